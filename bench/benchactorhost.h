@@ -63,6 +63,22 @@ public:
         return false;
     }
     int GetSkillAttackRange(int, int) const override { return 1; }
+    // Every cell is free: one step straight toward the target, and the cell at the distance.
+    void StepTowardFreeCell(
+        std::int32_t targetX, std::int32_t targetY, std::int32_t& cellX, std::int32_t& cellY) const override
+    {
+        cellX += (targetX > cellX) - (targetX < cellX);
+        cellY += (targetY > cellY) - (targetY < cellY);
+    }
+    void FindFreeCellAtDistance(float targetX, float targetZ, float originX, float originZ, int distance,
+        std::int32_t& cellX, std::int32_t& cellY) const override
+    {
+        const float dx = targetX - originX;
+        const float dz = targetZ - originZ;
+        const float length = std::hypot(dx, dz);
+        const float reach = length > 0 ? float(distance) * 5 / length : 0;
+        WorldToCell(originX + dx * reach, originZ + dz * reach, cellX, cellY);
+    }
 
     CWorld* world = nullptr;
 };

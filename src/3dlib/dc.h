@@ -46,6 +46,13 @@ public:
     virtual void DrawPixelsScaled(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
         const std::uint32_t* pixels, bool keyed)
         = 0;
+    // The same laid over what is there as a tinted quad: each pixel but the colour key is
+    // multiplied by the red, green and blue of `argb` and blended in by its alpha; the
+    // surface's own alpha stays.
+    virtual void BlendPixelsScaled(int /*x*/, int /*y*/, int /*sourceWidth*/, int /*sourceHeight*/, int /*targetWidth*/,
+        int /*targetHeight*/, const std::uint32_t* /*pixels*/, std::uint32_t /*argb*/)
+    {
+    }
     // Composes the top-left width x height of another surface at (x, y).
     virtual void DrawDC(int /*x*/, int /*y*/, int /*width*/, int /*height*/, const CDCBitmap& /*source*/) { }
     // Draws the palette images of a motion's clips centred on (x, y).

@@ -7,10 +7,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace {
 
 constexpr int kTileSize = 256;
+
+// The hash of one more row of pixels chained onto the hash of the rows before it: equal
+// pictures give equal hashes, a changed one the same hash with a chance of one in 2^64.
+std::uint64_t ChainPixelRowHash(std::uint64_t before, const std::uint32_t* row, std::size_t bytes)
+{
+    const std::size_t hash = std::hash<std::string_view> {}({ reinterpret_cast<const char*>(row), bytes });
+    return hash ^ (before * 0x9E3779B97F4A7C15u);
+}
 
 // The part of a width x height block at (x, y) that lies inside a limitWidth x limitHeight
 // area: block columns [col0, col1) and rows [row0, row1).
@@ -61,7 +71,7 @@ void CDCBitmap::MakePixels(int width, int height)
     m_height = std::max(height, 0);
     m_dirty = true;
     m_textures.clear();
-    m_uploaded.clear();
+    m_uploadedHashes.clear();
     m_pixels.assign(std::size_t(m_width) * std::size_t(m_height), 0);
 }
 
@@ -89,8 +99,9 @@ void CDCBitmap::DrawPixels(int x, int y, int width, int height, const std::uint3
     CopyPixelBlock(View(), x, y, width, height, pixels, keyed);
 }
 
-void CDCBitmap::DrawPixelsScaled(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
-    const std::uint32_t* pixels, bool /*keyed*/)
+template <class Put>
+void CDCBitmap::ScaleInto(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+    const std::uint32_t* pixels, Put&& put)
 {
     if (!pixels || m_pixels.empty() || sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0) {
         return;
@@ -111,10 +122,37 @@ void CDCBitmap::DrawPixelsScaled(int x, int y, int sourceWidth, int sourceHeight
         for (int col = 0; col < targetWidth; ++col) {
             const int tx = x + col;
             if (tx >= 0 && tx < m_width) {
-                Pixel(tx, ty) = source[col];
+                put(Pixel(tx, ty), source[col]);
             }
         }
     });
+}
+
+void CDCBitmap::DrawPixelsScaled(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+    const std::uint32_t* pixels, bool /*keyed*/)
+{
+    ScaleInto(x, y, sourceWidth, sourceHeight, targetWidth, targetHeight, pixels,
+        [](std::uint32_t& target, std::uint32_t source) { target = source; });
+}
+
+void CDCBitmap::BlendPixelsScaled(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+    const std::uint32_t* pixels, std::uint32_t argb)
+{
+    const std::uint32_t alpha = argb >> 24;
+    ScaleInto(x, y, sourceWidth, sourceHeight, targetWidth, targetHeight, pixels,
+        [alpha, argb](std::uint32_t& target, std::uint32_t source) {
+            if (source == kDCColorKey) {
+                return;
+            }
+            std::uint32_t blended = target & 0xFF000000u;
+            for (const int shift : { 0, 8, 16 }) {
+                const std::uint32_t tint = argb >> shift & 0xFF;
+                const std::uint32_t laid = (source >> shift & 0xFF) * tint / 255;
+                const std::uint32_t under = target >> shift & 0xFF;
+                blended |= (under * (255 - alpha) + laid * alpha) / 255 << shift;
+            }
+            target = blended;
+        });
 }
 
 void CDCBitmap::DrawDC(int x, int y, int width, int height, const CDCBitmap& source)
@@ -243,18 +281,22 @@ void CDCBitmap::AlphaFromBrightness(std::uint8_t level)
     m_dirty = true;
 }
 
-bool CDCBitmap::TakeChangedBlock(int x, int y, int width, int height)
+bool CDCBitmap::TakeChangedBlock(int x, int y, int width, int height, std::size_t tile)
 {
     const std::size_t rowBytes = std::size_t(width) * sizeof(std::uint32_t);
-    bool changed = false;
+    std::uint64_t hash = 0;
     for (int row = y; row < y + height; ++row) {
-        const std::size_t at = std::size_t(row) * std::size_t(m_width) + std::size_t(x);
-        if (std::memcmp(&m_uploaded[at], &m_pixels[at], rowBytes) != 0) {
-            std::memcpy(&m_uploaded[at], &m_pixels[at], rowBytes);
-            changed = true;
-        }
+        hash = ChainPixelRowHash(hash, &Pixel(x, row), rowBytes);
     }
-    return changed;
+    if (tile < m_uploadedHashes.size() && m_uploadedHashes[tile] == hash) {
+        return false;
+    }
+    if (tile >= m_uploadedHashes.size()) {
+        // A hash slot not given yet must never read as unchanged: only the new one is known.
+        m_uploadedHashes.resize(tile + 1, hash + 1);
+    }
+    m_uploadedHashes[tile] = hash;
+    return true;
 }
 
 void CDCBitmap::Upload()
@@ -267,14 +309,10 @@ void CDCBitmap::Upload()
         if (m_textures.empty()) {
             if (auto texture = g_TexMgr.CreateTexture(width, std::uint32_t(m_height), kTexFormat8888)) {
                 m_textures.push_back(std::move(texture));
-                m_uploaded.clear();
+                m_uploadedHashes.clear();
             }
         }
-        const bool fresh = m_uploaded.size() != m_pixels.size();
-        if (fresh) {
-            m_uploaded = m_pixels;
-        }
-        if (fresh || TakeChangedBlock(0, 0, m_width, m_height)) {
+        if (TakeChangedBlock(0, 0, m_width, m_height, 0)) {
             for (const auto& texture : m_textures) {
                 texture->Update(0, 0, width, std::uint32_t(m_height), m_pixels.data(), false, width);
             }
@@ -287,7 +325,7 @@ void CDCBitmap::Upload()
         p |= 0xFF000000u;
     }
     if (make) {
-        m_uploaded = m_pixels;
+        m_uploadedHashes.clear();
     }
     std::size_t tile = 0;
     for (int oy = 0; oy < m_height; oy += kTileSize) {
@@ -302,7 +340,7 @@ void CDCBitmap::Upload()
                 }
                 m_textures.push_back(std::move(texture));
             }
-            if (tile < m_textures.size() && (make || TakeChangedBlock(ox, oy, int(tw), int(th)))) {
+            if (tile < m_textures.size() && TakeChangedBlock(ox, oy, int(tw), int(th), tile)) {
                 m_textures[tile]->Update(0, 0, tw, th, &Pixel(ox, oy), false, width);
             }
             ++tile;

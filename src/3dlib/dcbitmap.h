@@ -15,9 +15,10 @@ constexpr std::uint32_t kDCColorKey = 0xFFFF00FF;
 // textures made on first need and updated only when the pixels changed: 256 x 256 tiles in
 // ARGB1555 for an opaque surface with a colour key, one ARGB8888 texture for a surface whose
 // pixels carry real alpha (the alpha flag, set by the owner, which also decides how DrawDC
-// composes). A redraw is compared, tile by tile, with a copy of the pixels last put into the
-// textures, since windows that animate are redrawn every frame, mostly to the same picture.
-// Owned by its window; main thread only.
+// composes). A redraw is compared, tile by tile, with a hash of the pixels last put into the
+// textures, since windows that animate are redrawn every frame, mostly to the same picture; a
+// copy of the pixels would be a third picture of every window beside the pixels and the
+// textures' own. Owned by its window; main thread only.
 class CDCBitmap : public CDC {
 public:
     CDCBitmap(int width, int height);
@@ -32,6 +33,10 @@ public:
     // takes for each target pixel the first source pixel that maps onto it.
     void DrawPixelsScaled(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
         const std::uint32_t* pixels, bool keyed) override;
+    // Scaled by the same two passes; each channel d (255 - a) / 255 + s t a / 255², with t the
+    // tint's channel and a its alpha.
+    void BlendPixelsScaled(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+        const std::uint32_t* pixels, std::uint32_t argb) override;
     // With the source's alpha flag: per channel d (255 - a) / 255 + s a / 255, alpha the larger
     // of both. Without: key pixels are skipped, others are copied with 0xFF added to their alpha
     // byte (0xFF wraps to 0xFE, which marks the pixel as composed).
@@ -76,16 +81,21 @@ private:
     void MakePixels(int width, int height);
     plat::Bitmap32 View() { return { m_pixels.data(), m_width, m_height, m_width }; }
     void Upload();
-    // Whether the width x height block at (x, y) differs from the copy last put into the
-    // textures; a changed block's pixels become the new copy.
-    bool TakeChangedBlock(int x, int y, int width, int height);
+    // Whether the width x height block at (x, y) differs from what texture `tile` was last
+    // given (always for a tile not given anything yet); a changed block's hash is kept.
+    bool TakeChangedBlock(int x, int y, int width, int height, std::size_t tile);
     std::uint32_t& Pixel(int x, int y) { return m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)]; }
+    // Scales the block into the surface: put(surface pixel, source pixel) for each target
+    // pixel inside it.
+    template <class Put>
+    void ScaleInto(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+        const std::uint32_t* pixels, Put&& put);
 
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint32_t> m_pixels;
-    // The pixels as the textures hold them; empty until the textures are made.
-    std::vector<std::uint32_t> m_uploaded;
+    // Per texture, the hash of the pixels it was last given; empty until the textures are made.
+    std::vector<std::uint64_t> m_uploadedHashes;
     bool m_dirty = true;
     bool m_alpha = false;
     std::vector<std::unique_ptr<CTexture>> m_textures;

@@ -105,6 +105,14 @@ public:
         std::int32_t cellX, std::int32_t cellY, std::int32_t& outX, std::int32_t& outY) const = 0;
     // The attack range in cells of a skill at a level, as the data scripts give it.
     virtual int GetSkillAttackRange(int skillId, int level) const = 0;
+    // Moves (cellX, cellY) one cell toward the target cell, or onto its first free neighbour;
+    // left on the last neighbour tried when none is free.
+    virtual void StepTowardFreeCell(
+        std::int32_t targetX, std::int32_t targetY, std::int32_t& cellX, std::int32_t& cellY) const = 0;
+    // The cell `distance` cells from the origin toward the target point (world x and z), or its
+    // first free neighbour (the last one tried when none is free).
+    virtual void FindFreeCellAtDistance(float targetX, float targetZ, float originX, float originZ, int distance,
+        std::int32_t& cellX, std::int32_t& cellY) const = 0;
     // Message sprites over actors. Each makes a message effect for an owner's server id at
     // the owner's position, puts it in the world and answers it (null when none was made);
     // the caller attaches it to the owner.

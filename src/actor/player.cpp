@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -37,8 +38,17 @@ constexpr int kStatus856 = 856;
 constexpr int kStateOn = 1;
 constexpr int kCameraInfoWindow = 289;
 constexpr int kSkill125Window = 84;
-// The least range of a skill on a ground object.
+// The least range of a skill on a ground object, and the skill that keeps its own.
 constexpr int kObjectSkillRange = 5;
+constexpr int kOwnRangeSkill = 124;
+// The ground objects a click attacks, and those walked to while attacking.
+constexpr int kAttackableObjectJobs[] = { 141, 143, 152, 218, 222, 230 };
+constexpr int kObjectsReachedWhileAttacking[] = { 141, 143, 152 };
+
+bool IsListedJob(std::span<const int> jobs, int job)
+{
+    return std::ranges::find(jobs, job) != jobs.end();
+}
 constexpr int kSkill220Window = 101;
 constexpr int kGroundSkillWindowMsg = 68;
 
@@ -539,37 +549,53 @@ void CPlayer::StepCommand()
     }
 }
 
+void CPlayer::AttackInReach()
+{
+    if (m_attackMode == 2) {
+        SendMsg(this, AMSG_STOP_ATTACK, 0, 0, 0, 0);
+    }
+    const std::uint32_t now = plat::Ms32();
+    if (!m_attackSent && now - m_lastAttackTime >= kAttackIntervalMs) {
+        ++m_attackCount;
+        m_lastAttackTime = now;
+        m_attackSent = 1;
+        SendMsg(this, m_attackMode == 2 ? AMSG_ATTACK_ONCE : AMSG_ATTACK_REPEAT, 0, 0, 0, 0);
+    }
+}
+
+bool CPlayer::IsAtWalkTarget() const
+{
+    return m_cellX == m_walkTargetX && m_cellY == m_walkTargetY && m_actionKind != 1;
+}
+
 void CPlayer::StepAttack()
 {
     CGameActor* target = ActorById(m_orderTarget);
-    if (!target || target->m_actionKind == 3 || !MayAct(true)) {
+    const IActorHost* host = ActorHost();
+    if (!target || !host || target->m_actionKind == 3 || !MayAct(true)) {
         return;
     }
     const auto targetPos = target->Position();
     const float distance = ReachDistance(*target, GetDistance(targetPos[0], targetPos[2]));
-    const std::uint32_t now = plat::Ms32();
-    const bool atWalkTarget = m_cellX == m_walkTargetX && m_cellY == m_walkTargetY && m_actionKind != 1;
-    if (InReach(distance, g_clientState.m_own.m_attackRange) || atWalkTarget) {
-        if (m_attackMode == 2) {
-            SendMsg(this, AMSG_STOP_ATTACK, 0, 0, 0, 0);
-        }
-        if (!m_attackSent && now - m_lastAttackTime >= kAttackIntervalMs) {
-            ++m_attackCount;
-            m_lastAttackTime = now;
-            m_attackSent = 1;
-            SendMsg(this, m_attackMode == 2 ? AMSG_ATTACK_ONCE : AMSG_ATTACK_REPEAT, 0, 0, 0, 0);
-        }
+    const std::int32_t range = g_clientState.m_own.m_attackRange;
+    if (InReach(distance, range) || IsAtWalkTarget()) {
+        AttackInReach();
         return;
     }
     float pointX = targetPos[0];
     float pointZ = targetPos[2];
-    const IActorHost* host = ActorHost();
-    if (m_command != kChase && host) {
+    if (m_command != kChase) {
         host->CellToWorld(target->m_cellX, target->m_cellY, pointX, pointZ);
     }
+    // A free cell at the attack's reach, on the side of the target the character comes from.
     std::int32_t cellX = target->m_cellX;
     std::int32_t cellY = target->m_cellY;
     ApproachCell(*target, pointX, pointZ, cellX, cellY);
+    float fromX = 0;
+    float fromZ = 0;
+    host->CellToWorld(cellX, cellY, fromX, fromZ);
+    host->FindFreeCellAtDistance(m_pos[0], m_pos[2], fromX, fromZ, range, cellX, cellY);
+    const std::uint32_t now = plat::Ms32();
     const std::uint32_t interval = m_command == kChase ? kChaseIntervalMs : kApproachIntervalMs;
     if ((cellX == m_walkTargetX && cellY == m_walkTargetY) || m_actionKind == 2 || m_attackSent
         || now - m_lastMoveRequestTime < interval) {
@@ -593,7 +619,11 @@ void CPlayer::StepPickUp()
     host->WorldToCell(item->m_pos[0], item->m_pos[2], itemX, itemY);
     host->WorldToCell(m_pos[0], m_pos[2], ownX, ownY);
     if (std::abs(itemX - ownX) > 1 || std::abs(itemY - ownY) > 1) {
-        AskWalkTo(itemX, itemY);
+        // The free cell beside the item on the character's side.
+        std::int32_t besideX = itemX;
+        std::int32_t besideY = itemY;
+        host->StepTowardFreeCell(ownX, ownY, besideX, besideY);
+        AskWalkTo(besideX, besideY);
         return;
     }
     SendMsg(this, AMSG_TURN_TO_CELL, itemX, itemY, 0, 0);
@@ -606,48 +636,75 @@ void CPlayer::StepPickUp()
 void CPlayer::StepSkillOnActor()
 {
     CGameActor* target = m_orderTarget == m_gid ? this : ActorById(m_orderTarget);
-    if (!target || !(m_actionKind == 0 || m_actionKind == 1 || m_actionKind == 4 || m_actionKind >= 16)) {
+    const IActorHost* host = ActorHost();
+    if (!target || !host || !MayCast()) {
         return;
     }
-    const auto targetPos = target->Position();
+    // A free cell at the skill's reach from where the target is going, toward the character.
+    float destinationX = 0;
+    float destinationZ = 0;
+    host->CellToWorld(target->m_cellX, target->m_cellY, destinationX, destinationZ);
+    const int range = SkillReach(m_skillId, m_skillLevel);
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    host->FindFreeCellAtDistance(m_pos[0], m_pos[2], destinationX, destinationZ, range, cellX, cellY);
     const float distance = ReachDistance(*target, target->GetDistance3(m_pos[0], m_pos[1], m_pos[2]));
-    const bool atWalkTarget = m_cellX == m_walkTargetX && m_cellY == m_walkTargetY && m_actionKind != 1;
-    if (InReach(distance, SkillReach(m_skillId, m_skillLevel)) || atWalkTarget) {
+    if (InReach(distance, range) || IsAtWalkTarget()) {
         SendMsg(this, AMSG_OWN_42, 0, 0, 0, 0);
         SendMsg(this, AMSG_STOP_ATTACK, 0, 0, 0, 0);
         return;
     }
-    if (m_actionKind == 2) {
+    if ((cellX == m_walkTargetX && cellY == m_walkTargetY) || m_actionKind == 2) {
         return;
     }
-    std::int32_t cellX = target->m_cellX;
-    std::int32_t cellY = target->m_cellY;
+    m_walkTargetX = cellX;
+    m_walkTargetY = cellY;
+    const auto targetPos = target->Position();
     ApproachCell(*target, targetPos[0], targetPos[2], cellX, cellY);
-    AskWalkTo(cellX, cellY);
+    SendMsg(this, AMSG_MOVE_REQUEST, cellX, cellY, 0, 0);
 }
 
 void CPlayer::StepSkillOnObject()
 {
     CWorld* world = HostWorld();
-    const CGameObject* object = world ? world->GetSkillByAID(std::uint32_t(m_orderTarget)) : nullptr;
-    const IActorHost* host = ActorHost();
-    if (!object || !host || !(m_actionKind == 0 || m_actionKind == 1 || m_actionKind == 4 || m_actionKind >= 16)) {
+    const auto* object
+        = world ? dynamic_cast<const CGameActor*>(world->GetSkillByAID(std::uint32_t(m_orderTarget))) : nullptr;
+    IActorHost* host = ActorHost();
+    if (!object || !host) {
         return;
     }
+    int range = SkillReach(m_skillId, m_skillLevel);
+    // Without an aimed skill a ground object is reached from five cells at least, or from the
+    // attack's reach when that is longer.
+    if (host->SendMsg(GMSG_GET_SKILL_TARGET_KIND, 0, 0, 0) == 0 && range < kObjectSkillRange
+        && m_skillId != kOwnRangeSkill) {
+        const std::int32_t attackRange = g_clientState.m_own.m_attackRange;
+        range = attackRange > kObjectSkillRange ? attackRange : kObjectSkillRange;
+    }
     const auto at = object->Position();
-    std::int32_t cellX = 0;
-    std::int32_t cellY = 0;
-    host->WorldToCell(at[0], at[2], cellX, cellY);
+    std::int32_t objectX = 0;
+    std::int32_t objectY = 0;
+    host->WorldToCell(at[0], at[2], objectX, objectY);
     float x = 0;
     float z = 0;
-    host->CellToWorld(cellX, cellY, x, z);
-    const bool atWalkTarget = m_cellX == m_walkTargetX && m_cellY == m_walkTargetY && m_actionKind != 1;
-    if (InReach(GetDistance(x, z), std::max(g_clientState.m_own.m_attackRange, kObjectSkillRange)) || atWalkTarget) {
+    host->CellToWorld(objectX, objectY, x, z);
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    host->FindFreeCellAtDistance(m_pos[0], m_pos[2], x, z, range, cellX, cellY);
+    if (!MayCast()) {
+        return;
+    }
+    const int job = object->GetDisplayJob();
+    if (InReach(GetDistance(x, z), range) || IsAtWalkTarget()) {
+        if (m_skillId == 0 && IsListedJob(kAttackableObjectJobs, job)) {
+            AttackInReach();
+            return;
+        }
         SendMsg(this, AMSG_OWN_42, 0, 0, 0, 0);
         SendMsg(this, AMSG_STOP_ATTACK, 0, 0, 0, 0);
         return;
     }
-    if (m_actionKind != 2) {
+    if (m_actionKind != 2 || IsListedJob(kObjectsReachedWhileAttacking, job)) {
         AskWalkTo(cellX, cellY);
     }
 }
@@ -655,20 +712,25 @@ void CPlayer::StepSkillOnObject()
 void CPlayer::StepSkillOnCell()
 {
     const IActorHost* host = ActorHost();
-    if (!host || !(m_actionKind == 0 || m_actionKind == 1 || m_actionKind == 4 || m_actionKind >= 16)) {
+    if (!host || !MayCast()) {
         return;
     }
     float x = 0;
     float z = 0;
     host->CellToWorld(m_groundX, m_groundY, x, z);
-    const bool atWalkTarget = m_cellX == m_walkTargetX && m_cellY == m_walkTargetY && m_actionKind != 1;
-    if (InReach(GetDistance(x, z), SkillReach(m_skillId, m_skillLevel)) || atWalkTarget) {
+    const int range = SkillReach(m_skillId, m_skillLevel);
+    if (InReach(GetDistance(x, z), range) || IsAtWalkTarget()) {
         SendMsg(this, AMSG_GROUND_SKILL_EXECUTE, 0, 0, 0, 0);
         SendMsg(this, AMSG_STOP_ATTACK, 0, 0, 0, 0);
         return;
     }
+    // The aimed cell itself may be one no one can stand on: the walk ends at a free cell in
+    // the skill's reach of it.
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    host->FindFreeCellAtDistance(m_pos[0], m_pos[2], x, z, range, cellX, cellY);
     if (m_actionKind != 2) {
-        AskWalkTo(m_groundX, m_groundY);
+        AskWalkTo(cellX, cellY);
     }
 }
 

@@ -110,8 +110,15 @@ private:
     void StepSkillOnActor();
     void StepSkillOnObject();
     void StepSkillOnCell();
-    // Whether the action kind lets an order go on this step.
+    // Whether the action kind lets an order go on this step: an attack, or a skill (standing,
+    // walking, sitting up, or any kind from 16 on).
     bool MayAct(bool attack) const;
+    bool MayCast() const { return m_actionKind == 0 || m_actionKind == 1 || m_actionKind == 4 || m_actionKind >= 16; }
+    // Standing on the cell the last walk request asked for.
+    bool IsAtWalkTarget() const;
+    // The attack request of an order whose target is in reach: a single one (the order ends
+    // first) or a repeated one, at most every 1200 ms and not while one is unanswered.
+    void AttackInReach();
     std::intptr_t ToGameMode(
         int message, std::intptr_t value1 = 0, std::intptr_t value2 = 0, std::intptr_t value3 = 0) const;
     // The scripted effect of a stopped or running status: stop while it runs (bounded).

@@ -2,22 +2,65 @@
 
 #include "app/wndproc.h"
 #include "contents/webbrowser.h"
-#include "platform/browsercontrol.h"
 #include "platform/display.h"
+#include "platform/pagecontrol.h"
+#include "platform/shell.h"
 #include "ui/manager/uiwindowmgr.h"
+
+#include <cstdio>
+
+namespace {
+
+std::unique_ptr<plat::PageControlFactory> s_pageControls;
+bool s_noPageControls = false;
+
+// Made with the first browser, so the game's start pays nothing for it; null where there are
+// no game browsers, which is said once.
+plat::PageControlFactory* PageControls()
+{
+    if (s_pageControls || s_noPageControls) {
+        return s_pageControls.get();
+    }
+    plat::Window* window = MainWindow();
+    plat::GameWindowInfo game;
+    if (window && plat::IsBrowserAvailable()) {
+        game = plat::DescribeGameWindow(*window);
+    }
+    const std::filesystem::path program = plat::BrowserProgramPath();
+    if (game.x11Window == 0 || program.empty()) {
+        std::fprintf(stderr, "quenmark: no game browsers here (%s); web pages open in the desktop browser\n",
+            game.x11Window == 0 ? "no X window" : "no quenmark-browser beside the program");
+        s_noPageControls = true;
+        return nullptr;
+    }
+    s_pageControls = std::make_unique<plat::PageControlFactory>(program, std::move(game));
+    return s_pageControls.get();
+}
+
+} // namespace
 
 std::unique_ptr<IWebBrowser> MakeGameBrowser(EBrowserKind kind, std::intptr_t owner, int, int)
 {
     SWebBrowserEnv env;
-    env.makeControl = [] { return std::make_unique<plat::ExternalBrowserControl>(); };
+    env.makeControl = [](const plat::BrowserWindowLayout& window) -> std::unique_ptr<plat::BrowserControl> {
+        plat::PageControlFactory* pages = PageControls();
+        return pages ? pages->Make(window) : nullptr;
+    };
     env.showSystemCursor = [](bool shown) {
         if (plat::Window* window = MainWindow()) {
             window->ShowCursor(shown);
         }
     };
+    env.focusGame = [] {
+        if (plat::Window* window = MainWindow()) {
+            window->Focus();
+        }
+    };
     if (g_WindowMgr) {
         env.screenWidth = g_WindowMgr->GetScreenWidth();
         env.screenHeight = g_WindowMgr->GetScreenHeight();
+        env.clientWidth = env.screenWidth;
+        env.clientHeight = env.screenHeight;
     }
     return std::make_unique<CWebBrowser>(std::move(env), kind, owner);
 }
@@ -25,6 +68,10 @@ std::unique_ptr<IWebBrowser> MakeGameBrowser(EBrowserKind kind, std::intptr_t ow
 void NavigateGameBrowser(std::string_view address)
 {
     if (!g_WindowMgr) {
+        return;
+    }
+    if (!PageControls()) {
+        plat::OpenUrl(address);
         return;
     }
     if (IWebBrowser* browser = g_WindowMgr->OpenMainBrowser(g_WindowMgr->GetScreenWidth(), g_WindowMgr->GetScreenHeight())) {
@@ -40,4 +87,9 @@ void ToggleGameBrowserAddressBar()
     if (auto* browser = dynamic_cast<CWebBrowser*>(g_WindowMgr->GetCurrentBrowser())) {
         browser->ShowAddressBar(!browser->IsAddressBarShown());
     }
+}
+
+void StopGameBrowsers()
+{
+    s_pageControls.reset();
 }

@@ -8,6 +8,7 @@
 #include "3dlib/uiresourcemgr.h"
 
 #include "app/aifolderswap.h"
+#include "app/browsersetup.h"
 #include "app/clientinfoscope.h"
 #include "app/gamedataservices.h"
 #include "app/guilddatahooks.h"
@@ -21,6 +22,7 @@
 #include "app/skins.h"
 #include "app/tabledatahooks.h"
 #include "app/teximagehooks.h"
+#include "app/videoruntimesetup.h"
 #include "app/wndproc.h"
 #include "appbase/appstate.h"
 #include "appbase/clientinfo.h"
@@ -384,6 +386,7 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
         g_WindowMgr->RemoveAllWindows();
         g_WindowMgr->SaveLayout();
     }
+    StopGameBrowsers();
     g_clientState.SaveOptionInfo(); // 4
     StopSkins();
     // 5: the map information (with its banner's picture), the resources, the textures, the
@@ -419,6 +422,8 @@ const SScreenLogo* ScreenShotLogo()
 
 int RunClient(const SClientEnvironment& environment)
 {
+    // 1. The video runtime, its sound on the sound manager's output once that exists.
+    const CVideoRuntimeSetup videoRuntime;
     const SClientStateLifetime clientState(environment.windowBackend);
     const CGameDataServices gameDataServices;
     // 2. The crash handler.

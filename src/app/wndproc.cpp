@@ -4,18 +4,18 @@
 
 #include "appbase/appstate.h"
 #include "appbase/framepacer.h"
-#include "appbase/mouseclip.h"
-#include "appmode/modemgr.h"
 #include "appbase/mouse.h"
+#include "appbase/mouseclip.h"
 #include "appbase/windowinput.h"
+#include "appmode/modemgr.h"
 #include "platform/display.h"
 #include "platform/msgbox.h"
 #include "platform/shell.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
 
-#include <algorithm>
-#include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,7 +24,6 @@ ITextInput* s_textInput = nullptr;
 IWindowInput* s_windowInput = nullptr;
 IClientLink* s_client = nullptr;
 
-constexpr int kCandidatesPerPage = 9;
 constexpr int kServiceWithoutSlotKeysInChat = 15;
 
 bool IsFullScreen()
@@ -41,7 +40,9 @@ bool IsFirstPress(std::intptr_t lParam)
     return (static_cast<std::uintptr_t>(lParam) & plat::kKeyWasDown) == 0;
 }
 
-// The input method changed its candidates or reading: show them in the game's own windows.
+// The input method changed its candidates, composition or reading: show them in the game's own
+// windows. Edit controls show the composition themselves; while none has the focus the
+// composition window shows it, so the player sees what the input method holds.
 void ShowImeWindows()
 {
     if (!s_windowInput) {
@@ -49,20 +50,20 @@ void ShowImeWindows()
     }
     const int count = s_textInput->GetCandidateCount();
     if (count > 0) {
-        const int selection = std::clamp(s_textInput->GetCandidateSelection(), 0, count - 1);
-        const int pageStart = selection / kCandidatesPerPage * kCandidatesPerPage;
-        const int onPage = std::min(pageStart + kCandidatesPerPage, count) - pageStart;
-        std::array<std::string, kCandidatesPerPage> page;
-        for (int i = 0; i < onPage; ++i) {
-            page[static_cast<std::size_t>(i)] = s_textInput->GetCandidate(pageStart + i);
+        std::vector<std::string> candidates;
+        candidates.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            candidates.push_back(s_textInput->GetCandidate(i));
         }
-        // Pages are numbered from 1: selection / 9 + 1 is right for the first candidate of
-        // every page too.
-        s_windowInput->ShowCandidates(page,
-            { selection % kCandidatesPerPage, selection / kCandidatesPerPage + 1,
-                (count + kCandidatesPerPage - 1) / kCandidatesPerPage });
+        s_windowInput->ShowCandidates(candidates, s_textInput->GetCandidateSelection());
     } else {
         s_windowInput->HideCandidates();
+    }
+    const std::string& composition = s_textInput->GetCompositionText();
+    if (!composition.empty() && !s_windowInput->HasFocusEdit()) {
+        s_windowInput->ShowComposition(composition);
+    } else {
+        s_windowInput->HideComposition();
     }
     if (s_textInput->GetReadingLength() != 0) {
         s_windowInput->ShowReading();
@@ -119,8 +120,13 @@ void OnActivate(std::uintptr_t state)
     if (!IsFullScreen()) {
         return;
     }
-    // There are no embedded browser windows to hand the activation to here, so losing it in
-    // full screen always minimises.
+    // Losing the keyboard to a game browser's window, which stands over the full screen, is
+    // no reason to minimise; the window system does not say which window took it, and an open
+    // browser is taken to be the one.
+    if (state == plat::WA_INACTIVE && s_windowInput && s_windowInput->HasBrowserWindow()) {
+        SetAppActive(true);
+        return;
+    }
     if (g_app.active) {
         s_window->Restore();
     } else {

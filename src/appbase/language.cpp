@@ -65,6 +65,10 @@ void CLanguage::AddReadingKey(int)
 {
 }
 
+void CLanguage::UpdateReading(std::string_view)
+{
+}
+
 std::size_t CLanguage::CharNext(std::string_view text, std::size_t pos) const
 {
     return plat::CharNext(m_config.serviceCodePage, text, pos);

@@ -66,8 +66,12 @@ public:
     int GetReadingLength() const override;
     // The virtual key of a key the input method took.
     virtual void AddReadingKey(int virtualKey);
-    // Takes the input-method messages (start, composition, end) with the answer 0; every
-    // other message is left to the caller.
+    // The reading the input method shows for the keys typed so far (current code page; empty
+    // when it shows none). Only a language with a keystroke display keeps it.
+    virtual void UpdateReading(std::string_view readingBytes);
+    // Takes the input-method messages (start, composition with its text or its reading, end,
+    // and the candidate list's changes) with the answer 0; every other message is left to the
+    // caller.
     bool HandleImeMessage(const plat::WindowMessage& message, std::intptr_t& result) override;
     // The offset of the character after the one at `pos`, stepped in the service's code page.
     virtual std::size_t CharNext(std::string_view text, std::size_t pos) const;
@@ -118,7 +122,7 @@ public:
     int GetCandidateCount() const override { return m_candidateCount; }
     int GetCandidateSelection() const override { return m_candidateSelection; }
     int GetCandidatePageSize() const { return m_candidatePageSize; }
-    const std::string& GetCompositionText() const { return m_composition; }
+    const std::string& GetCompositionText() const override { return m_composition; }
     int GetCompositionCursor() const { return m_compositionCursor; }
     // Cancels the composition of the main window's input method, when there is a window.
     void CancelImeComposition();

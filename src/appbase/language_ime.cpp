@@ -31,12 +31,27 @@ bool CLanguage::HandleImeMessage(const plat::WindowMessage& message, std::intptr
         m_compositionCursor = 0;
         break;
     case plat::WM_IME_COMPOSITION:
+        if (message.lParam & plat::GCS_COMPREADSTR) {
+            UpdateReading(message.text);
+        }
         if (message.lParam & plat::GCS_COMPSTR) {
             UpdateComposition(message.text);
             OnCompositionChanged();
         }
         if (message.lParam & plat::GCS_CURSORPOS) {
             UpdateCompositionCursor(message.cursor);
+        }
+        break;
+    case plat::WM_IME_NOTIFY:
+        if (message.wParam == plat::IMN_CHANGECANDIDATE) {
+            SCandidateList list;
+            list.candidatesUtf8 = message.candidates;
+            list.selection = message.cursor;
+            UpdateCandidates(&list);
+        } else if (message.wParam == plat::IMN_CLOSECANDIDATE) {
+            UpdateCandidates(nullptr);
+        } else {
+            return false;
         }
         break;
     default:

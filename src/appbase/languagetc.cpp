@@ -119,6 +119,23 @@ void CLanguageTC::AddReadingKey(int virtualKey)
     m_readingKeys.push_back(key);
 }
 
+void CLanguageTC::UpdateReading(std::string_view readingBytes)
+{
+    m_readingSpelled = true;
+    m_readingKeys.clear();
+    for (std::size_t at = 0; at < readingBytes.size();) {
+        const std::size_t next = CharNext(readingBytes, at);
+        const auto symbol = std::find_if(std::begin(kZhuyinKeys), std::end(kZhuyinKeys), [&](const SZhuyinKey& key) {
+            return next - at == 2 && static_cast<std::uint8_t>(readingBytes[at]) == key.lead
+                && static_cast<std::uint8_t>(readingBytes[at + 1]) == key.trail;
+        });
+        if (symbol != std::end(kZhuyinKeys)) {
+            AddReadingKey(symbol->virtualKey);
+        }
+        at = next;
+    }
+}
+
 void CLanguageTC::UpdateComposition(std::string_view compositionBytes)
 {
     if (compositionBytes.size() >= 3 && compositionBytes.ends_with(kCompositionMarker)) {
@@ -134,7 +151,7 @@ void CLanguageTC::OnEndComposition()
 
 void CLanguageTC::OnCompositionChanged()
 {
-    if (m_readingKeys.empty()) {
+    if (m_readingKeys.empty() || m_readingSpelled) {
         return;
     }
     const std::uint8_t last = m_readingKeys.back();

@@ -19,6 +19,11 @@ public:
     int GetReadingLength() const override;
     // Backspace (8) takes the last key back; any other key replaces the key of its class.
     void AddReadingKey(int virtualKey) override;
+    // The input method's reading replaces the keys: each Zhuyin symbol in it counts as the key
+    // that types it on the standard keyboard (other characters are not part of the reading).
+    // From then on the input method's reading stands alone, and a composition change no
+    // longer trims it.
+    void UpdateReading(std::string_view readingBytes) override;
     // Also drops the marker the input method appends to a composition (see the .cpp).
     void UpdateComposition(std::string_view compositionBytes) override;
     void OnEndComposition() override;
@@ -41,5 +46,6 @@ private:
     const SPhoneticKey& KeyOf(std::uint8_t virtualKey) const { return m_keys[virtualKey]; }
 
     std::vector<std::uint8_t> m_readingKeys;
+    bool m_readingSpelled = false;
     std::array<SPhoneticKey, 256> m_keys {};
 };

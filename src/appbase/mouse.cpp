@@ -18,24 +18,22 @@ void CMouse::OnMessage(plat::Window* window, std::uint32_t message, std::uintptr
         m_rawY = plat::SignedHiWord(static_cast<std::uintptr_t>(lParam));
         break;
     case plat::WM_LBUTTONDOWN:
-        m_left.rawDown = true;
-        m_left.pressedSinceUpdate = true;
+        QueueEdge(false, true);
         if (window) {
             window->CaptureMouse(true);
         }
         break;
     case plat::WM_LBUTTONUP:
-        m_left.rawDown = false;
+        QueueEdge(false, false);
         if (window) {
             window->CaptureMouse(false);
         }
         break;
     case plat::WM_RBUTTONDOWN:
-        m_right.rawDown = true;
-        m_right.pressedSinceUpdate = true;
+        QueueEdge(true, true);
         break;
     case plat::WM_RBUTTONUP:
-        m_right.rawDown = false;
+        QueueEdge(true, false);
         break;
     case plat::WM_MOUSEWHEEL:
         m_rawWheel = plat::SignedHiWord(wParam);
@@ -45,29 +43,53 @@ void CMouse::OnMessage(plat::Window* window, std::uint32_t message, std::uintptr
     }
 }
 
-void CMouse::UpdateButton(Button& button, bool moved, std::uint32_t nowMs) const
+void CMouse::QueueEdge(bool right, bool down)
 {
-    if (moved) {
-        button.hasPress = false;
+    (right ? m_right : m_left).rawDown = down;
+    if (m_edges.size() < kMaxPendingEdges) {
+        m_edges.push_back({ right, down, m_rawX, m_rawY, plat::Ms32() });
     }
-    if (button.pressedSinceUpdate) {
-        if (button.hasPress && plat::MsSince(nowMs, button.pressMs) < kDoubleClickMs) {
-            button.state = BUTTON_DOUBLE;
-            button.hasPress = false; // a third click starts over
-        } else {
-            button.state = BUTTON_PRESSED;
-            button.hasPress = true;
-            button.pressMs = nowMs;
-        }
-    } else if (!button.rawDown) {
+}
+
+void CMouse::MoveTo(int x, int y)
+{
+    m_dx = x - m_x;
+    m_dy = y - m_y;
+    m_x = x;
+    m_y = y;
+    if (m_dx != 0 || m_dy != 0) {
+        // No double click can follow a movement.
+        m_left.hasPress = false;
+        m_right.hasPress = false;
+    }
+}
+
+void CMouse::ShowEdge(Button& button, bool down, std::uint32_t atMs) const
+{
+    if (!down) {
         button.state = button.wasDown ? BUTTON_RELEASED : BUTTON_NONE;
-    } else {
-        button.state = BUTTON_HELD;
+        button.wasDown = false;
+        return;
     }
-    // A press that was already released counts as down for this frame, so the next one
-    // reports the release.
-    button.wasDown = button.rawDown || button.pressedSinceUpdate;
-    button.pressedSinceUpdate = false;
+    if (button.hasPress && plat::MsSince(atMs, button.pressMs) < kDoubleClickMs) {
+        button.state = BUTTON_DOUBLE;
+        button.hasPress = false; // a third click starts over
+    } else {
+        button.state = BUTTON_PRESSED;
+        button.hasPress = true;
+        button.pressMs = atMs;
+    }
+    button.wasDown = true;
+}
+
+void CMouse::ShowSteady(Button& button, std::uint32_t nowMs) const
+{
+    // Only where presses beyond the queue's bound were dropped does the raw state differ.
+    if (button.rawDown != button.wasDown) {
+        ShowEdge(button, button.rawDown, nowMs);
+    } else {
+        button.state = button.wasDown ? BUTTON_HELD : BUTTON_NONE;
+    }
 }
 
 void CMouse::Update()
@@ -75,14 +97,27 @@ void CMouse::Update()
     if (!m_active) {
         return;
     }
-    m_dx = m_rawX - m_x;
-    m_dy = m_rawY - m_y;
-    m_x = m_rawX;
-    m_y = m_rawY;
     const std::uint32_t nowMs = plat::Ms32();
-    const bool moved = m_dx != 0 || m_dy != 0;
-    UpdateButton(m_left, moved, nowMs);
-    UpdateButton(m_right, moved, nowMs);
+    if (m_edges.empty()) {
+        MoveTo(m_rawX, m_rawY);
+        ShowSteady(m_left, nowMs);
+        ShowSteady(m_right, nowMs);
+    } else {
+        const SEdge edge = m_edges.front();
+        Button& button = edge.right ? m_right : m_left;
+        Button& other = edge.right ? m_left : m_right;
+        // A release away from where the last frame showed the pointer: the drag to it gets a
+        // frame of its own, with the button still held, before the release.
+        const bool dragged = !edge.down && button.wasDown && (edge.x != m_x || edge.y != m_y);
+        MoveTo(edge.x, edge.y);
+        if (dragged) {
+            button.state = BUTTON_HELD;
+        } else {
+            m_edges.pop_front();
+            ShowEdge(button, edge.down, edge.ms);
+        }
+        other.state = other.wasDown ? BUTTON_HELD : BUTTON_NONE;
+    }
     m_wheel = m_rawWheel;
     m_rawWheel = 0;
 }
@@ -93,8 +128,8 @@ void CMouse::ResetButtons()
         button->state = BUTTON_NONE;
         button->wasDown = false;
         button->rawDown = false;
-        button->pressedSinceUpdate = false;
     }
+    m_edges.clear();
 }
 
 void CMouse::SetX(int x)

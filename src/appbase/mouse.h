@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 namespace plat {
 class Window;
@@ -21,9 +22,11 @@ public:
     // One raw mouse message of the main window (WM_MOUSEMOVE, button and wheel messages).
     // `window`, when given, captures the mouse while the left button is down.
     void OnMessage(plat::Window* window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
-    // Once per frame: the raw state becomes this frame's state. Nothing while inactive. A press
-    // since the last frame makes this frame pressed (or double) and the next released, whatever
-    // the raw state is now, so a click between two frames is never lost.
+    // Once per frame: the raw state becomes this frame's state. Nothing while inactive. The
+    // presses and releases since the last frame are shown one a frame, in the order they came
+    // and where the pointer was at each, so a click, a double click or a drag made within one
+    // long frame reads as the player made it, only later. A double click is timed by the
+    // arrival of its presses, not by the frames that show them.
     void Update();
     void ResetButtons();
     // Moves raw and current position together (the game cursor off screen, say).
@@ -49,15 +52,27 @@ private:
         ButtonState state = BUTTON_NONE;
         bool wasDown = false; // down at the last frame
         bool rawDown = false; // down now, from the messages
-        // A press arrived since the last frame. It counts even when the release came before the
-        // frame too: a quick click, a touchpad tap or a scripted click is shorter than a frame.
-        bool pressedSinceUpdate = false;
         // The time of the last press that can start a double click; none after start-up, a
         // movement or a double click, so the clock's value at start never makes one.
         bool hasPress = false;
         std::uint32_t pressMs = 0;
     };
-    void UpdateButton(Button& button, bool moved, std::uint32_t nowMs) const;
+    // A press or release not shown yet: which button, where the pointer was and when it came.
+    struct SEdge {
+        bool right = false;
+        bool down = false;
+        int x = 0;
+        int y = 0;
+        std::uint32_t ms = 0;
+    };
+    // Far more than a person clicks within a frame; further ones only move the raw state,
+    // which the frames catch up with once the queue is shown.
+    static constexpr std::size_t kMaxPendingEdges = 64;
+
+    void QueueEdge(bool right, bool down);
+    void MoveTo(int x, int y);
+    void ShowEdge(Button& button, bool down, std::uint32_t atMs) const;
+    void ShowSteady(Button& button, std::uint32_t nowMs) const;
 
     int m_x = 0;
     int m_y = 0;
@@ -69,6 +84,7 @@ private:
     int m_rawWheel = 0;
     Button m_left;
     Button m_right;
+    std::deque<SEdge> m_edges;
     bool m_active = true;
 };
 

@@ -259,3 +259,16 @@ void CSoundMgr::SetAngleFunctions(AngleFn sine, AngleFn cosine)
     m_sine = sine;
     m_cosine = cosine;
 }
+
+std::shared_ptr<plat::PcmStream> CSoundMgr::OpenPcmStream()
+{
+    if (m_soundMode == kModeOff || !m_audio) {
+        return nullptr;
+    }
+    return m_audio->OpenStream();
+}
+
+std::vector<int> CSoundMgr::GetStreamVolumes() const
+{
+    return m_audio ? m_audio->StreamVolumes() : std::vector<int>();
+}

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CResMgr;
 class CSoundMgr;
@@ -99,6 +100,11 @@ public:
     // when every voice is busy.
     int PlayWave(const SWaveRequest& request);
     void StopAllEffects();
+    // A stream of sound mixed over the rest (a video's sound track) at the output's rate and
+    // channels; null in sound mode 0 or without an output, where such sound stays silent.
+    std::shared_ptr<plat::PcmStream> OpenPcmStream();
+    // The volumes (0-127) of the streams that play, oldest first.
+    std::vector<int> GetStreamVolumes() const;
     // Turns the positional listener to face the camera's angle (degrees).
     void SetListenerDirection(int angleDeg);
     // The angle functions SetListenerDirection uses; until set, the listener keeps its facing.

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace plat {
 struct WindowMessage;
@@ -28,6 +29,8 @@ public:
     virtual int GetCandidateSelection() const = 0;
     virtual std::string GetCandidate(int index) const = 0;
     virtual int GetReadingLength() const = 0;
+    // The open composition in the current code page; empty when there is none.
+    virtual const std::string& GetCompositionText() const = 0;
     virtual void OnChar(std::uintptr_t wParam, std::intptr_t lParam) = 0;
     virtual void OnKeyDown(std::uintptr_t wParam, std::intptr_t lParam) = 0;
 };
@@ -36,10 +39,16 @@ public:
 class IWindowInput {
 public:
     virtual ~IWindowInput() = default;
-    // The candidate window (id 51), made when missing, gets one page of candidates (message
-    // 65) and the numbers {selection on the page, page number from 1, page count}.
-    virtual void ShowCandidates(const std::array<std::string, 9>& page, const std::array<int, 3>& numbers) = 0;
+    // The candidate window (id 51), made when missing, gets the page of up to nine candidates
+    // that holds the selected one (counted from 0) and its paging values (message 65).
+    virtual void ShowCandidates(const std::vector<std::string>& candidates, int selected) = 0;
     virtual void HideCandidates() = 0;
+    // The composition window (id 52): made when missing and given the text (message 66), or
+    // deleted.
+    virtual void ShowComposition(const std::string& text) = 0;
+    virtual void HideComposition() = 0;
+    // Whether an edit control has the keyboard focus (it shows the composition itself).
+    virtual bool HasFocusEdit() const = 0;
     // The reading window (id 85): made when missing and redrawn, or deleted.
     virtual void ShowReading() = 0;
     virtual void HideReading() = 0;
@@ -58,6 +67,8 @@ public:
     virtual std::optional<std::intptr_t> SendKeyToFocusEdit(std::uintptr_t key, std::intptr_t lParam) = 0;
     // The first of the two keyboard-mode flags is set and the second clear.
     virtual bool IsSlotKeyChatMode() const = 0;
+    // A game browser's window is open: the window the game loses the keyboard to may be it.
+    virtual bool HasBrowserWindow() const = 0;
 };
 
 // The client state's options and hotkey state, and the connection to the server.

@@ -146,8 +146,8 @@ void CMCStoreInfoBackup::Reset()
     ChooseWebServiceUrls(m_saveUrl, "/MerchantStore/save", m_loadUrl, "/MerchantStore/load");
 }
 
-void CMCStoreInfoBackup::Load(std::uint32_t accountId, std::uint32_t characterId, const std::string& worldName,
-    int storeType)
+void CMCStoreInfoBackup::Load(
+    std::uint32_t accountId, std::uint32_t characterId, const std::string& worldName, int storeType)
 {
     if (accountId == 0 || characterId == 0 || !g_AsyncWorkMgr) {
         return;
@@ -174,9 +174,8 @@ void CMCStoreInfoBackup::WriteData(Json::Value& data) const
     data = Json::Value(Json::objectValue);
     data["Title"] = JsonTextValue(g_rememberedShopTitle);
     Json::Value items; // null for an empty list
-    const int count = g_clientState.GetMyShopItemCount();
-    for (int n = 0; n < count; ++n) {
-        items.append(WriteItem(g_clientState.GetMyShopItemAt(n)));
+    for (const SItemInfo& item : g_clientState.m_myShopItemList) {
+        items.append(WriteItem(item));
     }
     data["Item"] = items;
 }
@@ -255,7 +254,7 @@ void CMCStoreInfoBackup::OnSaveComplete(const SAsyncWorkResult& result, const st
     }
     g_WindowMgr->SendMsg(kBackupShowChatMsg, {}, 0, 0, 0);
     if (storeType == 0 || storeType == 1) {
-        g_WindowMgr->SendMsg(
-            kBackupChatLineMsg, GetMsgString(storeType == 0 ? kSaleListSavedMsg : kBuyingListSavedMsg), kSavedLineColor, 0, 0);
+        g_WindowMgr->SendMsg(kBackupChatLineMsg, GetMsgString(storeType == 0 ? kSaleListSavedMsg : kBuyingListSavedMsg),
+            kSavedLineColor, 0, 0);
     }
 }

@@ -3,6 +3,7 @@
 #include "contents/curlmgr.h"
 #include "contents/curlposthander.h"
 #include "contents/twitterdatamgr.h"
+#include "platform/fs.h"
 
 #include <utility>
 
@@ -22,7 +23,10 @@ void CTwitterDataSendAsyncWork::SetRequest(std::uint32_t accountId, std::string 
 bool CTwitterDataSendAsyncWork::Execute()
 {
     CCURLPostHander post(m_url);
-    post.AddField("image", CCURLMgr::AnsiToUtf8(m_imagePath), EFormPart::File);
+    // The capture is named as the game names files ("ScreenShot\\ForSnsscreen000.jpg"); the
+    // transfer reads it from the disk, where that name resolves.
+    const std::optional<std::filesystem::path> picture = plat::ResolvePath(m_imagePath, plat::PathUse::Read);
+    post.AddField("image", picture ? picture->string() : CCURLMgr::AnsiToUtf8(m_imagePath), EFormPart::File);
     post.AddField("tweet", CCURLMgr::AnsiToUtf8(m_text), EFormPart::Contents);
     post.AddField("AID", AccountIdText(), EFormPart::Contents);
     post.AddField("AuthToken", m_authToken, EFormPart::Contents);

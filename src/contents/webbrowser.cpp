@@ -6,6 +6,7 @@
 #include "gamedata/msgstringtable.h"
 #include "platform/codepage.h"
 #include "platform/virtualkey.h"
+#include "resource/debugoutput.h"
 #include "state/clientstate.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/uicolours.h"
@@ -41,6 +42,7 @@ CWebBrowser::CWebBrowser(SWebBrowserEnv env, EBrowserKind kind, std::intptr_t ow
     , m_kind(kind)
     , m_owner(owner)
 {
+    WriteDebugOutput("CWebBrowser() ");
     if (g_clientState.m_bMouseExclusive != 0) {
         SuspendMouseClip();
         g_mouse.SetX(g_mouse.GetX());
@@ -51,6 +53,7 @@ CWebBrowser::CWebBrowser(SWebBrowserEnv env, EBrowserKind kind, std::intptr_t ow
 
 CWebBrowser::~CWebBrowser()
 {
+    WriteDebugOutput("~CWebBrowser() ");
     if (m_clipSuspended) {
         ResumeMouseClip();
     }
@@ -63,11 +66,16 @@ CWebBrowser::~CWebBrowser()
     }
     if (m_control && m_advised) {
         m_control->Advise(nullptr);
+        m_control->AdviseWindow(nullptr);
     }
     m_site.reset();
     if (m_control) {
         m_control->Stop();
         m_control->Quit();
+    }
+    // The window is gone with the control: the keyboard goes back to the game.
+    if (m_handle != 0 && m_env.focusGame) {
+        m_env.focusGame();
     }
 }
 
@@ -76,33 +84,37 @@ bool CWebBrowser::Create(int width, int height)
     return m_kind == EBrowserKind::Popup ? CreatePopup(width, height) : CreateChild(width, height);
 }
 
-bool CWebBrowser::CreateControl()
+bool CWebBrowser::CreateControl(const plat::BrowserWindowLayout& window)
 {
-    m_control = m_env.makeControl ? m_env.makeControl() : nullptr;
+    m_control = m_env.makeControl ? m_env.makeControl(window) : nullptr;
+    if (!m_control) {
+        WriteDebugOutput("error : MakeWebBrowserInterface_InProc FAILED ");
+    }
     return m_control != nullptr;
 }
 
 bool CWebBrowser::CreatePopup(int width, int height)
 {
-    return CreateHosted(width, height);
+    return CreateHosted({ width, height, false, {} });
 }
 
 bool CWebBrowser::CreateChild(int width, int height)
 {
-    return CreateHosted(width, height);
+    return CreateHosted(
+        { width, height, true, { m_env.clientWidth / 2 - width / 2, m_env.clientHeight / 2 - height / 2 } });
 }
 
-// A pop-up and a child differ only in their host window's frame and place, and no host window
-// of ours shows the page.
-bool CWebBrowser::CreateHosted(int width, int height)
+// A pop-up and a child differ only in their window's place; the control's program makes the
+// window itself.
+bool CWebBrowser::CreateHosted(const plat::BrowserWindowLayout& window)
 {
-    if (!CreateControl()) {
+    if (!CreateControl(window)) {
         return false;
     }
     m_handle = ++s_nextHandle;
-    m_hostWidth = width;
-    m_hostHeight = height;
-    return AttachSite(width, height) && CreateAddressBar(width, kAddressBarHeight);
+    m_hostWidth = window.width;
+    m_hostHeight = window.height;
+    return AttachSite(window.width, window.height) && CreateAddressBar(window.width, kAddressBarHeight);
 }
 
 bool CWebBrowser::AttachSite(int width, int height)
@@ -110,6 +122,7 @@ bool CWebBrowser::AttachSite(int width, int height)
     m_site = std::make_unique<COleClientSiteEx>(m_handle, m_control.get());
     SetSize(width, height);
     m_control->Advise(m_site.get());
+    m_control->AdviseWindow(this);
     m_advised = true;
     return true;
 }
@@ -134,6 +147,9 @@ bool CWebBrowser::Navigate(std::string_view address)
     Show(true);
     if (m_hasAddressBar) {
         m_addressText = address;
+    }
+    if (!navigated) {
+        WriteDebugOutput("failed : Navigate() ");
     }
     return navigated;
 }
@@ -180,6 +196,9 @@ void CWebBrowser::Close()
 
 void CWebBrowser::OnProcess()
 {
+    if (m_control) {
+        m_control->Service();
+    }
     if (!m_control || !m_control->IsVisible()) {
         return;
     }
@@ -279,6 +298,29 @@ bool CWebBrowser::OnHostEvent(std::uintptr_t handle, EBrowserHostEvent event, in
         return false;
     }
     return false;
+}
+
+void CWebBrowser::OnWindowClosed()
+{
+    OnHostEvent(m_handle, EBrowserHostEvent::Close);
+}
+
+void CWebBrowser::OnWindowResized(int width, int height)
+{
+    OnHostEvent(m_handle, EBrowserHostEvent::Size, width, height);
+}
+
+void CWebBrowser::OnPointerEntered()
+{
+    OnHostEvent(m_handle, EBrowserHostEvent::NcHitTest);
+}
+
+// The address box's Enter goes to the browser whose window it is in, as a typed address.
+void CWebBrowser::OnAddressEntered(std::string_view typedUtf8)
+{
+    m_addressText = plat::FromUtf8(typedUtf8, plat::kAnsiCodePage);
+    OnHostEvent(m_handle, EBrowserHostEvent::NcHitTest);
+    OnAddressKey(EAddressKeyEvent::KeyDown, plat::VK_RETURN);
 }
 
 bool CWebBrowser::OnAddressKey(EAddressKeyEvent event, int key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browsercontrol.h"
+#include "platform/pagecontrol.h"
 #include "ui/manager/webbrowser.h"
 
 #include <cstdint>
@@ -13,13 +14,18 @@ class COleClientSiteEx;
 
 // What a game browser needs from the program around it.
 struct SWebBrowserEnv {
-    // The page control; null when none can be made.
-    std::function<std::unique_ptr<plat::BrowserControl>()> makeControl;
+    // The page control for a window placed as the record says; null when none can be made.
+    std::function<std::unique_ptr<plat::BrowserControl>(const plat::BrowserWindowLayout& window)> makeControl;
     // Shows or hides the system cursor over the game window.
     std::function<void(bool shown)> showSystemCursor;
+    // Gives the game window the keyboard back.
+    std::function<void()> focusGame;
     // The primary display's size in pixels.
     int screenWidth = 0;
     int screenHeight = 0;
+    // The game window's client size, in which a child browser is centred.
+    int clientWidth = 0;
+    int clientHeight = 0;
 };
 
 // The events of a browser's host window.
@@ -44,12 +50,14 @@ enum class EAddressKeyEvent {
 };
 
 // A web page the game shows: a page control hosted as a pop-up or as a child of the code that
-// opened it, with an address bar shown on demand. Once a frame it follows the control's size,
-// hands the cursor to the system while it is over the page, and watches the page address for
-// the result of the social-network sign-in. The window manager owns it (keyed by its handle, an
-// opaque number from a counter). While it lives it suspends the mouse clip, so the player's
-// saved "MouseExclusive" option is never changed for it. Main thread only.
-class CWebBrowser final : public IWebBrowser {
+// opened it, with an address bar shown on demand. Once a frame it takes in what the control
+// reported, follows the control's size, hands the cursor to the system while it is over the
+// page, and watches the page address for the result of the social-network sign-in. The window
+// manager owns it (keyed by its handle, an opaque number from a counter). While it lives it
+// suspends the mouse clip, so the player's saved "MouseExclusive" option is never changed for
+// it. It receives the events of its window as the host's window procedure would. Main thread
+// only.
+class CWebBrowser final : public IWebBrowser, public plat::BrowserWindowEvents {
 public:
     static constexpr int kAddressBarHeight = 22;
     // The command the address box sends its host when Enter is pressed.
@@ -78,6 +86,8 @@ public:
     // bar's height less when the bar is shown.
     void SetSize(int width, int height) override;
 
+    // A pop-up is a window of its own at the screen's top left; a child sits over the game
+    // window, centred in its client area.
     bool CreatePopup(int width, int height);
     bool CreateChild(int width, int height);
     bool IsOwnWindow(std::uintptr_t window) const { return window != 0 && window == m_handle; }
@@ -96,9 +106,16 @@ public:
     // when the key is swallowed.
     static bool OnAddressKey(EAddressKeyEvent event, int key);
 
+    // plat::BrowserWindowEvents: the window's close button, sizing border, hit test and the
+    // address box's Enter.
+    void OnWindowClosed() override;
+    void OnWindowResized(int width, int height) override;
+    void OnPointerEntered() override;
+    void OnAddressEntered(std::string_view typedUtf8) override;
+
 private:
-    bool CreateControl();
-    bool CreateHosted(int width, int height);
+    bool CreateControl(const plat::BrowserWindowLayout& window);
+    bool CreateHosted(const plat::BrowserWindowLayout& window);
     bool AttachSite(int width, int height);
     bool CreateAddressBar(int width, int height);
     void WatchPage();

@@ -1,6 +1,7 @@
 #include "gamedata/bartermarketitemmgr.h"
 
 #include "gamedata/gamedatahooks.h"
+#include "gamedata/serverlistlimits.h"
 #include "nlib/saturating.h"
 
 #include <algorithm>
@@ -61,6 +62,9 @@ void TakeFrom(std::list<SBarterItem>& list, std::list<SBarterItem>::iterator fou
 
 void CBarterMarketItemMgr::AddMarketItem(const SBarterMarketEntry& entry)
 {
+    if (m_marketList.size() >= kMaxShopListEntries) {
+        return;
+    }
     SBarterItem good;
     good.item.Clear();
     good.item.m_itemType = entry.itemType;

@@ -42,6 +42,7 @@ public:
     virtual ~CBarterMarketItemMgr() = default;
     bool IsConstructed() const { return m_constructed; }
 
+    // Appends a good of the market list; nothing once it holds kMaxShopListEntries.
     void AddMarketItem(const SBarterMarketEntry& entry);
     // Empties the purchase list, the market list and the totals.
     void Clear();

@@ -92,13 +92,15 @@ constexpr SLuaFunction kItemInfoRows[] = {
 
 bool CItemInfoMgr::Init()
 {
-    const STableScript script { "System/iteminfo_true.lub", "CItemInfoMgr", kItemInfoRows, ETableScriptMessage::ErrorFound };
+    const STableScript script { "System/iteminfo_true.lub", "CItemInfoMgr", kItemInfoRows,
+        ETableScriptMessage::ErrorFound };
     return LoadTableScript(script, this);
 }
 
-int CItemInfoMgr::IsCostume(int itemId)
+int CItemInfoMgr::IsCostume(int itemId) const
 {
-    return m_records[itemId].m_costume;
+    const auto found = m_records.find(itemId);
+    return found != m_records.end() ? found->second.m_costume : 0;
 }
 
 int CItemInfoMgr::GetEffectInfo(int itemId) const

@@ -38,9 +38,9 @@ public:
     bool Init();
     bool Load() { return Init(); }
 
-    // The costume flag of the id (non-zero: a costume); an id without a record gets an empty
-    // one and the answer 0.
-    int IsCostume(int itemId);
+    // The costume flag of the id (non-zero: a costume); 0 for an id without a record, which
+    // is not made one: the ids come from servers, and every one would stay.
+    int IsCostume(int itemId) const;
     // The effect number of the id, -1 when it has no record.
     int GetEffectInfo(int itemId) const;
     int GetDropEffect(int itemId) const { return GetEffectInfo(itemId); }

@@ -14,8 +14,9 @@ inline constexpr std::size_t kMaxRoulettePrizes = 42;
 inline constexpr std::size_t kMaxSaleLogRows = 200;
 
 // Records of each shop list a server fills: an NPC's goods, another player's vending shop or
-// buying store, and the own vending shop. A longer list scrolls; a record past the bound is
-// refused, while a record that merges into a kept one still counts.
+// buying store, the own vending shop, a barter market's goods and the items a stocked purchase
+// brought. A longer list scrolls; a record past the bound is refused, while a record that
+// merges into a kept one still counts.
 inline constexpr std::size_t kMaxShopListEntries = 500;
 
 // Mails of each mailbox tab.
@@ -33,3 +34,25 @@ inline constexpr std::size_t kMaxSkillListEntries = 2048;
 
 // Guild emblem files kept in the emblem folder across sessions.
 inline constexpr std::size_t kMaxEmblemFiles = 1000;
+
+// Stacks of an item merge list: it names stacks of the own inventory, which holds 100 and the
+// server's expansion.
+inline constexpr std::size_t kMaxMergeListEntries = 512;
+
+// Members of the own party: above the forty the messenger's group window has gauges for (a real
+// party holds a dozen); each has a window of its own beside the party window (a picture drawn on
+// the device with its textures). A further new member is refused.
+inline constexpr std::size_t kMaxPartyMembers = 48;
+
+// Entries of each pick-from-list dialog a server fills: items to identify, to put a card in or
+// to make, pet eggs to hatch, skills for an automatic spell. Each names an inventory stack, an
+// item the player can make or a skill of the own character.
+inline constexpr std::size_t kMaxPickListEntries = 512;
+
+// Friends of the own character (a real friend list holds a few dozen). A further new friend is
+// refused, and the part of a friend list past the bound is not read.
+inline constexpr std::size_t kMaxFriends = 200;
+
+// Stacks of each item list a server fills: the inventory (100 and the server's expansion), the
+// cart and the storage (a few hundred). A stack of a new index past the bound is refused.
+inline constexpr std::size_t kMaxItemListEntries = 1000;

@@ -21,8 +21,7 @@ namespace {
 constexpr std::uint16_t kPacketId703 = 703;
 constexpr std::uint16_t kPacketId704 = 704;
 
-template <std::size_t N>
-std::string_view FieldText(const char (&field)[N])
+template <std::size_t N> std::string_view FieldText(const char (&field)[N])
 {
     return std::string_view(field, strnlen(field, N));
 }
@@ -74,6 +73,7 @@ bool CConnection::Connect(const SServerAddr& address)
     ReleaseHeld();
     ResetQueues();
     m_socket.Close();
+    m_broken = false;
     const std::optional<STarget> target = ResolveTarget(address);
     if (!target || !m_socket.Connect(target->address, target->port)) {
         Disconnect();
@@ -95,7 +95,7 @@ void CConnection::Disconnect()
 bool CConnection::Poll()
 {
     if (!IsConnected()) {
-        return true;
+        return !m_broken;
     }
     return Recv() && Flush();
 }
@@ -122,6 +122,9 @@ bool CConnection::Recv()
 
 bool CConnection::Flush()
 {
+    if (!IsConnected()) {
+        return !m_broken;
+    }
     while (m_send.GetSize() > 0 && m_sendNotBefore.IsDue(plat::Ms32())) {
         // A failed readiness check ends this flush too; the next poll tries again.
         if (m_socket.PollWritable() != plat::Readiness::Ready) {
@@ -260,6 +263,7 @@ bool CConnection::EndLoopOn(plat::IoStatus status)
         return true;
     }
     Disconnect();
+    m_broken = true;
     return false;
 }
 
@@ -267,4 +271,5 @@ void CConnection::DropOnFullQueue(const char* queueName)
 {
     WriteDebugOutput(std::string("connection closed: the ") + queueName + " queue is full");
     Disconnect();
+    m_broken = true;
 }

@@ -34,11 +34,14 @@ public:
     bool Connect(const SServerAddr& address);
     // Closes the socket and empties the send and held queues. The received bytes stay, so
     // packets that arrived before the close can still be framed. Nothing when not connected.
+    // A broken link stays broken (Poll keeps saying so) until the next Connect.
     void Disconnect();
     bool IsConnected() const { return m_socket.IsOpen(); }
 
-    // Receives what has arrived, then writes what may be sent. True when not connected or
-    // when both worked; false when the link broke (it is disconnected then).
+    // Receives what has arrived, then writes what may be sent. True when both worked, or when
+    // no link was made or the program closed it itself; false when the link broke (it is
+    // disconnected then), and on every call after until the next Connect, so that a closed
+    // socket never reads as a live link.
     bool Poll();
     // Poll for callers that do not look at the result.
     void Pump() { Poll(); }
@@ -46,7 +49,8 @@ public:
     // receive queue is full.
     bool Recv();
     // The send half of Poll: writes the send queue once the send-not-before delay has passed
-    // and while the socket takes bytes. False when a send error broke the link.
+    // and while the socket takes bytes. False when a send error broke the link, or it broke
+    // before.
     bool Flush();
 
     // Takes one whole packet from the received bytes into `buffer` (at least
@@ -105,6 +109,8 @@ private:
 
     plat::TcpSocket m_socket;
     bool m_hold = false;
+    // The link broke (the peer closed it, an error or a full queue) since the last Connect.
+    bool m_broken = false;
     SMsTimer m_sendNotBefore;
     CPacketQueue m_send;
     CPacketQueue m_received;

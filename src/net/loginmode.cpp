@@ -129,7 +129,12 @@ void CLoginMode::OnInit(const char* /*worldName*/)
     OnChangeState(m_subState);
     g_startup.loginFirstSubState = kLoginWindow;
     LoginHooks().onLoginInit.Run();
+    // The character played last must leave nothing behind: its party, friends, shop, trade and
+    // storage lists go, as the guild record and the cash shop's tabs do.
+    g_clientState.ResetPlayLists();
     g_GuildInfo.Clear();
+    g_clientState.PreloadCommonSprites();
+    g_clientState.ClearCashShopTabs();
     g_clientState.ClearShortcutSlots();
     g_clientState.ClearShortcutData();
     g_clientState.m_favoritesSorted = 0;
@@ -175,6 +180,9 @@ void CLoginMode::OnExit()
     InstanceCResMgr().UnloadUnreferenced();
     if (g_Renderer) {
         g_Renderer->ResetLists();
+        // The cache knows an image by its address: a sprite loaded later at a freed one's
+        // address would otherwise show the old picture.
+        g_Renderer->FlushSpriteCache();
     }
     WipePassword();
     LoginHooks().onLoginExit.Run();
@@ -346,7 +354,9 @@ void CLoginMode::ProcessPackets()
         return;
     }
     std::vector<std::uint8_t> buffer(kPacketBufferBytes);
-    if (!m_connection.Poll()) {
+    // A broken link reads as broken until the next connect; the mode reports the break its
+    // own poll finds, once, and waits on a closed link by its sub-states' timers.
+    if (m_connection.IsConnected() && !m_connection.Poll()) {
         SendMsg(1);
     }
     if (m_rawAccountIdPending) {

@@ -69,6 +69,7 @@ void CLoginMode::OnMapServerAccepted(const SMapServerAccepted& accepted)
         AppendPingLog(session);
     }
     if (accepted.hasExtraByte) {
+        g_clientState.SetEquipState(0);
         m_characters.clear();
         SetCharacterCount();
     }

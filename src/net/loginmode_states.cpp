@@ -425,6 +425,14 @@ void CLoginMode::EnterCharSelect()
     m_screen.MakeWindow(kCharSelectWnd);
     g_clientState.ResetBuyingStoreList();
     g_clientState.ClearBuyingStoreSelection(1, 1, 1);
+    // The items of a mail being written go back first, so that no attachment is left to come
+    // back into the next character's inventory.
+    g_clientState.ReturnMailAttachments();
+    g_clientState.ClearMailAttachments();
+    g_clientState.ClearMyShopMakeList();
+    g_clientState.ClearEquipSlots();
+    g_clientState.ClearCostumeEquipSlots();
+    g_clientState.ClearStorageList();
     g_clientState.ClearSwapSetSlots();
     g_clientState.ClearSwapCostumeSlots();
     m_screen.CloseWindow(kPasswordInputWnd2);

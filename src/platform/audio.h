@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <vector>
 
 // Sound output: short samples played from memory on a fixed set of voices, in 2-D (the
 // caller gives the volume) or 3-D (position, distances and the listener give pan and
 // attenuation), and one music stream read from a file, with a volume that can fade.
 // Volumes are 0 (silent) to 127 (full) everywhere.
 namespace plat {
+
+class PcmStream;
 
 struct AudioConfig {
     int rateHz = 22050;
@@ -76,6 +79,12 @@ public:
     virtual void FadeMusic(int volume, std::uint32_t durationMs) = 0;
     // The music volume now, a fade included.
     virtual int MusicVolume() const = 0;
+
+    // A stream of sound written as it goes, at the output's own rate and channel count, mixed
+    // over everything else for as long as its producer holds it.
+    virtual std::shared_ptr<PcmStream> OpenStream() = 0;
+    // The volumes of the streams still held, oldest first.
+    virtual std::vector<int> StreamVolumes() const = 0;
 };
 
 // Opens an output. The Sdl backend falls back to SDL's dummy driver when no sound device can

@@ -10,6 +10,7 @@ namespace plat {
 
 NullAudio::NullAudio(const AudioConfig& config)
     : m_voices(static_cast<std::size_t>(std::max(config.voices, 0)))
+    , m_streams(config.rateHz, config.channels)
 {
     m_musicVolume.Set(127);
 }
@@ -151,6 +152,21 @@ void NullAudio::EndMusic()
 {
     std::lock_guard lock(m_lock);
     m_musicEnded = m_musicOpen;
+}
+
+std::shared_ptr<PcmStream> NullAudio::OpenStream()
+{
+    return m_streams.Open();
+}
+
+std::vector<int> NullAudio::StreamVolumes() const
+{
+    return m_streams.Volumes();
+}
+
+void NullAudio::MixStreams(std::span<std::int16_t> mix)
+{
+    m_streams.MixInto(mix);
 }
 
 } // namespace plat

@@ -2,6 +2,7 @@
 
 #include "platform/audio.h"
 #include "platform/musicfade.h"
+#include "platform/pcmstreamset.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +13,8 @@ namespace plat {
 
 // An output that plays nothing. A sample keeps its voice busy for the length its WAV header
 // gives, measured on the program clock, and music plays until EndMusic; so a sound manager
-// runs on it exactly as on a device, and tests read what was played.
+// runs on it exactly as on a device, and tests read what was played. Its streams are mixed
+// only when a test asks (MixStreams).
 class NullAudio final : public AudioOut {
 public:
     struct Played {
@@ -37,6 +39,8 @@ public:
     void SetMusicVolume(int volume) override;
     void FadeMusic(int volume, std::uint32_t durationMs) override;
     int MusicVolume() const override;
+    std::shared_ptr<PcmStream> OpenStream() override;
+    std::vector<int> StreamVolumes() const override;
 
     // Every sample started, oldest first.
     std::vector<Played> SamplesPlayed() const;
@@ -45,6 +49,9 @@ public:
     int MusicLoopCount() const;
     // The open music reaches its end.
     void EndMusic();
+    // Mixes the streams into `mix` as the output's mixing thread would (16-bit samples at the
+    // configured rate and channels).
+    void MixStreams(std::span<std::int16_t> mix);
 
 private:
     struct Voice {
@@ -66,6 +73,7 @@ private:
     bool m_musicEnded = false;
     int m_musicLoops = 0;
     int m_musicStarts = 0;
+    PcmStreamSet m_streams;
 };
 
 } // namespace plat

@@ -2,6 +2,7 @@
 
 #include "platform/audio_null.h"
 #include "platform/musicfade.h"
+#include "platform/pcmstreamset.h"
 #include "platform/spatialmix.h"
 #include "platform/waveinfo.h"
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -41,6 +43,10 @@ public:
             return nullptr;
         }
         audio->m_voices.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::max(config.voices, 0))));
+        int rateHz = 0;
+        int channels = 0;
+        Mix_QuerySpec(&rateHz, &audio->m_format, &channels);
+        audio->m_streams.emplace(rateHz, channels);
         audio->m_musicVolume.Set(127);
         Mix_SetPostMix(&SdlAudio::AfterMix, audio.get());
         return audio;
@@ -139,6 +145,9 @@ public:
 
     int MusicVolume() const override { return m_musicVolume.Now(); }
 
+    std::shared_ptr<PcmStream> OpenStream() override { return m_streams->Open(); }
+    std::vector<int> StreamVolumes() const override { return m_streams->Volumes(); }
+
 private:
     struct Voice {
         Mix_Chunk* chunk = nullptr;
@@ -234,12 +243,19 @@ private:
 
     // Runs on the audio thread after every mixed buffer: the music volume is applied only
     // here, so a fade advances while nobody calls in and two threads never race to set it.
-    static void AfterMix(void* self, Uint8*, int)
+    // The streams are mixed over the finished buffer, which the mixer lets us change.
+    static void AfterMix(void* self, Uint8* buffer, int bytes)
     {
         auto* audio = static_cast<SdlAudio*>(self);
         const int volume = audio->m_musicVolume.Now();
         if (audio->m_appliedMusicVolume.exchange(volume) != volume) {
             Mix_VolumeMusic(MixerVolume(volume));
+        }
+        const auto size = static_cast<std::size_t>(std::max(bytes, 0));
+        if (audio->m_format == AUDIO_S16SYS) {
+            audio->m_streams->MixInto(std::span(reinterpret_cast<std::int16_t*>(buffer), size / 2));
+        } else if (audio->m_format == AUDIO_U8) {
+            audio->m_streams->MixInto(std::span(buffer, size));
         }
     }
 
@@ -249,6 +265,8 @@ private:
     Mix_Music* m_music = nullptr;
     MusicFade m_musicVolume;
     std::atomic<int> m_appliedMusicVolume { -1 };
+    Uint16 m_format = 0;
+    std::optional<PcmStreamSet> m_streams;
     bool m_ownsSubsystem = false;
     bool m_deviceOpen = false;
 };

@@ -4,18 +4,31 @@
 #include <string_view>
 #include <utility>
 
-// The web-page control that a game browser hosts. This system has no page control to embed,
-// so the control in use hands each address to the user's own browser; the game browser's page
-// watch, sizes and cursor hand-over run against whatever the control reports. Main thread only.
+// The web-page control that a game browser hosts (pagecontrol.h has the one this system
+// uses). Main thread only.
 namespace plat {
 
-// What a control tells its host.
+// What a control tells the page's host.
 class BrowserEvents {
 public:
     virtual ~BrowserEvents() = default;
     // A page asks for a new window at the address (UTF-8). Setting `cancel` keeps the control
     // from opening a window of its own.
     virtual void OnNewWindow(std::string_view urlUtf8, bool& cancel) = 0;
+};
+
+// What a control tells the host of the window it shows the page in.
+class BrowserWindowEvents {
+public:
+    virtual ~BrowserWindowEvents() = default;
+    // The player closed the window.
+    virtual void OnWindowClosed() = 0;
+    // The player gave the window this size, the address bar included.
+    virtual void OnWindowResized(int width, int height) = 0;
+    // The pointer came over the window.
+    virtual void OnPointerEntered() = 0;
+    // The player pressed Enter in the address bar, which holds `typedUtf8`.
+    virtual void OnAddressEntered(std::string_view typedUtf8) = 0;
 };
 
 class BrowserControl {
@@ -39,27 +52,11 @@ public:
     virtual void Quit() = 0;
     // The host that receives the control's events; nullptr stops them. Not owned.
     virtual void Advise(BrowserEvents* events) = 0;
-};
-
-// The production control: every address goes to the user's browser through OpenUrlUtf8 (http
-// and https only, one argument of an argument vector, nothing while headless). It never knows
-// the page's location and is never visible, so a game browser over it has nothing to watch.
-class ExternalBrowserControl final : public BrowserControl {
-public:
-    bool Navigate(std::string_view urlUtf8) override;
-    std::string LocationUtf8() const override { return {}; }
-    bool IsVisible() const override { return false; }
-    void SetVisible(bool) override {}
-    std::pair<int, int> GetSize() const override { return m_size; }
-    void SetSize(int width, int height) override { m_size = {width, height}; }
-    void SetTop(int) override {}
-    bool IsCursorOverPage() const override { return false; }
-    void Stop() override {}
-    void Quit() override {}
-    void Advise(BrowserEvents*) override {}
-
-private:
-    std::pair<int, int> m_size {0, 0};
+    // The host of the page's window; nullptr stops its events. Not owned.
+    virtual void AdviseWindow(BrowserWindowEvents* events) = 0;
+    // Takes in what the control reported since the last call and hands it to the hosts and to
+    // the getters above. Once a frame; never waits.
+    virtual void Service() = 0;
 };
 
 } // namespace plat

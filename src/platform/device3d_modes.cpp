@@ -1,4 +1,5 @@
 #include "platform/device3d.h"
+#include "platform/sdlwindow.h"
 
 #include <SDL.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 bool VideoReady()
 {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || InitSdlVideo();
 }
 
 // Chosen once for this program so saved settings can name the device.

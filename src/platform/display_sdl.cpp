@@ -1,15 +1,60 @@
 #include "platform/codepage.h"
+#include "platform/imesource.h"
 #include "platform/keymap.h"
 #include "platform/sdlwindow.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace plat {
 namespace {
+
+// How long start-up waits for the input method's daemon to connect and to give an input context.
+constexpr std::uint32_t kIbusWaitMs = 1000;
+
+// SDL speaks to an IBus daemon itself when it finds one as its video starts. While the program
+// speaks to the daemon (ReachIbus), SDL is shown an address that names nothing then, so its own
+// input method stays off and its text input is the window system's plain one: one source of
+// compositions, never two. The variable is put back at once; SDL reads it only while starting.
+class SdlIbusHidden {
+public:
+    SdlIbusHidden()
+        : m_hidden(ReachIbus(kIbusWaitMs))
+    {
+        if (!m_hidden) {
+            return;
+        }
+        if (const char* address = std::getenv(kVariable)) {
+            m_saved = address;
+        }
+        setenv(kVariable, "unix:path=/dev/null/none", 1);
+    }
+    ~SdlIbusHidden()
+    {
+        if (!m_hidden) {
+            return;
+        }
+        if (m_saved) {
+            setenv(kVariable, m_saved->c_str(), 1);
+        } else {
+            unsetenv(kVariable);
+        }
+    }
+    SdlIbusHidden(const SdlIbusHidden&) = delete;
+    SdlIbusHidden& operator=(const SdlIbusHidden&) = delete;
+
+private:
+    static constexpr const char* kVariable = "IBUS_ADDRESS";
+    bool m_hidden;
+    std::optional<std::string> m_saved;
+};
 
 // Holds the SDL video subsystem for as long as it lives; SDL counts the holders.
 class SdlVideo {
@@ -20,7 +65,7 @@ public:
         SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
         // SIGINT and SIGTERM are caught by plat::CatchQuitSignals for every backend.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        m_ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        m_ready = InitSdlVideo();
         if (!m_ready) {
             std::fprintf(stderr, "video: %s\n", SDL_GetError());
         }
@@ -53,6 +98,13 @@ WindowRect LetterboxArea(WindowSize client, int drawableWidth, int drawableHeigh
     return { (drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height };
 }
 
+// How many key presses wait in SDL's queue (up to 256: no player types more in one frame).
+int CountQueuedKeyPresses()
+{
+    std::array<SDL_Event, 256> queued;
+    return std::max(0, SDL_PeepEvents(queued.data(), int(queued.size()), SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN));
+}
+
 class SdlWindow final : public Window {
 public:
     SdlWindow(std::unique_ptr<SdlVideo> video, SDL_Window* window, const WindowOptions& options)
@@ -61,6 +113,12 @@ public:
         , m_window(window)
         , m_windowId(SDL_GetWindowID(window))
     {
+        if (ReachIbus(kIbusWaitMs)) {
+            if (auto context = CreateIbusContext(kIbusWaitMs)) {
+                m_ime = std::make_unique<ImeSource>(
+                    std::move(context), [this](const InputEvent& event) { Deliver(event); });
+            }
+        }
         SDL_StartTextInput();
     }
     ~SdlWindow() override { SDL_DestroyWindow(m_window); }
@@ -81,7 +139,12 @@ public:
         return point;
     }
     void Show() override { SDL_ShowWindow(m_window); }
-    void Focus() override { SDL_RaiseWindow(m_window); }
+    void Focus() override
+    {
+        SDL_RaiseWindow(m_window);
+        // Raising asks a window manager for the keyboard; without one nobody would give it.
+        SDL_SetWindowInputFocus(m_window);
+    }
     void Minimize() override { SDL_MinimizeWindow(m_window); }
     void Restore() override { SDL_RestoreWindow(m_window); }
     bool SetIcon(std::span<const std::uint32_t> argb, int width, int height) override
@@ -106,14 +169,27 @@ public:
 protected:
     void PollInput() override
     {
+        if (m_ime) {
+            m_ime->Step();
+        }
+        // While a key waits for the input method, what was typed after it waits in SDL's queue.
         SDL_Event event;
-        while (!HasQueuedMessages() && SDL_PollEvent(&event)) {
+        while (!HasQueuedMessages() && !(m_ime && m_ime->IsWaiting()) && SDL_PollEvent(&event)) {
             Translate(event);
         }
     }
     void OnCompositionEnabled(bool enabled) override
     {
+        if (m_ime) {
+            m_ime->SetEnabled(enabled);
+        }
         if (enabled) {
+            // SDL makes text of a key only while its text input is on, when it reads the key
+            // from the window system. Keys already read, typed before the game turned
+            // composition on (the chat line opened by Enter on a slow frame), bring none.
+            if (!SDL_IsTextInputActive()) {
+                m_keysWithoutText = CountQueuedKeyPresses();
+            }
             SDL_StartTextInput();
         } else {
             SDL_StopTextInput();
@@ -137,17 +213,64 @@ private:
     // Window coordinates (SDL's points) to client coordinates (the game's resolution).
     WindowPoint ToClient(int x, int y) const;
     bool IsOurs(Uint32 windowId) const { return windowId == 0 || windowId == m_windowId; }
+    // Hands a key to the input method with the text SDL typed for it (the text input event
+    // right behind the key's); false without a connected one.
+    bool SubmitToInputMethod(const SDL_KeyboardEvent& event, const InputEvent& input);
+    void TellInputMethodFocus(bool focused);
+    // The client area on the desktop, where the input method's own popups may go.
+    void TellInputMethodPlace();
 
     std::unique_ptr<SdlVideo> m_video;
     SDL_Window* m_window;
     Uint32 m_windowId;
+    // The desktop's input method reached directly; null where SDL's own text input serves.
+    std::unique_ptr<ImeSource> m_ime;
+    // The next key presses in SDL's queue that were read while text input was off.
+    int m_keysWithoutText = 0;
 };
+
+bool SdlWindow::SubmitToInputMethod(const SDL_KeyboardEvent& event, const InputEvent& input)
+{
+    if (!m_ime || !m_ime->IsConnected()) {
+        return false;
+    }
+    std::string typed;
+    SDL_Event next;
+    if (event.type == SDL_KEYDOWN && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1
+        && next.type == SDL_TEXTINPUT && SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+        typed = next.text.text;
+    }
+    m_ime->SubmitKey(
+        input, std::move(typed), ImeKeyOfSdlKey(event.keysym.scancode, event.keysym.sym, event.keysym.mod));
+    return true;
+}
+
+void SdlWindow::TellInputMethodFocus(bool focused)
+{
+    if (!m_ime) {
+        return;
+    }
+    m_ime->SetFocus(focused);
+    TellInputMethodPlace();
+}
+
+void SdlWindow::TellInputMethodPlace()
+{
+    if (m_ime) {
+        const WindowPoint origin = Position();
+        m_ime->SetCursorRect(origin.x, origin.y, ClientSize().width, ClientSize().height);
+    }
+}
 
 void SdlWindow::Translate(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        const bool withoutText = event.type == SDL_KEYDOWN && m_keysWithoutText > 0;
+        if (withoutText) {
+            --m_keysWithoutText;
+        }
         if (!IsOurs(event.key.windowID)) {
             return;
         }
@@ -160,7 +283,10 @@ void SdlWindow::Translate(const SDL_Event& event)
         InputEvent input = InputEvent::Key(event.type == SDL_KEYDOWN, virtualKey, event.key.repeat != 0,
             printable ? static_cast<char>(key.sym) : '\0');
         input.capsLock = (key.mod & KMOD_CAPS) != 0;
-        Deliver(input);
+        input.withoutText = withoutText;
+        if (!SubmitToInputMethod(event.key, input)) {
+            Deliver(input);
+        }
         return;
     }
     case SDL_TEXTINPUT:
@@ -234,12 +360,15 @@ void SdlWindow::TranslateWindowEvent(const SDL_WindowEvent& event)
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         Deliver(InputEvent::Of(InputEvent::Kind::FocusGained));
+        TellInputMethodFocus(true);
         return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        TellInputMethodFocus(false);
         Deliver(InputEvent::Of(InputEvent::Kind::FocusLost));
         return;
     case SDL_WINDOWEVENT_MOVED:
         Deliver(InputEvent::Pointer(InputEvent::Kind::Moved, event.data1, event.data2));
+        TellInputMethodPlace();
         return;
     case SDL_WINDOWEVENT_EXPOSED:
         Deliver(InputEvent::Of(InputEvent::Kind::Exposed));
@@ -277,6 +406,12 @@ WindowPoint SdlWindow::ToClient(int x, int y) const
 }
 
 } // namespace
+
+bool InitSdlVideo()
+{
+    const SdlIbusHidden hidden;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
 
 SDL_Window* SdlWindowOf(Window& window)
 {

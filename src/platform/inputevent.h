@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 // One input event of the window system, before it becomes window messages. The SDL window
 // makes these from SDL events; the headless window replays them from a script. Positions are
@@ -11,10 +12,14 @@ namespace plat {
 
 struct InputEvent {
     enum class Kind {
-        KeyDown, // virtualKey, repeat, character, capsLock
+        KeyDown, // virtualKey, repeat, character, capsLock, withoutText
         KeyUp, // virtualKey
         Text, // text: typed text, UTF-8
         Composition, // text: the pre-edit string, UTF-8, empty when it ended; cursor in characters
+        Candidates, // candidates: the input method's whole list, UTF-8, empty when it closed;
+                    // cursor: the selected one, counted from 0
+        Reading, // text: the reading the input method shows for the keys typed (its auxiliary
+                 // text), UTF-8, empty when it has none
         MouseMove, // x, y
         ButtonDown, // button, x, y
         ButtonUp, // button, x, y
@@ -39,6 +44,9 @@ struct InputEvent {
     // layout (0 for none), and the Caps Lock state; used while composition is off.
     char character = 0;
     bool capsLock = false;
+    // Key-down: the window system took the key while its text input was off, so no typed text
+    // follows it even if composition is on by the time it is read: it types its character.
+    bool withoutText = false;
     Button button = Button::Left;
     int x = 0;
     int y = 0;
@@ -46,6 +54,7 @@ struct InputEvent {
     int wheelDelta = 0;
     std::string text;
     int cursor = 0;
+    std::vector<std::string> candidates;
 
     static InputEvent Of(Kind kind)
     {
@@ -72,6 +81,19 @@ struct InputEvent {
         InputEvent event = Of(Kind::Composition);
         event.text = std::move(utf8);
         event.cursor = cursorChars;
+        return event;
+    }
+    static InputEvent CandidateList(std::vector<std::string> utf8, int selected)
+    {
+        InputEvent event = Of(Kind::Candidates);
+        event.candidates = std::move(utf8);
+        event.cursor = selected;
+        return event;
+    }
+    static InputEvent ReadingText(std::string utf8)
+    {
+        InputEvent event = Of(Kind::Reading);
+        event.text = std::move(utf8);
         return event;
     }
     static InputEvent Pointer(Kind kind, int x, int y, Button button = Button::Left)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/imecontext.h"
+
 #include <cstdint>
 
 namespace plat {
@@ -15,5 +17,11 @@ int VirtualKeyOfSdlKey(int scancode, std::int32_t keycode, bool numLock);
 // release arrives there (the window procedure takes the screenshot on that release, and a
 // press as well would take a second one).
 bool IsDeliveredKeyEvent(int virtualKey, bool pressed);
+
+// The key of an SDL key event as the input method takes it (SDL's scancode, keycode and
+// modifier state). SDL names a printable key by what it types unshifted in the layout; with
+// Shift the symbol becomes the shifted one of the common layout, as keys do with the input
+// method off. Keys without an X symbol get 0.
+ImeKey ImeKeyOfSdlKey(int scancode, std::int32_t keycode, std::uint16_t modifiers);
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/keymap.h"
 
+#include "platform/messagetranslator.h"
 #include "platform/virtualkey.h"
 
 #include <SDL.h>
@@ -66,6 +67,140 @@ constexpr KeyEntry kKeys[] = {
     { SDL_SCANCODE_RGUI, VK_RWIN },
 };
 
+struct ImeKeyEntry {
+    int scancode;
+    // The Linux key code of the position.
+    std::uint16_t keycode;
+    // The X key symbol; 0 where the layout's character names the key.
+    std::uint32_t keysym;
+};
+
+// Every key of a common keyboard, by position. The letters' Linux codes follow the rows of the
+// keyboard, not the alphabet.
+constexpr ImeKeyEntry kImeKeys[] = {
+    { SDL_SCANCODE_A, 30, 0 },
+    { SDL_SCANCODE_B, 48, 0 },
+    { SDL_SCANCODE_C, 46, 0 },
+    { SDL_SCANCODE_D, 32, 0 },
+    { SDL_SCANCODE_E, 18, 0 },
+    { SDL_SCANCODE_F, 33, 0 },
+    { SDL_SCANCODE_G, 34, 0 },
+    { SDL_SCANCODE_H, 35, 0 },
+    { SDL_SCANCODE_I, 23, 0 },
+    { SDL_SCANCODE_J, 36, 0 },
+    { SDL_SCANCODE_K, 37, 0 },
+    { SDL_SCANCODE_L, 38, 0 },
+    { SDL_SCANCODE_M, 50, 0 },
+    { SDL_SCANCODE_N, 49, 0 },
+    { SDL_SCANCODE_O, 24, 0 },
+    { SDL_SCANCODE_P, 25, 0 },
+    { SDL_SCANCODE_Q, 16, 0 },
+    { SDL_SCANCODE_R, 19, 0 },
+    { SDL_SCANCODE_S, 31, 0 },
+    { SDL_SCANCODE_T, 20, 0 },
+    { SDL_SCANCODE_U, 22, 0 },
+    { SDL_SCANCODE_V, 47, 0 },
+    { SDL_SCANCODE_W, 17, 0 },
+    { SDL_SCANCODE_X, 45, 0 },
+    { SDL_SCANCODE_Y, 21, 0 },
+    { SDL_SCANCODE_Z, 44, 0 },
+    { SDL_SCANCODE_1, 2, 0 },
+    { SDL_SCANCODE_2, 3, 0 },
+    { SDL_SCANCODE_3, 4, 0 },
+    { SDL_SCANCODE_4, 5, 0 },
+    { SDL_SCANCODE_5, 6, 0 },
+    { SDL_SCANCODE_6, 7, 0 },
+    { SDL_SCANCODE_7, 8, 0 },
+    { SDL_SCANCODE_8, 9, 0 },
+    { SDL_SCANCODE_9, 10, 0 },
+    { SDL_SCANCODE_0, 11, 0 },
+    { SDL_SCANCODE_RETURN, 28, 0xFF0D },
+    { SDL_SCANCODE_ESCAPE, 1, 0xFF1B },
+    { SDL_SCANCODE_BACKSPACE, 14, 0xFF08 },
+    { SDL_SCANCODE_TAB, 15, 0xFF09 },
+    { SDL_SCANCODE_SPACE, 57, 0 },
+    { SDL_SCANCODE_MINUS, 12, 0 },
+    { SDL_SCANCODE_EQUALS, 13, 0 },
+    { SDL_SCANCODE_LEFTBRACKET, 26, 0 },
+    { SDL_SCANCODE_RIGHTBRACKET, 27, 0 },
+    { SDL_SCANCODE_BACKSLASH, 43, 0 },
+    { SDL_SCANCODE_NONUSHASH, 43, 0 },
+    { SDL_SCANCODE_SEMICOLON, 39, 0 },
+    { SDL_SCANCODE_APOSTROPHE, 40, 0 },
+    { SDL_SCANCODE_GRAVE, 41, 0 },
+    { SDL_SCANCODE_COMMA, 51, 0 },
+    { SDL_SCANCODE_PERIOD, 52, 0 },
+    { SDL_SCANCODE_SLASH, 53, 0 },
+    { SDL_SCANCODE_NONUSBACKSLASH, 86, 0 },
+    { SDL_SCANCODE_CAPSLOCK, 58, 0xFFE5 },
+    { SDL_SCANCODE_F1, 59, 0xFFBE },
+    { SDL_SCANCODE_F2, 60, 0xFFBF },
+    { SDL_SCANCODE_F3, 61, 0xFFC0 },
+    { SDL_SCANCODE_F4, 62, 0xFFC1 },
+    { SDL_SCANCODE_F5, 63, 0xFFC2 },
+    { SDL_SCANCODE_F6, 64, 0xFFC3 },
+    { SDL_SCANCODE_F7, 65, 0xFFC4 },
+    { SDL_SCANCODE_F8, 66, 0xFFC5 },
+    { SDL_SCANCODE_F9, 67, 0xFFC6 },
+    { SDL_SCANCODE_F10, 68, 0xFFC7 },
+    { SDL_SCANCODE_F11, 87, 0xFFC8 },
+    { SDL_SCANCODE_F12, 88, 0xFFC9 },
+    { SDL_SCANCODE_PRINTSCREEN, 99, 0xFF61 },
+    { SDL_SCANCODE_SCROLLLOCK, 70, 0xFF14 },
+    { SDL_SCANCODE_PAUSE, 119, 0xFF13 },
+    { SDL_SCANCODE_INSERT, 110, 0xFF63 },
+    { SDL_SCANCODE_HOME, 102, 0xFF50 },
+    { SDL_SCANCODE_PAGEUP, 104, 0xFF55 },
+    { SDL_SCANCODE_DELETE, 111, 0xFFFF },
+    { SDL_SCANCODE_END, 107, 0xFF57 },
+    { SDL_SCANCODE_PAGEDOWN, 109, 0xFF56 },
+    { SDL_SCANCODE_RIGHT, 106, 0xFF53 },
+    { SDL_SCANCODE_LEFT, 105, 0xFF51 },
+    { SDL_SCANCODE_DOWN, 108, 0xFF54 },
+    { SDL_SCANCODE_UP, 103, 0xFF52 },
+    { SDL_SCANCODE_NUMLOCKCLEAR, 69, 0xFF7F },
+    { SDL_SCANCODE_KP_DIVIDE, 98, 0xFFAF },
+    { SDL_SCANCODE_KP_MULTIPLY, 55, 0xFFAA },
+    { SDL_SCANCODE_KP_MINUS, 74, 0xFFAD },
+    { SDL_SCANCODE_KP_PLUS, 78, 0xFFAB },
+    { SDL_SCANCODE_KP_ENTER, 96, 0xFF8D },
+    { SDL_SCANCODE_KP_1, 79, 0xFFB1 },
+    { SDL_SCANCODE_KP_2, 80, 0xFFB2 },
+    { SDL_SCANCODE_KP_3, 81, 0xFFB3 },
+    { SDL_SCANCODE_KP_4, 75, 0xFFB4 },
+    { SDL_SCANCODE_KP_5, 76, 0xFFB5 },
+    { SDL_SCANCODE_KP_6, 77, 0xFFB6 },
+    { SDL_SCANCODE_KP_7, 71, 0xFFB7 },
+    { SDL_SCANCODE_KP_8, 72, 0xFFB8 },
+    { SDL_SCANCODE_KP_9, 73, 0xFFB9 },
+    { SDL_SCANCODE_KP_0, 82, 0xFFB0 },
+    { SDL_SCANCODE_KP_PERIOD, 83, 0xFFAE },
+    { SDL_SCANCODE_APPLICATION, 127, 0xFF67 },
+    { SDL_SCANCODE_LANG1, 122, 0xFF31 },
+    { SDL_SCANCODE_LANG2, 123, 0xFF34 },
+    { SDL_SCANCODE_LCTRL, 29, 0xFFE3 },
+    { SDL_SCANCODE_LSHIFT, 42, 0xFFE1 },
+    { SDL_SCANCODE_LALT, 56, 0xFFE9 },
+    { SDL_SCANCODE_LGUI, 125, 0xFFEB },
+    { SDL_SCANCODE_RCTRL, 97, 0xFFE4 },
+    { SDL_SCANCODE_RSHIFT, 54, 0xFFE2 },
+    { SDL_SCANCODE_RALT, 100, 0xFFEA },
+    { SDL_SCANCODE_RGUI, 126, 0xFFEC },
+};
+
+// The X symbol of what a printable key types: Latin-1 symbols are their own code, others the
+// code with bit 24 set.
+std::uint32_t KeysymOfCharacter(std::int32_t keycode, bool shift, bool capsLock)
+{
+    if (keycode < 0x20 || keycode == 0x7F || (keycode & SDLK_SCANCODE_MASK) != 0) {
+        return 0;
+    }
+    if (keycode < 0x7F) {
+        return static_cast<unsigned char>(ShiftedCharacter(static_cast<char>(keycode), shift, capsLock));
+    }
+    return keycode < 0x100 ? static_cast<std::uint32_t>(keycode) : 0x0100'0000u | static_cast<std::uint32_t>(keycode);
+}
+
 int KeypadKey(int scancode, bool numLock)
 {
     // Keypad 1-9 then 0, as SDL orders them, with their Num Lock off meaning.
@@ -107,6 +242,27 @@ int VirtualKeyOfSdlKey(int scancode, std::int32_t keycode, bool numLock)
         }
     }
     return 0;
+}
+
+ImeKey ImeKeyOfSdlKey(int scancode, std::int32_t keycode, std::uint16_t modifiers)
+{
+    ImeKey key;
+    const bool shift = (modifiers & KMOD_SHIFT) != 0;
+    const bool capsLock = (modifiers & KMOD_CAPS) != 0;
+    key.state = (shift ? ImeKey::kShift : 0) | (capsLock ? ImeKey::kCapsLock : 0)
+        | ((modifiers & KMOD_CTRL) != 0 ? ImeKey::kControl : 0) | ((modifiers & KMOD_ALT) != 0 ? ImeKey::kAlt : 0)
+        | ((modifiers & KMOD_NUM) != 0 ? ImeKey::kNumLock : 0) | ((modifiers & KMOD_GUI) != 0 ? ImeKey::kSuper : 0);
+    key.keysym = KeysymOfCharacter(keycode, shift, capsLock);
+    for (const ImeKeyEntry& entry : kImeKeys) {
+        if (entry.scancode == scancode) {
+            key.keycode = entry.keycode;
+            if (entry.keysym != 0) {
+                key.keysym = entry.keysym;
+            }
+            break;
+        }
+    }
+    return key;
 }
 
 bool IsDeliveredKeyEvent(int virtualKey, bool pressed)

@@ -25,22 +25,6 @@ int MessageKeyOf(int virtualKey)
     }
 }
 
-// The character a key makes without an input method: letters follow Shift and Caps Lock, the
-// other keys take the shifted symbol of the common layout.
-char ShiftedCharacter(char character, bool shift, bool capsLock)
-{
-    if (character >= 'a' && character <= 'z') {
-        return shift != capsLock ? static_cast<char>(character - 'a' + 'A') : character;
-    }
-    if (!shift) {
-        return character;
-    }
-    constexpr std::string_view plain = "`1234567890-=[]\\;',./";
-    constexpr std::string_view shifted = "~!@#$%^&*()_+{}|:\"<>?";
-    const auto at = plain.find(character);
-    return at == std::string_view::npos ? character : shifted[at];
-}
-
 // The characters the window system itself makes for these keys.
 char ControlCharacterOf(int virtualKey)
 {
@@ -109,6 +93,20 @@ std::intptr_t KeyData(std::uint32_t bits)
 
 } // namespace
 
+char ShiftedCharacter(char character, bool shift, bool capsLock)
+{
+    if (character >= 'a' && character <= 'z') {
+        return shift != capsLock ? static_cast<char>(character - 'a' + 'A') : character;
+    }
+    if (!shift) {
+        return character;
+    }
+    constexpr std::string_view plain = "`1234567890-=[]\\;',./";
+    constexpr std::string_view shifted = "~!@#$%^&*()_+{}|:\"<>?";
+    const auto at = plain.find(character);
+    return at == std::string_view::npos ? character : shifted[at];
+}
+
 void MessageTranslator::Translate(const InputEvent& event, std::deque<WindowMessage>& out)
 {
     const bool followsClose = m_lastWasClose;
@@ -125,6 +123,18 @@ void MessageTranslator::Translate(const InputEvent& event, std::deque<WindowMess
         break;
     case InputEvent::Kind::Composition:
         TranslateComposition(event, out);
+        break;
+    case InputEvent::Kind::Candidates:
+        TranslateCandidates(event, out);
+        break;
+    case InputEvent::Kind::Reading:
+        // Like the composition, a reading shows only while the input method is on; clearing
+        // it is always let through.
+        if (m_compositionEnabled || event.text.empty()) {
+            WindowMessage message = Message(WM_IME_COMPOSITION, 0, GCS_COMPREADSTR);
+            message.text = FromUtf8(event.text, m_inputCodePage);
+            out.push_back(std::move(message));
+        }
         break;
     case InputEvent::Kind::MouseMove:
         out.push_back(Message(WM_MOUSEMOVE, MouseKeyFlags(), MakeLParam(event.x, event.y)));
@@ -238,7 +248,7 @@ void MessageTranslator::TranslateKey(const InputEvent& event, bool down, std::de
     // With an input method the typed text arrives on its own; without one each key types
     // its plain character.
     char typed = ControlCharacterOf(messageKey);
-    if (!typed && !m_compositionEnabled) {
+    if (!typed && (!m_compositionEnabled || event.withoutText)) {
         typed = event.character >= 0x20 && event.character < 0x7F
             ? ShiftedCharacter(event.character, IsKeyHeld(VK_SHIFT), event.capsLock)
             : KeypadCharacterOf(messageKey);
@@ -296,6 +306,21 @@ void MessageTranslator::TranslateComposition(const InputEvent& event, std::deque
     WindowMessage message = Message(WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_CURSORPOS);
     message.text = FromUtf8(event.text, m_inputCodePage);
     message.cursor = static_cast<int>(FromUtf8(head, m_inputCodePage).size());
+    out.push_back(std::move(message));
+}
+
+void MessageTranslator::TranslateCandidates(const InputEvent& event, std::deque<WindowMessage>& out)
+{
+    if (event.candidates.empty()) {
+        out.push_back(Message(WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 0));
+        return;
+    }
+    if (!m_compositionEnabled) {
+        return;
+    }
+    WindowMessage message = Message(WM_IME_NOTIFY, IMN_CHANGECANDIDATE, 0);
+    message.cursor = event.cursor;
+    message.candidates = event.candidates;
     out.push_back(std::move(message));
 }
 

@@ -10,11 +10,15 @@
 
 namespace plat {
 
+// The character a key makes without an input method: letters follow Shift and Caps Lock, the
+// other keys take the shifted symbol of the common layout.
+char ShiftedCharacter(char character, bool shift, bool capsLock);
+
 // Turns input events into the main window's messages, the way the original window system
 // did: key messages with their key data, Alt combinations as system keys, the characters of
 // Backspace, Tab, Enter and Escape, typed text as one WM_CHAR per byte in the input code page
 // (a double-byte character as its lead and then its trail byte), the input method's
-// composition, activation, and one WM_CLOSE per close request. It also keeps which keys and
+// composition, candidates and reading, activation, and one WM_CLOSE per close request. It also keeps which keys and
 // buttons are held. Owned by the window; main thread only.
 class MessageTranslator {
 public:
@@ -30,8 +34,9 @@ public:
     int InputCodePage() const { return m_inputCodePage; }
 
     // With composition off (password fields) the input method is not used: text and
-    // composition events are ignored and each key gives its layout's character, so nothing
-    // typed is ever shown in a pre-edit window. A composition that was open ends.
+    // composition events are ignored (candidates and readings only pass when they close) and
+    // each key gives its layout's character, so nothing typed is ever shown in a pre-edit
+    // window. A composition that was open ends.
     void SetCompositionEnabled(bool enabled, std::deque<WindowMessage>& out);
     bool IsCompositionEnabled() const { return m_compositionEnabled; }
 
@@ -40,6 +45,7 @@ private:
     void TranslateButton(const InputEvent& event, bool down, std::deque<WindowMessage>& out);
     void TranslateText(const InputEvent& event, std::deque<WindowMessage>& out);
     void TranslateComposition(const InputEvent& event, std::deque<WindowMessage>& out);
+    void TranslateCandidates(const InputEvent& event, std::deque<WindowMessage>& out);
     void EndComposition(std::deque<WindowMessage>& out);
     void SetHeld(int virtualKey, bool held);
     std::uintptr_t MouseKeyFlags() const;

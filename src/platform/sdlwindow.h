@@ -13,6 +13,11 @@ namespace plat {
 // OpenGL device). Null for a headless window. Only src/platform/*.cpp files use this.
 SDL_Window* SdlWindowOf(Window& window);
 
+// Starts SDL's video subsystem once more (SDL counts the starts; SDL_QuitSubSystem undoes one).
+// Where the program speaks to the desktop's IBus daemon itself (ReachIbus), SDL's own input
+// method is kept off: every start of SDL's video goes through here. False when it failed.
+bool InitSdlVideo();
+
 // The SDL backend of CreateWindow and DesktopSize.
 std::unique_ptr<Window> CreateSdlWindow(const WindowOptions& options);
 std::optional<WindowSize> SdlDesktopSize();

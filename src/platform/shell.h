@@ -44,6 +44,7 @@ SpawnResult StartProcess(std::span<const std::string> argv, ProcessWait wait);
 // Whether a browser may be opened: start-up sets it to false when running headless. Until
 // start-up sets it, no browser is opened.
 void SetBrowserAvailable(bool available);
+bool IsBrowserAvailable();
 
 // True when `url` may be handed to a browser: it starts with "http://" or "https://" (any
 // letter case), has something after that, and holds no control characters.

@@ -1,18 +1,11 @@
 #include "platform/codepage.h"
 #include "platform/shell.h"
+#include "platform/spawn.h"
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <mutex>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace plat {
 namespace {
@@ -21,47 +14,16 @@ class PosixLauncher final : public ProcessLauncher {
 public:
     SpawnResult Spawn(std::span<const std::string> argv, ProcessWait wait) override
     {
-        ReapDetached();
-
-        std::vector<char*> args;
-        args.reserve(argv.size() + 1);
-        for (const std::string& arg : argv) {
-            args.push_back(const_cast<char*>(arg.c_str()));
-        }
-        args.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // Our own descriptors are close-on-exec already; this also covers those that
-        // libraries opened without the flag.
-        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-
-        // The child starts with no blocked signals and every signal at its default action,
-        // whatever this process changed for itself.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t none;
-        sigset_t all;
-        sigemptyset(&none);
-        sigfillset(&all);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setsigdefault(&attributes, &all);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-        pid_t pid = 0;
-        const int error = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-
         SpawnResult result;
-        if (error != 0) {
-            std::fprintf(stderr, "could not start %s: %s\n", args[0], std::strerror(error));
+        std::string error;
+        const pid_t pid = SpawnProgram(argv, -1, error);
+        if (pid < 0) {
+            std::fprintf(stderr, "could not start %s: %s\n", argv[0].c_str(), error.c_str());
             return result;
         }
         result.started = true;
         if (wait == ProcessWait::Detach) {
-            std::lock_guard lock(m_mutex);
-            m_detached.push_back(pid);
+            ReapLater(pid);
             return result;
         }
         int status = 0;
@@ -75,18 +37,6 @@ public:
         }
         return result;
     }
-
-private:
-    // Children that were not waited for are collected here, without blocking, each time a
-    // new one starts, so they do not pile up as zombies.
-    void ReapDetached()
-    {
-        std::lock_guard lock(m_mutex);
-        std::erase_if(m_detached, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
-    }
-
-    std::mutex m_mutex;
-    std::vector<pid_t> m_detached;
 };
 
 std::atomic<ProcessLauncher*> g_installedLauncher{nullptr};
@@ -145,6 +95,11 @@ SpawnResult StartProcess(std::span<const std::string> argv, ProcessWait wait)
 void SetBrowserAvailable(bool available)
 {
     g_browserAvailable = available;
+}
+
+bool IsBrowserAvailable()
+{
+    return g_browserAvailable;
 }
 
 bool IsWebUrl(std::string_view url)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The messages of the main window. The window pump turns the input of the window system into
 // these records, keeping the message numbers and the layout of their two values that the
@@ -14,10 +15,14 @@ struct WindowMessage {
     std::uint32_t id = 0;
     std::uintptr_t wParam = 0;
     std::intptr_t lParam = 0;
-    // WM_IME_COMPOSITION only: the composition string in the input code page, and the
-    // composition cursor as a byte offset into it.
+    // WM_IME_COMPOSITION only: the composition string (GCS_COMPSTR) or the reading of the keys
+    // typed (GCS_COMPREADSTR) in the input code page, and the composition cursor as a byte
+    // offset into it. WM_IME_NOTIFY with IMN_CHANGECANDIDATE: the selected candidate.
     std::string text;
     int cursor = 0;
+    // WM_IME_NOTIFY with IMN_CHANGECANDIDATE only: the input method's whole candidate list, in
+    // UTF-8 (the language object converts the ones it shows).
+    std::vector<std::string> candidates;
 };
 
 // Message numbers, by what the pump produces.
@@ -34,7 +39,8 @@ inline constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104; // keys pressed while Alt
 inline constexpr std::uint32_t WM_SYSKEYUP = 0x0105;
 inline constexpr std::uint32_t WM_IME_STARTCOMPOSITION = 0x010D;
 inline constexpr std::uint32_t WM_IME_ENDCOMPOSITION = 0x010E;
-inline constexpr std::uint32_t WM_IME_COMPOSITION = 0x010F; // lParam: GCS_COMPSTR | GCS_CURSORPOS; text, cursor
+inline constexpr std::uint32_t WM_IME_COMPOSITION = 0x010F; // lParam: GCS_ flags below; text, cursor
+inline constexpr std::uint32_t WM_IME_NOTIFY = 0x0282; // wParam: IMN_CHANGECANDIDATE or IMN_CLOSECANDIDATE
 inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200; // wParam: MK_ flags; lParam: client x, y
 inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
 inline constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
@@ -59,8 +65,15 @@ inline constexpr std::uintptr_t MK_MBUTTON = 0x0010;
 
 inline constexpr int WHEEL_DELTA = 120; // one notch of the wheel
 
+// A composition message carries the composition and its cursor (GCS_COMPSTR | GCS_CURSORPOS)
+// or, alone, the reading of the keys typed so far (GCS_COMPREADSTR; empty when it has none).
+inline constexpr std::intptr_t GCS_COMPREADSTR = 0x0001;
 inline constexpr std::intptr_t GCS_COMPSTR = 0x0008;
 inline constexpr std::intptr_t GCS_CURSORPOS = 0x0080;
+
+// The candidate list changed (opened, paged, another one selected), or it closed.
+inline constexpr std::uintptr_t IMN_CHANGECANDIDATE = 0x0003;
+inline constexpr std::uintptr_t IMN_CLOSECANDIDATE = 0x0004;
 
 inline constexpr int HTNOWHERE = 0;
 inline constexpr int HTCLIENT = 1;

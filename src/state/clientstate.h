@@ -1,40 +1,40 @@
 #pragma once
 
+#include "gamedata/iteminfo.h"
 #include "gamedata/texttablereader.h"
 #include "platform/device3d.h"
-#include "state/chatcommand.h"
-#include "gamedata/iteminfo.h"
-#include "state/memberinfo.h"
-#include "state/prohibitionlogentry.h"
-#include "state/shortcutcooldown.h"
-#include "state/shortcutentry.h"
-#include "state/storageaccess.h"
-#include "state/skillfxlink.h"
-#include "state/storesearch.h"
+#include "resource/xmlnode.h"
 #include "state/achievementrecord.h"
+#include "state/actorview.h"
 #include "state/charactervalues.h"
-#include "state/loginvalues.h"
-#include "state/mapsessionvalues.h"
-#include "state/homuninfo.h"
-#include "state/homunvalues.h"
-#include "state/memorialdungeonvalues.h"
-#include "state/mercinfo.h"
+#include "state/chatcommand.h"
 #include "state/companionaistate.h"
 #include "state/elementalinfo.h"
 #include "state/guildstoragelog.h"
+#include "state/homuninfo.h"
+#include "state/homunvalues.h"
+#include "state/loginvalues.h"
+#include "state/mapsessionvalues.h"
+#include "state/memberinfo.h"
+#include "state/memorialdungeonvalues.h"
+#include "state/mercinfo.h"
 #include "state/mercvalues.h"
-#include "state/partybookinglist.h"
 #include "state/ownstatusvalues.h"
+#include "state/partybookinglist.h"
 #include "state/petinfo.h"
 #include "state/petvalues.h"
 #include "state/playvalues.h"
-#include "state/actorview.h"
-#include "state/userhotkeyinfo.h"
-#include "state/viewedcharacter.h"
-#include "resource/xmlnode.h"
+#include "state/prohibitionlogentry.h"
+#include "state/shortcutcooldown.h"
+#include "state/shortcutentry.h"
+#include "state/skillfxlink.h"
+#include "state/storageaccess.h"
+#include "state/storesearch.h"
 #include "state/subchatwndsetting.h"
 #include "state/texttables.h"
 #include "state/trackedachievement.h"
+#include "state/userhotkeyinfo.h"
+#include "state/viewedcharacter.h"
 
 #include <array>
 #include <cstdint>
@@ -156,7 +156,8 @@ public:
     static constexpr int kMirrorWnd3 = 179;
     static constexpr int kCashShopTabCount = 10;
 
-    // Adds: true when appended, false when merged.
+    // Adds: true when appended, false when merged. A stack of a new index is refused (false)
+    // once the list holds kMaxItemListEntries (serverlistlimits.h).
     bool AddItem(const SItemInfo& item, bool refresh); // a merge also takes the state bytes
     bool AddCartItem(const SItemInfo& item);
     bool AddStorageItem(const SItemInfo& item, bool refresh); // true, unchanged, under a replay
@@ -333,7 +334,8 @@ public:
     static constexpr int kMaxPendingWhispers = 40;
     static std::uint32_t GetPartyColor(int position);
     // Changes the caller's record: a map name ending in ".gat" (any case) takes the extension
-    // "rsw" in its place, other names stay as they are; and the colour.
+    // "rsw" in its place, other names stay as they are; and the colour. A member of a name not
+    // yet listed is refused once the party holds kMaxPartyMembers (serverlistlimits.h).
     void AddPartyMember(SMemberInfo& member);
     void RemovePartyMemberByName(std::string_view name);
     void ClearPartyList();
@@ -346,6 +348,8 @@ public:
     void SetPartyMemberRole(int aid, int role);
     void SetPartyMemberPos(int aid, int x, int y);
     void SetPartyMemberState(int aid, int state);
+    // Adds or replaces the friend of the character id; a new one is refused once the list holds
+    // kMaxFriends (serverlistlimits.h).
     void AddFriend(SMemberInfo& member);
     int RemoveFriendByGid(int gid);
     void ClearFriendList();
@@ -556,8 +560,8 @@ public:
         if (!IsItemAnimated(baseFrames, layerFrames)) {
             return nullptr;
         }
-        const std::optional<int> chosen = ItemAnimationFrame(
-            baseFrames, layerFrames, layer.GetDelay(action), group, ElapsedSince(startMs));
+        const std::optional<int> chosen
+            = ItemAnimationFrame(baseFrames, layerFrames, layer.GetDelay(action), group, ElapsedSince(startMs));
         if (!chosen) {
             return nullptr;
         }
@@ -1008,7 +1012,8 @@ public:
     void ClearInventoryItemFlag(int index) { ClearItemFlag(m_itemList, index); }
     void ClearCartItemFlag(int index) { ClearItemFlag(m_cartList, index); }
     void ClearStorageItemFlag(int index) { ClearItemFlag(m_storageList, index); }
-    // Replaces (amount not 0), erases (amount 0) or appends the item of that index.
+    // Replaces (amount not 0), erases (amount 0) or appends the item of that index; a new
+    // index is refused once the inventory holds kMaxItemListEntries.
     void UpdateInventoryItem(const SItemInfo& item, bool refresh);
     // The inventory items the buying store asks for, into m_mirrorItemList; the sell list
     // keeps those another player buys (price not -1) and that are not worn, at that price.
@@ -1036,8 +1041,9 @@ public:
     void SetCharStatus(int x, int y, int dir);
     // The chosen character's record goes into the own values: job (SetOwnJob), character id,
     // base level, the six stats, the counters (each change tells OnCountersFull), money, the
-    // flag byte, the hair style, hair colour and body palette, the option bits, and the rest
-    // into m_charValues. Look value 9 is at least 1 for jobs 4001 to 4007. The item window
+    // experience, job level and points (the status parameters the windows show), the flag
+    // byte, the hair style, hair colour and body palette, the option bits, and the rest into
+    // m_charValues. Look value 9 is at least 1 for jobs 4001 to 4007. The item window
     // is redrawn.
     void ApplyCharacterRecord(const SCharacterRecord& record);
     // The connection clock: the server's count of milliseconds since login. A local clock

@@ -4,6 +4,7 @@
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/itemtexttables.h"
+#include "gamedata/serverlistlimits.h"
 #include "platform/clock.h"
 #include "state/clientstatehooks.h"
 #include "state/clientstatesupport.h"
@@ -246,6 +247,11 @@ void CClientState::OnHpSpChanged()
 {
     if (GameModeExists() && m_own.m_hp <= m_own.m_maxHp && m_own.m_sp <= m_own.m_maxSp) {
         Notify(EStateWindow::BasicInfo, kStateWindowInvalidate);
+        // The gauge under the own character and the party lists' own hit points show the values
+        // only when drawn again.
+        if (ClientStateHooks().refreshGauges) {
+            ClientStateHooks().refreshGauges();
+        }
     }
 }
 
@@ -491,7 +497,9 @@ void CClientState::UpdateInventoryItem(const SItemInfo& item, bool refresh)
 {
     const auto it = FindIn(m_itemList, [&](const SItemInfo& entry) { return entry.m_index == item.m_index; });
     if (it == m_itemList.end()) {
-        m_itemList.push_back(item);
+        if (m_itemList.size() < kMaxItemListEntries) {
+            m_itemList.push_back(item);
+        }
     } else if (item.m_count != 0) {
         *it = item;
     } else {

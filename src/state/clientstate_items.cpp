@@ -1,5 +1,5 @@
-#include "state/clientstate.h"
 #include "gamedata/serverlistlimits.h"
+#include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/clientstatesupport.h"
 
@@ -139,10 +139,20 @@ bool ValidTab(int tab)
     return tab >= 0 && tab < CClientState::kCashShopTabCount;
 }
 
+// Whether an item list (inventory, cart, storage) refuses a stack of this index: it holds no
+// stack of it and is full.
+bool RefusesNewStack(const ItemList& list, int index)
+{
+    return list.size() >= kMaxItemListEntries && FindIn(list, ByIndex(index)) == list.end();
+}
+
 } // namespace
 
 bool CClientState::AddItem(const SItemInfo& item, bool refresh)
 {
+    if (RefusesNewStack(m_itemList, item.m_index)) {
+        return false;
+    }
     auto it = Merge(m_itemList, item, ByIndex(item.m_index));
     if (it != m_itemList.end()) {
         it->m_stateB = item.m_stateB;
@@ -156,6 +166,9 @@ bool CClientState::AddItem(const SItemInfo& item, bool refresh)
 
 bool CClientState::AddCartItem(const SItemInfo& item)
 {
+    if (RefusesNewStack(m_cartList, item.m_index)) {
+        return false;
+    }
     bool appended = Merge(m_cartList, item, ByIndex(item.m_index)) == m_cartList.end();
     NotifyWindow(kCartWnd);
     return appended;
@@ -165,6 +178,9 @@ bool CClientState::AddStorageItem(const SItemInfo& item, bool refresh)
 {
     if (ClientStateHooks().replayHidesStorage && ClientStateHooks().replayHidesStorage()) {
         return true;
+    }
+    if (RefusesNewStack(m_storageList, item.m_index)) {
+        return false;
     }
     bool appended = Merge(m_storageList, item, ByIndex(item.m_index)) == m_storageList.end();
     if (refresh) {

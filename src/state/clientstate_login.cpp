@@ -15,12 +15,12 @@ void CClientState::ApplyCharacterRecord(const SCharacterRecord& record)
     m_charId = static_cast<int>(record.Get<std::uint32_t>(R::kCharacterId));
     m_charValues.status[4] = record.Get<std::int16_t>(62);
     m_baseLevel = record.Get<std::int16_t>(R::kBaseLevel);
-    m_charValues.skillPoints = record.Get<std::int16_t>(R::kSkillPoints);
-    m_charValues.statusPoints = record.Get<std::int16_t>(R::kStatusPoints);
+    m_own.m_param12 = record.Get<std::int16_t>(R::kSkillPoints);
+    m_own.m_param9 = record.Get<std::int16_t>(R::kStatusPoints);
     for (std::size_t i = 0; i < m_own.m_baseStats.size(); ++i) {
         m_own.m_baseStats[i] = record.bytes[R::kStats + i];
     }
-    m_charValues.baseExp = record.Get<std::int64_t>(R::kBaseExp);
+    m_own.m_param1 = record.Get<std::int64_t>(R::kBaseExp);
     const int counters[]
         = { static_cast<int>(record.Get<std::uint32_t>(R::kHp)), static_cast<int>(record.Get<std::uint32_t>(R::kMaxHp)),
               record.Get<std::int16_t>(R::kSp), record.Get<std::int16_t>(R::kMaxSp) };
@@ -32,10 +32,10 @@ void CClientState::ApplyCharacterRecord(const SCharacterRecord& record)
         }
     }
     m_own.m_money = static_cast<int>(record.Get<std::uint32_t>(12));
-    m_charValues.jobExp = record.Get<std::int64_t>(16);
+    m_own.m_param2 = record.Get<std::int64_t>(16);
     m_charValues.status[2] = static_cast<int>(record.Get<std::uint32_t>(40));
     m_charValues.status[3] = static_cast<int>(record.Get<std::uint32_t>(44));
-    m_charValues.jobLevel = static_cast<int>(record.Get<std::uint32_t>(24));
+    m_own.m_param55 = static_cast<int>(record.Get<std::uint32_t>(24));
     m_own.m_flagByte = record.bytes[119];
     m_head = record.Get<std::int16_t>(R::kLook1);
     m_charValues.clearedValue = 0;

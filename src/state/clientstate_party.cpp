@@ -1,3 +1,4 @@
+#include "gamedata/serverlistlimits.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/clientstatesupport.h"
@@ -106,6 +107,9 @@ void CClientState::AddPartyMember(SMemberInfo& member)
     if (EndsWithGat(member.m_mapName)) {
         member.m_mapName.replace(member.m_mapName.size() - 3, 3, "rsw");
     }
+    if (m_partyList.size() >= kMaxPartyMembers && FindIn(m_partyList, ByName(member.m_name)) == m_partyList.end()) {
+        return;
+    }
     if (AddOrReplace(m_partyList, member, ByName(member.m_name))) {
         StartPartyMarker(member);
     }
@@ -192,7 +196,11 @@ void CClientState::SetPartyMemberState(int aid, int state)
 void CClientState::AddFriend(SMemberInfo& member)
 {
     const int gid = member.m_gid;
-    AddOrReplace(m_friendList, member, [gid](const SMemberInfo& entry) { return entry.m_gid == gid; });
+    const auto sameGid = [gid](const SMemberInfo& entry) { return entry.m_gid == gid; };
+    if (m_friendList.size() >= kMaxFriends && FindIn(m_friendList, sameGid) == m_friendList.end()) {
+        return;
+    }
+    AddOrReplace(m_friendList, member, sameGid);
 }
 
 int CClientState::RemoveFriendByGid(int gid)
@@ -248,7 +256,8 @@ void CClientState::ClearWindowPosList()
 
 bool CClientState::AddOrUpdateSkillInfo(const SSkillInfo& record)
 {
-    auto it = FindIn(m_skillInfoList, [&record](const SSkillInfo& entry) { return entry.m_skillId == record.m_skillId; });
+    auto it
+        = FindIn(m_skillInfoList, [&record](const SSkillInfo& entry) { return entry.m_skillId == record.m_skillId; });
     if (it == m_skillInfoList.end()) {
         m_skillInfoList.push_back(record);
         return true;

@@ -193,6 +193,7 @@ void CPartyBookingList::NotifyNew(const SPartyBookingEntry& record)
             } else if (std::optional<SPartyBookingInfo> info = FormatEntry(record)) {
                 m_pending.emplace(record.bookingId, std::move(*info));
             }
+            window->PlayNewEntryAlarm();
         }
         window->Refresh();
         return;

@@ -2,6 +2,7 @@
 
 #include "3dlib/texture.h"
 #include "appbase/errormsg.h"
+#include "platform/devicetexture.h"
 #include "platform/fs.h"
 #include "resource/file.h"
 
@@ -79,10 +80,22 @@ bool CVideoPlayer::CopyToTexture(CTexture* texture)
     }
     const std::uint32_t width = m_stream->Width();
     const std::uint32_t height = m_stream->Height();
-    if (width == 0 || height == 0 || texture->UsedWidth() != width || texture->UsedHeight() != height) {
+    plat::DeviceTexture* texels = texture->DeviceTexture();
+    if (width == 0 || height == 0 || texture->UsedWidth() != width || texture->UsedHeight() != height || !texels
+        || texture->Format() != kTexFormat8888) {
         return false;
     }
-    m_frame.resize(std::size_t(width) * height);
-    m_stream->CopyToBuffer(m_frame.data(), width, height);
-    return texture->Update(0, 0, width, height, m_frame.data(), false, width);
+    // The frame goes straight into the texture's 32-bit texels, which hold ARGB words as the
+    // stream writes them: no copy in between.
+    plat::TexLock lock;
+    const plat::TexRect used { 0, 0, width, height };
+    if (!texels->Lock(0, &used, lock)) {
+        return false;
+    }
+    m_stream->CopyToBuffer(reinterpret_cast<std::uint32_t*>(lock.bits), std::uint32_t(lock.pitchBytes) / 4, height);
+    texels->Unlock();
+    // Whether a video's pixels are all opaque is not known (a video may carry alpha).
+    texture->SetDrawnOpaque(false);
+    texture->UpdateMipmaps({ 0, 0, std::int32_t(width), std::int32_t(height) });
+    return true;
 }

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class CFile;
 class CTexture;
@@ -38,8 +37,8 @@ public:
     // video played once is never shown: decoding it ends the video (closed, state kEnded). A
     // looping video goes on with its first frame.
     bool Advance();
-    // Copies the decoded frame into a texture of exactly the video's size; false without a
-    // texture, a stream, or for a texture of another size.
+    // Copies the decoded frame into a 32-bit texture of exactly the video's size, straight into
+    // its texels; false without a texture, a stream, or for a texture of another size or format.
     bool CopyToTexture(CTexture* texture);
 
     int GetState() const { return m_state; }
@@ -53,6 +52,5 @@ private:
     int m_state = kIdle;
     int m_loopMode = kPlayOnce;
     std::unique_ptr<CFile> m_file;
-    std::vector<std::uint32_t> m_frame; // reused for every copy
     std::string m_error;
 };

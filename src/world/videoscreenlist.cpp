@@ -94,15 +94,15 @@ void CVideoScreenList::ProcessAll(const std::array<float, 3>* playerPosition)
 {
     // Screens are only ever appended until DestroyAll, which runs on this thread; the texture
     // manager is asked without the lock, since it calls back into OpenActive under its own.
-    std::vector<CVideoScreen*> screens;
+    m_stepped.clear();
     {
         std::lock_guard guard(m_mutex);
         for (const auto& screen : m_screens) {
-            screens.push_back(screen.get());
+            m_stepped.push_back(screen.get());
         }
     }
     const int effectVolume = g_SoundMgr ? g_SoundMgr->GetEffectVolume() : 0;
-    for (CVideoScreen* screen : screens) {
+    for (CVideoScreen* screen : m_stepped) {
         CVideoPlayer& player = screen->Player();
         if (screen->Name().empty() || !player.Stream()) {
             continue;

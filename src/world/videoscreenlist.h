@@ -63,5 +63,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<std::unique_ptr<CVideoScreen>> m_screens;
+    // The screens ProcessAll steps, kept so that a frame allocates nothing; main thread.
+    std::vector<CVideoScreen*> m_stepped;
     std::set<std::string, std::less<>> m_reported;
 };

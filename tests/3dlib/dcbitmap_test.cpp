@@ -106,6 +106,20 @@ TEST(DCBitmap, ScalingEnlargesAndShrinksByNearestNeighbour)
     EXPECT_EQ(tall.At(0, 2), 7u);
 }
 
+// A tinted quad: the colour key stays out, the colour is multiplied by the tint's and blended in
+// by its alpha, and the surface keeps its own alpha.
+TEST(DCBitmap, BlendedScalingLaysATintedQuadOverThePixels)
+{
+    const std::uint32_t source[2] = { 0xFFFF8000u, kDCColorKey };
+    CDCBitmap bitmap(4, 1);
+    for (int x = 0; x < 4; ++x) {
+        bitmap.Pixels()[x] = 0x80000000u;
+    }
+    bitmap.BlendPixelsScaled(0, 0, 2, 1, 4, 1, source, 0x33FF80FFu);
+    // Red 0xFF x 0xFF, green 0x80 x 0x80 / 0xFF, blue 0: each a fifth (0x33) of the way in.
+    EXPECT_EQ(Row(bitmap, 0), (std::vector<std::uint32_t> { 0x80330C00u, 0x80330C00u, 0x80000000u, 0x80000000u }));
+}
+
 TEST(DCBitmap, BlocksAreClippedToTargetAndSource)
 {
     auto bitmap = CreateDCBitmap(4, 4);

@@ -241,6 +241,61 @@ TEST_F(PlayerTest, ASkillIsAskedWithinItsOwnRangeNotTheAttackRange)
     g_clientState.m_own.m_attackRange = 0;
 }
 
+// Orders out of reach walk to a free cell at their reach on the character's side, not onto the
+// target's cell: a ground skill aimed at a cell no one can stand on thus starts once the
+// character stands where it was sent. The character stands on (52, 51); the targets ten cells
+// east.
+TEST_F(PlayerTest, OrdersOutOfReachWalkToAFreeCellAtTheirReach)
+{
+    CPlayer* player = MakePlayer();
+    auto* target = static_cast<CPc*>(m_world->AddActor(std::make_unique<CPc>()));
+    target->m_gid = 700;
+    target->m_cellX = 62;
+    target->m_cellY = 51;
+    m_host.CellToWorld(62, 51, target->m_pos[0], target->m_pos[2]);
+    auto* item = static_cast<CPc*>(m_world->AddItem(std::make_unique<CPc>()));
+    item->m_gid = 800;
+    item->m_pos = target->m_pos;
+    m_host.skillRanges[16] = 3;
+    m_host.blockedCells = { { 62, 51 } };
+    g_clientState.m_own.m_attackRange = 1;
+    struct SRow {
+        const char* name;
+        int message;
+        std::intptr_t value1, value2, value3;
+        std::int32_t walkX; // 3 cells short for the skill, 1 for the attack, beside the item
+    };
+    const SRow rows[] = {
+        { "a ground skill at a blocked cell", AMSG_SKILL_ON_GROUND, 16, 62, 51, 59 },
+        { "a skill on an actor", AMSG_SKILL_ON_TARGET, 700, 16, 0, 59 },
+        { "an attack", AMSG_OWN_60, 700, 0, 0, 61 },
+        { "a pick-up", AMSG_PICKUP_TARGET, 800, 0, 0, 61 },
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        player->SendMsg(nullptr, AMSG_STOP_ATTACK, 0, 0, 0, 0);
+        player->m_walkTargetX = player->m_walkTargetY = -1;
+        m_clock.AdvanceMs(1000);
+        m_host.sent.clear();
+        player->SendMsg(nullptr, row.message, row.value1, row.value2, row.value3, 0);
+        player->StepCommand();
+        ASSERT_EQ(SentCount(CPlayer::GMSG_WALK_REQUEST), 1);
+        EXPECT_EQ(m_host.sent.back().value1, row.walkX);
+        EXPECT_EQ(m_host.sent.back().value2, 51);
+    }
+
+    // Standing where the ground skill sent it, the character starts the skill.
+    player->SendMsg(nullptr, AMSG_STOP_ATTACK, 0, 0, 0, 0);
+    player->SendMsg(nullptr, AMSG_SKILL_ON_GROUND, 16, 62, 51, 0);
+    player->StepCommand();
+    player->m_cellX = player->m_walkTargetX;
+    player->m_cellY = player->m_walkTargetY;
+    m_host.sent.clear();
+    player->StepCommand();
+    EXPECT_EQ(SentCount(CPlayer::GMSG_GROUND_SKILL_REQUEST), 1);
+    g_clientState.m_own.m_attackRange = 0;
+}
+
 TEST_F(PlayerTest, DyingTellsTheGameModeBeforeThePlayerCharacterDies)
 {
     CPlayer* player = MakePlayer();

@@ -14,6 +14,7 @@
 #include "state/clientstatehooks.h"
 #include "state/partybookinglistwindow.h"
 #include "state/skillfxlink.h"
+#include "support/fakebrowsercontrol.h"
 #include "support/recordingprocesslauncher.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uibargraphplayer.h"
@@ -77,6 +78,7 @@ public:
 class BookingListProbe final : public UIWindow, public IPartyBookingListWindow {
 public:
     bool MatchesFilter(const SPartyBookingEntry&) override { return true; }
+    void PlayNewEntryAlarm() override { }
     void Refresh() override { }
 };
 
@@ -220,8 +222,8 @@ TEST(GameModeSetup, TheFriendAndPartyWindowsAreWired)
     DestroyWindowMgr();
 }
 
-// "/web" reaches the shared game browser, whose page opens in the user's browser; the address
-// bar toggle reaches the current browser.
+// Without a game window on X (as in these tests) "/web" opens its page in the user's browser;
+// the address bar toggle reaches the current browser.
 TEST(GameModeSetup, TheChatCommandsReachTheGameBrowser)
 {
     RecordingProcessLauncher launcher;
@@ -237,8 +239,14 @@ TEST(GameModeSetup, TheChatCommandsReachTheGameBrowser)
     const auto starts = launcher.Starts();
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].argv, (std::vector<std::string> { "xdg-open", "https://www.example.com/page" }));
-    auto* browser = dynamic_cast<CWebBrowser*>(g_WindowMgr->OpenMainBrowser(0, 0));
-    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(g_WindowMgr->BrowserCount(), 0u);
+
+    SWebBrowserEnv env;
+    env.makeControl = [](const plat::BrowserWindowLayout&) { return std::make_unique<FakeBrowserControl>(); };
+    auto made = std::make_unique<CWebBrowser>(env, EBrowserKind::Popup, 0);
+    ASSERT_TRUE(made->Create(400, 300));
+    CWebBrowser* browser = made.get();
+    ASSERT_TRUE(g_WindowMgr->AddBrowser(browser->GetHandle(), std::move(made)));
     GameModeHooks().toggleBrowserAddressBar();
     EXPECT_FALSE(browser->IsAddressBarShown()) << "no current browser yet";
     g_WindowMgr->SetCurrentBrowser(browser->GetHandle());

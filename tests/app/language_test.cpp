@@ -1,12 +1,14 @@
+#include "app/wndproc.h"
 #include "appbase/language.h"
 #include "appbase/languagecodes.h"
 #include "appbase/languagelocale.h"
 #include "appbase/languagetc.h"
-#include "app/wndproc.h"
 #include "platform/headlesswindow.h"
 #include "platform/registry.h"
 #include "platform/virtualkey.h"
 #include "support/tempinstallroot.h"
+
+#include "languageservice.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +27,6 @@ std::string Utf8(const char8_t* text)
     return reinterpret_cast<const char*>(text);
 }
 
-SLanguageConfig Service(int serviceType, int codePage, bool multiLanguage = false)
-{
-    SLanguageConfig config;
-    config.serviceType = serviceType;
-    config.serviceCodePage = codePage;
-    config.multiLanguageInput = multiLanguage;
-    return config;
-}
-
 // The language object as the window procedure drives it: the input-method messages first,
 // then characters and keys.
 class LanguageTest : public testing::Test {
@@ -41,7 +34,7 @@ protected:
     LanguageTest()
         : window(plat::WindowOptions {})
     {
-        UseLanguage(Service(0, 949));
+        UseLanguage(LanguageService(0, 949));
     }
 
     void UseLanguage(const SLanguageConfig& config)
@@ -174,7 +167,7 @@ TEST_F(LanguageTest, DoubleByteCharactersAreNeverSplit)
         { 932, "\x83\x5C\x83\x5C", 2, "\x83\x5C" },
     };
     for (const Case& c : cases) {
-        UseLanguage(Service(c.codePage == 949 ? 0 : 2, c.codePage));
+        UseLanguage(LanguageService(c.codePage == 949 ? 0 : 2, c.codePage));
         language->InsertText(c.text);
         Key(plat::VK_LEFT);
         EXPECT_EQ(Selection().second, c.leftFromEnd) << c.text;
@@ -356,7 +349,7 @@ TEST_F(LanguageTest, InputMethodTextsAreCutOnCharacterBoundaries)
 
 TEST_F(LanguageTest, TraditionalChineseSpellsTheReadingInBig5)
 {
-    UseLanguage(Service(4, 950));
+    UseLanguage(LanguageService(4, 950));
     auto Reading = [&] { return language->GetReadingText(); };
     for (int key : { '1', 'U', '8', '3' }) {
         language->AddReadingKey(key);
@@ -506,7 +499,7 @@ TEST(LanguageLocale, KeyboardLanguageComesFromTheSettingElseTheLocale)
 
 TEST_F(LanguageTest, KeyboardLanguageChoosesTheCodePageWithMultiLanguageInput)
 {
-    SLanguageConfig config = Service(12, 1252, true);
+    SLanguageConfig config = LanguageService(12, 1252, true);
     config.keyboardLanguage = 0x0419;
     UseLanguage(config);
     EXPECT_EQ(language->GetCharsetTag(false), "|cc");
@@ -524,7 +517,7 @@ TEST_F(LanguageTest, KeyboardLanguageChoosesTheCodePageWithMultiLanguageInput)
     EXPECT_EQ(language->GetCodePage(), 1252);
 
     // The Vietnamese service always types in its own code page.
-    config = Service(15, 1258, true);
+    config = LanguageService(15, 1258, true);
     config.keyboardLanguage = 0x0409;
     UseLanguage(config);
     EXPECT_EQ(language->GetCodePage(), 1258);
@@ -542,7 +535,7 @@ TEST_F(LanguageTest, UserLanguageChoosesTheLanguageFolder)
         { 0x0412, "english\\" },
     };
     for (const auto& [userLanguage, folder] : table) {
-        SLanguageConfig config = Service(12, 1252);
+        SLanguageConfig config = LanguageService(12, 1252);
         config.userLanguage = userLanguage;
         UseLanguage(config);
         EXPECT_EQ(language->GetLanguageFolder(), folder);
@@ -560,7 +553,7 @@ TEST_F(LanguageTest, LocalizedPathsAreTakenWhenTheyExist)
         return name == "german\\sprite\\a.spr";
     };
 
-    SLanguageConfig config = Service(12, 1252);
+    SLanguageConfig config = LanguageService(12, 1252);
     config.userLanguage = 0x0407;
     UseLanguage(config);
     language->SetHooks(hooks);
@@ -582,9 +575,9 @@ TEST_F(LanguageTest, LocalizedPathsAreTakenWhenTheyExist)
 
 TEST(LanguageCreate, EachServiceGetsItsLanguageClass)
 {
-    EXPECT_NE(dynamic_cast<CLanguageTC*>(CreateLanguage(Service(3, 936)).get()), nullptr);
-    EXPECT_NE(dynamic_cast<CLanguageTC*>(CreateLanguage(Service(4, 950)).get()), nullptr);
-    EXPECT_EQ(dynamic_cast<CLanguageTC*>(CreateLanguage(Service(0, 949)).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CLanguageTC*>(CreateLanguage(LanguageService(3, 936)).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CLanguageTC*>(CreateLanguage(LanguageService(4, 950)).get()), nullptr);
+    EXPECT_EQ(dynamic_cast<CLanguageTC*>(CreateLanguage(LanguageService(0, 949)).get()), nullptr);
     EXPECT_EQ(ServiceCodePage(5), 874);
     EXPECT_EQ(ServiceCodePage(17), 1145);
     EXPECT_EQ(ServiceCodePage(7), 0);

@@ -2,6 +2,7 @@
 // the merge result reaches it before it closes.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodewindows.h"
 #include "mode/packets/packetview.h"
@@ -45,4 +46,30 @@ TEST(MergeItemSetup, TheMergeListOpensTheWindowAndTheResultReachesIt)
     }
     DestroyWindowMgr();
     g_clientState.ClearItemList();
+}
+
+// One packet at its longest offers 32,765 stacks: the window keeps its bound and makes check
+// boxes for the visible cells only.
+TEST(MergeItemSetup, TheLongestMergeListKeepsItsBoundAndBoxesForTheVisibleCellsOnly)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        std::vector<std::uint8_t> list { 0x6D, 0x09, 0xFF, 0xFF };
+        for (std::uint16_t index = 2; list.size() + 2 <= 0xFFFF; ++index) {
+            list.push_back(std::uint8_t(index));
+            list.push_back(std::uint8_t(index >> 8));
+        }
+        list.push_back(0);
+        mode.OnRecvMergeItemList(CPacketView(list));
+        auto* window = dynamic_cast<CMergeItemWnd*>(g_WindowMgr->GetWindow(CMergeItemWnd::kWindowId));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetItemCount(), int(kMaxMergeListEntries));
+        EXPECT_EQ(window->GetBoxes().size(), std::size_t(window->GetColumns() * window->GetVisibleRows()));
+    }
+    DestroyWindowMgr();
 }

@@ -1,15 +1,18 @@
 #include "3dlib/3ddevice.h"
-#include "appbase/appstate.h"
 #include "app/mainwindow.h"
-#include "appbase/mouse.h"
 #include "app/savewait.h"
-#include "appbase/windowinput.h"
 #include "app/wndproc.h"
+#include "appbase/appstate.h"
+#include "appbase/mouse.h"
 #include "appbase/mouseclip.h"
+#include "appbase/windowinput.h"
 #include "platform/device3d_headless.h"
 #include "platform/headlesswindow.h"
 #include "platform/windowmessage.h"
 #include "support/manualclock.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/uihost.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +33,15 @@ plat::WindowMessage Message(std::uint32_t id, std::uintptr_t wParam = 0, std::in
 
 class CRecordingWindowInput final : public IWindowInput {
 public:
-    void ShowCandidates(const std::array<std::string, 9>& candidates, const std::array<int, 3>& numbers) override
+    void ShowCandidates(const std::vector<std::string>& candidates, int selected) override
     {
-        page = candidates;
-        pageNumbers = numbers;
-        log.push_back("candidates");
+        shownCandidates = candidates;
+        log.push_back("candidates, " + std::to_string(selected) + " selected");
     }
     void HideCandidates() override { log.push_back("hide candidates"); }
+    void ShowComposition(const std::string& text) override { log.push_back("composition " + text); }
+    void HideComposition() override { log.push_back("hide composition"); }
+    bool HasFocusEdit() const override { return focusEdit; }
     void ShowReading() override { log.push_back("reading"); }
     void HideReading() override { log.push_back("hide reading"); }
     bool HasVideoWindow() const override { return false; }
@@ -56,11 +61,13 @@ public:
         return 0;
     }
     bool IsSlotKeyChatMode() const override { return false; }
+    bool HasBrowserWindow() const override { return browserOpen; }
 
     std::vector<std::string> log;
-    std::array<std::string, 9> page;
-    std::array<int, 3> pageNumbers {};
+    std::vector<std::string> shownCandidates;
     bool consumeKeys = false;
+    bool focusEdit = false;
+    bool browserOpen = false;
 };
 
 class CImeTextInput final : public ITextInput {
@@ -74,11 +81,13 @@ public:
     int GetCandidateSelection() const override { return selection; }
     std::string GetCandidate(int index) const override { return "c" + std::to_string(index); }
     int GetReadingLength() const override { return 0; }
+    const std::string& GetCompositionText() const override { return composition; }
     void OnChar(std::uintptr_t, std::intptr_t) override { }
     void OnKeyDown(std::uintptr_t key, std::intptr_t) override { keys.push_back(static_cast<int>(key)); }
 
     int candidates = 0;
     int selection = 0;
+    std::string composition;
     std::vector<int> keys;
 };
 
@@ -103,6 +112,23 @@ public:
 
     std::map<int, std::pair<std::uint32_t, std::uint32_t>> hotkeys;
     std::vector<std::vector<std::uint8_t>> packets;
+};
+
+// A window that writes down the left button's calls it gets, in its own coordinates.
+class CClickLogWindow final : public UIWindow {
+public:
+    void OnLBtnDown(int x, int y) override { Note("down", x, y); }
+    void OnLBtnDblClk(int x, int y) override { Note("double", x, y); }
+    void OnLBtnUp(int x, int y) override { Note("up", x, y); }
+    void OnMouseMove(int x, int y) override { Note("move", x, y); }
+
+    std::vector<std::string> calls;
+
+private:
+    void Note(const char* what, int x, int y)
+    {
+        calls.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
 };
 
 class WndProcTest : public ::testing::Test {
@@ -183,29 +209,30 @@ TEST_F(WndProcTest, KeyDownReachesTheWindowManagerWithItsFirstPressFlagThenTheTe
     EXPECT_EQ(textInput.keys.size(), 2u);
 }
 
-TEST_F(WndProcTest, ImeCandidatesArePagedByNine)
+TEST_F(WndProcTest, ImeNotificationsUpdateTheInputMethodWindows)
 {
     textInput.candidates = 20;
     textInput.selection = 11;
+    textInput.composition = "ab";
     EXPECT_EQ(WndProc(Message(plat::WM_IME_COMPOSITION)), 7);
-    EXPECT_EQ(windowInput.page[0], "c9");
-    EXPECT_EQ(windowInput.page[8], "c17");
-    EXPECT_EQ(windowInput.pageNumbers, (std::array<int, 3> { 2, 2, 3 }));
+    // The window side pages the whole list (the candidate page's own tests).
+    ASSERT_EQ(windowInput.shownCandidates.size(), 20u);
+    EXPECT_EQ(windowInput.shownCandidates[19], "c19");
+    EXPECT_EQ(
+        windowInput.log, (std::vector<std::string> { "candidates, 11 selected", "composition ab", "hide reading" }));
 
-    for (int selection : { 0, 9, 18 }) { // the first candidate of each page is on that page
-        textInput.selection = selection;
-        WndProc(Message(plat::WM_IME_COMPOSITION));
-        EXPECT_EQ(windowInput.pageNumbers[1], selection / 9 + 1);
-    }
-    textInput.selection = 19; // the last page holds two
+    // An edit control with the focus shows the composition itself.
+    windowInput.log.clear();
+    windowInput.focusEdit = true;
     WndProc(Message(plat::WM_IME_COMPOSITION));
-    EXPECT_EQ(windowInput.page[1], "c19");
-    EXPECT_EQ(windowInput.page[2], "");
+    EXPECT_EQ(windowInput.log[1], "hide composition");
 
+    windowInput.log.clear();
+    windowInput.focusEdit = false;
     textInput.candidates = 0;
+    textInput.composition.clear();
     WndProc(Message(plat::WM_IME_COMPOSITION));
-    EXPECT_EQ(windowInput.log.back(), "hide reading");
-    EXPECT_EQ(windowInput.log[windowInput.log.size() - 2], "hide candidates");
+    EXPECT_EQ(windowInput.log, (std::vector<std::string> { "hide candidates", "hide composition", "hide reading" }));
 }
 
 TEST_F(WndProcTest, GoingToTheBackgroundEndsAHeldHotkey)
@@ -236,6 +263,14 @@ TEST_F(WndProcTest, ActivationCloseAndCursor)
     EXPECT_FALSE(window->IsMinimized());
     EXPECT_TRUE(g_app.restoreNeeded);
 
+    // In full screen the keyboard may go to a game browser's window over it: the game stays.
+    windowInput.browserOpen = true;
+    WndProc(Message(plat::WM_NCACTIVATE, 0));
+    WndProc(Message(plat::WM_ACTIVATE, plat::WA_INACTIVE));
+    EXPECT_FALSE(window->IsMinimized());
+    EXPECT_TRUE(g_app.active);
+    windowInput.browserOpen = false;
+
     UseWindow(false);
     WndProc(Message(plat::WM_SETCURSOR, 0, plat::MakeLParam(plat::HTNOWHERE, 0)));
     EXPECT_TRUE(window->IsCursorShown());
@@ -250,6 +285,64 @@ TEST_F(WndProcTest, ActivationCloseAndCursor)
     SetQuitSaveHook(nullptr);
     EXPECT_TRUE(g_app.quitRequested);
     EXPECT_EQ(saves, 1);
+}
+
+// The player's input through the window's messages, the mouse and the window manager to a
+// window, where every frame takes longer than the double-click time: whatever came within one
+// frame reaches the window as the player made it.
+TEST_F(WndProcTest, ClicksMadeWithinOneSlowFrameReachTheWindowAsMade)
+{
+    using K = plat::InputEvent::Kind;
+    using plat::InputEvent;
+    UseWindow(false);
+    ManualClock clock { 5000 };
+    ScopedClock scoped { clock };
+    UIWindowMgr mgr;
+    SetUIHost(&mgr);
+    mgr.SetScreenSize(800, 600);
+    auto* target = new CClickLogWindow;
+    target->Create(100, 100);
+    target->UIWindow::Move(100, 100);
+    ASSERT_TRUE(mgr.AddWindow(target));
+    g_mouse.ResetButtons();
+    g_mouse.SetActive(true);
+
+    struct SCase {
+        const char* what;
+        std::vector<InputEvent> events;
+        std::vector<std::string> calls;
+    };
+    const std::vector<SCase> cases = {
+        { "a click",
+            { InputEvent::Pointer(K::MouseMove, 150, 150), InputEvent::Pointer(K::ButtonDown, 150, 150),
+                InputEvent::Pointer(K::ButtonUp, 150, 150) },
+            { "down 50,50", "move 50,50", "up 50,50" } },
+        { "a double click",
+            { InputEvent::Pointer(K::MouseMove, 120, 130), InputEvent::Pointer(K::ButtonDown, 120, 130),
+                InputEvent::Pointer(K::ButtonUp, 120, 130), InputEvent::Pointer(K::ButtonDown, 120, 130),
+                InputEvent::Pointer(K::ButtonUp, 120, 130) },
+            { "down 20,30", "move 20,30", "up 20,30", "double 20,30", "up 20,30" } },
+        { "a click and a drag",
+            { InputEvent::Pointer(K::MouseMove, 110, 110), InputEvent::Pointer(K::ButtonDown, 110, 110),
+                InputEvent::Pointer(K::ButtonUp, 110, 110), InputEvent::Pointer(K::ButtonDown, 110, 110),
+                InputEvent::Pointer(K::MouseMove, 140, 150), InputEvent::Pointer(K::MouseMove, 160, 170),
+                InputEvent::Pointer(K::ButtonUp, 160, 170) },
+            { "down 10,10", "move 10,10", "up 10,10", "double 10,10", "move 60,70", "up 60,70" } },
+    };
+    for (const SCase& c : cases) {
+        target->calls.clear();
+        std::vector<InputEvent> script = c.events;
+        script.push_back(InputEvent::Of(K::FrameEnd));
+        window->Replay(script);
+        for (int frame = 0; frame < 8; ++frame) {
+            PumpMainWindow();
+            clock.AdvanceMs(700);
+            g_mouse.Update();
+            mgr.OnProcess();
+        }
+        EXPECT_EQ(target->calls, c.calls) << c.what;
+    }
+    SetUIHost(nullptr);
 }
 
 TEST(MainWindowPosition, SavedCentredAndClamped)

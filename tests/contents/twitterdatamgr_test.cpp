@@ -143,7 +143,9 @@ TEST_F(CTwitterDataMgrTest, APostSendsItsFieldsInOrderAndReportsTheOutcome)
     // Text in the install's code page (1252 here) arrives in UTF-8; an empty text is an empty field.
     SnsPostService()->Send("caf\xE9 hi", picture);
     ASSERT_TRUE(WaitForLines(1));
-    SnsPostService()->Send("", picture);
+    // The posting window names its capture as the game names files, which is found on the disk.
+    root.WriteFile("screenshot/ForSnsScreen000.jpg", std::string("\xFF\xD8jpeg\x00bytes", 12));
+    SnsPostService()->Send("", "ScreenShot\\ForSnsscreen000.jpg");
     ASSERT_TRUE(WaitForLines(2));
     // A completed exchange is a success whatever the service answered.
     EXPECT_EQ(s_postLines, (std::vector<std::string> { GetMsgString(3240), GetMsgString(3240) }));
@@ -155,7 +157,7 @@ TEST_F(CTwitterDataMgrTest, APostSendsItsFieldsInOrderAndReportsTheOutcome)
         ASSERT_EQ(parts.size(), 5u);
         const std::vector<std::string> names { parts[0].name, parts[1].name, parts[2].name, parts[3].name, parts[4].name };
         EXPECT_EQ(names, (std::vector<std::string> { "image", "tweet", "AID", "AuthToken", "submit" }));
-        EXPECT_EQ(parts[0].fileName, "sns_post_shot.jpg");
+        EXPECT_EQ(parts[0].fileName, i == 0 ? "sns_post_shot.jpg" : "ForSnsScreen000.jpg");
         EXPECT_EQ(parts[0].bytes, std::string("\xFF\xD8jpeg\x00bytes", 12));
         EXPECT_EQ(parts[1].bytes, i == 0 ? "caf\xC3\xA9 hi" : "");
         EXPECT_EQ(parts[2].bytes, "2147483648");

@@ -10,6 +10,7 @@
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
 #include "support/fakebrowsercontrol.h"
+#include "support/fakebrowserscript.h"
 #include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -19,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,19 +88,47 @@ protected:
     SWebBrowserEnv Env()
     {
         SWebBrowserEnv env;
-        env.makeControl = [this] {
+        env.makeControl = [this](const plat::BrowserWindowLayout& window) {
             auto control = std::make_unique<FakeBrowserControl>();
             controls.push_back(control.get());
+            windows.push_back(window);
             return control;
         };
+        env.focusGame = [this] { ++gameFocused; };
         env.showSystemCursor = [this](bool shown) { cursorShows.push_back(shown); };
         env.screenWidth = kScreenWidth;
         env.screenHeight = kScreenHeight;
+        env.clientWidth = kScreenWidth;
+        env.clientHeight = kScreenHeight;
         return env;
     }
     CWebBrowser* Open(int width = 400, int height = 300)
     {
         return dynamic_cast<CWebBrowser*>(mgr.OpenBrowser(width, height));
+    }
+    // The browsers' controls are pages of the factory's program.
+    void UsePages(plat::PageControlFactory& pages)
+    {
+        SWindowMgrHooks hooks;
+        hooks.makeBrowser = [this, &pages](EBrowserKind kind, std::intptr_t owner, int, int) {
+            SWebBrowserEnv env = Env();
+            env.makeControl = [&pages](const plat::BrowserWindowLayout& window) { return pages.Make(window); };
+            return std::make_unique<CWebBrowser>(std::move(env), kind, owner);
+        };
+        mgr.SetHooks(hooks);
+    }
+    // Frames until `done` holds, for a browser program that answers in its own time; false
+    // after ten seconds.
+    bool FramesUntil(const std::function<bool()>& done)
+    {
+        for (int frame = 0; frame < 10000; ++frame) {
+            Frame();
+            if (done()) {
+                return true;
+            }
+            usleep(1000);
+        }
+        return false;
     }
     // One frame of the manager's browser step: queued closes first, then each browser's step.
     void Frame()
@@ -108,7 +140,9 @@ protected:
     TempInstallRoot root;
     UIWindowMgr mgr;
     std::vector<FakeBrowserControl*> controls;
+    std::vector<plat::BrowserWindowLayout> windows;
     std::vector<bool> cursorShows;
+    int gameFocused = 0;
 };
 
 TEST_F(WebBrowserTest, NavigationArmsTheWatchAndHandsTheControlUtf8)
@@ -244,6 +278,62 @@ TEST_F(WebBrowserTest, HostEventsAndTheAddressBox)
     EXPECT_EQ(mgr.GetBrowser(handle), nullptr);
     EXPECT_EQ(mgr.GetCurrentBrowser(), nullptr);
     EXPECT_EQ(quits, 1);
+}
+
+// The page's window tells its browser what the host window's procedure heard: the player's
+// close, size and Enter in the address box, and the pointer's coming, which makes it the
+// current browser. The control is served every frame, also while hidden.
+TEST_F(WebBrowserTest, WindowEventsReachTheBrowserAsItsHostsWould)
+{
+    CWebBrowser* browser = Open();
+    ASSERT_NE(browser, nullptr);
+    const std::uintptr_t handle = browser->GetHandle();
+    FakeBrowserControl& control = *controls.back();
+    ASSERT_EQ(control.windowEvents, browser);
+    Frame();
+    EXPECT_EQ(control.services, 1) << "hidden, yet served";
+
+    control.windowEvents->OnPointerEntered();
+    EXPECT_EQ(mgr.GetCurrentBrowser(), browser);
+    control.windowEvents->OnWindowResized(640, 480);
+    EXPECT_EQ(control.size, std::make_pair(640, 480));
+    // What the player typed is UTF-8; the browser navigates in the install's code page.
+    mgr.SetCurrentBrowser(0);
+    control.windowEvents->OnAddressEntered("http://typed.example/caf\xC3\xA9");
+    EXPECT_EQ(browser->AddressText(), "http://typed.example/caf\xE9");
+    EXPECT_EQ(control.navigated, (std::vector<std::string> { "http://typed.example/caf\xC3\xA9" }));
+    EXPECT_EQ(mgr.GetCurrentBrowser(), browser);
+
+    int quits = 0;
+    control.quitsSeen = &quits;
+    control.windowEvents->OnWindowClosed();
+    EXPECT_EQ(mgr.GetBrowser(handle), nullptr);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(gameFocused, 1) << "the keyboard goes back to the game";
+}
+
+// A pop-up is a window of its own; a child sits over the game window, centred in it.
+TEST_F(WebBrowserTest, ChildrenAreCentredOverTheGameWindow)
+{
+    CWebBrowser popup(Env(), EBrowserKind::Popup, 0);
+    ASSERT_TRUE(popup.Create(400, 300));
+    CWebBrowser child(Env(), EBrowserKind::Child, kMainWindowBrowserOwner);
+    ASSERT_TRUE(child.Create(620, 500));
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_FALSE(windows[0].overGame);
+    EXPECT_EQ(std::make_pair(windows[0].width, windows[0].height), std::make_pair(400, 300));
+    EXPECT_TRUE(windows[1].overGame);
+    EXPECT_EQ(std::make_pair(windows[1].offset.x, windows[1].offset.y), std::make_pair(90, 50));
+
+    // Without a control there is no browser, and no window to give the keyboard back from.
+    SWebBrowserEnv none = Env();
+    none.makeControl = [](const plat::BrowserWindowLayout&) { return std::unique_ptr<plat::BrowserControl>(); };
+    {
+        CWebBrowser failed(none, EBrowserKind::Popup, 0);
+        EXPECT_FALSE(failed.Create(400, 300));
+        EXPECT_FALSE(failed.Navigate("http://a.example/"));
+    }
+    EXPECT_EQ(gameFocused, 0);
 }
 
 TEST_F(WebBrowserTest, CloseFromInsideItsOwnStepIsDeferred)
@@ -395,6 +485,56 @@ TEST_F(WebBrowserTest, NewWindowRequestsOpenGameBrowsersUpToTheLimit)
     EXPECT_EQ(mgr.BrowserCount(), 5u);
     ASSERT_EQ(s_chatLines.size(), 1u);
     EXPECT_EQ(s_chatLines[0].text, GetMsgString(1578));
+}
+
+// Over the real page control, every game browser is a page of one browser program: a page's
+// requests for new windows open browsers of 70 % of the screen until there are five, and the
+// sixth is refused with the window manager's chat line.
+TEST_F(WebBrowserTest, FiveBrowsersShareOneProgramAndASixthIsRefused)
+{
+    ScopedFakeBrowserScript script("on navigate newwindow 0 0 http://next.example/\n");
+    const auto factory = script.Factory();
+    UsePages(*factory);
+    CWebBrowser* first = Open();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->Navigate("http://first.example/"));
+    ASSERT_TRUE(FramesUntil([] { return !s_chatLines.empty(); }));
+    EXPECT_EQ(mgr.BrowserCount(), 5u);
+    ASSERT_EQ(s_chatLines.size(), 1u);
+    EXPECT_EQ(s_chatLines[0].text, GetMsgString(1578));
+
+    std::vector<std::string> creates;
+    for (const std::string& request : script.Requests()) {
+        if (request.starts_with("create")) {
+            creates.push_back(request);
+        }
+    }
+    const std::vector<std::string> expected { "create 1 0 0 400 300 Quenmark", "create 2 0 0 560 420 Quenmark",
+        "create 3 0 0 560 420 Quenmark", "create 4 0 0 560 420 Quenmark", "create 5 0 0 560 420 Quenmark" };
+    EXPECT_EQ(creates, expected);
+    EXPECT_EQ(script.Programs().size(), 1u);
+    mgr.CloseAllBrowsers();
+}
+
+// A browser program that dies takes its windows with it: the game browsers over it close (the
+// keyboard back to the game), and the next browser starts a program again.
+TEST_F(WebBrowserTest, BrowsersCloseWithTheirDeadProgramAndTheNextStartsAnother)
+{
+    ScopedFakeBrowserScript script("exit-after 2\n");
+    const auto factory = script.Factory();
+    UsePages(*factory);
+    ASSERT_NE(Open(), nullptr);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(FramesUntil([this] { return mgr.BrowserCount() == 0; }));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the browser program has ended"), std::string::npos);
+    EXPECT_EQ(gameFocused, 1);
+
+    CWebBrowser* next = Open();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->Navigate("http://next.example/"));
+    ASSERT_TRUE(FramesUntil([&script] { return script.Programs().size() == 2; }));
+    EXPECT_EQ(mgr.BrowserCount(), 1u);
+    mgr.CloseAllBrowsers();
 }
 
 } // namespace

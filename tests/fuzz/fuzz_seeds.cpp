@@ -485,5 +485,6 @@ int main(int argc, char** argv)
     WriteSeed(root / "rrf" / "recording", ReplayFileSeed(false));
     WriteImageSeeds(root);
     WriteSoundSeeds(root);
+    WriteVideoSeeds(root);
     return 0;
 }

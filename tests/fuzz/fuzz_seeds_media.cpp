@@ -1,10 +1,13 @@
-// Seeds of the picture and sound targets: every PNG colour type, low and high bit depths, a
-// palette with transparency, an interlaced picture, JPEG files with and without chroma
-// subsampling; plain, IMA and MS ADPCM WAV files, and MPEG audio bare and inside a WAV file.
+// Seeds of the picture, sound and video targets: every PNG colour type, low and high bit
+// depths, a palette with transparency, an interlaced picture, JPEG files with and without chroma
+// subsampling; plain, IMA and MS ADPCM WAV files, and MPEG audio bare and inside a WAV file;
+// short clips with and without a sound track.
 #include "fuzz_seeds_media.h"
 
 #include "platform/imageencode.h"
+#include "samplevideo.h"
 #include "support/jpegwriter.h"
+#include "support/libavclipwriter.h"
 #include "support/pngwriter.h"
 #include "support/wavewriter.h"
 
@@ -87,4 +90,13 @@ void WriteSoundSeeds(const std::filesystem::path& root)
     block[1] = 16;
     block[2] = 0;
     WriteSeed(folder / "msadpcm", MakeWaveFile(2, 1, 8000, 4096, 256, 4, coefficients, block));
+}
+
+void WriteVideoSeeds(const std::filesystem::path& root)
+{
+    const std::filesystem::path folder = root / "video";
+    std::filesystem::create_directories(folder);
+    WriteSeed(folder / "sample_screen", MakeSampleClip());
+    WriteSeed(folder / "silent", WriteLibavClip(SLibavClip { .frames = 3 }));
+    WriteSeed(folder / "tone", WriteLibavClip(SLibavClip { .frames = 3, .soundRateHz = 8000, .soundChannels = 2 }));
 }

@@ -6,3 +6,5 @@
 void WriteImageSeeds(const std::filesystem::path& root);
 // Writes the seeds of the sound file target ("sound") below the corpus root.
 void WriteSoundSeeds(const std::filesystem::path& root);
+// Writes the seeds of the video target ("video") below the corpus root.
+void WriteVideoSeeds(const std::filesystem::path& root);

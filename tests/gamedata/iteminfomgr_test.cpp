@@ -102,8 +102,12 @@ TEST_F(ItemInfoMgr, EffectAndCostumeQuestions)
     EXPECT_EQ(g_ItemInfoMgr->GetEffectInfo(501), 0);
     EXPECT_EQ(g_ItemInfoMgr->GetEffectInfo(999), -1);
     EXPECT_FALSE(g_ItemInfoMgr->Records().contains(999)) << "asking for the effect creates nothing";
-    EXPECT_EQ(g_ItemInfoMgr->IsCostume(999), 0);
-    EXPECT_EQ(g_ItemInfoMgr->GetEffectInfo(999), 0) << "IsCostume left an empty record";
+    // The ids come from servers: a question about every id a list names must not keep a record
+    // for each.
+    for (int id = 1000; id < 1100; ++id) {
+        EXPECT_EQ(g_ItemInfoMgr->IsCostume(id), 0);
+    }
+    EXPECT_EQ(g_ItemInfoMgr->Records().size(), 1u) << "IsCostume makes no record";
 }
 
 TEST_F(ItemInfoMgr, RecordsBeforeAFailedMainStay)

@@ -38,8 +38,9 @@
 constexpr std::uint32_t kMapFixtureOwnId = 2000001;
 
 // A game mode entered on a small map drawn in ASCII ('.' free, '#' type 1, '~' type 5; the first
-// row is cell row 0), with a recording own character placed on a cell, the headless renderer, a
-// recording host, a temporary install root and registry, and a manual clock.
+// row is cell row 0), with a recording own character (unless the test's factory makes another)
+// placed on a cell, the headless renderer, a recording host, a temporary install root and
+// registry, and a manual clock.
 class GameModeMapFixture : public HeadlessRendererFixture {
 protected:
     void SetUp() override
@@ -106,16 +107,17 @@ protected:
         mode = std::make_unique<CGameMode>(host, modeMgr);
         mode->OnInit("raduveri.rsw");
         ASSERT_FALSE(mode->LoadFailed());
-        player = dynamic_cast<CRecordingGameActor*>(mode->World()->Player());
-        ASSERT_NE(player, nullptr);
+        ownCharacter = dynamic_cast<CGameActor*>(mode->World()->Player());
+        ASSERT_NE(ownCharacter, nullptr);
+        player = dynamic_cast<CRecordingGameActor*>(ownCharacter);
         PlacePlayer(playerX, playerY);
     }
 
     void PlacePlayer(std::int32_t x, std::int32_t y)
     {
-        player->m_cellX = x;
-        player->m_cellY = y;
-        mode->CellToWorld(x, y, player->m_pos[0], player->m_pos[2]);
+        ownCharacter->m_cellX = x;
+        ownCharacter->m_cellY = y;
+        mode->CellToWorld(x, y, ownCharacter->m_pos[0], ownCharacter->m_pos[2]);
     }
 
     // Another actor of the world standing on a cell, recorded in the stand-cell map.
@@ -139,5 +141,8 @@ protected:
     CModeMgr modeMgr;
     std::unique_ptr<CGameMode> mode;
     ActorCallLog actorLog;
+    // The own character the world made; `player` is the same one when it is a recording actor
+    // (the fixture's own factory), null when a test's factory made another class.
+    CGameActor* ownCharacter = nullptr;
     CRecordingGameActor* player = nullptr;
 };

@@ -79,7 +79,7 @@ public:
     }
     void ResetMapWindows() override { Log("reset windows"); }
     void CloseTransientWindows() override { Log("close transient"); }
-    bool IsModalOpen() override { return false; }
+    bool IsModalOpen() override { return modalOpen; }
     int ShowMsgBox(std::string_view text, std::string_view title, int width, int height) override
     {
         Log("box " + std::string(title) + " " + std::to_string(width) + "x" + std::to_string(height) + " "
@@ -203,7 +203,8 @@ public:
     }
     int ScaleToScreenHeight(int value) override { return value; }
     int GetInterfaceHidingState() override { return interfaceHidingState; }
-    void SendChatLine(int message, std::string_view text, std::uint32_t color, int kind, std::string_view extra) override
+    void SendChatLine(
+        int message, std::string_view text, std::uint32_t color, int kind, std::string_view extra) override
     {
         char colour[16];
         std::snprintf(colour, sizeof colour, "%06X", color);
@@ -253,6 +254,8 @@ public:
     // are passed by address).
     std::function<void(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t)> onWindowMsg;
     int boxAnswer = 0;
+    // What IsModalOpen answers.
+    bool modalOpen = false;
     // The chat input line's pending text.
     std::string chatText;
     // The whisper windows by name (borrowed).
@@ -282,4 +285,3 @@ public:
     UIWindow* nameBalloonWindow = nullptr;
     std::uint32_t nameBalloonSerial = 0;
 };
-

@@ -80,9 +80,7 @@ TEST(Connection, FramesWholePacketsDeliveredAtOnceOrByteByByte)
 TEST(Connection, ImpossibleLengthsDropTheQueuesAndTheStreamRecovers)
 {
     const std::vector<std::uint8_t> cases[] = {
-        VariablePacket(0x008E, 0),
-        VariablePacket(0x008E, 2),
-        { 0x8E, 0x00, 0x03, 0x00, 0x00 },
+        VariablePacket(0x008E, 0), VariablePacket(0x008E, 2), { 0x8E, 0x00, 0x03, 0x00, 0x00 },
         { 0x01, 0x00, 0x00, 0x00 }, // an unknown id with length 0
         VariablePacket(0x0AC4, 40), // below the id's minimum of 64
     };
@@ -197,6 +195,27 @@ TEST(Connection, PeerCloseEndsTheLinkButKeepsWhatArrived)
     EXPECT_EQ(link.Packet(), packet);
 }
 
+// The closed socket never reads as a live link: every poll after the break says so again,
+// whoever asks and whatever the program closed meanwhile, until a new link is made. A link the
+// program closed itself is no broken one.
+TEST(Connection, ABrokenLinkStaysBrokenUntilTheNextConnect)
+{
+    ConnectedPeer link;
+    ASSERT_TRUE(link.Link());
+    link.peer.CloseClient();
+    ASSERT_TRUE(link.PollUntilLost());
+    link.connection.Disconnect();
+    EXPECT_FALSE(link.connection.Poll());
+    EXPECT_FALSE(link.connection.Poll());
+    EXPECT_FALSE(link.connection.Flush());
+
+    ASSERT_TRUE(link.Link());
+    EXPECT_TRUE(link.connection.Poll());
+    link.connection.Disconnect();
+    EXPECT_TRUE(link.connection.Poll());
+    EXPECT_TRUE(CQenConnection().Poll()) << "a connection never linked";
+}
+
 TEST(Connection, SendingToAClosedPeerDoesNotRaiseSigpipe)
 {
     // The default action of SIGPIPE would end the test program here.
@@ -210,7 +229,7 @@ TEST(Connection, SendingToAClosedPeerDoesNotRaiseSigpipe)
         usleep(1000);
     }
     EXPECT_FALSE(link.connection.IsConnected());
-    EXPECT_TRUE(link.connection.Poll());
+    EXPECT_FALSE(link.connection.Poll()) << "the send broke the link";
 }
 
 TEST(Connection, ConnectRefusesBadPortsAndClosedServers)

@@ -1,3 +1,6 @@
+#include "3dlib/actres.h"
+#include "3dlib/spriteimage.h"
+#include "3dlib/sprres.h"
 #include "appbase/clientinfo.h"
 #include "appbase/language.h"
 #include "appbase/startupvalues.h"
@@ -12,10 +15,15 @@
 #include "net/qenconnection.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "support/actwriter.h"
 #include "support/bytewriter.h"
+#include "support/headlessrenderer.h"
+#include "support/itemfixture.h"
 #include "support/loopbackpeer.h"
 #include "support/manualclock.h"
+#include "support/sprwriter.h"
 #include "support/tempinstallroot.h"
 
 #include "scriptedloginscreen.h"
@@ -24,8 +32,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -630,4 +640,109 @@ TEST_F(LoginModeTest, ChoosingAConnectionOfTheArabicServiceSetsTheLanguage)
     EXPECT_FALSE(rig.screen.scriptDirection);
     EXPECT_EQ(g_Language->GetLanguageFolder(), "english\\");
     EXPECT_EQ(g_Language->GetUserLanguage(), 9);
+}
+
+// What one character leaves behind must not reach the next one: a login empties the lists a
+// character fills while playing (the cash shop's tabs too) and keeps the common sprites loaded past the mode's sweep.
+TEST_F(LoginModeTest, ALoginForgetsTheLastCharactersListsAndKeepsTheCommonSprites)
+{
+    CResMgr& resources = InstanceCResMgr();
+    resources.RegisterType("act", "sprite\\", PrototypeOf<CActRes>());
+    resources.RegisterType("spr", "sprite\\", PrototypeOf<CSprRes>());
+    const std::string sprite = SprWriter(0x201).AddPaletteImage(1, 1, { 1 }).BuildString();
+    const std::vector<std::uint8_t> action = ActWriter(0x205).AddAction({ ActWriter::SMotion {} }).Build();
+    for (const std::u8string stem : { u8"shadow", u8"cursors", u8"이팩트/숫자" }) {
+        const std::filesystem::path base = std::filesystem::path("data/sprite") / stem;
+        root.WriteFile(std::filesystem::path(base).concat(".spr"), sprite);
+        root.WriteFile(std::filesystem::path(base).concat(".act"), std::string(action.begin(), action.end()));
+    }
+    CClientState& state = g_clientState;
+    SMemberInfo member;
+    member.m_aid = 7;
+    state.m_partyList = { member };
+    state.m_friendList = { member };
+    state.m_isPartyLeader = 1;
+    const SItemInfo item = MakeItem(3, 2);
+    state.m_purchaseList = { item };
+    state.m_storageList = { item };
+    state.m_tradeMySlots[0] = item;
+    state.m_cashShopTabs[2] = { item };
+
+    LoginRig rig;
+    rig.mode.OnInit("login.rsw");
+    EXPECT_TRUE(state.m_partyList.empty());
+    EXPECT_EQ(state.m_isPartyLeader, 0);
+    EXPECT_TRUE(state.m_friendList.empty());
+    EXPECT_TRUE(state.m_purchaseList.empty());
+    EXPECT_TRUE(state.m_storageList.empty());
+    EXPECT_EQ(state.m_tradeMySlots[0].m_count, 0);
+    EXPECT_TRUE(state.AreCashShopTabsEmpty());
+    rig.mode.OnExit();
+    for (const char* name : { "shadow.spr", "cursors.act", "이팩트\\숫자.spr" }) {
+        const CRes* kept = resources.Get(name);
+        ASSERT_NE(kept, nullptr) << name;
+        EXPECT_GE(kept->GetRefCount(), 1) << name << " stays loaded past the sweep";
+    }
+}
+
+// The character selection empties every set of the last character and gives the items of an
+// unsent mail back before the attachment slots are cleared.
+TEST_F(LoginModeTest, TheCharacterSelectionEmptiesTheLastCharactersSetsAndReturnsMailItems)
+{
+    CClientState& state = g_clientState;
+    state.ClearItemList();
+    state.PutMailAttachment(MakeItem(9, 1, "512"));
+    const SItemInfo worn = MakeItem(4, 1, "1201");
+    state.SetEquipSlot(2, worn);
+    state.SetCostumeSlot(1, worn);
+    state.m_storageList = { worn };
+    state.m_shopMakeList = { worn };
+
+    LoginRig rig;
+    rig.Enter(CLoginMode::kCharSelect);
+    EXPECT_EQ(state.CountMailAttachments(), 0);
+    EXPECT_EQ(state.GetItemByIndex(9).GetItemId(), 512) << "the attachment went back to the inventory";
+    EXPECT_EQ(state.GetEquipItem(2).m_count, 0);
+    EXPECT_EQ(state.GetCostumeEquipItem(1).m_count, 0);
+    EXPECT_TRUE(state.m_storageList.empty());
+    EXPECT_TRUE(state.m_shopMakeList.empty());
+    state.ClearItemList();
+}
+
+TEST_F(LoginModeTest, LeavingTheModeEmptiesTheSpriteCache)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(64, 64);
+    ASSERT_NE(headless.renderer, nullptr);
+    const std::uint8_t pixels[] = { 1, 1, 1, 1 };
+    const SSpriteImage image { 2, 2, pixels, sizeof pixels };
+    const std::uint32_t palette[kSpritePaletteEntries] = {};
+    SSpriteTexCoords coords;
+    ASSERT_NE(g_Renderer->AddSpriteTexture(&image, palette, coords), nullptr);
+    {
+        LoginRig rig;
+        rig.mode.OnExit();
+    }
+    // A later sprite at the same address must not find the old picture.
+    EXPECT_EQ(g_Renderer->FindSpriteTexture(&image, palette, coords), nullptr);
+    CloseHeadlessRenderer(headless.renderer);
+}
+
+// The map server's extended accept (0x02EB) starts the equipment window's state afresh; the
+// plain one (0x0073) carries no such step.
+TEST_F(LoginModeTest, TheExtendedMapServerAcceptResetsTheEquipmentState)
+{
+    for (const auto& [id, state] : { std::pair { 0x02EB, 0 }, { 0x0073, 1 } }) {
+        SCOPED_TRACE(id);
+        g_clientState.m_equipState = 1;
+        LoginRig rig;
+        ByteWriter body;
+        body.U32(1).U8(0).U8(0x40).U8(0x12).U8(5).U8(5);
+        if (id == 0x02EB) {
+            body.U8(0x2A).U8(0);
+        }
+        rig.Inject(LoginPacket(static_cast<std::uint16_t>(id), body));
+        EXPECT_EQ(rig.modeMgr.GetNextModeType(), CModeMgr::kGameMode);
+        EXPECT_EQ(g_clientState.m_equipState, state);
+    }
+    g_clientState.m_equipState = 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/audio_null.h"
 #include "platform/clock.h"
+#include "platform/pcmstream.h"
 #include "support/manualclock.h"
 #include "support/wavewriter.h"
 
@@ -94,6 +95,58 @@ TEST(SdlAudio, FallsBackToTheDummyDriverWhenNoDeviceOpens)
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(audio->PlaySample(PcmWaveFile(20), 127), 0);
     EXPECT_TRUE(Eventually([&] { return audio->BusyVoices() == 0; }));
+}
+
+TEST(SdlAudio, StreamsTakeTheDevicesFormatAndAreMixedUntilLetGo)
+{
+    for (const plat::AudioConfig config :
+        { plat::AudioConfig { 22050, 16, 2, 4 }, plat::AudioConfig { 11025, 8, 1, 2 } }) {
+        auto audio = plat::CreateAudio(plat::AudioBackend::Sdl, config);
+        ASSERT_NE(audio, nullptr);
+        std::shared_ptr<plat::PcmStream> stream = audio->OpenStream();
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->RateHz(), config.rateHz);
+        EXPECT_EQ(stream->Channels(), config.channels);
+        std::vector<std::int16_t> tone(std::size_t(config.rateHz / 10 * config.channels), 9000);
+        EXPECT_EQ(stream->Push(tone), tone.size());
+        stream->SetVolume(64);
+        EXPECT_EQ(audio->StreamVolumes(), (std::vector<int> { 64 }));
+        EXPECT_TRUE(Eventually([&] { return stream->QueuedFrames() == 0; })) << "the dummy driver plays it";
+        stream.reset();
+        EXPECT_TRUE(audio->StreamVolumes().empty());
+    }
+}
+
+TEST(PcmStream, HoldsABoundedTimeAndMixesScaledAndSaturated)
+{
+    plat::PcmStream stream(1000, 2, 10); // ten frames of two channels
+    const std::vector<std::int16_t> loud(30, 30000);
+    EXPECT_EQ(stream.Push(std::span(loud).first(3)), 2u) << "whole frames only";
+    EXPECT_EQ(stream.Push(loud), 18u) << "what does not fit is dropped";
+    EXPECT_EQ(stream.QueuedFrames(), 10u);
+
+    std::vector<std::int16_t> mix(4, 10000);
+    stream.MixInto(std::span(mix));
+    EXPECT_EQ(mix, (std::vector<std::int16_t>(4, 32767)));
+    stream.SetVolume(-5);
+    EXPECT_EQ(stream.Volume(), 0);
+    stream.SetVolume(200);
+    EXPECT_EQ(stream.Volume(), 127);
+    stream.SetPaused(true);
+    std::vector<std::int16_t> paused(4, 7);
+    stream.MixInto(std::span(paused));
+    EXPECT_EQ(paused, (std::vector<std::int16_t>(4, 7)));
+    EXPECT_EQ(stream.QueuedFrames(), 8u) << "a pause keeps what waits";
+    stream.SetPaused(false);
+    stream.SetVolume(64);
+    std::vector<std::uint8_t> bytes(4, 128);
+    stream.MixInto(std::span(bytes));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>(4, 128 + 30000 * 64 / 127 / 256)));
+    stream.Clear();
+    EXPECT_EQ(stream.QueuedFrames(), 0u);
+    std::vector<std::int16_t> empty(4, -3);
+    stream.MixInto(std::span(empty));
+    EXPECT_EQ(empty, (std::vector<std::int16_t>(4, -3)));
 }
 
 TEST(SdlAudio, OnlyOneDeviceIsOpenAtATime)

@@ -68,3 +68,32 @@ TEST(KeyMap, PrintScreenIsDeliveredOnlyOnItsRelease)
             << "key " << c.virtualKey << " pressed " << c.pressed;
     }
 }
+
+TEST(KeyMap, SdlKeysReachTheInputMethodAsXSymbolsAndLinuxCodes)
+{
+    struct Case {
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;
+        std::uint16_t modifiers;
+        ImeKey key;
+    };
+    const Case cases[] = {
+        { SDL_SCANCODE_A, SDLK_a, KMOD_NONE, { 'a', 30, 0 } },
+        { SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, { 'A', 30, ImeKey::kShift } },
+        { SDL_SCANCODE_A, SDLK_a, KMOD_CAPS | KMOD_RSHIFT, { 'a', 30, ImeKey::kShift | ImeKey::kCapsLock } },
+        { SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT, { '!', 2, ImeKey::kShift } },
+        { SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_LCTRL | KMOD_LALT, { ' ', 57, ImeKey::kControl | ImeKey::kAlt } },
+        { SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NUM, { 0xFF0D, 28, ImeKey::kNumLock } },
+        { SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_NONE, { 0xFF56, 109, 0 } },
+        { SDL_SCANCODE_LANG1, SDLK_UNKNOWN, KMOD_NONE, { 0xFF31, 122, 0 } }, // Hangul
+        { SDL_SCANCODE_A, 0x0444, KMOD_NONE, { 0x0100'0444, 30, 0 } }, // a Cyrillic layout
+        { SDL_SCANCODE_SEMICOLON, 0xE9, KMOD_NONE, { 0xE9, 39, 0 } }, // Latin-1 keeps its code
+        { SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, KMOD_NONE, { 0, 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        const ImeKey key = ImeKeyOfSdlKey(c.scancode, c.keycode, c.modifiers);
+        EXPECT_EQ(key.keysym, c.key.keysym) << c.scancode << "/" << c.keycode;
+        EXPECT_EQ(key.keycode, c.key.keycode) << c.scancode << "/" << c.keycode;
+        EXPECT_EQ(key.state, c.key.state) << c.scancode << "/" << c.keycode;
+    }
+}

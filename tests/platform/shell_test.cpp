@@ -86,17 +86,19 @@ TEST(Shell, OnlyWebAddressesReachTheBrowser)
         bool opened;
     };
     const Case cases[] = {
-        {"http://www.example.com/", true},
-        {"https://www.example.com/pay?id=1", true},
-        {"HTTPS://WWW.EXAMPLE.COM", true},
-        {"http://", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"ftp://example.com/", false},
-        {"--help http://example.com", false},
-        {" http://example.com", false},
-        {"http://example.com/\nrm", false},
-        {"", false},
+        { "http://www.example.com/", true },
+        { "https://www.example.com/pay?id=1", true },
+        { "https://sns.example.com:3000/signin?AID=1&AuthToken=abc", true },
+        { "HTTPS://WWW.EXAMPLE.COM", true },
+        { "http://", false },
+        { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },
+        { "ftp://example.com/", false },
+        { "--help http://example.com", false },
+        { "-x", false },
+        { " http://example.com", false },
+        { "http://example.com/\nrm", false },
+        { "", false },
     };
     std::vector<std::string> expectedUrls;
     for (const Case& c : cases) {
@@ -129,6 +131,22 @@ TEST(Shell, NoBrowserWhenHeadlessOrWhenXdgOpenIsMissing)
     EXPECT_FALSE(plat::OpenUrl("https://www.example.com/"));
     EXPECT_EQ(launcher.Starts().size(), 1u);
     plat::SetBrowserAvailable(false);
+}
+
+// The desktop browser is what "/web" falls back to where no game browser can be made; a
+// headless run opens nothing and names the address without its query, which may carry a token.
+TEST(Shell, HeadlessOpensNothingAndLogsNoToken)
+{
+    RecordingProcessLauncher launcher;
+    ScopedProcessLauncher scoped(launcher);
+    plat::SetBrowserAvailable(false);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(plat::OpenUrlUtf8("https://sns.example.com:3000/signin?AID=-2147483648&AuthToken=SECRETTOKEN"));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(launcher.Starts().empty());
+    EXPECT_NE(logged.find("sns.example.com"), std::string::npos);
+    EXPECT_EQ(logged.find("SECRETTOKEN"), std::string::npos);
+    EXPECT_EQ(logged.find("AID="), std::string::npos);
 }
 
 } // namespace

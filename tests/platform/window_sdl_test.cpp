@@ -178,6 +178,27 @@ TEST_F(SdlWindowPump, CompositionOffStopsTheInputMethod)
     EXPECT_TRUE(SDL_IsTextInputActive());
 }
 
+// Enter opens the chat line on a slow frame while the next keys already wait in SDL's queue,
+// read with text input off and so without their text: they still type, once each.
+TEST_F(SdlWindowPump, KeysReadBeforeCompositionCameOnStillType)
+{
+    window->SetCompositionEnabled(false);
+    PushKey(true, SDL_SCANCODE_P, SDLK_p);
+    PushKey(true, SDL_SCANCODE_L, SDLK_l);
+    window->SetCompositionEnabled(true);
+    PushKey(true, SDL_SCANCODE_A, SDLK_a);
+    PushText(SDL_TEXTINPUT, "a");
+    const std::vector<ExpectedMessage> expected = {
+        { WM_KEYDOWN, 'P', kDown },
+        { WM_CHAR, 'p', kDown },
+        { WM_KEYDOWN, 'L', kDown },
+        { WM_CHAR, 'l', kDown },
+        { WM_KEYDOWN, 'A', kDown },
+        { WM_CHAR, 'a', kDown },
+    };
+    EXPECT_THAT(Drain(*window), ElementsAreArray(expected));
+}
+
 TEST_F(SdlWindowPump, ClipboardConvertsBetweenUtf8AndTheInputCodePage)
 {
     window->SetInputCodePage(949);

@@ -211,6 +211,32 @@ TEST_F(WindowPump, WithCompositionOffKeysTypeTheirPlainCharacters)
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }
 
+TEST_F(WindowPump, CandidatesAndReadingsBecomeInputMethodMessages)
+{
+    window.SetInputCodePage(950);
+    const std::vector<std::string> list = { Utf8(u8"中"), Utf8(u8"終") };
+    auto messages = Play({ InputEvent::CandidateList(list, 1), InputEvent::ReadingText(Utf8(u8"ㄓㄨㄥ")),
+        InputEvent::CandidateList({}, 0), InputEvent::ReadingText("") });
+    const std::vector<ExpectedMessage> expected = {
+        { WM_IME_NOTIFY, IMN_CHANGECANDIDATE, 0, "", 1 },
+        { WM_IME_COMPOSITION, 0, GCS_COMPREADSTR, "\xA3\xA4\xA3\xB9\xA3\xB6" },
+        { WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 0 },
+        { WM_IME_COMPOSITION, 0, GCS_COMPREADSTR, "" },
+    };
+    EXPECT_THAT(messages, ElementsAreArray(expected));
+    EXPECT_EQ(messages[0].candidates, list) << "the language object converts the candidates it shows";
+
+    // With the input method off only closing passes; a reading never opens a composition.
+    window.SetCompositionEnabled(false);
+    messages = Play({ InputEvent::CandidateList(list, 0), InputEvent::ReadingText("x"),
+        InputEvent::CandidateList({}, 0), InputEvent::ReadingText("") });
+    const std::vector<ExpectedMessage> closing = {
+        { WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 0 },
+        { WM_IME_COMPOSITION, 0, GCS_COMPREADSTR, "" },
+    };
+    EXPECT_THAT(messages, ElementsAreArray(closing));
+}
+
 TEST_F(WindowPump, MouseMessagesCarryPositionButtonsAndWheelDelta)
 {
     const auto messages = Play({

@@ -2,6 +2,7 @@
 #include "samplefiles.h"
 #include "samplemonster.h"
 #include "sampleskills.h"
+#include "samplevideo.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/charlayerrules.h"
@@ -22,6 +23,7 @@
 #include "platform/registry.h"
 #include "resource/attrfile.h"
 #include "resource/bitmapres.h"
+#include "resource/file.h"
 #include "resource/filemgr.h"
 #include "resource/gndfile.h"
 #include "resource/resmgr.h"
@@ -163,6 +165,17 @@ TEST_F(SampleDataOnDisk, EveryArchiveEntryReadsBackThroughTheFileManager)
     }
 }
 
+// The world's video screens open "video\" and the texture name under the data folder.
+TEST_F(SampleDataOnDisk, VideoScreensFindTheSampleClipUnderItsTextureName)
+{
+    CFile file;
+    ASSERT_TRUE(file.Open(std::string("video\\") + kSampleClipName, CFile::kModeRead));
+    const std::vector<std::uint8_t> clip = MakeSampleClip();
+    ASSERT_EQ(file.GetSize(), clip.size());
+    const std::uint8_t* bytes = file.Advance(file.GetSize());
+    EXPECT_TRUE(std::equal(clip.begin(), clip.end(), bytes));
+}
+
 TEST_F(SampleDataOnDisk, EveryPictureSpriteMapAndModelLoadsAsAResource)
 {
     const auto names
@@ -247,6 +260,7 @@ TEST_F(SampleDataOnDisk, PiecesThatWindowsLayInARowOrColumnJoinWithoutSeams)
         { "basic_interface\\skill_upbar_mid.bmp", true },
         { "basic_interface\\skill_botbar_mid.bmp", true },
         { "basic_interface\\gzeblue_mid.bmp", true },
+        { "basic_interface\\gzered_mid.bmp", true },
         { "basic_interface\\gze_bg_mid.bmp", true },
         { "sysbox_mu.bmp", true },
         { "sysbox_md.bmp", true },

@@ -43,11 +43,13 @@ TEST(ChosenCharacter, TheRecordsValuesBecomeTheOwnValues)
     EXPECT_EQ(state.m_charId, 150001);
     EXPECT_EQ(state.m_job, 0);
     EXPECT_EQ(state.m_baseLevel, 33);
-    EXPECT_EQ(state.m_charValues.baseExp, 0x123456789A);
-    EXPECT_EQ(state.m_charValues.jobExp, 77);
-    EXPECT_EQ(state.m_charValues.jobLevel, 9);
-    EXPECT_EQ(state.m_charValues.statusPoints, -3) << "signed";
-    EXPECT_EQ(state.m_charValues.skillPoints, 4);
+    // The experience, job level and points are the status parameters that the windows show
+    // and the map server's packets change later.
+    EXPECT_EQ(state.m_own.m_param1, 0x123456789A);
+    EXPECT_EQ(state.m_own.m_param2, 77);
+    EXPECT_EQ(state.m_own.m_param55, 9);
+    EXPECT_EQ(state.m_own.m_param9, -3) << "signed";
+    EXPECT_EQ(state.m_own.m_param12, 4);
     EXPECT_EQ(state.m_charValues.status[5], 0xF0);
     EXPECT_EQ(state.m_charValues.clearedValue, 0);
     EXPECT_EQ(state.m_own.m_hp, 40);

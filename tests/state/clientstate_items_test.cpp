@@ -307,7 +307,9 @@ TEST_F(ItemLists, ShopListsRefuseNewRecordsPastTheirBound)
         { "goods appended", [](CClientState& s, int i) { s.AppendShopGoods(MakeItem(i, 1)); },
             [](const CClientState& s) { return s.GetShopGoodsCount(); }, nullptr },
         { "goods from records",
-            [](CClientState& s, int i) { s.AppendShopGoodsFromList({ -1, i, 10, 8, 0, 1 }, 1, 1); },
+            [](CClientState& s, int i) {
+                s.AppendShopGoodsFromList({ -1, i, 10, 8, 0, 1 }, 1, 1);
+            },
             [](const CClientState& s) { return s.GetShopGoodsCount(); }, nullptr },
     };
     const int bound = int(kMaxShopListEntries);
@@ -321,6 +323,46 @@ TEST_F(ItemLists, ShopListsRefuseNewRecordsPastTheirBound)
             list.add(shop, 1);
             EXPECT_EQ(list.firstCount(shop), 2) << list.name;
         }
+    }
+}
+
+// The inventory, the cart and the storage stop taking stacks of new indexes at their bound
+// (a storage list of 64 KB names thousands), while a known index still merges.
+TEST_F(ItemLists, ItemListsRefuseNewStacksPastTheirBound)
+{
+    struct SItemList {
+        const char* name;
+        void (*add)(CClientState&, int index);
+        int (*count)(const CClientState&);
+        int (*firstCount)(const CClientState&);
+    };
+    const SItemList lists[] = {
+        { "inventory", [](CClientState& s, int i) { s.AddItem(MakeItem(i, 1), false); },
+            [](const CClientState& s) { return s.GetItemCount(); },
+            [](const CClientState& s) { return s.GetInventoryItemAt(0).m_count; } },
+        // A full inventory's known stack takes the count the update names.
+        { "inventory update",
+            [](CClientState& s, int i) {
+                s.UpdateInventoryItem(MakeItem(i, s.GetItemCount() >= int(kMaxItemListEntries) ? 2 : 1), false);
+            },
+            [](const CClientState& s) { return s.GetItemCount(); },
+            [](const CClientState& s) { return s.GetInventoryItemAt(0).m_count; } },
+        { "cart", [](CClientState& s, int i) { s.AddCartItem(MakeItem(i, 1)); },
+            [](const CClientState& s) { return s.GetCartItemCount(); },
+            [](const CClientState& s) { return s.GetCartItemAt(0).m_count; } },
+        { "storage", [](CClientState& s, int i) { s.AddStorageItem(MakeItem(i, 1), false); },
+            [](const CClientState& s) { return s.GetStorageItemCount(); },
+            [](const CClientState& s) { return s.GetStorageItemAt(0).m_count; } },
+    };
+    const int bound = int(kMaxItemListEntries);
+    for (const SItemList& list : lists) {
+        CClientState held;
+        for (int index = 1; index <= bound + 5; ++index) {
+            list.add(held, index);
+        }
+        EXPECT_EQ(list.count(held), bound) << list.name;
+        list.add(held, 1);
+        EXPECT_EQ(list.firstCount(held), 2) << list.name;
     }
 }
 

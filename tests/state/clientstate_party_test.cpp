@@ -1,4 +1,5 @@
 #include "clientstatetesthooks.h"
+#include "gamedata/serverlistlimits.h"
 #include "state/clientstate.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,29 @@ TEST_F(Party, SeventeenthMemberTakesTheFallbackColour)
     }
     EXPECT_EQ(state.GetPartyMemberAt(16).m_color, 0xFF323232u);
     EXPECT_EQ(state.GetPartyMemberAt(3).m_color, state.GetPartyMemberAt(15).m_color);
+}
+
+// One party list or friend list packet at its longest names 1,310 members or 2,730 friends;
+// each member gets a window of its own. New ones past the bound are refused, known ones still
+// change.
+TEST_F(Party, PartyAndFriendListsRefuseNewEntriesPastTheirBound)
+{
+    for (int n = 0; n < 2000; ++n) {
+        SMemberInfo member = Member(n, "m" + std::to_string(n));
+        state.AddPartyMember(member);
+        SMemberInfo partner = Member(n, "f" + std::to_string(n));
+        state.AddFriend(partner);
+    }
+    ASSERT_EQ(state.GetPartyMemberCount(), int(kMaxPartyMembers));
+    ASSERT_EQ(state.GetFriendCount(), int(kMaxFriends));
+    SMemberInfo again = Member(3, "m3");
+    again.m_role = 1;
+    state.AddPartyMember(again);
+    EXPECT_EQ(state.GetPartyMemberAt(3).m_role, 1);
+    SMemberInfo renamed = Member(3, "renamed");
+    state.AddFriend(renamed);
+    EXPECT_EQ(state.GetFriendAt(3).m_name, "renamed");
+    EXPECT_EQ(state.GetFriendCount(), int(kMaxFriends));
 }
 
 TEST_F(Party, ClearingWithoutAGameModeStillEmpties)

@@ -273,6 +273,42 @@ TEST_F(LateOps, OwnJobRefreshesItsWindows)
             "notify " + std::to_string(static_cast<int>(EStateWindow::SkillList)) + " 60 0", "basicinfo" }));
 }
 
+// A change of the own hit or spell points redraws the basic information window and the game
+// mode's displays of them (the gauge under the character), only while both values are within
+// their maximums and a game mode runs.
+TEST_F(LateOps, HitAndSpellPointsRefreshTheWindowAndTheGameModesGauges)
+{
+    SClientStateHooks hooks = ClientStateHooks();
+    hooks.refreshGauges = [] { s_lateOps->log.push_back("gauges"); };
+    static bool s_gameMode = true;
+    hooks.hasGameMode = [] { return s_gameMode; };
+    SetClientStateHooks(hooks);
+    const std::string basicInfo = "notify " + std::to_string(static_cast<int>(EStateWindow::BasicInfo)) + " "
+        + std::to_string(kStateWindowInvalidate) + " 0";
+    struct SCase {
+        int hp, maxHp, sp, maxSp;
+        bool gameMode;
+        std::vector<std::string> log;
+    };
+    const std::vector<SCase> cases = {
+        { 30, 200, 11, 11, true, { basicInfo, "gauges" } },
+        { 0, 200, 0, 11, true, { basicInfo, "gauges" } },
+        { 201, 200, 11, 11, true, {} },
+        { 30, 200, 12, 11, true, {} },
+        { 30, 200, 11, 11, false, {} },
+    };
+    for (const SCase& c : cases) {
+        world.log.clear();
+        state.m_own.m_hp = c.hp;
+        state.m_own.m_maxHp = c.maxHp;
+        state.m_own.m_sp = c.sp;
+        state.m_own.m_maxSp = c.maxSp;
+        s_gameMode = c.gameMode;
+        state.OnHpSpChanged();
+        EXPECT_EQ(world.log, c.log) << c.hp << "/" << c.maxHp << " " << c.sp << "/" << c.maxSp << " " << c.gameMode;
+    }
+}
+
 TEST_F(LateOps, OneRankingDisplayWaitsAtATime)
 {
     ManualClock clock;

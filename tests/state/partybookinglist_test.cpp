@@ -69,13 +69,15 @@ std::vector<std::int32_t> Keys(const std::map<std::int32_t, SPartyBookingInfo>& 
 }
 
 // The list window (169) as the list sees it; registered through the client state's hook
-// while `open` is set.
+// while `open` is set. Its alarm box is its own business: it counts the rings asked of it.
 class ListWindow final : public IPartyBookingListWindow {
 public:
     bool MatchesFilter(const SPartyBookingEntry& entry) override { return entry.level >= minLevel; }
+    void PlayNewEntryAlarm() override { ++alarms; }
     void Refresh() override { ++refreshes; }
     int minLevel = 0;
     int refreshes = 0;
+    int alarms = 0;
 };
 
 ListWindow* s_window = nullptr;
@@ -268,7 +270,8 @@ TEST_F(PartyBookingList, NewAdvertisementsAreShownHeldBackOrAnnounced)
     list.NotifyNew(Record(3, 50));
     EXPECT_EQ(Keys(list.Entries()), (std::vector<std::int32_t> { 2, 3 })) << "shown at once with the held-back one";
     EXPECT_EQ(window.refreshes, 3);
-    EXPECT_TRUE(audio->SamplesPlayed().empty()) << "no alarm while the window is open";
+    EXPECT_EQ(window.alarms, 2) << "the open window rings, by its own box, for each fitting one";
+    EXPECT_TRUE(audio->SamplesPlayed().empty()) << "the list itself announces nothing while the window is open";
 
     s_window = nullptr;
     struct SCase {

@@ -121,6 +121,28 @@ public:
         const auto it = skillRanges.find(skillId);
         return it == skillRanges.end() ? 1 : it->second;
     }
+    // As the game mode does, over the blocked cells; the neighbours in the game mode's order.
+    void StepTowardFreeCell(
+        std::int32_t targetX, std::int32_t targetY, std::int32_t& cellX, std::int32_t& cellY) const override
+    {
+        const auto toward = [](std::int32_t from, std::int32_t to) { return from + (to > from) - (to < from); };
+        FreeCellAround(cellX, cellY, toward(cellX, targetX), toward(cellY, targetY));
+    }
+    void FindFreeCellAtDistance(float targetX, float targetZ, float originX, float originZ, int distance,
+        std::int32_t& cellX, std::int32_t& cellY) const override
+    {
+        const float dx = targetX - originX;
+        const float dz = targetZ - originZ;
+        const float length = std::sqrt(dx * dx + dz * dz);
+        const float reach = float(distance) * 5;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        WorldToCell(length > 0 ? originX + dx / length * reach : originX,
+            length > 0 ? originZ + dz / length * reach : originZ, x, y);
+        cellX = x;
+        cellY = y;
+        FreeCellAround(cellX, cellY, x, y);
+    }
 
     // A message-sprite request: which launcher (0 sprite, 1 sign, 2 emotion), the kind (the
     // emotion id for 2), the owner and the show value or extra value.
@@ -153,6 +175,24 @@ public:
     {
         sprites.push_back(request);
         return makeSprite ? makeSprite(request) : nullptr;
+    }
+    // (x, y) when free, else the first free neighbour of (fromX, fromY) (the last one tried
+    // when none is free), into (cellX, cellY).
+    void FreeCellAround(std::int32_t& cellX, std::int32_t& cellY, std::int32_t x, std::int32_t y) const
+    {
+        const std::int32_t fromX = cellX;
+        const std::int32_t fromY = cellY;
+        cellX = x;
+        cellY = y;
+        constexpr std::array<std::array<std::int32_t, 2>, 8> kNeighbours { { { 1, 0 }, { 1, 1 }, { 1, -1 }, { -1, 0 },
+            { -1, 1 }, { -1, -1 }, { 0, 1 }, { 0, -1 } } };
+        for (const auto& offset : kNeighbours) {
+            if (!blockedCells.contains({ cellX, cellY })) {
+                return;
+            }
+            cellX = fromX + offset[0];
+            cellY = fromY + offset[1];
+        }
     }
 
     CWorld* world = nullptr;

@@ -9,7 +9,8 @@
 
 // A page control for tests: visible once navigated (or when a test says so), reports the
 // location and size the test sets, records what it was told, and raises a page's new-window
-// request on demand. The fields are public so a test can script and read them.
+// request and its window's events on demand. The fields are public so a test can script and
+// read them.
 class FakeBrowserControl final : public plat::BrowserControl {
 public:
     bool Navigate(std::string_view urlUtf8) override
@@ -43,6 +44,8 @@ public:
         }
     }
     void Advise(plat::BrowserEvents* sink) override { events = sink; }
+    void AdviseWindow(plat::BrowserWindowEvents* sink) override { windowEvents = sink; }
+    void Service() override { ++services; }
 
     // A page asks for a new window; answers whether the host cancelled the control's own.
     bool RaiseNewWindow(std::string_view urlUtf8)
@@ -66,6 +69,8 @@ public:
     int quits = 0;
     int* quitsSeen = nullptr; // counts Quit outside the control, which its browser deletes
     plat::BrowserEvents* events = nullptr;
+    plat::BrowserWindowEvents* windowEvents = nullptr;
+    int services = 0;
     // Run inside GetSize: an event the control raises while its host steps.
     std::function<void()> duringGetSize;
 };

@@ -1,35 +1,11 @@
 #include "support/gifwriter.h"
 
+#include "support/lsbbitwriter.h"
+
 #include <algorithm>
 #include <map>
 
 namespace {
-
-class CBitPacker {
-public:
-    void Put(int code, int width)
-    {
-        m_bits |= std::uint64_t(code) << m_count;
-        m_count += width;
-        while (m_count >= 8) {
-            m_out.push_back(std::uint8_t(m_bits));
-            m_bits >>= 8;
-            m_count -= 8;
-        }
-    }
-    std::vector<std::uint8_t> Finish()
-    {
-        if (m_count > 0) {
-            m_out.push_back(std::uint8_t(m_bits));
-        }
-        return m_out;
-    }
-
-private:
-    std::vector<std::uint8_t> m_out;
-    std::uint64_t m_bits = 0;
-    int m_count = 0;
-};
 
 std::size_t TableEntries(std::size_t colours)
 {
@@ -87,7 +63,7 @@ std::vector<std::uint8_t> EncodeLzw(
     int width = minCodeSize + 1;
     int next = clear + 2;
     std::map<std::uint32_t, int> table;
-    CBitPacker packer;
+    LsbBitWriter packer;
     packer.Put(clear, width);
     std::size_t codes = 0;
     const auto emit = [&](int code) {
@@ -131,7 +107,7 @@ std::vector<std::uint8_t> EncodeLzw(
 
 std::vector<std::uint8_t> PackLzwCodes(const std::vector<std::pair<int, int>>& codes)
 {
-    CBitPacker packer;
+    LsbBitWriter packer;
     for (const auto& [code, width] : codes) {
         packer.Put(code, width);
     }

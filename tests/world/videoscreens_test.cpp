@@ -6,12 +6,12 @@
 #include "3dlib/texture.h"
 #include "appbase/setupsettings.h"
 #include "appbase/soundmgr.h"
-#include "platform/devicetexture.h"
 #include "resource/resmgr.h"
 #include "support/fakevideoruntime.h"
 #include "support/headlessrendererfixture.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
+#include "support/texturetexel.h"
 #include "world/videoplayer.h"
 #include "world/videoscreen.h"
 
@@ -23,17 +23,6 @@
 #include <thread>
 
 namespace {
-
-std::uint32_t TopLeftTexel(const CTexture& texture)
-{
-    plat::TexLock lock;
-    std::uint32_t texel = 0;
-    if (texture.DeviceTexture() && texture.DeviceTexture()->Lock(0, nullptr, lock)) {
-        std::memcpy(&texel, lock.bits, sizeof texel);
-        texture.DeviceTexture()->Unlock();
-    }
-    return texel;
-}
 
 class VideoTest : public HeadlessRendererFixture {
 protected:

@@ -16,6 +16,7 @@
 #include "sampletables.h"
 #include "sampletips.h"
 #include "sampletown.h"
+#include "samplevideo.h"
 #include "samplewindowpictures.h"
 #include "sampleworldview.h"
 
@@ -49,6 +50,7 @@ constexpr SSampleStep kSampleSteps[] = {
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleShopWindowPictures(files); } },
     { "AddSampleMenuWindowPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleMenuWindowPictures(files); } },
+    { "AddSampleVideo", [](CSampleFiles& files, const SSampleManifest&) { AddSampleVideo(files); } },
 };
 
 } // namespace

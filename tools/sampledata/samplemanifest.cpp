@@ -30,6 +30,11 @@ std::string SSampleManifest::WebServiceBase() const
     return "http://" + address + ":" + std::to_string(webPort);
 }
 
+std::string SSampleManifest::SnsLinkUrl() const
+{
+    return "http://" + address + ":" + std::to_string(snsPort) + "/sns/link";
+}
+
 // Every text here is ASCII chosen by the tool, so no JSON escaping is needed.
 std::string SSampleManifest::ToJson() const
 {
@@ -48,6 +53,7 @@ std::string SSampleManifest::ToJson() const
     out += "  \"address\": \"" + address + "\",\n";
     out += "  \"port\": " + std::to_string(port) + ",\n";
     out += "  \"web_port\": " + std::to_string(webPort) + ",\n";
+    out += "  \"sns_port\": " + std::to_string(snsPort) + ",\n";
     out += "  \"server_data\": \"" + std::string(kServerDataFileName) + "\",\n";
     out += "  \"server_keys\": \"" + std::string(kServerKeysFileName) + "\"\n";
     return out + "}\n";

@@ -47,10 +47,15 @@ struct SSampleManifest {
     int port = 6900;
     // The test server's web service, on the same address.
     int webPort = 6903;
+    // The web service's sign-in with the social network: the game's browser watches for this
+    // port, so it is the same in every run.
+    int snsPort = 3000;
 
     std::string ToJson() const;
     // The web service's base address, "http://address:port", without a closing '/'.
     std::string WebServiceBase() const;
+    // Where the game's browser starts the social network's sign-in.
+    std::string SnsLinkUrl() const;
     // The two warp portals as the test server's scenario lists them.
     std::string WarpsJson() const;
 };

@@ -3,6 +3,7 @@
 #include "samplefiles.h"
 #include "samplemanifest.h"
 #include "samplepaint.h"
+#include "samplevideo.h"
 #include "support/attrwriter.h"
 #include "support/bmpwriter.h"
 #include "support/gndwriter.h"
@@ -11,6 +12,7 @@
 #include "support/tgawriter.h"
 #include "support/worldwriter.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +23,7 @@ constexpr int kWaterFrames = 32;
 constexpr int kTextureSide = 64;
 constexpr const char* kHouseModel = "sample\\house.rsm";
 constexpr const char* kPostModel = "sample\\post.rsm";
+constexpr const char* kScreenModel = "sample\\screen.rsm";
 
 // Ground heights grow downwards: the pond's floor lies below the ground, the water between.
 constexpr float kPondFloor = 3.0f;
@@ -139,35 +142,76 @@ AttrWriter Attributes(const SMapShape& shape)
     return writer;
 }
 
-// A box standing on the ground, walls and roof on two textures.
-SRsmFile BoxModel(float half, float height)
+// The texture coordinates of a whole texture, corner by corner from (0, 0).
+constexpr std::array<std::uint16_t, 4> kWholeTexture { 0, 1, 2, 3 };
+
+// Appends a box standing from `bottom` to `top` above the ground (the model's y grows
+// downwards), x and z from -half to +half: four sides and a roof. Each quad covers texture
+// coordinates 0 to 3, the front side (towards the camera's default view) `front` with its
+// own texture.
+void AddBox(SRsmNode& node, float halfX, float halfZ, float bottom, float top, std::uint16_t sideTexture,
+    std::uint16_t roofTexture, std::uint16_t frontTexture, std::array<std::uint16_t, 4> front)
+{
+    const auto first = static_cast<std::uint16_t>(node.vertices.size());
+    for (const float y : { 0.0f - bottom, 0.0f - top }) {
+        for (const auto& [x, z] :
+            { std::pair { -halfX, -halfZ }, { halfX, -halfZ }, { halfX, halfZ }, { -halfX, halfZ } }) {
+            node.vertices.push_back({ x, y, z });
+        }
+    }
+    const auto quad = [&](int a, int b, int c, int d, std::uint16_t texture, std::array<std::uint16_t, 4> uv) {
+        const auto at = [first](int vertex) { return static_cast<std::uint16_t>(first + vertex); };
+        node.faces.push_back({ { at(a), at(b), at(c) }, { uv[0], uv[1], uv[2] }, texture, 0, { 1 } });
+        node.faces.push_back({ { at(a), at(c), at(d) }, { uv[0], uv[2], uv[3] }, texture, 0, { 1 } });
+    };
+    for (int side = 0; side < 4; ++side) {
+        const int next = (side + 1) % 4;
+        quad(side, next, next + 4, side + 4, side == 0 ? frontTexture : sideTexture, side == 0 ? front : kWholeTexture);
+    }
+    quad(4, 5, 6, 7, roofTexture, kWholeTexture);
+}
+
+// A node of two textures whose faces map the whole of either.
+SRsmNode TwoTextureNode()
+{
+    SRsmNode node;
+    node.textureIndexes = { 0, 1 };
+    node.texCoords = { { 0xFFFFFFFFu, 0, 0 }, { 0xFFFFFFFFu, 1, 0 }, { 0xFFFFFFFFu, 1, 1 }, { 0xFFFFFFFFu, 0, 1 } };
+    return node;
+}
+
+SRsmFile OneNodeModel(std::vector<std::string> textures, SRsmNode node)
 {
     SRsmFile model;
     model.major = 1;
     model.minor = 4;
     model.animLength = 0;
-    model.textures = { "sample\\wall.bmp", "sample\\roof.bmp" };
+    model.textures = std::move(textures);
     model.mainNode = "box";
-    SRsmNode node;
     node.name = "box";
-    node.textureIndexes = { 0, 1 };
-    for (const float y : { 0.0f, -height }) {
-        for (const auto& [x, z] : { std::pair { -half, -half }, { half, -half }, { half, half }, { -half, half } }) {
-            node.vertices.push_back({ x, y, z });
-        }
-    }
-    node.texCoords = { { 0xFFFFFFFFu, 0, 0 }, { 0xFFFFFFFFu, 1, 0 }, { 0xFFFFFFFFu, 1, 1 }, { 0xFFFFFFFFu, 0, 1 } };
-    const auto quad = [&](std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d, std::uint16_t texture) {
-        node.faces.push_back({ { a, b, c }, { 0, 1, 2 }, texture, 0, { 1 } });
-        node.faces.push_back({ { a, c, d }, { 0, 2, 3 }, texture, 0, { 1 } });
-    };
-    for (std::uint16_t side = 0; side < 4; ++side) {
-        const auto next = static_cast<std::uint16_t>((side + 1) % 4);
-        quad(side, next, static_cast<std::uint16_t>(next + 4), static_cast<std::uint16_t>(side + 4), 0);
-    }
-    quad(4, 5, 6, 7, 1);
     model.nodes.push_back(std::move(node));
     return model;
+}
+
+// A box standing on the ground, walls and roof on two textures.
+SRsmFile BoxModel(float half, float height)
+{
+    SRsmNode node = TwoTextureNode();
+    AddBox(node, half, half, 0, height, 0, 1, 0, kWholeTexture);
+    return OneNodeModel({ "sample\\wall.bmp", "sample\\roof.bmp" }, std::move(node));
+}
+
+// The video screen (SSampleScreen): a board whose front shows the clip and a post under it, the
+// rest in the wall texture. The front shows the whole picture upright, its first row along the
+// board's top edge.
+SRsmFile ScreenModel()
+{
+    using S = SSampleScreen;
+    SRsmNode node = TwoTextureNode();
+    // The front's corners run bottom left, bottom right, top right, top left.
+    AddBox(node, S::kHalfWidth, S::kHalfDepth, S::kBottom, S::kTop, 1, 1, 0, { 3, 2, 1, 0 });
+    AddBox(node, S::kHalfDepth, S::kHalfDepth, 0, S::kBottom, 1, 1, 1, kWholeTexture);
+    return OneNodeModel({ kSampleClipName, "sample\\wall.bmp" }, std::move(node));
 }
 
 SWorldModel PlacedModel(const std::string& name, const char* model, float x, float z, float turn)
@@ -204,7 +248,8 @@ WorldWriter World(const SMapShape& shape)
         return writer;
     }
     world.models = { PlacedModel("house", kHouseModel, 30, 30, 0), PlacedModel("post", kPostModel, -40, 20, 45),
-        PlacedModel("house_far", kHouseModel, 180, -170, 90) };
+        PlacedModel("house_far", kHouseModel, 180, -170, 90),
+        PlacedModel("screen", kScreenModel, SSampleScreen::kX, SSampleScreen::kZ, 0) };
     return writer;
 }
 
@@ -249,5 +294,6 @@ void AddSampleMap(CSampleFiles& files, const SSampleManifest& manifest)
     AddMapFiles(files, { manifest.hallName, manifest.hallSize, manifest.hallSize, false });
     files.AddArchive(std::string("data\\model\\") + kHouseModel, WriteRsm(BoxModel(5, 12)));
     files.AddArchive(std::string("data\\model\\") + kPostModel, WriteRsm(BoxModel(1, 20)));
+    files.AddArchive(std::string("data\\model\\") + kScreenModel, WriteRsm(ScreenModel()));
     AddTextures(files);
 }

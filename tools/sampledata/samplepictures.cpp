@@ -19,6 +19,9 @@ namespace {
 constexpr const char* kInterface = "data\\texture\\유저인터페이스\\";
 constexpr int kLoadingScreens = 7;
 constexpr int kSlotGlowPictures = 8;
+// The login window's size, which its background picture fills.
+constexpr int kLoginBoxWidth = 301;
+constexpr int kLoginBoxHeight = 132;
 // The skin's colour chips: cells of 4 x 4 pixels, 8 across and 3 down, read at their middles
 // (and a few single pixels inside them).
 constexpr int kChipSize = 4;
@@ -99,6 +102,10 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\gzeblue_left.bmp", 2, 6, 0x3C6CD8 },
     { "basic_interface\\gzeblue_mid.bmp", 2, 6, 0x3C6CD8 },
     { "basic_interface\\gzeblue_right.bmp", 2, 6, 0x3C6CD8 },
+    // The gauges' bar below a quarter (hit points running low).
+    { "basic_interface\\gzered_left.bmp", 2, 6, 0xD83C3C },
+    { "basic_interface\\gzered_mid.bmp", 2, 6, 0xD83C3C },
+    { "basic_interface\\gzered_right.bmp", 2, 6, 0xD83C3C },
     { "basic_interface\\sys_close_off.bmp", 11, 11, 0x8A8A8A },
     { "basic_interface\\sys_close_on.bmp", 11, 11, 0xAAAAAA },
     { "basic_interface\\sys_mini_off.bmp", 11, 11, 0x8A8A8A },
@@ -459,9 +466,11 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
     AddBmp(files, "colorchip.bmp", kChipColumns * kChipSize, kChipRows * kChipSize, ColourChips());
     // The logo stamped on screenshots.
     files.AddArchive("data\\texture\\scr_logo.bmp", WriteBmp24(48, 16, samplepaint::Panel(48, 16, 0xD8C040)));
-    // The field's minimap at the big minimap's picture size (the corner one scales it down).
+    // The two maps' minimaps at the big minimap's picture size (the corner one scales it down),
+    // which draws a picture as large as it is: the hall's floor tiles are four cells a side.
     AddBmp(files, "map\\" + manifest.mapName + ".bmp", 512, 512, samplepaint::Checker(512, 512, 32, 0x4A7A3A, 0x5A8A4A));
-    AddBmp(files, "map\\" + manifest.hallName + ".bmp", 32, 32, samplepaint::Checker(32, 32, 4, 0x8A7A60, 0x9A8A70));
+    AddBmp(files, "map\\" + manifest.hallName + ".bmp", 512, 512,
+        samplepaint::Checker(512, 512, 512 * 4 / manifest.hallSize, 0x8A7A60, 0x9A8A70));
     files.AddArchive(
         std::string(kInterface) + "T_GameGrade.tga", WriteTga(203, 115, 32, samplepaint::Panel(203, 115, 0xE0C040)));
     // The login background's tapes, age mark and rating marks.
@@ -492,8 +501,10 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
     }
     files.AddArchive(std::string(kInterface) + "T_GameGradeAdult.tga",
         WriteTga(128, 64, 32, samplepaint::Panel(128, 64, 0xC04040)));
+    // The login box behind the login window's fields, the window's own size: light, as the
+    // window draws its saved-id caption in dark grey on it.
     files.AddArchive(std::string(kInterface) + "login_interface\\bg_login.tga",
-        WriteTga(640, 480, 32, samplepaint::Panel(640, 480, 0x305878)));
+        WriteTga(kLoginBoxWidth, kLoginBoxHeight, 32, samplepaint::Panel(kLoginBoxWidth, kLoginBoxHeight, 0xC8D4E0)));
     // The selection screen takes the size of its background; the creation screen's is fixed.
     files.AddArchive(std::string(kInterface) + "select_character_ver3\\bg_back1.tga",
         WriteTga(1000, 620, 32, samplepaint::Panel(1000, 620, 0x283850)));

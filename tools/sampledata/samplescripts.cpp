@@ -618,12 +618,12 @@ std::string QuestList(const char* table, const SSampleManifest& manifest)
 }
 
 // The web service's addresses that the scripts give: the test server's (tools/testserver,
-// whose web service answers these paths). The social network is not served there.
+// whose web service answers these paths, and with --sns-port the social network's sign-in).
 std::string WebServiceUrls(const SSampleManifest& manifest)
 {
     const std::string base = manifest.WebServiceBase();
-    return "\nTwitterDataUrl = {\n    Upload = \"\",\n    Auth = \"\",\n}\n\nEmblemDataUrl = {\n    Upload = \"" + base
-        + "/emblem/upload\",\n    Download = \"" + base
+    return "\nTwitterDataUrl = {\n    Upload = \"" + base + "/sns/post\",\n    Auth = \"" + manifest.SnsLinkUrl()
+        + "\",\n}\n\nEmblemDataUrl = {\n    Upload = \"" + base + "/emblem/upload\",\n    Download = \"" + base
         + "/emblem/download\",\n}\n\nAccountLinkedUserDataUrl = {\n    Save = \"" + base
         + "/AccountLinkedUserData/save\",\n    Load = \"" + base + "/AccountLinkedUserData/load\",\n}\n";
 }

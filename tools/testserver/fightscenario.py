@@ -12,7 +12,9 @@ reach of a bare hand starts the fight; farther off it is refused as before (0x01
 client walks up and asks again. Each swing is a damage notice (0x08C8) from the attacker to its
 target: the attacker's n-th swing misses when n is a multiple of five less one, and otherwise
 deals the low end of its attack plus a fixed share of its span (none, two thirds, a third, all,
-in turn) less the target's defence, at least 1. The character swings every `delay_ms` while the
+in turn) less the target's defence, at least 1; a kind's `leaves` list instead gives the hit
+points its swings leave the character with, in turn, while the list lasts (a blow that would leave
+more is a miss). The character swings every `delay_ms` while the
 attack lasts; a monster that was hit swings back every `delay_ms` of its kind while the
 character stays within its reach. A monster at 0 hit points dies (0x0080, kind 1), stops
 fighting, gives its experience (0x00B1 base and job), drops its item on the first free cell
@@ -106,11 +108,15 @@ class MonsterKind:
     job_exp: int = 0
     drop: int = 0
     drop_type: int = 0
+    # The character's hit points after each of the kind's first swings, in place of their damage.
+    leaves: list = field(default_factory=list)
 
     def __post_init__(self):
         self.attack = _pair(self.attack, f"kind {self.job} attack")
         if self.hp < 1 or self.delay_ms < 1 or self.walk_ms < 1:
             raise ValueError(f"fight: kind {self.job} needs hp, delay_ms and walk_ms of 1 or more")
+        if not all(isinstance(hp, int) and hp >= 0 for hp in self.leaves):
+            raise ValueError(f"fight: kind {self.job} leaves hit points of 0 or more")
 
 
 @dataclass
@@ -358,7 +364,11 @@ class FightPlayer:
         if distance(state.cell, self._own_cell()) > REACH:
             self._end_fight(state)
             return
-        damage = swing_damage(state.swings, state.kind.attack, self.player.defence)
+        leaves = state.kind.leaves
+        if state.swings < len(leaves):
+            damage = max(0, self.hp - leaves[state.swings])
+        else:
+            damage = swing_damage(state.swings, state.kind.attack, self.player.defence)
         state.swings += 1
         self.hp = max(0, self.hp - damage)
         self._send(damage_notice(state.monster.actor_id, self._own_id(), self.handler.server_time_ms(),

@@ -33,6 +33,7 @@ class Request:
     path: str
     headers: dict  # lower-case names
     body: bytes
+    query: str = ""  # what follows the path's "?"
 
     def wants_close(self):
         return self.headers.get("connection", "").lower() == "close"
@@ -54,8 +55,8 @@ def _parse_head(head):
         if key in headers and headers[key] != text:
             raise HttpError(400, f"the header {key} is given twice")
         headers[key] = text
-    target = parts[1].decode("ascii")
-    return parts[0].decode("ascii"), target.split("?", 1)[0], headers
+    path, _, query = parts[1].decode("ascii").partition("?")
+    return parts[0].decode("ascii"), path, query, headers
 
 
 def _content_length(headers):
@@ -84,7 +85,7 @@ class HttpFramer:
             if len(buffer) >= MAX_HEAD_BYTES + 4:
                 raise HttpError(431, f"a request head above {MAX_HEAD_BYTES} bytes")
             return None
-        method, path, headers = _parse_head(bytes(buffer[:end]))
+        method, path, query, headers = _parse_head(bytes(buffer[:end]))
         total = end + 4 + _content_length(headers)
         if len(buffer) < total:
             if headers.get("expect", "").lower() == "100-continue" and not self._continue_sent:
@@ -94,7 +95,7 @@ class HttpFramer:
         body = bytes(buffer[end + 4:total])
         del buffer[:total]
         self._continue_sent = False
-        return Request(method, path, headers, body)
+        return Request(method, path, headers, body, query)
 
 
 @dataclass

@@ -1,16 +1,19 @@
 """The map server: the entry check and accept, then a little of the world.
 
-After the accept the handler table grows: the map-loaded notice gets the actors
-in view, the tick request gets the server tick, a move request gets the own
-character's walk from its cell to the asked one (a walk that ends at a warp portal
-then takes it to the portal's map), and public chat is echoed. Only the scenario's
-monsters fight (fightscenario.py): an attack on another actor in view (0x0437) is
-refused as a server refuses an attack it will not make (0x0139). The quick-list
-request and the map-properties receipt are taken without an answer. Other ids are logged and dropped rather than ending the session, so a
+After the accept the handler table grows: the map-loaded notice gets the own
+character's figures (entrystatus.py), on a connection's first map the (empty)
+inventory list, and the actors in view; the tick request gets the server tick, a
+move request gets the own character's walk from its cell to the asked one (a walk
+that ends at a warp portal then takes it to the portal's map), and public chat is
+echoed. Only the scenario's monsters fight (fightscenario.py): an attack on another
+actor in view (0x0437) is refused as a server refuses an attack it will not make
+(0x0139). The quick-list request and the map-properties receipt are taken without an
+answer. Other ids are logged and dropped rather than ending the session, so a
 development client can keep playing against it."""
 
 import struct
 
+import entrystatus
 import packets
 import skillscenario
 import townshop
@@ -19,9 +22,6 @@ import fightscenario
 from framer import Framer, ProtocolError
 from handler import Handler, packet_id_of
 from records import pack_move, pack_position, unpack_position
-
-# The attack range of a character without a weapon, in cells, which a refused attack gives.
-BARE_HANDED_RANGE = 1
 
 
 class MapHandler(Handler):
@@ -54,6 +54,9 @@ class MapHandler(Handler):
         self.fight = fightscenario.FightPlayer(self, self.scenario.fight)
         # Id -> the actor in view on the character's map, each with its cell.
         self.in_view = {}
+        self.inventory_listed = False
+        # The request to leave the game was granted on this connection.
+        self.left = False
 
     def on_bytes(self, data):
         if self.entered and not self.accepted:
@@ -126,6 +129,14 @@ class MapHandler(Handler):
         self.reach("map_accepted")
 
     def on_map_loaded(self, _packet):
+        for packet in entrystatus.packets(self.character):
+            self.send(packet)
+        # A connection's first map gets the character's inventory list, as a real server sends
+        # it: this server keeps no inventory, so the list is empty, and the layers add theirs.
+        if not self.inventory_listed:
+            self.inventory_listed = True
+            self.send(packets.inventory_list_start())
+            self.send(packets.inventory_list_end())
         for actor in self.scenario.actors:
             self.send(actor.packet())
         for warp in self.scenario.warps:
@@ -171,7 +182,7 @@ class MapHandler(Handler):
         if action in packets.ATTACK_ACTIONS and target is not None:
             character = self.character
             self.send(packets.attack_refused(target_id, (target.x, target.y), (character.x, character.y),
-                                             BARE_HANDED_RANGE))
+                                             entrystatus.BARE_HANDED_RANGE))
 
     def on_stop_attack(self, _packet):
         self.event("stop attack")
@@ -210,9 +221,12 @@ class MapHandler(Handler):
         """The request to leave the game is always granted."""
         self.event(f"quit request {struct.unpack_from('<H', packet, 2)[0]}")
         self.send(packets.quit_answer(0))
+        self.left = True
         self.reach("map_quit")
 
     def on_close(self):
         if self.accepted and self.expected_rest:
             self.server.fail(self.conn, "the connection closed before the expected packets arrived")
+        if self.left:
+            self.reach("map_left")
         self.reach("map_closed")

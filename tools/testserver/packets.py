@@ -161,6 +161,20 @@ def map_accept(server_time_ms, position, extra_byte=None):
     return MAP_ACCEPT_EXTRA.pack(0x02EB, server_time_ms, position, extra_byte)
 
 
+# The list of kind 0 (the inventory and what is worn): its start empties what the client held,
+# its end (result 0) closes it.
+INVENTORY_LIST_KIND = 0
+INVENTORY_LIST_END = struct.Struct("<HBB")
+
+
+def inventory_list_start():
+    return variable(0x0B08, bytes([INVENTORY_LIST_KIND]))
+
+
+def inventory_list_end():
+    return INVENTORY_LIST_END.pack(0x0B0B, INVENTORY_LIST_KIND, 0)
+
+
 def own_move(start_tick_ms, move_data):
     return struct.pack("<HI", 0x0087, start_tick_ms) + move_data
 

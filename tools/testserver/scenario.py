@@ -16,7 +16,7 @@ from fightscenario import Fight
 
 STAGES = ("account_connected", "login_request", "accepted",
           "char_connected", "list_sent", "char_created", "address_sent",
-          "map_connected", "map_accepted", "map_loaded", "map_moved", "map_warped", "map_closed")
+          "map_connected", "map_accepted", "map_loaded", "map_moved", "map_warped", "map_left", "map_closed")
 
 DEFAULTS = {
     "codepage": "cp949",
@@ -54,23 +54,27 @@ class ScenarioError(ValueError):
 
 @dataclass(frozen=True)
 class Injection:
-    """Raw bytes sent at a stage: `after_ms` later, then `times` in all, `every_ms` apart."""
+    """Raw bytes sent at a stage: `after_ms` later, then `times` in all, `every_ms` apart; with
+    `close` the server closes the connection once the last of them is sent."""
     stage: str
     data: bytes
     after_ms: int = 0
     every_ms: int = 0
     times: int = 1
+    close: bool = False
 
     @classmethod
     def of(cls, entry):
-        unknown = set(entry) - {"stage", "hex", "after_ms", "every_ms", "times"}
+        unknown = set(entry) - {"stage", "hex", "after_ms", "every_ms", "times", "close"}
         if unknown:
             raise ScenarioError(f"unknown keys in an injection: {', '.join(sorted(unknown))}")
         injection = cls(entry["stage"], bytes.fromhex(entry["hex"]), entry.get("after_ms", 0),
-                        entry.get("every_ms", 0), entry.get("times", 1))
+                        entry.get("every_ms", 0), entry.get("times", 1), entry.get("close", False))
         if injection.after_ms < 0 or injection.times < 1 or (injection.times > 1 and injection.every_ms < 1):
             raise ScenarioError("an injection needs after_ms of 0 or more, times of 1 or more, "
                                 "and every_ms of 1 or more when it repeats")
+        if not isinstance(injection.close, bool):
+            raise ScenarioError("an injection's close is true or false")
         return injection
 
 

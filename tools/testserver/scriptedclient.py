@@ -107,6 +107,33 @@ def recv_variable(sock, packet_id):
     return head + recv_exact(sock, length - 4)
 
 
+def recv_inventory_list(sock):
+    """The empty inventory list that a connection's first map-loaded notice gets after the own
+    character's figures."""
+    recv_variable(sock, 0x0B08)
+    recv_fixed(sock, 0x0B0B, 4)
+
+
+# What the map server answers the map-loaded notice with before anything else, the own
+# character's figures: packet id and length, in order.
+ENTRY_STATUS = [(0x00BD, 44)] + [(0x0141, 14)] * 6 + [(0x013A, 4), (0x00B0, 8), (0x00B0, 8)]
+
+
+def read_entry_status(sock):
+    return [recv_fixed(sock, packet_id, length) for packet_id, length in ENTRY_STATUS]
+
+
+def load_map(sock, then=b"", again=False):
+    """Sends the map-loaded notice (and the bytes after it in the same write), reads the own
+    character's figures that come first and, on the connection's first map (not `again`), the
+    empty inventory list after them, and returns the figures."""
+    sock.sendall(bytes.fromhex("7d00") + then)
+    status = read_entry_status(sock)
+    if not again:
+        recv_inventory_list(sock)
+    return status
+
+
 def is_closed(sock):
     """True once the server has closed the connection (reading what it still sent)."""
     try:

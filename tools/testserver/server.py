@@ -42,6 +42,8 @@ class TestServer:
         self.transcript = transcript
         self.bind = check_loopback(bind)
         self.sessions = SessionRegistry()
+        # The social network's sign-in tickets, by ticket: the account each was handed to.
+        self.sns_tickets = {}
         self.ports = {}
         self.all_ports = {}
         self._handler_classes = handler_classes
@@ -118,9 +120,13 @@ class TestServer:
             return
         if conn.closed or conn.closing:
             return
-        self.send(conn, injection.data, "raw")
+        if injection.data:
+            self.send(conn, injection.data, "raw")
         if left > 1:
             self._inject(conn, injection, left - 1, injection.every_ms)
+        elif injection.close:
+            self.transcript.event(conn.role, "closing after an injection")
+            conn.closing = True
 
     def fail(self, conn, reason):
         """A broken expectation: a scripted run ends, an interactive one drops the connection."""

@@ -38,7 +38,8 @@ class BoundsTest(unittest.TestCase):
                  "injection repeated without a period": {"inject": [{"stage": "map_loaded", "hex": "00",
                                                                     "times": 2}]},
                  "injection never sent": {"inject": [{"stage": "map_loaded", "hex": "00", "times": 0}]},
-                 "misspelt injection field": {"inject": [{"stage": "map_loaded", "hex": "00", "evry_ms": 5}]}}
+                 "misspelt injection field": {"inject": [{"stage": "map_loaded", "hex": "00", "evry_ms": 5}]},
+                 "injection close not a flag": {"inject": [{"stage": "map_loaded", "hex": "00", "close": 1}]}}
         for name, data in cases.items():
             with self.subTest(name):
                 code, _, stderr, _ = ServerRun(scenario(**data)).finish()

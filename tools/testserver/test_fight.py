@@ -11,7 +11,7 @@ import unittest
 import fightscenario
 from records import pack_move, pack_position
 from scenario import Scenario, ScenarioError, read_layers
-from scriptedclient import (ACCOUNT_ID, HERE, ServerRun, enter_map, login_to_address, recv_exact, recv_fixed,
+from scriptedclient import (ACCOUNT_ID, HERE, ServerRun, enter_map, load_map, login_to_address, recv_exact, recv_fixed,
                             scenario)
 from test_townshop import client_length_table
 
@@ -68,7 +68,7 @@ def in_fight_map(run):
     code1, address = login_to_address(run)
     sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
     recv_fixed(sock, 0x0073, 11)
-    sock.sendall(bytes.fromhex("7d00"))
+    load_map(sock)
     return sock, Reader(sock)
 
 
@@ -97,6 +97,7 @@ class FightScenarioTest(unittest.TestCase):
                     {"kinds": {"beetle": {"job": 1101, "hp": 0}}},
                     {"kinds": {"beetle": {"job": 1101, "name": "x" * 25}}},
                     {"kinds": {"beetle": {"job": 1101, "sting": 3}}},
+                    {"kinds": {"beetle": {"job": 1101, "leaves": [30, -1]}}},
                     {"player": {"base_next": 0}},
                     {"respawn_ms": 0},
                     {"swarm": True}):
@@ -122,7 +123,12 @@ class FightScenarioTest(unittest.TestCase):
         self.assertEqual([m.kind for m in quick.monsters], ["mossbeetle", "stagbeetle"])
         self.assertGreaterEqual(quick.player.base_exp + 2 * beetle.base_exp, quick.player.base_next)
         self.assertLess(quick.player.base_exp + beetle.base_exp, quick.player.base_next)
-        self.assertGreaterEqual(quick.kinds["stagbeetle"].attack[0], quick.player.hp)
+        # The stag beetle's first blow leaves the character under a quarter of its hit points
+        # (the gauge turns red), its second kills.
+        stag = quick.kinds["stagbeetle"]
+        self.assertEqual(len(stag.leaves), 2)
+        self.assertTrue(0 < stag.leaves[0] * 4 < quick.player.hp)
+        self.assertEqual(stag.leaves[1], 0)
 
 
 class FightTest(unittest.TestCase):
@@ -216,6 +222,23 @@ class FightTest(unittest.TestCase):
         code, stdout, stderr, _ = run.finish()
         self.assertEqual(code, 0, stderr)
         for line in (f"{HARD} hits for 400, 0 left", "player died", "restart 0", "restart 1"):
+            self.assertIn(line, stdout)
+
+    def test_a_kind_that_leaves_set_hit_points_then_hits_by_its_attack(self):
+        hard = dict(KINDS["hard"], leaves=[30, 40])
+        run = ServerRun(scenario(fight=dict(FIGHT, kinds=dict(KINDS, hard=hard)), end="map_closed"))
+        sock, reader = in_fight_map(run)
+        reader.until(0x00B1, lambda p: struct.unpack_from("<H", p, 2)[0] == 2)
+        sock.sendall(attack(HARD, 0))
+        fight = reader.until(0x0080)
+        hit_points = [struct.unpack_from("<i", p, 4)[0] for p in of_id(fight, 0x00B0)
+                      if struct.unpack_from("<H", p, 2)[0] == 5]
+        self.assertEqual(hit_points, [30, 30, 0])
+        sock.close()
+        code, stdout, stderr, _ = run.finish()
+        self.assertEqual(code, 0, stderr)
+        for line in (f"{HARD} hits for 170, 30 left", f"{HARD} misses", f"{HARD} hits for 400, 0 left",
+                     "player died"):
             self.assertIn(line, stdout)
 
     def test_the_monsters_stay_on_their_own_map(self):

@@ -9,8 +9,8 @@ from records import pack_move, pack_position
 from scenario import layered
 from test_fight import Reader, ids
 from test_townshop import client_length_table
-from scriptedclient import (HERE, ServerRun, enter_map, login_to_address, recv_exact, recv_fixed, recv_variable,
-                            scenario)
+from scriptedclient import (HERE, ServerRun, enter_map, load_map, login_to_address, read_entry_status, recv_exact,
+                            recv_fixed, recv_inventory_list, recv_variable, scenario)
 
 HOSTILE = os.path.join(HERE, "scenarios", "hostile.json")
 
@@ -29,6 +29,8 @@ class MapEntryTest(unittest.TestCase):
         self.assertEqual(accept[11], 5)
         self.assertEqual(recv_exact(sock, 3), bytes.fromhex("8100ff"))
         sock.sendall(bytes.fromhex(held))
+        read_entry_status(sock)
+        recv_inventory_list(sock)
         actor = recv_fixed(sock, 0x0078, 55)
         self.assertEqual(struct.unpack_from("<I", actor, 3)[0], 77)
         self.assertEqual(actor[47:50], bytes.fromhex("190c84"))
@@ -50,6 +52,8 @@ class MapEntryTest(unittest.TestCase):
         sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
         recv_fixed(sock, 0x0073, 11)
         sock.sendall(bytes.fromhex("c908" "7d00" "4704"))
+        read_entry_status(sock)
+        recv_inventory_list(sock)
         self.assertEqual(struct.unpack_from("<I", recv_fixed(sock, 0x0078, 55), 3)[0], 78)
         walks = []
         for x, y in ((75, 840), (1023, 0)):
@@ -64,6 +68,29 @@ class MapEntryTest(unittest.TestCase):
         self.assertNotIn("dropped", stdout)
         self.assertEqual(stdout.count("stage map_moved"), 2)
 
+    def test_the_map_loaded_notice_gets_the_own_figures_first(self):
+        data = scenario(end="map_closed")
+        data["accounts"][0]["characters"][0].update(stats=[9, 8, 7, 6, 5, 4], base_level=3)
+        run = ServerRun(data)
+        code1, address = login_to_address(run)
+        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
+        recv_fixed(sock, 0x0073, 11)
+        block, *rest = load_map(sock)
+        # No points left; each stat with its raising cost (2 + a tenth of it); attack (strength
+        # + level), spell attack, defence, spell defence, hit (dexterity + level), flee (agility
+        # + level), critical and the attack delay.
+        self.assertEqual(struct.unpack_from("<h12B14h", block, 2),
+                         (0, 9, 2, 8, 2, 7, 2, 6, 2, 5, 2, 4, 2, 12, 0, 6, 7, 7, 0, 6, 0, 8, 11, 1, 2, 500, 0))
+        bonuses, attack_range, weights = rest[:6], rest[6], rest[7:]
+        self.assertEqual([struct.unpack_from("<iii", p, 2) for p in bonuses],
+                         [(13, 9, 0), (14, 8, 0), (15, 7, 0), (16, 6, 0), (17, 5, 0), (18, 4, 0)])
+        self.assertEqual(attack_range, bytes.fromhex("3a01") + struct.pack("<H", 1))
+        # The maximum weight of strength 9, 2000 + 9 x 30, then the weight, both in tenths.
+        self.assertEqual([struct.unpack_from("<Hi", p, 2) for p in weights], [(25, 22700), (24, 0)])
+        sock.close()
+        code, _, stderr, _ = run.finish()
+        self.assertEqual(code, 0, stderr)
+
     def test_a_walk_onto_a_warp_portal_changes_the_map(self):
         warps = [{"map": "town01", "x": 80, "y": 837, "to": "hall02", "to_x": 10, "to_y": 12, "actor_id": 90},
                  {"map": "hall02", "x": 3, "y": 3, "to": "town01", "to_x": 70, "to_y": 830, "actor_id": 91}]
@@ -71,7 +98,7 @@ class MapEntryTest(unittest.TestCase):
         code1, address = login_to_address(run)
         sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
         recv_fixed(sock, 0x0073, 11)
-        sock.sendall(bytes.fromhex("7d00"))
+        load_map(sock)
         portal = recv_fixed(sock, 0x0078, 55)
         # Only the portal of the character's own map stands there, with the warp job.
         self.assertEqual(struct.unpack_from("<I", portal, 3)[0], 90)
@@ -83,7 +110,7 @@ class MapEntryTest(unittest.TestCase):
         self.assertEqual(change[2:18], b"hall02.gat".ljust(16, b"\0"))
         self.assertEqual(struct.unpack_from("<HH", change, 18), (10, 12))
         # On the new map the next walk starts at the arrival cell.
-        sock.sendall(bytes.fromhex("7d00"))
+        load_map(sock, again=True)
         self.assertEqual(struct.unpack_from("<I", recv_fixed(sock, 0x0078, 55), 3)[0], 91)
         sock.sendall(bytes.fromhex("5f03") + pack_position(20, 20, 0))
         self.assertEqual(recv_fixed(sock, 0x0087, 12)[6:], pack_move(10, 12, 20, 20, 8, 8))
@@ -104,6 +131,7 @@ class MapEntryTest(unittest.TestCase):
         self.assertEqual(code, 0, stderr)
         self.assertIn("quit request 0", stdout)
         self.assertEqual(stdout.count("stage map_quit"), 1)
+        self.assertEqual(stdout.count("stage map_left"), 1)
 
     def test_an_attack_on_an_actor_in_view_is_refused_and_the_rest_gets_no_answer(self):
         keeper = 110000100
@@ -113,7 +141,7 @@ class MapEntryTest(unittest.TestCase):
         code1, address = login_to_address(run)
         sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
         recv_fixed(sock, 0x0073, 11)
-        sock.sendall(bytes.fromhex("7d00"))
+        load_map(sock)
         for _ in range(2):
             recv_fixed(sock, 0x0078, 55)
         # A repeated and a single attack: each refused with both cells (the character stands at
@@ -143,7 +171,7 @@ class RepeatedInjectionTest(unittest.TestCase):
         code1, address = login_to_address(run)
         sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
         recv_fixed(sock, 0x0073, 11)
-        sock.sendall(bytes.fromhex("7d00"))
+        load_map(sock)
         # The plain injection goes at once; the repeated one only after its delay.
         recv_fixed(sock, 0x018B, 2)
         started = time.monotonic()
@@ -156,6 +184,24 @@ class RepeatedInjectionTest(unittest.TestCase):
         sock.close()
         code, _, stderr, _ = run.finish()
         self.assertEqual(code, 0, stderr)
+
+    def test_an_injection_that_closes_sends_its_bytes_and_then_closes_the_link(self):
+        inject = [{"stage": "map_loaded", "hex": "03080100"}, {"stage": "map_loaded", "hex": "", "after_ms": 300,
+                                                               "close": True}]
+        run = ServerRun(scenario(inject=inject, end="map_closed"))
+        code1, address = login_to_address(run)
+        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
+        recv_fixed(sock, 0x0073, 11)
+        load_map(sock)
+        self.assertEqual(recv_exact(sock, 4), bytes.fromhex("03080100"))
+        started = time.monotonic()
+        sock.settimeout(5)
+        self.assertEqual(sock.recv(1), b"", "the server closes the link")
+        self.assertGreaterEqual(time.monotonic() - started, 0.25)
+        sock.close()
+        code, stdout, stderr, _ = run.finish()
+        self.assertEqual(code, 0, stderr)
+        self.assertIn("closing after an injection", stdout)
 
 
 class HostileScenarioTest(unittest.TestCase):
@@ -173,7 +219,7 @@ class HostileScenarioTest(unittest.TestCase):
         code1, address = login_to_address(run)
         sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
         recv_fixed(sock, 0x0073, 11)
-        sock.sendall(bytes.fromhex("7d00"))
+        load_map(sock)
         coins_owner, victim = recv_fixed(sock, 0x0078, 55), recv_fixed(sock, 0x0078, 55)
         self.assertEqual(struct.unpack_from("<IH", coins_owner, 3)[0], 2000002)
         self.assertEqual(struct.unpack_from("<H", coins_owner, 15)[0], 4215)

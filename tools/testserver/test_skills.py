@@ -7,7 +7,7 @@ import unittest
 
 import skillscenario
 from scenario import Scenario, ScenarioError
-from scriptedclient import (ACCOUNT_ID, ServerRun, enter_map, login_to_address, recv_fixed, recv_variable,
+from scriptedclient import (ACCOUNT_ID, ServerRun, enter_map, load_map, login_to_address, recv_fixed, recv_variable,
                             scenario)
 
 SKILLS = [{"id": 747, "kind": "self", "slot": 0},
@@ -22,7 +22,7 @@ class SkillScenarioTest(unittest.TestCase):
         code1, address = login_to_address(run)
         sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
         recv_fixed(sock, 0x0073, 11)
-        sock.sendall(bytes.fromhex("7d00"))
+        load_map(sock)
         recv_fixed(sock, 0x0B1B, 2)
         skill_list = recv_variable(sock, 0x010F)
         self.assertEqual(len(skill_list), 4 + 4 * 37)

@@ -10,7 +10,8 @@ import unittest
 
 import socialscenario
 from scenario import Scenario, ScenarioError
-from scriptedclient import ACCOUNT_ID, ServerRun, enter_map, login_to_address, recv_fixed, recv_variable, scenario
+from scriptedclient import (ACCOUNT_ID, ServerRun, enter_map, load_map, login_to_address, recv_fixed, recv_variable,
+                            scenario)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LENGTH_TABLE = os.path.join(HERE, "..", "..", "src", "net", "packetlengths.inc")
@@ -35,7 +36,7 @@ class SocialScenarioTest(unittest.TestCase):
         code1, address = login_to_address(self.run)
         self.sock = enter_map(self.run, struct.unpack_from("<H", address, 26)[0], code1)
         recv_fixed(self.sock, 0x0073, 11)
-        self.sock.sendall(bytes.fromhex("7d00"))
+        load_map(self.sock)
         self.assertEqual(item_added(self.sock), (2, 5, 501))
 
     def finish(self):
@@ -45,8 +46,9 @@ class SocialScenarioTest(unittest.TestCase):
         return stdout
 
     def test_a_later_map_load_on_the_connection_adds_no_items_again(self):
-        # A warp or a restart loads a map again; the tick's answer must come next.
-        self.sock.sendall(bytes.fromhex("7d00") + struct.pack("<HI", 0x0360, 5))
+        # A warp or a restart loads a map again; after the own figures the tick's answer must
+        # come next.
+        load_map(self.sock, then=struct.pack("<HI", 0x0360, 5), again=True)
         recv_fixed(self.sock, 0x007F, 6)
         self.finish()
 

@@ -1,16 +1,20 @@
 """The web service: settings loaded and saved, emblems uploaded and downloaded, the store
-backup, refusals of a wrong token, malformed requests and what a folder keeps.
+backup, social-network posts, the browser pages and the social-network sign-in, refusals of a
+wrong token, malformed requests and what a folder keeps.
 
 Forms are written from literal bytes here, never with the server's own readers."""
 
 import http.client
 import json
 import os
+import re
 import socket
 import tempfile
 import unittest
+from urllib.parse import quote
 
 from scriptedclient import ACCOUNT_ID, BASE_SCENARIO, CHAR_ID, ServerRun, accepted_session, digest_login, is_closed
+from webpages import COLOURS, SECOND, TYPED, WELCOME
 
 ZERO_PORTS = ["--account-port", "0", "--char-port", "0", "--map-port", "0", "--otp-port", "0", "--web-port", "0"]
 BOUNDARY = "------------------------d74496d66958873e"
@@ -60,6 +64,16 @@ class WebRun:
                                {"Content-Type": f"multipart/form-data; boundary={BOUNDARY}"})
             reply = connection.getresponse()
             return reply.status, reply.read()
+        finally:
+            connection.close()
+
+    def get(self, role, target):
+        """Status, headers (lower-case names) and body of a GET on the role's port."""
+        connection = http.client.HTTPConnection("127.0.0.1", self.run.ports[role], timeout=20)
+        try:
+            connection.request("GET", target)
+            reply = connection.getresponse()
+            return reply.status, {name.lower(): value for name, value in reply.getheaders()}, reply.read()
         finally:
             connection.close()
 
@@ -227,6 +241,66 @@ class MalformedTest(unittest.TestCase):
         sock.sendall(body)
         self.assertTrue(sock.recv(4096).startswith(b"HTTP/1.1 200 OK\r\n"))
         sock.close()
+        web.finish(self)
+
+
+class BrowserPagesTest(unittest.TestCase):
+    def test_pages_show_their_own_colour_and_a_post_is_answered(self):
+        web = WebRun()
+        for path in (WELCOME, SECOND, TYPED):
+            with self.subTest(path):
+                status, headers, body = web.get("web", path)
+                self.assertEqual(status, 200)
+                self.assertEqual(headers["content-type"], "text/html; charset=utf-8")
+                self.assertEqual(headers["connection"], "close")
+                self.assertIn(f"background: #{COLOURS[path]:06X}".encode(), body)
+        self.assertIn(b'target="_blank"', web.get("web", WELCOME)[2])
+
+        token = web.login()
+        post = {"image": ("ForSnsscreen000.jpg", b"\xFF\xD8jpeg\r\n--"), "tweet": "   #Quenmark caf\u00e9",
+                "AID": ACCOUNT_ID, "AuthToken": token, "submit": "submit"}
+        self.assertEqual(web.post_json("/sns/post", post), (200, {"Type": 1}))
+        self.assertEqual(web.post_json("/sns/post", {**post, "AuthToken": b"0" * 16}), (403, {"Type": 0}))
+        self.assertEqual(web.post("/sns/post", {**post, "image": b"not a file"})[0], 400)
+        written = web.finish(self)
+        self.assertIn(f"sns post from account {ACCOUNT_ID}: an image of 10 bytes, 17 characters of text", written)
+        self.assertNotIn(token.decode(), written)
+
+
+class SignInTest(unittest.TestCase):
+    def link(self, web, token, account=ACCOUNT_ID):
+        """The link page's redirect: status and the ticket it carries."""
+        status, headers, _ = web.get("sns", f"/sns/link?AID={account}&AuthToken={quote(token)}")
+        found = re.fullmatch(r"/oauth/authenticate\?ticket=([0-9a-f]+)", headers.get("location", ""))
+        return status, found.group(1) if found else None
+
+    def test_the_player_allows_or_refuses_on_the_authenticate_page(self):
+        web = WebRun(["--sns-port", "0"])
+        token = web.login().decode()
+        for decision, result in (("allow", "/success"), ("deny", "/fail")):
+            with self.subTest(decision):
+                status, ticket = self.link(web, token)
+                self.assertEqual(status, 302)
+                status, _, page = web.get("sns", f"/oauth/authenticate?ticket={ticket}")
+                self.assertEqual(status, 200)
+                self.assertIn(f'href="/oauth/{decision}?ticket={ticket}"'.encode(), page)
+                status, headers, _ = web.get("sns", f"/oauth/{decision}?ticket={ticket}")
+                self.assertEqual((status, headers["location"]), (302, result))
+                self.assertEqual(web.get("sns", result)[0], 200)
+                # A ticket is taken once.
+                self.assertEqual(web.get("sns", f"/oauth/{decision}?ticket={ticket}")[0], 404)
+        for name, wrong, account in (("another token", "0" * 16, ACCOUNT_ID), ("no token", "", ACCOUNT_ID),
+                                     ("another account", token, ACCOUNT_ID + 1), ("no number", token, "x")):
+            with self.subTest(name):
+                self.assertEqual(self.link(web, wrong, account), (403, None))
+        written = web.finish(self)
+        self.assertIn(f"sns: account {ACCOUNT_ID} linked", written)
+        self.assertIn(f"sns: account {ACCOUNT_ID} refused the link", written)
+        self.assertNotIn(token, written)
+
+    def test_without_its_port_the_sign_in_does_not_listen(self):
+        web = WebRun()
+        self.assertNotIn("sns", web.run.ports)
         web.finish(self)
 
 

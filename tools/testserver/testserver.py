@@ -26,16 +26,20 @@ from mapserver import MapHandler  # noqa: E402
 from otpserver import OtpHandler  # noqa: E402
 from scenario import Scenario, ScenarioError, layered, world_layers  # noqa: E402
 from server import TestServer  # noqa: E402
+from snsservice import SnsHandler  # noqa: E402
 from transcript import Transcript, log_error  # noqa: E402
 from webservice import WebHandler  # noqa: E402
 from webstore import WebStore  # noqa: E402
 
 EXIT_USAGE = 3
 HANDLERS = {"account": AccountHandler, "char": CharHandler, "map": MapHandler, "otp": OtpHandler,
-            "web": WebHandler}
+            "web": WebHandler, "sns": SnsHandler}
 # The client picks its one-time-password port at random among three from 6951 on; the web
 # service's is the one the sample data set names.
 DEVELOPMENT_PORTS = {"account": 6900, "char": 6901, "map": 6902, "otp": [6951, 6952, 6953], "web": 6903}
+# The social network's sign-in listens only when asked: the game watches for its fixed port,
+# 3000, which other programs on a developer's machine often hold.
+OPTIONAL_ROLES = {"sns": 3000}
 
 
 class UsageParser(argparse.ArgumentParser):
@@ -72,6 +76,9 @@ def parse_arguments(argv):
         parser.add_argument(f"--{role}-port", type=port_list if role == "otp" else int, default=None,
                             help=f"{role} port ({port} without a scenario, free with one)"
                             + ("; several separated by commas" if role == "otp" else ""))
+    for role, port in OPTIONAL_ROLES.items():
+        parser.add_argument(f"--{role}-port", type=int, default=None,
+                            help=f"{role} port (the game watches for {port}); not listening without it")
     parser.add_argument("--port-file", metavar="FILE", help="write the listening ports here as JSON")
     parser.add_argument("--transcript", metavar="FILE", help="JSON-lines transcript, secrets redacted")
     parser.add_argument("--timeout", type=float, default=None,
@@ -127,7 +134,7 @@ def main(argv=None):
             timeout = arguments.timeout
         ports = {role: getattr(arguments, f"{role}_port") for role in HANDLERS}
         ports = {role: (port if port is not None else (0 if scenario.scripted else DEVELOPMENT_PORTS[role]))
-                 for role, port in ports.items()}
+                 for role, port in ports.items() if role not in OPTIONAL_ROLES or port is not None}
         transcript = Transcript(arguments.transcript)
         server = TestServer(scenario, transcript, arguments.bind, ports, HANDLERS, WebStore(arguments.web_folder))
     except (ScenarioError, CipherKeyError, KeyError, TypeError, ValueError, OSError) as error:

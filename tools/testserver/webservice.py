@@ -18,8 +18,9 @@ Nothing secret is logged: one line per request (method, path, length) and per an
 import hmac
 import json
 
-from handler import Handler
-from httpframer import HttpError, HttpFramer, form_fields
+from httpframer import HttpError, form_fields
+from httphandler import HTML_TYPE, HttpHandler
+from webpages import PAGES, page_html
 from webstore import numbers_name
 
 ACCOUNT_LOAD = "/AccountLinkedUserData/load"
@@ -30,6 +31,7 @@ STORE_LOAD = "/MerchantStore/load"
 STORE_SAVE = "/MerchantStore/save"
 EMBLEM_UPLOAD = "/emblem/upload"
 EMBLEM_DOWNLOAD = "/emblem/download"
+SNS_POST = "/sns/post"
 
 MAX_U32 = 0xFFFFFFFF
 MAX_WORLD_NAME_BYTES = 64
@@ -50,9 +52,6 @@ TYPE_EMBLEM_IMAGE_REFUSED = 2
 TYPE_EMBLEM_REFUSED = 3
 
 JSON_TYPE = "application/json; charset=utf-8"
-REASONS = {100: "Continue", 200: "OK", 400: "Bad Request", 403: "Forbidden", 404: "Not Found",
-           405: "Method Not Allowed", 411: "Length Required", 413: "Content Too Large",
-           415: "Unsupported Media Type", 431: "Request Header Fields Too Large"}
 
 
 class Refused(Exception):
@@ -114,34 +113,25 @@ class Form:
         return {key: value for key, value in data.items() if key in members}
 
 
-class WebHandler(Handler):
+class WebHandler(HttpHandler):
     routes = {
         ACCOUNT_LOAD: "on_account_load", ACCOUNT_SAVE: "on_account_save",
         CHARACTER_LOAD: "on_character_load", CHARACTER_SAVE: "on_character_save",
         STORE_LOAD: "on_store_load", STORE_SAVE: "on_store_save",
         EMBLEM_UPLOAD: "on_emblem_upload", EMBLEM_DOWNLOAD: "on_emblem_download",
+        SNS_POST: "on_sns_post",
     }
 
     def __init__(self, server, conn):
         super().__init__(server, conn)
-        self.http = HttpFramer()
         self.store = server.web_store
 
-    def on_connect(self):
-        self.conn.stage = "web_connected"
-
-    def next_packet(self, buffer):
-        try:
-            return self.http.next_request(buffer, lambda: self._write(100, b"", "text/plain"))
-        except HttpError as error:
-            buffer.clear()
-            self._malformed(error)
-            return None
-
-    def note_received(self, request):
-        self.server.transcript.event(self.conn.role, f"in {request.method} {request.path} {len(request.body)}")
-
     def on_packet(self, request):
+        if request.method == "GET" and request.path in PAGES:
+            # A page for the game's browsers; one request a connection keeps them few.
+            self._write(200, page_html(request.path), HTML_TYPE, (("Connection", "close"),))
+            self.conn.closing = True
+            return
         try:
             route = self.routes.get(request.path)
             if route is None:
@@ -210,6 +200,16 @@ class WebHandler(Handler):
             raise Refused(404)
         return 200, image, "application/octet-stream"
 
+    def on_sns_post(self, form):
+        """A post the web service would forward to the social network: answered and logged."""
+        account_id = self._authorised(form, _refused_json())
+        image, text = form.part("image"), form.text("tweet")
+        if image.filename is None or form.text("submit") != "submit":
+            raise HttpError(400, "a post without its image file or its submit field")
+        print(f"web: sns post from account {account_id}: an image of {len(image.value)} bytes, "
+              f"{len(text)} characters of text", flush=True)
+        return self._json({"Type": TYPE_DONE})
+
     # --- shared steps
 
     def _authorised(self, form, refusal):
@@ -240,13 +240,3 @@ class WebHandler(Handler):
     def _json(self, value):
         return 200, _json_body(value), JSON_TYPE
 
-    def _malformed(self, error):
-        self._write(error.status, b"", "text/plain")
-        self.server.fail(self.conn, f"HTTP {error.status}: {error.reason}")
-
-    def _write(self, status, body, content_type):
-        head = f"HTTP/1.1 {status} {REASONS[status]}\r\n"
-        if status != 100:
-            head += f"Content-Type: {content_type}\r\nContent-Length: {len(body)}\r\n"
-        self.conn.queue(head.encode("ascii") + b"\r\n" + body)
-        self.server.transcript.event(self.conn.role, f"out {status} {len(body)}")

@@ -93,6 +93,7 @@ void ShowStatusIconColumn(CQenEffect& effect)
     }
     std::vector<std::uint32_t> shown;
     CIconColumn column(g_Renderer->Height());
+    std::array<float, 2> place {};
     for (int pass = 0; pass < kIconPasses; ++pass) {
         for (const SOwnStatusEntry& status : g_ownStatusList.Entries()) {
             const std::optional<std::string> image = g_clientState.GetEFSTImgFileName(int(status.id), pass);
@@ -100,11 +101,13 @@ void ShowStatusIconColumn(CQenEffect& effect)
             if (!image || std::find(shown.begin(), shown.end(), recorded) != shown.end()) {
                 continue;
             }
-            if (int(shown.size()) >= kMaxIcons) {
-                return;
+            // From the hundredth icon on, icons are still shown but neither recorded nor moved
+            // on: they stack on the last place.
+            if (int(shown.size()) < kMaxIcons) {
+                place = column.Next();
+                shown.push_back(recorded);
             }
-            LaunchIcon(effect, *image, recorded, column.Next());
-            shown.push_back(recorded);
+            LaunchIcon(effect, *image, recorded, place);
         }
     }
 }

@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -267,6 +268,8 @@ void CGameMode::OnInit(const char* worldName)
         && g_ReplayMgr->GetMode() != CReplayMgr::kPlayingSuspended) {
         g_ReplayMgr->ResetCounters();
     }
+    // A mail left half written on the last map server gives its items back.
+    g_clientState.ReturnMailAttachments();
     g_clientState.ClearMailAttachments();
     ResetWorldState();
     if (g_clientState.m_bShowMapName != 0 && g_MapInfoMgr) {
@@ -345,11 +348,12 @@ void CGameMode::ReturnToLogin(std::string_view worldName)
     m_modeMgr.Switch(CModeMgr::kLoginMode, worldName);
 }
 
+// The sound manager keeps the name as the map's music even while music is off, so switching it
+// on again plays this map's piece.
 void CGameMode::StartMapMusic()
 {
-    if (g_SoundMgr && g_SoundMgr->IsMusicOn()) {
-        const std::string music = g_clientState.GetMusicFileName(m_worldName);
-        g_SoundMgr->PlayBgm(music.c_str(), 0);
+    if (g_SoundMgr) {
+        g_SoundMgr->SetMapBgm(g_clientState.GetMusicFileName(m_worldName));
     }
 }
 
@@ -363,6 +367,15 @@ void CGameMode::ResetWorldState()
     m_host.MakeWindow(kQuestDisplayWnd);
     if (m_worldName == kEventMap) {
         m_host.MakeWindow(kEventFrameWnd);
+    }
+    // The windows the player keeps open from map to map; their flags outlive the windows. The
+    // store search's flag is never cleared, so it is not one of them.
+    const std::pair<int, int> keptOpen[] = { { kMemorialDungeonWnd, g_clientState.m_isMemorialDunWndOpen },
+        { kSeekPartyWnd, g_clientState.m_isPartyBookingWndOpen }, { kCameraInfoWnd, g_clientState.m_showCameraInfo } };
+    for (const auto& [windowId, open] : keptOpen) {
+        if (open != 0) {
+            m_host.MakeWindow(windowId);
+        }
     }
     if (!IsReplayPlayback()) {
         m_host.MakeWindow(kStartWnd);
@@ -438,6 +451,12 @@ void CGameMode::ResetWorldState()
             m_host.AddChatLine(GetMsgString(kMsgAccountSettingsNotLoaded), kAccountSettingsColor);
         }
     }
+    // What the last map's shops and the character creation left: the creation defaults, the
+    // NPC shop's lists and the own shop's preparation and goods.
+    g_clientState.ResetCharSelectState();
+    g_clientState.ClearShopItemLists();
+    g_clientState.ClearMyShopMakeList();
+    g_clientState.ClearMyShopList();
     if (!s_tipboxStepDone) {
         s_tipboxStepDone = true;
         if (!IsReplayPlayback() && g_setupSettings.showTipsAtStartup == 1) {
@@ -466,6 +485,8 @@ void CGameMode::ResetWorldState()
         m_host.MoveWindow(kReplayRecordWnd, g_ReplayMgr->GetRecordWindowX(), g_ReplayMgr->GetRecordWindowY());
         m_host.SendWindowMsg(kReplayRecordWnd, kWindowMsgRecordPlace);
     }
+    // The guild's agits are sent again for each map.
+    g_GuildInfo.ClearAuxList();
     // Last, once the map's windows are made: the guide that went on shows where to go next.
     g_NavigationMgr.ShowGuideWindow();
 }

@@ -244,7 +244,8 @@ public:
 
     // The common step of the packets that place an actor: its level, job state and state
     // effects (actoreffectstate.cpp). Nothing before the world exists.
-    void ApplyActorEffectState(std::uint32_t actorId, std::uint32_t option, std::int32_t level, std::uint32_t effectState);
+    void ApplyActorEffectState(
+        std::uint32_t actorId, std::uint32_t option, std::int32_t level, std::uint32_t effectState);
 
     // The appearance packets (packets_appear.cpp): an actor standing, spawned or walking in
     // view. One in view gets the era's update message; a new one is made through the actor
@@ -943,8 +944,8 @@ public:
     // or for 15 s when its kind is 0 (temporary).
     void SetPositionPing(std::uint32_t accountId, std::int16_t cellX, std::int16_t cellY);
     bool HasPositionPing(std::uint32_t accountId) const { return m_positionPings.contains(accountId); }
-    void SetBlinkMark(std::uint8_t number, std::int32_t cellX, std::int32_t cellY, std::int32_t kind,
-        std::uint32_t color);
+    void SetBlinkMark(
+        std::uint8_t number, std::int32_t cellX, std::int32_t cellY, std::int32_t kind, std::uint32_t color);
     void RemoveBlinkMark(std::uint8_t number) { m_blinkMarks.erase(number); }
     // Once per frame, drawn or not: every ping uses up a frame, and temporary blink marks older
     // than 15 s go.
@@ -1632,7 +1633,11 @@ private:
     // name for the love skills, the couple's for the couple skill; monsters shout every skill.
     void ShoutSkillName(int skillId, CGameActor* actor, std::intptr_t targetId);
     // Link lost: the box, then back to the login mode unless the box was closed by a quit.
+    // Taken once per mode: the pump reports the closed link in every frame after. While a
+    // modal window (a handler's box) is open the notice waits until it has been answered,
+    // since the window manager shows no second box meanwhile.
     void OnConnectionLost();
+    void ShowConnectionLostNotice();
     // Deletes the windows in the order given.
     void DeleteWindows(std::initializer_list<int> windowIds);
     // The remaining requests to the map server, one dispatcher per theme: trade, storage and
@@ -1799,7 +1804,8 @@ private:
     void ApplyTradeRequest(const std::string& name, std::uint32_t charId, std::int16_t level);
     // A shop window pair takes its new goods list and redraws (packets_npcdialog.cpp).
     void RefreshShopWindows(int firstWnd, int secondWnd);
-    void ApplyProposal(int windowId, int message, std::uint32_t accountId, std::uint32_t charId, const std::string& name);
+    void ApplyProposal(
+        int windowId, int message, std::uint32_t accountId, std::uint32_t charId, const std::string& name);
     // Dragging and the item requests (gamemode_drag.cpp).
     // The release of a drag over the world at a screen point.
     void DropDragged(int x, int y);
@@ -1906,6 +1912,9 @@ private:
     SMsTimer m_spriteSweep;
     bool m_spriteSweepStarted = false;
     CGamePacketPump m_packets;
+    // The link to the map server was lost; its notice waits for the open modal window.
+    bool m_linkLost = false;
+    bool m_linkLostNoticeDue = false;
     bool m_inLogic = false;
     // Names: the mode's own name requests, by character id, with the value each keeps.
     std::map<std::uint32_t, std::intptr_t> m_pendingNames;
@@ -1963,8 +1972,8 @@ private:
     template <class Record> CGameActor* SendSkillRecord(std::uint32_t sourceId, int message, Record& record);
     // The shout over the source or, for a monster, its skill motion (played only when `playAct`
     // and the source is in the actor list).
-    void ShoutOrPlayMonsterSkill(CGameActor* source, std::uint32_t sourceId, int skillId, std::int32_t level,
-        bool playAct);
+    void ShoutOrPlayMonsterSkill(
+        CGameActor* source, std::uint32_t sourceId, int skillId, std::int32_t level, bool playAct);
     void RunSkillDamageExFirst(int skillId, CGameActor& source, CGameActor& target);
     void RunSkillDamageExSecond(int skillId, std::int32_t level, CGameActor* source, CGameActor& target);
     void RunGroundSkill(int skillId, std::int32_t level, CGameActor* source, std::int16_t cellX, std::int16_t cellY);
@@ -1986,8 +1995,8 @@ private:
     // whether an actor counts as a non-player character.
     int PressPick(const STargetContext& context, const SPickRecord& pick, CGameActor* actor, int result);
     void AttackRequestOn(const STargetContext& context, std::uint32_t actorId);
-    bool RunCompanionHandlers(const STargetContext& context, std::uint32_t targetId, bool valid, bool commands,
-        bool fallThroughWhenNotReady);
+    bool RunCompanionHandlers(
+        const STargetContext& context, std::uint32_t targetId, bool valid, bool commands, bool fallThroughWhenNotReady);
     bool IsNpcLike(std::uint32_t id, int job) const;
     // Whispers and broadcasts: the automatic reply while away; a top balloon of a serial
     // (made when missing, its time set), its centred x and the y under the announcement balloon.
@@ -2149,8 +2158,8 @@ public:
     void OnRecvCashSaleEnd(std::uint32_t itemId);
     // The log, list, chat and window steps of a sale of the own vending shop and of the own
     // buying store; the older sale notices call them with money, limit and partner 0.
-    void RecordVendingSale(std::uint32_t time, std::int16_t index, std::int16_t amount, std::int32_t money,
-        std::uint32_t buyerId);
+    void RecordVendingSale(
+        std::uint32_t time, std::int16_t index, std::int16_t amount, std::int32_t money, std::uint32_t buyerId);
     void RecordBuyingStoreSale(std::uint32_t time, std::uint32_t itemId, std::int16_t amount, std::int32_t price,
         std::int32_t moneyLimit, std::uint32_t sellerId);
     void OnRecvVendingSoldV2(const CPacketView& packet);
@@ -2232,8 +2241,8 @@ public:
     // Achievements (packets_achievements.cpp): one achievement's progress, announced in the
     // achievement balloon (achieveBalloon, deleted 10,000 ms after it was last filled) when it
     // is newly completed, and the answer to a reward request.
-    void OnRecvAchievementUpdate(std::int32_t totalScore, std::int16_t level, std::int32_t value3,
-        std::int32_t value4, std::int32_t id, std::uint8_t completed,
+    void OnRecvAchievementUpdate(std::int32_t totalScore, std::int16_t level, std::int32_t value3, std::int32_t value4,
+        std::int32_t id, std::uint8_t completed,
         const std::array<std::int32_t, SAchievementProgress::kObjectives>& counters, std::int32_t completionTime,
         std::uint8_t rewardReceived);
     void OnRecvAchievementRewardResult(std::uint8_t result, std::int32_t id);
@@ -2263,7 +2272,8 @@ public:
     void OnRecvMacroPicturePiece(const std::array<std::uint8_t, 4>& key, std::span<const std::uint8_t> data);
     void OnRecvMacroAnswerState(std::uint8_t state, std::int32_t value);
     void OnRecvMacroVerdict(std::int32_t verdict);
-    void OnRecvCaptchaPreviewStart(std::int32_t result, std::uint16_t sizeBytes, const std::array<std::uint8_t, 4>& key);
+    void OnRecvCaptchaPreviewStart(
+        std::int32_t result, std::uint16_t sizeBytes, const std::array<std::uint8_t, 4>& key);
     void OnRecvCaptchaPreviewPiece(const std::array<std::uint8_t, 4>& key, std::span<const std::uint8_t> data);
     void OnRecvMacroSuspects(const CPacketView& packet);
 
@@ -2299,7 +2309,8 @@ public:
     // server-formatted messages, the record times (notice balloon and chat), the echo answer,
     // the shout name, the limit and state words, and the pending notices.
     void OnRecvExpValue(std::uint16_t kind, std::int64_t value);
-    void OnRecvExpGain(std::uint32_t actorId, std::int32_t x, std::int32_t y, std::uint16_t kind, std::uint16_t colorKind);
+    void OnRecvExpGain(
+        std::uint32_t actorId, std::int32_t x, std::int32_t y, std::uint16_t kind, std::uint16_t colorKind);
     void OnRecvConfigSwitches(std::uint8_t a, std::uint8_t b);
     void OnRecvConfigSwitches3(std::uint8_t a, std::uint8_t b, std::uint8_t c);
     void OnRecvConfigSwitches4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d);
@@ -2310,7 +2321,9 @@ public:
     // The two server values of an own skill, then the member lists are refreshed.
     void OnRecvSkillValues(std::int32_t skillId, std::int16_t value1, std::int16_t value2);
     void OnRecvObjectsRemoved(const CPacketView& packet);
-    void OnRecvCoolTime(std::uint16_t skillId, std::uint32_t remainingMs);
+    // A cool-down reported part-way (0x0A3A): the icons of the skill show it with what has run
+    // of its total; a skill that has a cool-down already keeps it as it is.
+    void OnRecvCoolTime(std::uint16_t skillId, std::uint32_t remainingMs, std::uint32_t totalMs);
     void OnRecvMapMove(const CPacketView& packet);
     void OnRecvMapServerMoveV2(const CPacketView& packet);
     void OnRecvFormattedMessage(const CPacketView& packet);

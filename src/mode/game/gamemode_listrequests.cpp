@@ -401,12 +401,14 @@ void CGameMode::RequestGuildPositionInfo()
     }
     CPacketWriter p = ListPacket(0x0161, total);
     std::size_t at = 4;
+    // A server reads each entry as the position records it sends itself (0x0160, 0x0174): the
+    // position id first, the number third.
     for (const auto& [positionId, position] : positions) {
         const std::uint32_t rights = (position.inviteRight != 0 ? kListInviteRight : 0)
             | (position.expelRight != 0 ? kListExpelRight : 0) | (position.storageRight != 0 ? kListStorageRight : 0);
-        p.U32(at, static_cast<std::uint32_t>(position.rankOrder));
+        p.U32(at, static_cast<std::uint32_t>(positionId));
         p.U32(at + 4, rights);
-        p.U32(at + 8, static_cast<std::uint32_t>(positionId));
+        p.U32(at + 8, static_cast<std::uint32_t>(position.rankOrder));
         p.U32(at + 12, static_cast<std::uint32_t>(position.tributePercent));
         p.Text(at + 16, position.title, kListPositionNameBytes);
         at += 40;

@@ -50,8 +50,8 @@ std::intptr_t CGameMode::SendMsg(
     case GMSG_GET_WORLD_NAME:
         return reinterpret_cast<std::intptr_t>(&m_worldName);
     case GMSG_SET_ACTOR_CELL:
-        actorCells[static_cast<std::uint32_t>(value1)] = { static_cast<std::int32_t>(value2),
-            static_cast<std::int32_t>(value3) };
+        actorCells[static_cast<std::uint32_t>(value1)]
+            = { static_cast<std::int32_t>(value2), static_cast<std::int32_t>(value3) };
         return 0;
     case GMSG_ERASE_ACTOR_CELL:
         actorCells.erase(static_cast<std::uint32_t>(value1));
@@ -115,8 +115,8 @@ std::intptr_t CGameMode::SendMsg(
         m_partyMarks.clear();
         return 0;
     case GMSG_SET_GUILD_MARKER:
-        m_otherMarks[static_cast<std::uint32_t>(value1)] = { static_cast<std::int32_t>(value2),
-            static_cast<std::int32_t>(value3), kGuildMarkColor };
+        m_otherMarks[static_cast<std::uint32_t>(value1)]
+            = { static_cast<std::int32_t>(value2), static_cast<std::int32_t>(value3), kGuildMarkColor };
         return 0;
     case GMSG_ERASE_GUILD_MARKER:
         m_otherMarks.erase(static_cast<std::uint32_t>(value1));
@@ -126,8 +126,8 @@ std::intptr_t CGameMode::SendMsg(
         return 0;
     case GMSG_VIEW_SET_SHAKE:
         if (m_view && value1 != 0 && value2 != 0 && value3 != 0) {
-            m_view->SetShakeAmplitudes(*FromArg<const float>(value1), *FromArg<const float>(value2),
-                *FromArg<const float>(value3));
+            m_view->SetShakeAmplitudes(
+                *FromArg<const float>(value1), *FromArg<const float>(value2), *FromArg<const float>(value3));
         }
         return 0;
     case GMSG_SET_MENU_TARGET_NAME:
@@ -298,9 +298,22 @@ void CGameMode::SetIllustration(std::string_view name, std::int32_t position)
 
 void CGameMode::OnConnectionLost()
 {
+    if (m_linkLost) {
+        return;
+    }
+    m_linkLost = true;
     contactLock = 1;
     contactLockTime = plat::Ms32();
     m_host.Connection().Disconnect();
+    m_linkLostNoticeDue = true;
+    if (!m_host.IsModalOpen()) {
+        ShowConnectionLostNotice();
+    }
+}
+
+void CGameMode::ShowConnectionLostNotice()
+{
+    m_linkLostNoticeDue = false;
     // A box closed by the quit path leaves the mode to the quit.
     if (m_host.ShowMsgBox(GetMsgString(kConnectionLostMsg), kBoxTitle, kBoxWidth, kBoxHeight)
         != UIWindowMgr::kAnswerClosed) {

@@ -27,6 +27,10 @@ CGamePacketPump::SEvents CGameMode::MakePumpEvents()
 void CGameMode::ProcessPackets()
 {
     m_packets.Run();
+    // The notice of a link lost while a modal window was open, once the player has answered it.
+    if (m_linkLostNoticeDue && IsRunning() && !m_host.IsModalOpen()) {
+        ShowConnectionLostNotice();
+    }
 }
 
 void CGameMode::ShowPlayTimeNotice(std::uint32_t hours)

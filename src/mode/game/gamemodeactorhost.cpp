@@ -188,6 +188,18 @@ bool CGameModeActorHost::FindReachableCellToward(
     return true;
 }
 
+void CGameModeActorHost::StepTowardFreeCell(
+    std::int32_t targetX, std::int32_t targetY, std::int32_t& cellX, std::int32_t& cellY) const
+{
+    m_mode.StepTowardFreeCell(targetX, targetY, cellX, cellY);
+}
+
+void CGameModeActorHost::FindFreeCellAtDistance(float targetX, float targetZ, float originX, float originZ,
+    int distance, std::int32_t& cellX, std::int32_t& cellY) const
+{
+    m_mode.FindFreeCellAtDistance(targetX, targetZ, originX, originZ, distance, cellX, cellY);
+}
+
 template <class SetUp>
 CGameObject* CGameModeActorHost::LaunchMsgEffect(const std::array<float, 3>& position, std::int32_t ownerGid,
     int effectKind, const char* sprite, const char* action, int actionIndex, SetUp setUp)

@@ -48,6 +48,10 @@ public:
     bool FindReachableCellToward(
         std::int32_t cellX, std::int32_t cellY, std::int32_t& outX, std::int32_t& outY) const override;
     int GetSkillAttackRange(int skillId, int level) const override;
+    void StepTowardFreeCell(
+        std::int32_t targetX, std::int32_t targetY, std::int32_t& cellX, std::int32_t& cellY) const override;
+    void FindFreeCellAtDistance(float targetX, float targetZ, float originX, float originZ, int distance,
+        std::int32_t& cellX, std::int32_t& cellY) const override;
 
     // Message sprites are message effects made through the actor class factory; while that
     // class does not exist, or the mode has no world, none is made.

@@ -96,7 +96,8 @@ protected:
 // The special shop's result window (256) lists the items bought.
 class IParaResultWindow {
 public:
-    virtual void AddResultItem(const SItemInfo& item) = 0;
+    // False, and nothing added, once the window holds kMaxShopListEntries items.
+    virtual bool AddResultItem(const SItemInfo& item) = 0;
 
 protected:
     ~IParaResultWindow() = default;
@@ -106,7 +107,8 @@ protected:
 // handed over as its low and high halves.
 class IExpGauges {
 public:
-    virtual void SetBaseExp(std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh)
+    virtual void SetBaseExp(
+        std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh)
         = 0;
     virtual void SetJobExp(std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh)
         = 0;

@@ -19,7 +19,11 @@ namespace {
 // Counts a nesting level for the time of a scope.
 class CPumpDepthScope {
 public:
-    explicit CPumpDepthScope(int& depth) : m_depth(depth) { ++m_depth; }
+    explicit CPumpDepthScope(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
     ~CPumpDepthScope() { --m_depth; }
     CPumpDepthScope(const CPumpDepthScope&) = delete;
     CPumpDepthScope& operator=(const CPumpDepthScope&) = delete;
@@ -125,12 +129,15 @@ void CGamePacketPump::Run()
     const std::uint32_t startMs = m_runMs;
     std::size_t length = 0;
     unsigned sinceCheck = 0;
+    std::size_t bytesSinceCheck = 0;
     m_backlog = false;
     while (IsRunning() && (playback ? TakeRecorded(buffer, length) : Take(buffer, replayMode, length))) {
         const auto id = static_cast<std::uint16_t>(buffer[0] | (buffer[1] << 8));
         Dispatch(id, CPacketView(std::span<const std::uint8_t>(buffer.data(), length)), playback);
-        if (++sinceCheck == kPacketsPerBudgetCheck) {
+        bytesSinceCheck += length;
+        if (++sinceCheck == kPacketsPerBudgetCheck || bytesSinceCheck >= kBytesPerBudgetCheck) {
             sinceCheck = 0;
+            bytesSinceCheck = 0;
             if (m_budgetMs != 0 && plat::Ms32() - startMs >= m_budgetMs) {
                 m_backlog = true;
                 return;

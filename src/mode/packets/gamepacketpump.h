@@ -16,8 +16,8 @@ class CConnection;
 
 // The packet pump of the game mode: once a frame it takes the whole packets the map server
 // sent (or, during replay playback, the recorded packets whose time has come), as many as the
-// frame's budget allows, and runs what the slot of its id holds. The game mode owns one and fills its slots at start; handlers of
-// every theme register there. It borrows the connection. Main thread only.
+// frame's budget allows, and runs what the slot of its id holds. The game mode owns one and fills its slots at start;
+// handlers of every theme register there. It borrows the connection. Main thread only.
 //
 // A modal box opened by a handler runs whole frames, and so this pump, inside the handler.
 // Each nesting depth reads into a buffer of its own, so the outer handler's packet stays
@@ -35,9 +35,12 @@ public:
     // off over several frames, so drawing, input and the tick request go on meanwhile. The
     // clock is read once per kPacketsPerBudgetCheck packets, which keeps its cost out of a
     // crowded frame of cheap packets; even packets that each make an actor overrun the budget
-    // by only a few milliseconds.
+    // by only a few milliseconds. Long packets (lists) cost by their length: the clock is also
+    // read once kBytesPerBudgetCheck bytes have been taken since the last reading, so that 32
+    // lists of 64 KB never share one frame.
     static constexpr std::uint32_t kFrameBudgetMs = 16;
     static constexpr unsigned kPacketsPerBudgetCheck = 32;
+    static constexpr std::size_t kBytesPerBudgetCheck = 16384;
     // Replay control windows and the messages their per-frame refresh sends.
     static constexpr int kReplayControlWnd = 187;
     static constexpr int kReplayControlMsg = 60;

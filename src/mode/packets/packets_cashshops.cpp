@@ -1,5 +1,6 @@
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/game/handlerwindows.h"
@@ -93,16 +94,12 @@ const SGamePacketRow kCashShopRows[] = {
     { 0x00CA, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvShopBuyResult(p.U8(2)); } },
     { 0x0287, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvPointShopList(p); } },
     { 0x0289,
-        [](CGameMode& mode, const CPacketView& p) {
-            mode.OnRecvPointShopBuyResult(p.I32(2), p.I32(6), p.I16(10));
-        } },
+        [](CGameMode& mode, const CPacketView& p) { mode.OnRecvPointShopBuyResult(p.I32(2), p.I32(6), p.I16(10)); } },
     { 0x0845, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvCashShopOpen(p.U32(2), p.U32(6)); } },
     { 0x0A2B, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvCashShopOpen(p.U32(2), p.U32(6)); } },
     { 0x08D3, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvCashShopPoints(p.U32(2), p.U32(6)); } },
     { 0x0849,
-        [](CGameMode& mode, const CPacketView& p) {
-            mode.OnRecvCashShopBuyResult(p.I16(6), p.U32(8), p.U32(12));
-        } },
+        [](CGameMode& mode, const CPacketView& p) { mode.OnRecvCashShopBuyResult(p.I16(6), p.U32(8), p.U32(12)); } },
     { 0x0B4E, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvParaShopResult(p); } },
 };
 
@@ -125,7 +122,8 @@ void CGameMode::ShowShopResultLine(int msgId, std::uint32_t color)
 void CGameMode::OnRecvShopSellList(const CPacketView& packet)
 {
     g_clientState.ClearShopItemLists();
-    const std::size_t count = packet.RecordCount(kListHeadBytes, kSellListRecordBytes);
+    // Each record is looked up in the inventory; the list keeps no more than the bound.
+    const std::size_t count = std::min(packet.RecordCount(kListHeadBytes, kSellListRecordBytes), kMaxShopListEntries);
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t at = kListHeadBytes + n * kSellListRecordBytes;
         const SItemInfo item = g_clientState.GetItemByIndex(packet.I16(at));
@@ -253,7 +251,9 @@ void CGameMode::OnRecvParaShopResult(const CPacketView& packet)
             item.m_price = packet.I32(at + 6);
             item.m_salePrice = item.m_price;
             item.m_isIdentified = 1;
-            window->AddResultItem(item);
+            if (!window->AddResultItem(item)) {
+                break;
+            }
         }
     }
     const auto rows = static_cast<std::intptr_t>(count);

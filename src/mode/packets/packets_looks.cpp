@@ -142,7 +142,7 @@ void CGameMode::OnRecvLookChange(std::uint32_t accountId, std::uint8_t type, std
                 state.m_bodyPalette = IsTransformJob(wide) ? 1 : 0;
             }
             if (state.m_job != wide) {
-                state.m_job = value;
+                state.SetOwnJob(value);
             }
             break;
         case 1: state.m_head = value; break;
@@ -220,7 +220,7 @@ void CGameMode::OnRecvLookChangeV1(std::uint32_t accountId, std::uint8_t type, s
             if (state.m_bodyPalette < 2) {
                 state.m_bodyPalette = 0;
             }
-            state.m_job = value;
+            state.SetOwnJob(value);
             break;
         case 1: state.m_head = value; break;
         case 2:

@@ -15,13 +15,11 @@
 #include "state/clientstate.h"
 #include "ui/controls/uitransballoontext.h"
 #include "ui/window/uiwindow.h"
-#include "world/cooltimermgr.h"
 #include "world/world.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -84,7 +82,7 @@ const SGamePacketRow kOtherNoticeRows[] = {
     { 0x0ABD,
         [](CGameMode& mode, const CPacketView& p) { mode.OnRecvSkillValues(p.I32(2), p.I16(6), p.I16(8)); } },
     { 0x0B30, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvObjectsRemoved(p); } },
-    { 0x0A3A, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvCoolTime(p.U16(2), p.U32(4)); } },
+    { 0x0A3A, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvCoolTime(p.U16(2), p.U32(4), p.U32(8)); } },
     { 0x0A4B, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvMapMove(p); } },
     { 0x0A4C, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvMapServerMoveV2(p); } },
     { 0x0A6F, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvFormattedMessage(p); } },
@@ -288,19 +286,6 @@ void CGameMode::OnRecvObjectsRemoved(const CPacketView& packet)
 
 // The shortcut windows lay their gauges out from the list's entry of the skill; a skill that
 // has one keeps it.
-void CGameMode::OnRecvCoolTime(std::uint16_t skillId, std::uint32_t remainingMs)
-{
-    std::list<SShortcutCooldown>& list = g_clientState.m_shortcutCooldowns;
-    const bool listed
-        = std::ranges::any_of(list, [skillId](const SShortcutCooldown& entry) { return entry.id == skillId; });
-    if (!listed) {
-        SShortcutCooldown entry;
-        entry.id = skillId;
-        entry.endMs = CCooltimerMgr::Now() + remainingMs;
-        g_clientState.AddShortcutCooldown(entry);
-    }
-}
-
 void CGameMode::OnRecvMapMove(const CPacketView& packet)
 {
     notices.sixteenByteMapNames = 1;

@@ -5,6 +5,7 @@
 #include "actor/gameactor.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/game/handlerwindows.h"
 #include "mode/packets/gamepackettable.h"
@@ -16,6 +17,7 @@
 #include "ui/manager/windowids.h"
 #include "ui/window/uiwindow.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -43,14 +45,14 @@ const SGamePacketRow kPetInfoRows[] = {
     { 0x01A2, WholeOnly<[](CGameMode& mode, const CPacketView& packet) { mode.OnRecvPetInfo(packet); }> },
     { 0x01A6, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvPetEggList(packet); } },
     { 0x01AA, WholeOnly<[](CGameMode& mode, const CPacketView& packet) {
-          mode.OnRecvPetReaction(packet.U32(2), packet.I32(6));
-      }> },
+         mode.OnRecvPetReaction(packet.U32(2), packet.I32(6));
+     }> },
     { 0x022E, WholeOnly<[](CGameMode& mode, const CPacketView& packet) {
-          mode.OnRecvHomunInfo(SHomunInfoRecord::ReadNarrow(packet));
-      }> },
+         mode.OnRecvHomunInfo(SHomunInfoRecord::ReadNarrow(packet));
+     }> },
     { 0x0B2F, WholeOnly<[](CGameMode& mode, const CPacketView& packet) {
-          mode.OnRecvHomunInfo(SHomunInfoRecord::ReadWide(packet));
-      }> },
+         mode.OnRecvHomunInfo(SHomunInfoRecord::ReadWide(packet));
+     }> },
     { 0x09FC, WholeOnly<[](CGameMode& mode, const CPacketView& packet) { mode.OnRecvPetResult(packet.U32(2)); }> },
 };
 
@@ -164,7 +166,8 @@ void CGameMode::OnRecvPetEggList(const CPacketView& packet)
 {
     m_host.MakeWindow(kPetEggListWnd);
     m_host.SendWindowMsg(kPetEggListWnd, kEggListClearMsg);
-    const std::size_t count = packet.RecordCount(kListHeadBytes, kPetEggIndexBytes);
+    // Each record is looked up in the inventory; the window keeps no more than the bound.
+    const std::size_t count = std::min(packet.RecordCount(kListHeadBytes, kPetEggIndexBytes), kMaxPickListEntries);
     for (std::size_t n = 0; n < count; ++n) {
         const int index = packet.U16(kListHeadBytes + n * kPetEggIndexBytes);
         const SItemInfo item = g_clientState.GetItemByIndex(index);

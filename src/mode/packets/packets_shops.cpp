@@ -369,7 +369,10 @@ void CGameMode::OnRecvSpecialShopResult(const CPacketView& packet)
     const std::size_t count = packet.RecordCount(kSpecialResultHead, kSpecialResultRecordBytes);
     if (auto* window = ShopWindow<IParaResultWindow>(m_host, kSpecialResultWnd)) {
         for (std::size_t n = 0; n < count; ++n) {
-            window->AddResultItem(SpecialResultRecord(packet, kSpecialResultHead + n * kSpecialResultRecordBytes));
+            if (!window->AddResultItem(
+                    SpecialResultRecord(packet, kSpecialResultHead + n * kSpecialResultRecordBytes))) {
+                break;
+            }
         }
     }
     const std::intptr_t height = count < 3 ? 0 : static_cast<std::intptr_t>(count) * 32 + 120;

@@ -49,6 +49,17 @@ SCooldownGauge CooldownGauge(
     return gauge;
 }
 
+// A pie, started now with `elapsedMs` already run, on each icon place that shows the skill.
+void AddCooldownGauges(const std::vector<SIconPlace>& places, std::uint32_t skillId, std::uint32_t totalMs,
+    std::uint32_t now, std::uint32_t elapsedMs, std::vector<SCooldownGauge>& gauges)
+{
+    for (const SIconPlace& place : places) {
+        if (place.skillId == static_cast<std::int32_t>(skillId)) {
+            gauges.push_back(CooldownGauge(place, totalMs, now, elapsedMs));
+        }
+    }
+}
+
 SShortcutCooldown* FindSkillCooldown(std::uint32_t skillId)
 {
     auto& list = g_clientState.m_shortcutCooldowns;
@@ -115,17 +126,31 @@ void CGameMode::OnRecvSkillCooldownListV2(const CPacketView& packet)
         record.id = packet.U16(at);
         record.endMs = now + static_cast<std::uint32_t>(remainingMs);
         record.totalMs = static_cast<std::uint32_t>(totalMs);
-        const auto gaugesOf = [&](const std::vector<SIconPlace>& places, std::vector<SCooldownGauge>& gauges) {
-            for (const SIconPlace& place : places) {
-                if (place.skillId == static_cast<std::int32_t>(record.id)) {
-                    gauges.push_back(CooldownGauge(place, record.totalMs, now, static_cast<std::uint32_t>(elapsed)));
-                }
-            }
-        };
-        gaugesOf(g_clientState.m_shortcutIconPlaces, record.shortcutGauges);
-        gaugesOf(g_clientState.m_quickSlotIconPlaces, record.quickSlotGauges);
+        const auto elapsedMs = static_cast<std::uint32_t>(elapsed);
+        AddCooldownGauges(
+            g_clientState.m_shortcutIconPlaces, record.id, record.totalMs, now, elapsedMs, record.shortcutGauges);
+        AddCooldownGauges(
+            g_clientState.m_quickSlotIconPlaces, record.id, record.totalMs, now, elapsedMs, record.quickSlotGauges);
         g_clientState.AddShortcutCooldown(std::move(record));
     }
+}
+
+void CGameMode::OnRecvCoolTime(std::uint16_t skillId, std::uint32_t remainingMs, std::uint32_t totalMs)
+{
+    // A skill with a cool-down already keeps it, pies and all.
+    if (FindSkillCooldown(skillId)) {
+        return;
+    }
+    const std::uint32_t now = CCooltimerMgr::Now();
+    // A remaining time above the total counts as nothing run yet.
+    const std::uint32_t elapsedMs = totalMs - std::min(totalMs, remainingMs);
+    SShortcutCooldown record;
+    record.id = skillId;
+    record.endMs = now + remainingMs;
+    record.totalMs = totalMs;
+    AddCooldownGauges(g_clientState.m_shortcutIconPlaces, skillId, totalMs, now, elapsedMs, record.shortcutGauges);
+    AddCooldownGauges(g_clientState.m_quickSlotIconPlaces, skillId, totalMs, now, elapsedMs, record.quickSlotGauges);
+    g_clientState.AddShortcutCooldown(std::move(record));
 }
 
 // Appended to the list as it is: 6-byte records of skill id (u16) and remaining time (s32),

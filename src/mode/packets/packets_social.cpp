@@ -10,6 +10,7 @@
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "gamedata/serverlistlimits.h"
 #include "gamedata/skillinfo.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/packets/gamepackettable.h"
@@ -17,6 +18,7 @@
 #include "mode/packets/packetview.h"
 #include "state/clientstate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -66,7 +68,9 @@ const SGamePacketRow kSocialRows[] = {
     { 0x0109, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvPartyChat(p); } },
     { 0x0201, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvFriendList(p); } },
     { 0x0206,
-        [](CGameMode& mode, const CPacketView& p) { mode.OnRecvFriendState(p.U32(2), p.U32(6), p.U8(10), p.Name(11)); } },
+        [](CGameMode& mode, const CPacketView& p) {
+            mode.OnRecvFriendState(p.U32(2), p.U32(6), p.U8(10), p.Name(11));
+        } },
     { 0x01B6, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvGuildInfoV3(p); } },
     { 0x0162, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvGuildSkillList(p); } },
     { 0x01B4,
@@ -117,7 +121,8 @@ void CGameMode::OnRecvPartyMemberLeave(std::uint32_t accountId, const std::strin
 {
     if (reason == 2 || reason == 3) {
         m_host.SendManagerMsg(kChatShowMsg);
-        m_host.AddChatLineOfKind(GetMsgString(reason == 2 ? kSocialLeftPartyMsg2 : kSocialLeftPartyMsg3), kSocialRed, 0);
+        m_host.AddChatLineOfKind(
+            GetMsgString(reason == 2 ? kSocialLeftPartyMsg2 : kSocialLeftPartyMsg3), kSocialRed, 0);
         return;
     }
     if (reason <= 1) {
@@ -240,7 +245,8 @@ void CGameMode::OnRecvFriendList(const CPacketView& packet)
     if (packet.Size() <= kListHeadBytes) {
         return;
     }
-    const std::size_t count = packet.RecordCount(kListHeadBytes, kSocialFriendBytes);
+    // Each name not yet known is asked of the server: records past the bound are not read.
+    const std::size_t count = std::min(packet.RecordCount(kListHeadBytes, kSocialFriendBytes), kMaxFriends);
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t at = kListHeadBytes + n * kSocialFriendBytes;
         SMemberInfo member;

@@ -50,6 +50,9 @@ int UITransBalloonText::SetText(std::string_view text, int bytesPerLine)
     } else {
         WrapText(text, m_lines, bytesPerLine);
     }
+    if (m_lines.size() > kMaxLines) {
+        m_lines.resize(kMaxLines);
+    }
     if (!m_lines.empty()) {
         Layout();
     }
@@ -58,6 +61,9 @@ int UITransBalloonText::SetText(std::string_view text, int bytesPerLine)
 
 void UITransBalloonText::AddStringItem(std::string_view text, std::uint32_t color)
 {
+    if (m_lines.size() >= kMaxLines) {
+        return;
+    }
     m_lines.emplace_back(text);
     Layout();
     m_lineColors.push_back(color);

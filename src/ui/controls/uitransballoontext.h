@@ -10,11 +10,13 @@
 
 // A balloon whose lines float in a rounded frame over a translucent box that the window
 // manager fills behind it (GetBackdropBox): the tooltips of controls and the other multi-line
-// notes. It sizes itself to its lines. OnCreate resets the backdrop, so set its colour after
-// Create.
+// notes. It sizes itself to its lines, of which it holds at most kMaxLines: a text from outside
+// (an announcement of 64 KB wraps into some 900 lines) would otherwise make a picture far taller
+// than any screen. OnCreate resets the backdrop, so set its colour after Create.
 class UITransBalloonText : public UIBalloonText {
 public:
     static constexpr std::uint32_t kDefaultBackdrop = 0x66000000;
+    static constexpr std::size_t kMaxLines = 40;
 
     void Resize(int width, int height) override;
     void Move(int x, int y) override;
@@ -23,9 +25,10 @@ public:
     void OnDraw() override;
 
     // Wraps the text into lines of at most that many bytes (colour codes not counted while
-    // they are on) and lays out; an empty text changes nothing and answers 0, else 1.
+    // they are on) and lays out; an empty text changes nothing and answers 0, else 1. Lines past
+    // kMaxLines are left out.
     int SetText(std::string_view text, int bytesPerLine);
-    // One more line in a colour (0: the text colour).
+    // One more line in a colour (0: the text colour); nothing once the balloon holds kMaxLines.
     void AddStringItem(std::string_view text, std::uint32_t color);
     void SetStringList(std::string_view text, std::uint32_t color);
     // Line n of the text; empty when there is no such line.

@@ -4,8 +4,9 @@
 
 #include <string>
 
-// A composition text in a box (window 52), offered for a language whose input method needs
-// it shown by the program. Made by the window manager's factory; main thread only.
+// A composition text in a box (window 52). The window procedure shows the input method's
+// composition in it while no edit control has the keyboard focus (an edit control shows the
+// composition itself). Made by the window manager's factory; main thread only.
 class UICompositionWnd : public UIFrameWnd {
 public:
     static constexpr int kWindowId = 52;

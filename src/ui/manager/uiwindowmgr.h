@@ -129,6 +129,9 @@ public:
     std::vector<int> GetWindowIds() const;
     const std::vector<UIWindow*>& Windows() const { return m_windows; }
     std::size_t PendingDeleteCount() const { return m_deleteList.size(); }
+    // The most windows of one id made anew on every request (a monster's information, an input
+    // box of a skill) that are open at once: a server may ask for them without end.
+    static constexpr std::size_t kMaxWindowsOfOneId = 8;
 
     void PushFocusHistory(int windowId);
     const std::list<int>& History() const { return m_history; }
@@ -294,7 +297,9 @@ public:
     // Makes room at the slot for a dropped member: the window holding it moves up one slot (and
     // so on up the chain), and the saved entries follow. `outSlot` receives the slot.
     void ShiftMiniPartySlots(int droppedAid, int& outSlot, int slot, int skipAid = 0);
-    // A mini party window at its saved slot for every valid party member.
+    // A mini party window at its saved slot for every valid party member: a member that has
+    // one already keeps it and it shows the new record; the windows of accounts the party no
+    // longer holds go at the next flush.
     void MakeSavedMiniPartyWnds();
     // The member's window goes at the next frame and its saved slot is forgotten.
     void RequestMiniPartyRemoval(int aid);
@@ -317,6 +322,10 @@ public:
     // The dedicated browser, made on the first call (returned also when its creation failed;
     // it then has no handle and is not in the map).
     IWebBrowser* OpenMainBrowser(int width, int height);
+    // The owner's browser over the game window: the one registered for it, else a new child
+    // browser of the size, centred in the main window and registered (it does not count
+    // against the five). Null when it cannot be made.
+    IWebBrowser* OpenChildBrowser(std::intptr_t owner, int width, int height);
     bool AddBrowser(std::uintptr_t handle, std::unique_ptr<IWebBrowser> browser);
     IWebBrowser* GetBrowser(std::uintptr_t handle) const;
     IWebBrowser* FindBrowserByOwner(std::intptr_t owner) const;
@@ -380,8 +389,8 @@ public:
 
     // Chat and system lines, the loading text, chat-room lines, the candidate window and the
     // whisper windows by message type; 1 only when type 14 made a whisper window.
-    std::intptr_t SendMsg(int message, std::string_view text, std::uint32_t color, std::intptr_t value1,
-        std::intptr_t value2) override;
+    std::intptr_t SendMsg(
+        int message, std::string_view text, std::uint32_t color, std::intptr_t value1, std::intptr_t value2) override;
     // Type 14 with a label and a second text (either may be null).
     int OpenWhisperWnd(std::string_view name, const char* label, const char* secondText) override;
     // A whisper arrived; 1 when a whisper window took the text.
@@ -687,7 +696,10 @@ private:
     void CloseRequestedBrowsers();
     void ForgetFamilyMember(UIWindow* window);
     void MoveToMiniPartySlot(UIWindow& window, int top, int rows);
+    // Lists a mini party window without laying the grid out; false when it is none or listed.
+    bool ListMiniPartyWnd(UIWindow* window);
     // A mini party window at the slot, listed and told its member; null without the class.
+    // The caller lays the grid out.
     UIWindow* MakeMiniPartyWnd(int slot, SMemberInfo& member);
 
     // The factory's steps of particular ids (uiwindowmgr_steps.cpp).
@@ -718,6 +730,9 @@ private:
 
     // The factory's steps.
     UIWindow* ApplyReuseRule(const SWindowIdRow& row, bool& refused);
+    // Before another window of an id made anew on every request: once kMaxWindowsOfOneId of them
+    // are open, the oldest goes at the next flush.
+    void MakeRoomForWindowOf(int windowId);
     UIWindow* CreateFromRow(const SWindowIdRow& row);
     void SizeOf(const SWindowIdRow& row, int& width, int& height) const;
     void PlaceOf(const SWindowIdRow& row, int width, int height, int& x, int& y) const;

@@ -151,6 +151,7 @@ UIWindow* UIWindowMgr::ApplyReuseRule(const SWindowIdRow& row, bool& refused)
         }
         break;
     case EWindowReuse::New:
+        MakeRoomForWindowOf(row.id);
         return nullptr;
     }
     if (!existing) {
@@ -167,6 +168,24 @@ UIWindow* UIWindowMgr::ApplyReuseRule(const SWindowIdRow& row, bool& refused)
         return nullptr;
     default:
         return existing;
+    }
+}
+
+void UIWindowMgr::MakeRoomForWindowOf(int windowId)
+{
+    UIWindow* oldest = nullptr;
+    std::size_t open = 0;
+    for (UIWindow* window : m_windows) {
+        if (window->GetId() != windowId || std::ranges::find(m_deleteList, window) != m_deleteList.end()) {
+            continue;
+        }
+        ++open;
+        if (!oldest || window->GetSerial() < oldest->GetSerial()) {
+            oldest = window;
+        }
+    }
+    if (open >= kMaxWindowsOfOneId) {
+        PostDelete(oldest);
     }
 }
 

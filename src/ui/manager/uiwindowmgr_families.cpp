@@ -132,10 +132,9 @@ bool UIWindowMgr::IsSubChatWnd(const UIWindow* window) const
 {
     const bool slot = std::any_of(std::begin(kSubChatSlots), std::end(kSubChatSlots),
         [this, window](int id) { return m_slots[std::size_t(id)] == window; });
-    return window
-        && (slot
-            || std::any_of(m_subChats.begin(), m_subChats.end(),
-                [window](const auto& entry) { return entry.second == window; }));
+    return window && (slot || std::any_of(m_subChats.begin(), m_subChats.end(), [window](const auto& entry) {
+        return entry.second == window;
+    }));
 }
 
 int UIWindowMgr::MiniPartyTop()
@@ -174,11 +173,18 @@ void UIWindowMgr::LayoutMiniPartyWnds()
 
 void UIWindowMgr::AddMiniPartyWnd(UIWindow* window)
 {
+    if (ListMiniPartyWnd(window)) {
+        LayoutMiniPartyWnds();
+    }
+}
+
+bool UIWindowMgr::ListMiniPartyWnd(UIWindow* window)
+{
     if (!MiniParty(window) || !AddWindow(window)) {
-        return;
+        return false;
     }
     m_miniParty.push_back(window);
-    LayoutMiniPartyWnds();
+    return true;
 }
 
 int UIWindowMgr::FindFreeMiniPartySlot() const
@@ -256,22 +262,39 @@ UIWindow* UIWindowMgr::MakeMiniPartyWnd(int slot, SMemberInfo& member)
     }
     window->Create(kMiniPartyWidth, kMiniPartyHeight);
     miniParty->SetSlotIndex(slot);
-    AddMiniPartyWnd(window);
+    ListMiniPartyWnd(window);
     window->SendMsg(nullptr, kMemberRecordMsg, reinterpret_cast<std::intptr_t>(&member), 0, 0, 0);
     return window;
 }
 
 void UIWindowMgr::MakeSavedMiniPartyWnds()
 {
+    // Every party list names the whole party again: a member's window is kept and told the new
+    // record, so that lists never double the windows, and the windows of members the list no
+    // longer names go. The grid is laid out once, not once per window: every move snaps
+    // against every window.
+    std::set<int> listed;
     const int count = g_clientState.GetPartyMemberCount();
     for (int i = 0; i < count; ++i) {
         SMemberInfo member = g_clientState.GetPartyMemberAt(i);
-        if (member.m_valid == 0) {
+        if (member.m_valid == 0 || !listed.insert(member.m_aid).second) {
+            continue;
+        }
+        if (UIWindow* shown = FindMiniPartyWndByAid(member.m_aid)) {
+            shown->SendMsg(nullptr, kMemberRecordMsg, reinterpret_cast<std::intptr_t>(&member), 0, 0, 0);
             continue;
         }
         const SWindowPos saved = g_clientState.FindWindowPos(member.m_aid);
         MakeMiniPartyWnd(saved.m_valid ? saved.m_value : 0, member);
     }
+    std::erase_if(m_miniParty, [this, &listed](UIWindow* window) {
+        if (listed.contains(AidOf(window))) {
+            return false;
+        }
+        PostDelete(window);
+        return true;
+    });
+    LayoutMiniPartyWnds();
 }
 
 void UIWindowMgr::RequestMiniPartyRemoval(int aid)
@@ -341,6 +364,7 @@ void UIWindowMgr::RebuildMiniPartyWnds()
             menu->Move(menu->GetX(), menu->GetY());
         }
     }
+    LayoutMiniPartyWnds();
     if (const IMiniPartyWindow* dragged = MiniParty(m_dragMiniParty);
         dragged && dragged->WantsFront() && !m_dragMiniParty->IsRenderPrimitive()) {
         BringToFront(m_dragMiniParty);
@@ -370,6 +394,7 @@ bool UIWindowMgr::IsMiniPartyDragging() const
 
 void UIWindowMgr::MoveDragMiniPartyWnd(int x, int y)
 {
+    LayoutMiniPartyWnds();
     if (const IMiniPartyWindow* dragged = MiniParty(m_dragMiniParty); dragged && dragged->GetMember().m_valid != 0) {
         m_dragMiniParty->Move(x - dragged->GetGrabX(), y - dragged->GetGrabY());
     }
@@ -377,6 +402,7 @@ void UIWindowMgr::MoveDragMiniPartyWnd(int x, int y)
 
 void UIWindowMgr::EndMiniPartyDrag()
 {
+    LayoutMiniPartyWnds();
     if (const IMiniPartyWindow* dragged = MiniParty(m_dragMiniParty); dragged && dragged->GetMember().m_valid != 0) {
         m_dragMiniParty->SetState(1);
         PostDelete(m_dragMiniParty);
@@ -432,6 +458,22 @@ IWebBrowser* UIWindowMgr::OpenMainBrowser(int width, int height)
         }
     }
     return m_mainBrowser.get();
+}
+
+IWebBrowser* UIWindowMgr::OpenChildBrowser(std::intptr_t owner, int width, int height)
+{
+    if (IWebBrowser* found = FindBrowserByOwner(owner)) {
+        return found;
+    }
+    if (!m_hooks.makeBrowser) {
+        return nullptr;
+    }
+    std::unique_ptr<IWebBrowser> browser = m_hooks.makeBrowser(EBrowserKind::Child, owner, width, height);
+    if (!browser || !browser->Create(width, height)) {
+        return nullptr;
+    }
+    IWebBrowser* made = browser.get();
+    return AddBrowser(made->GetHandle(), std::move(browser)) ? made : nullptr;
 }
 
 bool UIWindowMgr::AddBrowser(std::uintptr_t handle, std::unique_ptr<IWebBrowser> browser)

@@ -34,3 +34,6 @@ enum class EBrowserKind {
     Popup,
     Child,
 };
+
+// The owner value of the child browser registered for the main window.
+inline constexpr std::intptr_t kMainWindowBrowserOwner = 1;

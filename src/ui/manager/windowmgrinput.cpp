@@ -1,6 +1,8 @@
 #include "ui/manager/windowmgrinput.h"
 
 #include "state/clientstate.h"
+#include "ui/manager/candidatepage.h"
+#include "ui/manager/uicompositionwnd.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowids.h"
 #include "ui/manager/windowmessages.h"
@@ -13,17 +15,34 @@ constexpr int kVideoWindowId = 304;
 
 } // namespace
 
-void CWindowMgrInput::ShowCandidates(const std::array<std::string, 9>& page, const std::array<int, 3>& numbers)
+void CWindowMgrInput::ShowCandidates(const std::vector<std::string>& candidates, int selected)
 {
-    if (UIWindow* candidates = m_windows.MakeWindow(kCandidateWindowId)) {
-        candidates->SendMsg(nullptr, kCandidatesMsg, reinterpret_cast<std::intptr_t>(&page),
-            reinterpret_cast<std::intptr_t>(&numbers), 0, 0);
+    if (UIWindow* window = m_windows.MakeWindow(kCandidateWindowId)) {
+        const SCandidatePage page = SCandidatePage::FromList(candidates, selected);
+        window->SendMsg(nullptr, kCandidatesMsg, reinterpret_cast<std::intptr_t>(&page), 0, 0, 0);
     }
 }
 
 void CWindowMgrInput::HideCandidates()
 {
     m_windows.DeleteWindow(kCandidateWindowId);
+}
+
+void CWindowMgrInput::ShowComposition(const std::string& text)
+{
+    if (UIWindow* window = m_windows.MakeWindow(UICompositionWnd::kWindowId)) {
+        window->SendMsg(nullptr, UICompositionWnd::kSetTextMsg, reinterpret_cast<std::intptr_t>(text.c_str()), 0, 0, 0);
+    }
+}
+
+void CWindowMgrInput::HideComposition()
+{
+    m_windows.DeleteWindow(UICompositionWnd::kWindowId);
+}
+
+bool CWindowMgrInput::HasFocusEdit() const
+{
+    return m_windows.GetFocusEdit() != nullptr;
 }
 
 void CWindowMgrInput::ShowReading()
@@ -87,4 +106,9 @@ std::optional<std::intptr_t> CWindowMgrInput::SendKeyToFocusEdit(std::uintptr_t 
 bool CWindowMgrInput::IsSlotKeyChatMode() const
 {
     return g_clientState.m_letterShortcutOn != 0 && g_clientState.m_letterShortcutBlocked == 0;
+}
+
+bool CWindowMgrInput::HasBrowserWindow() const
+{
+    return m_windows.BrowserCount() != 0;
 }

@@ -14,8 +14,11 @@ public:
     {
     }
 
-    void ShowCandidates(const std::array<std::string, 9>& page, const std::array<int, 3>& numbers) override;
+    void ShowCandidates(const std::vector<std::string>& candidates, int selected) override;
     void HideCandidates() override;
+    void ShowComposition(const std::string& text) override;
+    void HideComposition() override;
+    bool HasFocusEdit() const override;
     void ShowReading() override;
     void HideReading() override;
     bool HasVideoWindow() const override;
@@ -27,6 +30,7 @@ public:
     bool OnSlotKey(std::uintptr_t key, std::intptr_t lParam) override;
     std::optional<std::intptr_t> SendKeyToFocusEdit(std::uintptr_t key, std::intptr_t lParam) override;
     bool IsSlotKeyChatMode() const override;
+    bool HasBrowserWindow() const override;
 
 private:
     UIWindowMgr& m_windows;

@@ -158,6 +158,9 @@ public:
     void DrawRoundBox(int x, int y, int width, int height, std::uint32_t color);
     void DrawBitmap(int x, int y, CBitmapRes* bitmap, bool keyed);
     void DrawBitmapScaled(int x, int y, int width, int height, CBitmapRes* bitmap, bool keyed);
+    // The bitmap scaled and laid over the surface as a quad of colour `argb` (its alpha makes it
+    // faint); the colour key is left out.
+    void DrawBitmapBlended(int x, int y, int width, int height, CBitmapRes* bitmap, std::uint32_t argb);
     void DrawTintedBitmap(int kind, int x, int y, CBitmapRes* bitmap, bool keyed, bool renew);
 
     // Decorations (uiwindow_decor.cpp). Bitmaps are interface images, resolved for the skin.

@@ -175,6 +175,14 @@ void UIWindow::DrawBitmapScaled(int x, int y, int width, int height, CBitmapRes*
     m_surface->DrawPixelsScaled(x, y, bitmap->Width(), bitmap->Height(), width, height, bitmap->Pixels(), keyed);
 }
 
+void UIWindow::DrawBitmapBlended(int x, int y, int width, int height, CBitmapRes* bitmap, std::uint32_t argb)
+{
+    if (!m_surface || !bitmap || !bitmap->Pixels()) {
+        return;
+    }
+    m_surface->BlendPixelsScaled(x, y, bitmap->Width(), bitmap->Height(), width, height, bitmap->Pixels(), argb);
+}
+
 void UIWindow::DrawTintedBitmap(int kind, int x, int y, CBitmapRes* bitmap, bool keyed, bool renew)
 {
     if (!m_surface || !bitmap) {

@@ -3,6 +3,7 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
 #include "ui/controls/uibitmapbutton.h"
@@ -41,6 +42,12 @@ int MergeCellX(int column)
 int MergeCellY(int row)
 {
     return kMergeGridTop + CMergeItemWnd::kCellSize * row;
+}
+
+// The list position of the first visible cell.
+std::size_t MergeFirstCell(int firstRow, int columns)
+{
+    return std::size_t(std::max(firstRow, 0)) * std::size_t(std::max(columns, 0));
 }
 
 } // namespace
@@ -114,23 +121,54 @@ void CMergeItemWnd::UpdateScrollRange()
     m_scrollBar->SetRange(m_lastFirstRow, m_visibleRows, totalRows);
     m_scrollBar->SetPos(m_firstRow);
     m_scrollBar->Invalidate();
+    BindBoxes();
+}
+
+void CMergeItemWnd::BindBoxes()
+{
+    const std::size_t first = MergeFirstCell(m_firstRow, m_columns);
+    const std::size_t wanted = std::min(m_cells.size() - std::min(first, m_cells.size()),
+        std::size_t(std::max(m_columns, 0)) * std::size_t(std::max(m_visibleRows, 0)));
+    while (m_boxes.size() > wanted) {
+        RemoveChild(m_boxes.back(), true);
+        m_boxes.pop_back();
+    }
+    while (m_boxes.size() < wanted) {
+        auto* box = new UICheckBox();
+        box->Create(120, 12);
+        box->SetBitmap("유저인터페이스\\checkbox_1.bmp", "유저인터페이스\\checkbox_0.bmp");
+        box->SetHidden(true);
+        AddChild(box);
+        m_boxes.push_back(box);
+    }
+    for (std::size_t n = 0; n < m_boxes.size(); ++n) {
+        m_boxes[n]->SetGroup(m_cells[first + n].index, 1);
+    }
+    ShowChecks();
+}
+
+void CMergeItemWnd::ShowChecks()
+{
+    const std::size_t first = MergeFirstCell(m_firstRow, m_columns);
+    for (std::size_t n = 0; n < m_boxes.size() && first + n < m_cells.size(); ++n) {
+        m_boxes[n]->SetCheckQuiet(m_cells[first + n].checked ? 1 : 0);
+    }
+}
+
+int CMergeItemWnd::CellOfBox(const UIWindow* box) const
+{
+    const auto found = std::find(m_boxes.begin(), m_boxes.end(), box);
+    if (found == m_boxes.end()) {
+        return -1;
+    }
+    return int(MergeFirstCell(m_firstRow, m_columns) + std::size_t(found - m_boxes.begin()));
 }
 
 void CMergeItemWnd::SetList(std::span<const std::uint16_t> indexes)
 {
-    for (const SCell& cell : m_cells) {
-        RemoveChild(cell.box, true);
-    }
     m_cells.clear();
-    for (const std::uint16_t index : indexes) {
-        auto* box = new UICheckBox();
-        box->Create(120, 12);
-        box->SetBitmap("유저인터페이스\\checkbox_1.bmp", "유저인터페이스\\checkbox_0.bmp");
-        box->SetCheckQuiet(0);
-        box->SetHidden(true);
-        box->SetGroup(index, 1);
-        AddChild(box);
-        m_cells.push_back({ box, index });
+    for (const std::uint16_t index : indexes.first(std::min(indexes.size(), kMaxMergeListEntries))) {
+        m_cells.push_back({ index, false });
     }
     FitSize(m_width, m_height);
 }
@@ -172,20 +210,21 @@ void CMergeItemWnd::SelectSameItem(int key)
     };
     bool check = false;
     for (const SCell& cell : m_cells) {
-        if (sameItem(cell) && (cell.index == key ? cell.box->GetCheck() == 1 : cell.box->GetCheck() != 1)) {
+        if (sameItem(cell) && (cell.index == key ? cell.checked : !cell.checked)) {
             check = true;
         }
     }
-    for (const SCell& cell : m_cells) {
-        cell.box->SetCheck(sameItem(cell) && check ? 1 : 0);
+    for (SCell& cell : m_cells) {
+        cell.checked = sameItem(cell) && check;
     }
+    ShowChecks();
 }
 
 void CMergeItemWnd::SendMergeRequest()
 {
     std::vector<std::uint16_t> checked;
     for (const SCell& cell : m_cells) {
-        if (cell.box->GetCheck() == 1) {
+        if (cell.checked) {
             checked.push_back(cell.index);
         }
     }
@@ -217,24 +256,18 @@ void CMergeItemWnd::TakeMergedCount(int index, int count)
 
 void CMergeItemWnd::PlaceBoxes()
 {
-    for (const SCell& cell : m_cells) {
-        cell.box->SetHidden(true);
-    }
-    const int visibleCells = m_columns * m_visibleRows;
-    for (int cell = 0; cell < visibleCells; ++cell) {
-        const int number = m_firstRow * m_columns + cell;
-        if (number >= GetItemCount()) {
-            break;
-        }
-        const SCell& shown = m_cells[std::size_t(number)];
-        if (!g_clientState.HasItem(shown.index)) {
+    const std::size_t first = MergeFirstCell(m_firstRow, m_columns);
+    for (std::size_t n = 0; n < m_boxes.size(); ++n) {
+        UICheckBox* box = m_boxes[n];
+        const bool held = first + n < m_cells.size() && g_clientState.HasItem(m_cells[first + n].index);
+        box->SetHidden(!held);
+        if (!held) {
             continue;
         }
-        const int column = cell % m_columns;
-        const int row = cell / m_columns;
-        shown.box->Move(MergeCellX(column), kCellSize * row + 40);
-        shown.box->SetHidden(false);
-        const SItemInfo item = g_clientState.GetItemByIndex(shown.index);
+        const int column = int(n) % m_columns;
+        const int row = int(n) / m_columns;
+        box->Move(MergeCellX(column), kCellSize * row + 40);
+        const SItemInfo item = g_clientState.GetItemByIndex(m_cells[first + n].index);
         DrawItemIconWithCount(MergeCellX(column) + 5, kCellSize * row + 22, &item, false, false);
     }
 }
@@ -266,9 +299,10 @@ void CMergeItemWnd::OnLBtnDown(int x, int y)
         SelectSameItem(-1);
         return;
     }
-    UICheckBox* box = m_cells[std::size_t(cell)].box;
-    box->SetCheck(1 - box->GetCheck());
-    SelectSameItem(m_cells[std::size_t(cell)].index);
+    SCell& pressed = m_cells[std::size_t(cell)];
+    pressed.checked = !pressed.checked;
+    ShowChecks();
+    SelectSameItem(pressed.index);
 }
 
 void CMergeItemWnd::OnMouseHover(int x, int y)
@@ -295,7 +329,7 @@ void CMergeItemWnd::OnWheel(int delta)
 }
 
 std::intptr_t CMergeItemWnd::SendMsg(
-    UIWindow* /*sender*/, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t)
+    UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t)
 {
     switch (message) {
     case kSetListMsg:
@@ -304,7 +338,9 @@ std::intptr_t CMergeItemWnd::SendMsg(
         }
         return 0;
     case kButtonMsg:
-        if (value1 == kOkButtonId) {
+        if (const int cell = CellOfBox(sender); cell >= 0) {
+            m_cells[std::size_t(cell)].checked = value2 == 1;
+        } else if (value1 == kOkButtonId) {
             SendMergeRequest();
         } else if (value1 == kCancelButtonId || value1 == kCloseButtonId) {
             SendWindowTablePacket(kCancelId, 2, [](CPacketWriter&) {});

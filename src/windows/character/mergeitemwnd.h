@@ -15,8 +15,10 @@ class UIScrollBar;
 // merging, each with its icon, count and check box, in a resizable grid of 35-pixel cells;
 // OK sends the checked stacks' inventory indexes to the server. The item records are never
 // copied: every draw, hover and selection looks the stack up in the inventory by its index.
-// Made by the merge-list handler through the window manager; owned by the window manager;
-// main thread only.
+// A cell keeps its own check state; only the visible cells have a check box (each box has a
+// drawing surface of its own), which shows the state of the cell it stands on. A list keeps at
+// most kMaxMergeListEntries stacks (serverlistlimits.h), the rest is left out. Made by the merge-list handler
+// through the window manager; owned by the window manager; main thread only.
 class CMergeItemWnd : public UIFrameWnd {
 public:
     static constexpr int kWindowId = 227;
@@ -54,10 +56,10 @@ public:
     // unchecks every box.
     void SelectSameItem(int key);
 
-    // One offered stack: its check box and its inventory index.
+    // One offered stack: its inventory index and whether it is checked.
     struct SCell {
-        UICheckBox* box = nullptr; // a child: the child list owns it
         std::uint16_t index = 0;
+        bool checked = false;
     };
 
     int GetItemCount() const { return int(m_cells.size()); }
@@ -66,6 +68,9 @@ public:
     int GetFirstRow() const { return m_firstRow; }
     int GetLastFirstRow() const { return m_lastFirstRow; }
     const std::vector<SCell>& GetCells() const { return m_cells; }
+    // The check boxes of the visible cells, in reading order from the first visible row: one
+    // per visible cell that holds a stack.
+    const std::vector<UICheckBox*>& GetBoxes() const { return m_boxes; }
 
 private:
     // The list position of the offered stack under a window point, or -1 (see KeyAt).
@@ -73,6 +78,12 @@ private:
     void SetList(std::span<const std::uint16_t> indexes);
     void SendMergeRequest();
     void UpdateScrollRange();
+    // One box per visible cell that holds a stack, each with its cell's key and check state.
+    void BindBoxes();
+    // Each box shows the check state of the cell it stands on.
+    void ShowChecks();
+    // The list position of the cell the box stands on, or -1 when it is no box of a cell.
+    int CellOfBox(const UIWindow* box) const;
     // Shows the boxes of the visible cells whose stack is still in the inventory, at their
     // cells, and hides the others.
     void PlaceBoxes();
@@ -83,6 +94,7 @@ private:
     UIBitmapButton* m_cancelButton = nullptr;
     UIBitmapButton* m_closeButton = nullptr;
     std::vector<SCell> m_cells;
+    std::vector<UICheckBox*> m_boxes; // children: the child list owns them
     UIResizer* m_grip = nullptr;
     UIScrollBar* m_scrollBar = nullptr;
     int m_columns = 0;

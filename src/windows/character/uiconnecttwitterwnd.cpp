@@ -1,5 +1,6 @@
 #include "windows/character/uiconnecttwitterwnd.h"
 
+#include "3dlib/3ddevice.h"
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
@@ -56,6 +57,26 @@ std::uint32_t SnsEditFrameColor()
     int blue = 0;
     GetColorChipRGB(6, 1, red, green, blue);
     return RgbColour(std::min(red + 77, 255), std::min(green + 48, 255), std::min(blue + 10, 255));
+}
+
+// The sign-in address carries the login's token: it goes out encrypted, or in the clear only
+// to this machine (a web service on the loopback, as in development).
+bool CarriesTokenSafely(std::string_view link)
+{
+    if (link.starts_with("https://")) {
+        return true;
+    }
+    constexpr std::string_view kHttp = "http://";
+    if (!link.starts_with(kHttp)) {
+        return false;
+    }
+    const std::string_view rest = link.substr(kHttp.size());
+    if (rest.starts_with("[::1]")) {
+        return rest.size() == 5 || std::string_view(":/?#").find(rest[5]) != std::string_view::npos;
+    }
+    const std::string_view host = rest.substr(0, rest.find_first_of(":/?#"));
+    return host == "localhost"
+        || (host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string_view::npos);
 }
 
 void SnsChatLine(int msgId, std::uint32_t color)
@@ -201,7 +222,7 @@ std::string UIConnectTwitterWnd::FormatLinkAddress()
 {
     const ISnsPostService* service = SnsPostService();
     const std::string link = service ? service->GetAuthUrl() : std::string();
-    if (!link.starts_with("https://")) {
+    if (!CarriesTokenSafely(link)) {
         return {};
     }
     std::string address = link + "?AID=" + std::to_string(g_clientState.m_accountId) + "&AuthToken=" + SnsWebToken();
@@ -210,8 +231,14 @@ std::string UIConnectTwitterWnd::FormatLinkAddress()
 
 IWebBrowser* UIConnectTwitterWnd::GetBrowser()
 {
-    return g_WindowMgr ? g_WindowMgr->OpenMainBrowser(std::min(g_screenWidth, 620), std::min(g_screenHeight, 850))
-                       : nullptr;
+    if (!g_WindowMgr) {
+        return nullptr;
+    }
+    const int width = std::min(g_screenWidth, 620);
+    const int height = std::min(g_screenHeight, 850);
+    // Over a full screen only the shared pop-up shows.
+    return g_3dDevice.IsFullScreen() ? g_WindowMgr->OpenMainBrowser(width, height)
+                                     : g_WindowMgr->OpenChildBrowser(kMainWindowBrowserOwner, width, height);
 }
 
 void UIConnectTwitterWnd::OnConnectBox()

@@ -15,7 +15,7 @@ class UITwitterEditCtrl3;
 // through the capture overlay 283), a text of at most 140 characters with the game's hashtags,
 // the send button and the connect box that links the account through the web service's
 // sign-in page. The post itself goes to the web-service contents through ISnsPostService.
-// Nothing in the game opens it yet; it places its controls for the empty picture when made.
+// "/twitter" opens it; it places its controls for the empty picture when made.
 // Owned by the window manager; main thread only.
 class UIConnectTwitterWnd : public UIConnectSnsWnd, public ISnsConnectWindow {
 public:
@@ -46,12 +46,14 @@ public:
     // The connect box takes the state without telling the window.
     void SetConnectCheck(bool connected) override;
 
-    // The main window's browser, at most 620 x 850; null when none can be made.
+    // The main window's browser, at most 620 x 850: its child browser, or in full screen the
+    // shared pop-up; null when none can be made.
     IWebBrowser* GetBrowser();
     // The height of the caution text wrapped for a window `windowWidth` wide.
     int GetCautionHeight(int windowWidth);
     // The sign-in address "<link address>?AID=<account>&AuthToken=<token>"; empty when the
-    // link address is empty or not https, or the whole would pass 1023 bytes. Secret: it
+    // link address is empty, neither https nor http to the loopback (127.0.0.0/8, localhost,
+    // [::1]), or the whole would pass 1023 bytes. Secret: it
     // carries the token, so it is never logged or shown.
     static std::string FormatLinkAddress();
 

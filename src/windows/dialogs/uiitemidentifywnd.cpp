@@ -282,12 +282,17 @@ std::intptr_t UIItemIdentifyWnd::SendMsg(UIWindow* sender, int message, std::int
     case kButtonMsg:
         PressButton(int(value1), value2, value3, value4);
         return 0;
-    case kScrollMsg: return Scroll(int(value1));
-    case kPageUpMsg: return Scroll(-(m_visibleRows - 1));
-    case kPageDownMsg: return Scroll(m_visibleRows - 1);
+    case kScrollMsg:
+        return Scroll(int(value1));
+    case kPageUpMsg:
+        return Scroll(-(m_visibleRows - 1));
+    case kPageDownMsg:
+        return Scroll(m_visibleRows - 1);
     case kAppendMsg:
-        m_entries.push_back(g_clientState.GetItemByIndex(int(value2)));
-        SendMsg(this, kRefreshMsg, 0, 0, 0, 0);
+        if (!IsFull()) {
+            m_entries.push_back(g_clientState.GetItemByIndex(int(value2)));
+            SendMsg(this, kRefreshMsg, 0, 0, 0, 0);
+        }
         return 0;
     case kLayoutMsg:
         AttachRecord(value1, WindowId());
@@ -307,7 +312,8 @@ std::intptr_t UIItemIdentifyWnd::SendMsg(UIWindow* sender, int message, std::int
         }
         return 0;
     }
-    default: return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
+    default:
+        return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
     }
 }
 
@@ -334,8 +340,8 @@ void UIItemCompositionWnd::OnCancel()
     Close();
 }
 
-std::intptr_t UIItemCompositionWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UIItemCompositionWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     switch (message) {
     case kCardIndexMsg:
@@ -346,7 +352,8 @@ std::intptr_t UIItemCompositionWnd::SendMsg(UIWindow* sender, int message, std::
             m_title = FormatMsgText("%s (%s)", values);
         }
         return 0;
-    default: return UIItemIdentifyWnd::SendMsg(sender, message, value1, value2, value3, value4);
+    default:
+        return UIItemIdentifyWnd::SendMsg(sender, message, value1, value2, value3, value4);
     }
 }
 
@@ -407,12 +414,12 @@ void UIMakingArrowListWnd::RestoreBlock(std::uint16_t tag, std::span<const std::
     }
 }
 
-std::intptr_t UIMakingArrowListWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UIMakingArrowListWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     switch (message) {
     case kAppendMsg:
-        if (const auto* itemId = reinterpret_cast<const std::int32_t*>(value1)) {
+        if (const auto* itemId = reinterpret_cast<const std::int32_t*>(value1); itemId && !IsFull()) {
             SItemInfo item;
             item.SetItemId(*itemId);
             item.m_isIdentified = 1;
@@ -428,8 +435,10 @@ std::intptr_t UIMakingArrowListWnd::SendMsg(UIWindow* sender, int message, std::
     case kPageDownMsg:
     case kRefreshMsg:
     case kClearMsg:
-    case kRestoreMsg: return UIItemIdentifyWnd::SendMsg(sender, message, value1, value2, value3, value4);
-    default: return 0;
+    case kRestoreMsg:
+        return UIItemIdentifyWnd::SendMsg(sender, message, value1, value2, value3, value4);
+    default:
+        return 0;
     }
 }
 
@@ -461,8 +470,10 @@ std::intptr_t UIPetEggListWnd::SendMsg(UIWindow* sender, int message, std::intpt
     case kPageDownMsg:
     case kAppendMsg:
     case kRefreshMsg:
-    case kClearMsg: return UIItemIdentifyWnd::SendMsg(sender, message, value1, value2, value3, value4);
-    default: return 0;
+    case kClearMsg:
+        return UIItemIdentifyWnd::SendMsg(sender, message, value1, value2, value3, value4);
+    default:
+        return 0;
     }
 }
 
@@ -517,15 +528,19 @@ std::intptr_t UISpellListWnd::SendMsg(UIWindow* sender, int message, std::intptr
         m_spellMode = std::int16_t(value1);
         return 0;
     case kAppendMsg:
-        m_skillIds.push_back(int(value1));
-        m_entries.emplace_back();
-        SendMsg(this, kRefreshMsg, 0, 0, 0, 0);
+        if (!IsFull()) {
+            m_skillIds.push_back(int(value1));
+            m_entries.emplace_back();
+            SendMsg(this, kRefreshMsg, 0, 0, 0, 0);
+        }
         return 0;
     case kButtonMsg:
     case kScrollMsg:
     case kPageUpMsg:
     case kPageDownMsg:
-    case kRefreshMsg: return UIItemIdentifyWnd::SendMsg(sender, message, value1, value2, value3, value4);
-    default: return 0;
+    case kRefreshMsg:
+        return UIItemIdentifyWnd::SendMsg(sender, message, value1, value2, value3, value4);
+    default:
+        return 0;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/handlerwindows.h"
 #include "ui/window/uiframewnd.h"
 
@@ -16,8 +17,9 @@ struct SPlacementRecord;
 // chooses one entry the server offered. UIItemIdentifyWnd (73, an item to identify) holds the
 // list, drawing, selection, scrolling and replay state; its members change the title, where
 // the entries come from and what the choice sends to the game mode. Entries arrive as message
-// 75 (empty the list) and 31 (append); a choice is recorded into a replay being recorded and,
-// during playback, taken from the recording (range-checked: replays come from outside).
+// 75 (empty the list) and 31 (append; ignored once the list holds kMaxPickListEntries); a
+// choice is recorded into a replay being recorded and, during playback, taken from the
+// recording (range-checked: replays come from outside).
 //
 // Made and owned by the window manager; main thread only.
 class UIItemIdentifyWnd : public UIFrameWnd {
@@ -79,6 +81,7 @@ protected:
     void RestoreListPacket(std::span<const std::uint8_t> packet);
 
     bool HasEntry(int index) const { return index >= 0 && std::size_t(index) < m_entries.size(); }
+    bool IsFull() const { return m_entries.size() >= kMaxPickListEntries; }
     void Close();
     void UpdateScrollState();
     int Scroll(int rows);

@@ -53,7 +53,7 @@ public:
     bool MatchesFilter(const SPartyBookingEntry& entry) override;
     void Refresh() override;
     // The new-advertisement alarm, when its box is checked.
-    void PlayNewEntryAlarm();
+    void PlayNewEntryAlarm() override;
 
     // The index in the booking list of the entry in the row under a point, or -1.
     int HitTestEntry(int x, int y) const;

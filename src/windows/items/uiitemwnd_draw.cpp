@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kInvDrawTitleMsg = 106;
 constexpr int kInvDrawEdgeStep = 8;
+// The swap-set mark: a faint square over the icon, then the mark's own picture.
+constexpr int kSwapMarkSize = 24;
+constexpr std::uint32_t kSwapMarkTint = 0x22FFFFFF;
 
 } // namespace
 
@@ -88,12 +91,14 @@ void UIItemWnd::OnDraw()
         }
         DrawItemIconWithCount(x + kIconInset, y + kIconInset, &item, false, false);
         if (g_clientState.IsInSwapSets(item.m_index)) {
-            DrawBitmapScaled(x + kIconInset, y + kIconInset, 24, 24, swapBack, true);
+            DrawBitmapBlended(x + kIconInset, y + kIconInset, kSwapMarkSize, kSwapMarkSize, swapBack, kSwapMarkTint);
             DrawBitmap(x + kIconInset, y + kIconInset, swapIcon, true);
         }
         return true;
     });
-    const int count = g_clientState.GetItemCount();
+    // The worn items have left the inventory list but still take its room.
+    const int count
+        = g_clientState.GetItemCount() + g_clientState.CountWornCostumeItems() + g_clientState.CountWornEquipItems();
     const int capacity = g_clientState.m_inventoryExpansion + kBaseCapacity;
     const std::string countText = std::to_string(count);
     TextOut(35, height - 15, countText, 0, 0, 11, CountColor(count, capacity));

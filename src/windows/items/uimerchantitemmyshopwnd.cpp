@@ -44,7 +44,7 @@ constexpr std::uint16_t kMyShopBudgetTag = 21052;
 
 UIMerchantItemMyShopWnd::UIMerchantItemMyShopWnd(int kind)
     : UIVendingGridWnd(kind == 1 ? kBuyWindowId : kSellWindowId, kind == 1 ? 1 : 0,
-          kind == 1 ? kMyShopBuyTag : kMyShopSellTag, kCornerGrip)
+        kind == 1 ? kMyShopBuyTag : kMyShopSellTag, kCornerGrip)
 {
 }
 
@@ -100,11 +100,8 @@ void UIMerchantItemMyShopWnd::ResizeTo(int width, int height)
 
 void UIMerchantItemMyShopWnd::Refill()
 {
-    m_itemList.clear();
-    const int count = g_clientState.GetMyShopItemCount();
-    for (int n = 0; n < count; ++n) {
-        m_itemList.push_back(g_clientState.GetMyShopItemAt(n));
-    }
+    // By iteration: the list is linked, and a look-up by position walks it from its start.
+    m_itemList.assign(g_clientState.m_myShopItemList.begin(), g_clientState.m_myShopItemList.end());
     UpdateScrollBar();
     Invalidate();
 }

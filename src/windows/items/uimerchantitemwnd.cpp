@@ -73,11 +73,8 @@ void UIMerchantItemWnd::ResizeTo(int width, int height)
 
 void UIMerchantItemWnd::Refill()
 {
-    m_itemList.clear();
-    const int count = g_clientState.GetCartItemCount();
-    for (int n = 0; n < count; ++n) {
-        m_itemList.push_back(g_clientState.GetCartItemAt(n));
-    }
+    // By iteration: the list is linked, and a look-up by position walks it from its start.
+    m_itemList.assign(g_clientState.m_cartList.begin(), g_clientState.m_cartList.end());
     UpdateScrollBar();
     Invalidate();
 }

@@ -54,11 +54,8 @@ void UIMerchantMirrorItemWnd::OnCreate(int width, int height)
 
 void UIMerchantMirrorItemWnd::Refill()
 {
-    m_itemList.clear();
-    const int count = g_clientState.GetMirrorItemCount();
-    for (int n = 0; n < count; ++n) {
-        m_itemList.push_back(g_clientState.GetMirrorItemAt(n));
-    }
+    // By iteration: the list is linked, and a look-up by position walks it from its start.
+    m_itemList.assign(g_clientState.m_mirrorItemList.begin(), g_clientState.m_mirrorItemList.end());
     UpdateScrollBar();
     Invalidate();
 }

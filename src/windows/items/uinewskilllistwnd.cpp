@@ -237,7 +237,7 @@ bool UINewSkillListWnd::IsLastTab(int tab) const
 void UINewSkillListWnd::ResetWorkingCopy()
 {
     m_pendingChanges = false;
-    m_pendingPoints = g_clientState.m_charValues.skillPoints;
+    m_pendingPoints = g_clientState.m_own.m_param12;
     for (int t = 0; t < CClientState::kSkillTreeTabs; ++t) {
         m_workingLists[std::size_t(t)] = g_clientState.m_skillTreeLists[std::size_t(t)];
     }

@@ -130,7 +130,7 @@ void UINewSkillListWnd::DrawPoints()
     const int y = m_height - 23;
     const std::string points = FormatMsg(kSkillWndPointsMsg, m_pendingPoints);
     TextOut(x, y, points, 0, 0, 12, 0);
-    const int own = g_clientState.m_charValues.skillPoints;
+    const int own = g_clientState.m_own.m_param12;
     if (m_pendingPoints < own) {
         const int end = x + GetTextWidth(points, 0, 0, 12);
         char total[32];

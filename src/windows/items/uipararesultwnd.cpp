@@ -2,6 +2,7 @@
 
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
@@ -37,7 +38,9 @@ int UIParaResultWnd::ScrollLengthFor(int height) const
     return height - m_extraMargin - m_bottomMargin - kTitleHeight;
 }
 
-void UIParaResultWnd::OnDropItem(int /*x*/, int /*y*/, SItemDragRecord* /*drag*/) { }
+void UIParaResultWnd::OnDropItem(int /*x*/, int /*y*/, SItemDragRecord* /*drag*/)
+{
+}
 
 void UIParaResultWnd::OnCreate(int width, int height)
 {
@@ -63,12 +66,16 @@ void UIParaResultWnd::PlaceBottomChildren()
     Move(g_screenWidth / 2 - width / 2, g_screenHeight / 2 - height / 2);
 }
 
-void UIParaResultWnd::AddResultItem(const SItemInfo& item)
+bool UIParaResultWnd::AddResultItem(const SItemInfo& item)
 {
+    if (m_itemList.size() >= kMaxShopListEntries) {
+        return false;
+    }
     SItemInfo added = item;
     added.m_isDamaged = 0;
     added.SetItemId(added.ItemIdNumber());
     m_itemList.push_back(std::move(added));
+    return true;
 }
 
 void UIParaResultWnd::OnLBtnDown(int x, int y)

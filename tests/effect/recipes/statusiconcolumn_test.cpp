@@ -1,5 +1,5 @@
 // The own character's status icons: pass order, shared slots, layout in columns, restarts and
-// the limit of 99 icons.
+// the icons past the 99th, which stack on its place.
 #include "effect/recipes/routinefixture.h"
 
 #include "effect/recipes/statusiconcolumn.h"
@@ -99,7 +99,7 @@ TEST_F(StatusIconColumnTest, IconsFollowThePassOrderAndShareTheSlotOf42And12)
     EXPECT_TRUE(CallAt(effect, 1, recipe::ShowStatusIconColumn).empty());
 }
 
-TEST_F(StatusIconColumnTest, TheThirteenthIconStartsANewColumnAndTheHundredthIsNotLaunched)
+TEST_F(StatusIconColumnTest, TheThirteenthIconStartsANewColumnAndFromTheHundredthTheyStack)
 {
     std::vector<std::uint32_t> ids;
     for (std::uint32_t id = 4000; id < 4013; ++id) {
@@ -118,12 +118,16 @@ TEST_F(StatusIconColumnTest, TheThirteenthIconStartsANewColumnAndTheHundredthIsN
     SetStatuses(ids);
     CQenEffect& crowded = FreshEffect();
     const std::vector<CEffectPrim*> icons = CallAt(crowded, 0, recipe::ShowStatusIconColumn);
-    ASSERT_EQ(icons.size(), 99u);
-    EXPECT_EQ(icons.back()->m_part[0].index, 4098);
-    // Every icon has a place of its own.
+    ASSERT_EQ(icons.size(), ids.size()) << "every status with an icon is shown";
+    EXPECT_EQ(icons.back()->m_part[0].index, 4119);
     places = Places(icons);
-    std::sort(places.begin(), places.end());
-    EXPECT_EQ(std::adjacent_find(places.begin(), places.end()), places.end());
+    // The first 99 have a place each; the others stack on the 99th's.
+    std::vector<std::array<float, 2>> own(places.begin(), places.begin() + 99);
+    std::sort(own.begin(), own.end());
+    EXPECT_EQ(std::adjacent_find(own.begin(), own.end()), own.end());
+    for (std::size_t i = 99; i < places.size(); ++i) {
+        EXPECT_EQ(places[i], places[98]) << i;
+    }
 }
 
 TEST_F(StatusIconColumnTest, ARestartDetachesTheOldIconsAndBuildsAnewInTheSameCall)

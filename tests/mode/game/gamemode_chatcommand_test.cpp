@@ -270,6 +270,10 @@ TEST_F(GameModeChatCommandTest, WindowCommandsAndMacros)
     Run(42);
     EXPECT_EQ(host.log, ChatCmdRows { "delete 315" });
 
+    // "/twitter" opens the posting window.
+    Run(220);
+    EXPECT_EQ(host.log, ChatCmdRows { "make 282" });
+
     Run(248);
     EXPECT_EQ(host.log, ChatCmdRows { "toggle shop titles" });
     Run(51);

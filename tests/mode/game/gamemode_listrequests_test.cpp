@@ -146,6 +146,9 @@ TEST_F(GameModeListRequestsTest, AReopenedShopStandsOnTheCellItsMakingWindowChos
             "92 0A 6A 00 E8 03 00 00 00 00 00 00" + shopTitle + " FF FF FF FF F5 01 00 00 02 00 F4 01 00 00" }));
 }
 
+// The position edits go out as the server's own position records are laid out, since it reads
+// them so: the position id first, the number third. The bytes sent, read back as the server's
+// answer (0x0174), give the same position.
 TEST_F(GameModeListRequestsTest, GuildListsNeedTheMasterAndEmptyAfterTheSend)
 {
     SGuildPositionInfo third;
@@ -159,9 +162,30 @@ TEST_F(GameModeListRequestsTest, GuildListsNeedTheMasterAndEmptyAfterTheSend)
     EXPECT_TRUE(Sent().empty());
     g_GuildInfo.m_isMaster = 1;
     mode->SendMsg(GMSG_REQ_GUILD_POSITION_INFO);
-    EXPECT_EQ(Sent(), std::vector<std::string> {
-                          "61 01 2C 00 01 00 00 00 00 01 00 00 02 00 00 00 05 00 00 00 43 6F 6F 6B" + Zeros(20) });
+    ASSERT_EQ(Sent(),
+        std::vector<std::string> {
+            "61 01 2C 00 02 00 00 00 00 01 00 00 01 00 00 00 05 00 00 00 43 6F 6F 6B" + Zeros(20) });
     EXPECT_TRUE(g_GuildInfo.m_pendingPositions.empty());
+    std::vector<std::uint8_t> answer;
+    for (std::size_t at = 0; at < Sent()[0].size(); at += 3) {
+        answer.push_back(static_cast<std::uint8_t>(std::stoi(Sent()[0].substr(at, 2), nullptr, 16)));
+    }
+    answer[0] = 0x74;
+    SGuildPositionInfo stored;
+    stored.positionId = 2;
+    g_GuildInfo.m_positions = { stored };
+    g_GuildInfo.m_requestFlags[CGuildInfo::kPagePositions] = 1;
+    Deliver(answer);
+    ASSERT_EQ(g_GuildInfo.m_positions.size(), 1u);
+    const SGuildPositionInfo& read = g_GuildInfo.m_positions.front();
+    EXPECT_EQ(read.positionId, 2);
+    EXPECT_EQ(read.rankOrder, 1);
+    EXPECT_EQ(read.tributePercent, 5);
+    EXPECT_EQ(read.storageRight, 1);
+    EXPECT_EQ(read.title, "Cook");
+    g_GuildInfo.m_positions.clear();
+    g_GuildInfo.m_positionNames.clear();
+    g_GuildInfo.m_requestFlags = {};
 
     // An emblem of a negative or too large size is not sent.
     host.log.clear();

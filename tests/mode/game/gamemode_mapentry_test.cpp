@@ -5,6 +5,7 @@
 #include "appbase/clientinfo.h"
 #include "appbase/soundmgr.h"
 #include "appbase/wave.h"
+#include "appmode/modemsg.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/mapinfomgr.h"
 #include "gamedata/mapnamebanner.h"
@@ -20,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
 #include <list>
 #include <string>
 #include <tuple>
@@ -277,6 +280,54 @@ TEST_F(GameModeMapEntryTest, ScoreMapsShowTheScoresTheirPacketGives)
     constexpr int kW = 640;
     EXPECT_EQ(digits, (std::vector<std::tuple<int, int, int>> {
                           { kW - 175, 50, 2 }, { kW - 207, 50, 1 }, { kW - 175, 108, 3 } }));
+}
+
+// Music switched on again plays the map's music: after "/bgm" off and on, after the settings'
+// toggle, and in a map entered while music was off.
+TEST_F(GameModeMapEntryTest, MusicSwitchedOnAgainPlaysTheMapsMusic)
+{
+    constexpr const char* kMapMusic = "bgm\\01.mp3"; // no music table: every map's default piece
+    root.WriteFile("bgm/01.mp3", "music");
+    CResMgr waves;
+    plat::NullAudio* audio = CreateNullAudioSoundMgr(waves);
+    ASSERT_NE(audio, nullptr);
+    const std::array<std::string, 3> noArguments {};
+    const auto bgmCommand
+        = [&] { mode->SendMsg(GMSG_RUN_CHAT_COMMAND, 7, reinterpret_cast<std::intptr_t>(&noArguments)); };
+    struct SRow {
+        const char* name;
+        bool onAtEntry;
+        std::function<void()> offAndOn;
+    };
+    const SRow rows[] = {
+        { "the chat command twice", true,
+            [&] {
+                bgmCommand();
+                bgmCommand();
+            } },
+        { "the settings' toggle", true,
+            [&] {
+                g_SoundMgr->SetMusicOn(false);
+                mode->SendMsg(GMSG_TOGGLE_BGM);
+                g_SoundMgr->SetMusicOn(true);
+                mode->SendMsg(GMSG_TOGGLE_BGM);
+            } },
+        { "on in a map entered with music off", false, [&] { bgmCommand(); } },
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        g_SoundMgr->StopBgm();
+        g_SoundMgr->SetMusicOn(row.onAtEntry);
+        EnterMap(kEntryMap, 2, 2);
+        EXPECT_EQ(g_SoundMgr->GetCurrentBgm(), row.onAtEntry ? kMapMusic : "");
+        row.offAndOn();
+        EXPECT_TRUE(g_SoundMgr->IsMusicOn());
+        EXPECT_EQ(g_SoundMgr->GetCurrentBgm(), kMapMusic);
+        EXPECT_FALSE(audio->IsMusicFinished()) << "a stream plays";
+        mode->OnExit();
+        mode.reset();
+    }
+    CSoundMgr::DestroyInstance();
 }
 
 TEST_F(GameModeMapEntryTest, TimedSoundsOfAnActorSoundFromItsPlace)

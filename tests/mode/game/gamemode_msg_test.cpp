@@ -30,8 +30,8 @@ protected:
 class GameModeShoutActor final : public CGameActor {
 public:
     bool OnProcess() override { return true; }
-    std::intptr_t SendMsg(CGameObject*, int message, std::intptr_t v1, std::intptr_t, std::intptr_t,
-        std::intptr_t) override
+    std::intptr_t SendMsg(
+        CGameObject*, int message, std::intptr_t v1, std::intptr_t, std::intptr_t, std::intptr_t) override
     {
         if (message == AMSG_CHAT_BALLOON) {
             balloons.emplace_back(FromArg<const char>(v1));
@@ -104,8 +104,7 @@ TEST_F(GameModeMsgTest, RequestsWriteTheirFieldsAtTheirOffsetsAndCutTexts)
         { GMSG_REQ_EQUIP_WINDOW_OPTION, 9, 0, 0, "D8 02 00 00 00 00 09 00 00 00" },
         { GMSG_REQ_CHAT_BAN, 7, 1, 40000, "49 01 07 00 00 00 01 30 75" },
         { GMSG_REQ_CHAT_BAN, 7, 0, -5, "49 01 07 00 00 00 00 00 00" },
-        { GMSG_REQ_WARP_CHOICE, text(longMap), 2, 0,
-            "1B 01 02 00 61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F 70" },
+        { GMSG_REQ_WARP_CHOICE, text(longMap), 2, 0, "1B 01 02 00 61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F 70" },
         { GMSG_REQ_MAP_MOVE, text("prt"), 10, 20, "40 01 70 72 74 00 00 00 00 00 00 00 00 00 00 00 00 00 0A 00 14 00" },
         { GMSG_REQ_SHOP_BUY_MODE, 0x0102, 0, 0, "C5 00 02 01 00 00 01" },
         { GMSG_REQ_SHOP_SELL_MODE, 0x0102, 0, 0, "C5 00 02 01 00 00 00" },
@@ -114,7 +113,8 @@ TEST_F(GameModeMsgTest, RequestsWriteTheirFieldsAtTheirOffsetsAndCutTexts)
         { GMSG_REQ_MEMORIAL_COMMAND, 0, 0, 0, "CF 02 03 00 00 00" },
         { GMSG_FORWARD_128, 0, 0, 0, "8A 01 00 00" },
         // A name field keeps 23 bytes and its terminator.
-        { GMSG_REQ_CHATROOM_KICK, text("abcdefghijklmnopqrstuvwxyz"), 0, 0, "E2 00 61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F 70 71 72 73 74 75 76 77 00" },
+        { GMSG_REQ_CHATROOM_KICK, text("abcdefghijklmnopqrstuvwxyz"), 0, 0,
+            "E2 00 61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F 70 71 72 73 74 75 76 77 00" },
         { GMSG_REQ_CHATROOM_ROLE, text("Ann"), 1, 0,
             "E0 00 01 00 00 00 41 6E 6E 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00" },
         { GMSG_REQ_PARTY_OPTION, 0x0102, 1, 0x100, "D7 07 02 01 00 00 01 00" },
@@ -275,11 +275,42 @@ TEST_F(GameModeMsgTest, ALostLinkReturnsToTheLoginUnlessTheBoxWasClosedByTheQuit
     EXPECT_EQ(host.log[0].rfind("box 메시지 280x120 ", 0), 0u);
     EXPECT_EQ(modeMgr.GetNextWorldName(), "");
 
+    mode = std::make_unique<CGameMode>(host, modeMgr);
+    host.log.clear();
     host.boxAnswer = 1;
     g_startup.loginFirstSubState = 0;
     mode->SendMsg(GMSG_CONNECTION_LOST);
     EXPECT_EQ(modeMgr.GetNextModeType(), CModeMgr::kLoginMode);
     EXPECT_EQ(modeMgr.GetNextWorldName(), "login.rsw");
+    EXPECT_EQ(g_startup.loginFirstSubState, 3);
+    g_startup.loginFirstSubState = 0;
+    // The pump reports the closed link in every frame after: one notice is enough.
+    mode->SendMsg(GMSG_CONNECTION_LOST);
+    EXPECT_EQ(host.log.size(), 1u);
+}
+
+// A handler's box is open when the server drops the client (a party-booking refusal, 0x0803
+// result 1): the window manager would answer a second box "closed" at once, which must not read
+// as the quit. The notice comes once the open box has been answered, then the login.
+TEST_F(GameModeMsgTest, ALinkLostWhileAHandlersBoxIsOpenIsReportedOnceTheBoxIsAnswered)
+{
+    host.boxAnswer = UIMessageBox::kOkButton;
+    bool dropped = false;
+    host.onBox = [&] {
+        if (dropped) {
+            return;
+        }
+        dropped = true;
+        host.modalOpen = true;
+        mode->SendMsg(GMSG_CONNECTION_LOST);
+        EXPECT_EQ(modeMgr.GetNextWorldName(), "") << "no login while the box is open";
+        host.modalOpen = false;
+    };
+    g_startup.loginFirstSubState = 0;
+    Deliver({ 0x03, 0x08, 0x01, 0x00 });
+    const std::string title = "box 메시지 280x120 ";
+    EXPECT_EQ(host.log, std::vector<std::string>({ title + GetMsgString(1826), title + GetMsgString(2) }));
+    EXPECT_EQ(modeMgr.GetNextModeType(), CModeMgr::kLoginMode);
     EXPECT_EQ(g_startup.loginFirstSubState, 3);
     g_startup.loginFirstSubState = 0;
 }
@@ -406,8 +437,9 @@ TEST_F(GameModeMsgTest, ChatRoomJoinsWaitForTheAnswerAndCartAndBuyingRequestsPic
     host.existingWindows.clear();
     mode->SendMsg(GMSG_REQ_CHATROOM_JOIN, 0x0105);
     mode->SendMsg(GMSG_REQ_CHATROOM_LEAVE);
-    EXPECT_EQ(Sent(), (std::vector<std::string> { "D9 00 02 01 00 00 73 65 63 72 65 74 31 32", "E3 00",
-                          "D9 00 05 01 00 00 00 00 00 00 00 00 00 00" }));
+    EXPECT_EQ(Sent(),
+        (std::vector<std::string> {
+            "D9 00 02 01 00 00 73 65 63 72 65 74 31 32", "E3 00", "D9 00 05 01 00 00 00 00 00 00 00 00 00 00" }));
 
     host.log.clear();
     mode->SendMsg(GMSG_REQ_SELECT_CART, 3, 0x10);

@@ -2,6 +2,8 @@
 
 #include "actor/actormsg.h"
 #include "actor/actornamecardholder.h"
+#include "actor/item.h"
+#include "actor/player.h"
 #include "appbase/clientinfo.h"
 #include "gamedata/guildmgr.h"
 #include "gamedata/mannerwords.h"
@@ -11,12 +13,17 @@
 #include "state/clientstatehooks.h"
 #include "ui/controls/uinameballoontext.h"
 #include "ui/controls/uitransballoontext.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/actorpicknode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -49,6 +56,7 @@ protected:
     void SetUp() override
     {
         GameModeMapFixture::SetUp();
+        SetOwnCharacterFactory();
         s_targetingKeysDown.clear();
         EnterMap(kTargetingMap, 1, 1);
         mode->keyHeld = &TargetingTestKeyHeld;
@@ -68,6 +76,9 @@ protected:
         g_clientState.m_isNoCtrl = 0;
         GameModeMapFixture::TearDown();
     }
+
+    // A fixture that enters with another own character than the recording one sets its factory.
+    virtual void SetOwnCharacterFactory() { }
 
     // An actor of the world under the mouse.
     CRecordingGameActor* ActorUnderMouse(std::uint32_t id, int job, int kind = 0)
@@ -313,6 +324,42 @@ TEST_F(GameModeTargetingTest, ItemsArePickedUpOnlyWithoutAnAimedSkill)
     PickUnderMouse(6001, 32001, 1);
     Click();
     EXPECT_TRUE(Sent(AMSG_PICKUP_TARGET).empty());
+}
+
+// An item lying under a monster, both drawn over the same screen box at one depth: the
+// monster's pick bonus (400, or 200 while Shift is held) against the item's 300 decides which
+// of the two a click takes.
+TEST_F(GameModeTargetingTest, AnItemUnderAMonsterTakesTheClickWhileShiftIsHeld)
+{
+    UIWindowMgr::CreateInstance();
+    SWindowMgrHooks keys;
+    keys.isKeyHeld = &TargetingTestKeyHeld;
+    g_WindowMgr->SetHooks(keys);
+    CRecordingGameActor* beetle = AddStandingActor(7001, 5, 4);
+    beetle->m_job = kTargetingMonsterJob;
+    beetle->m_pickable = 1;
+    CItem item;
+    item.m_pickable = 1;
+    item.m_itemObjectId = 6001;
+    const SScreenBox box { kTargetingMouseX - 20.0f, kTargetingMouseY - 30.0f, kTargetingMouseX + 20.0f,
+        kTargetingMouseY + 10.0f, 0.5f };
+    const auto drawBothAndClick = [&] {
+        g_ActorPickNode.Clear();
+        beetle->RegisterPickBox(box, kTargetingMouseX, kTargetingMouseY);
+        item.RegisterPickBox(box, kTargetingMouseX, kTargetingMouseY);
+        actorLog.clear();
+        Click();
+    };
+    s_targetingKeysDown.insert(plat::VK_SHIFT);
+    drawBothAndClick();
+    EXPECT_EQ(Sent(AMSG_PICKUP_TARGET), std::vector<std::string> { "6001 0 0 0" });
+    EXPECT_TRUE(Sent(AMSG_ATTACK_TARGET).empty());
+
+    s_targetingKeysDown.clear();
+    drawBothAndClick();
+    EXPECT_TRUE(Sent(AMSG_PICKUP_TARGET).empty());
+    EXPECT_EQ(Sent(AMSG_ATTACK_TARGET), std::vector<std::string> { "7001 1 0 0" });
+    UIWindowMgr::DestroyInstance();
 }
 
 TEST_F(GameModeTargetingTest, NameBalloonsSitByTheStyleAndStayOnTheScreen)
@@ -645,6 +692,80 @@ TEST_F(GameModeTargetingTest, AnAimedSkillsCaptionHidesTheNameOfTheUnnamedSkills
     }
     mode->skillAimKind = 0;
     mode->ProcessInput();
+}
+
+} // namespace
+
+namespace {
+
+// A row of 16 free cells, wide enough for a ground object out of a click's reach.
+const std::vector<std::string_view> kOwnOrderMap = { "................", "................", "................" };
+
+// The program's own character under the clicks: it carries the order a click gives and asks for
+// its requests itself.
+class GameModeOwnOrderTest : public GameModeTargetingTest {
+protected:
+    void SetOwnCharacterFactory() override
+    {
+        SetWorldObjectFactory({ [] { return std::make_unique<CPlayer>(); }, {}, {} });
+    }
+    // The own character on (1, 1) of the wide map; a ground object of the world with a display
+    // job on a cell of its row, under the mouse.
+    void GroundObjectUnderMouse(std::uint32_t id, int job, std::int32_t x)
+    {
+        mode->OnExit();
+        EnterMap(kOwnOrderMap, 1, 1);
+        mode->keyHeld = &TargetingTestKeyHeld;
+        auto* object = static_cast<CRecordingGameActor*>(
+            mode->World()->AddSkill(std::make_unique<CRecordingGameActor>(actorLog, id)));
+        object->m_job = job;
+        object->m_cellX = x;
+        object->m_cellY = 1;
+        mode->CellToWorld(x, 1, object->m_pos[0], object->m_pos[2]);
+        PickUnderMouse(id, job, kPickGroundSkill);
+    }
+    // Frames of the own character, whose order steps and asks for its requests.
+    void StepOwnCharacter(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            clock.AdvanceMs(100);
+            ownCharacter->OnProcess();
+        }
+    }
+    static constexpr int kPickGroundSkill = 2;
+};
+
+// A click on an attackable ground object with no skill aimed attacks it (once: the button let go
+// without Ctrl ends the order after one swing) rather than asking for skill 0; one out of reach
+// is walked to first, to the free cell five cells from it, the reach of an object without an
+// aimed skill.
+TEST_F(GameModeOwnOrderTest, AClickAttacksAnAttackableGroundObjectWithoutAnAimedSkill)
+{
+    constexpr std::uint32_t kObject = 7777;
+    struct SRow {
+        const char* name;
+        std::int32_t x;
+        const char* request;
+        std::int32_t walkTargetX;
+    };
+    const SRow rows[] = {
+        { "five cells off: in reach", 6, "37 04 61 1E 00 00 00", -1 },
+        { "eleven cells off", 12, "5F 03", 7 },
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        GroundObjectUnderMouse(kObject, 141, row.x);
+        host.log.clear();
+        Click();
+        StepOwnCharacter(3);
+        const std::vector<std::string> sent = host.Sent();
+        const auto starts = [&sent](std::string_view head) {
+            return std::ranges::any_of(sent, [head](const std::string& packet) { return packet.starts_with(head); });
+        };
+        EXPECT_TRUE(starts(row.request)) << testing::PrintToString(sent);
+        EXPECT_FALSE(starts("38 04")) << "no skill is asked for";
+        EXPECT_EQ(dynamic_cast<const CPlayer&>(*ownCharacter).m_walkTargetX, row.walkTargetX);
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "effect/effecthost.h"
 #include "effect/scripted/invalideffectreport.h"
 #include "gamedata/gamedatahooks.h"
+#include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/replayflag.h"
@@ -42,6 +43,7 @@
 #include "support/bytewriter.h"
 #include "support/gndwriter.h"
 #include "support/headlessrendererfixture.h"
+#include "support/itemfixture.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
@@ -65,6 +67,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -218,6 +221,68 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
     mode->ResetWorldState(); // a move within the map
     EXPECT_EQ(host.Count("manager msg 3"), 0);
     EXPECT_EQ(host.Count("send 7D 00"), 1);
+    mode->OnExit();
+}
+
+// The windows the player keeps open from map to map come back at every entry while their
+// flags are set (the window manager clears a flag when its window is closed). The store
+// search's flag is never cleared: it does not reopen its window.
+TEST_F(GameModeTest, EnteringAMapOpensTheWindowsThePlayerKeptOpen)
+{
+    CClientState& state = g_clientState;
+    const std::pair<int, int*> kept[] = { { 137, &state.m_isMemorialDunWndOpen },
+        { 164, &state.m_isPartyBookingWndOpen }, { 289, &state.m_showCameraInfo } };
+    state.m_isStoreSearchWndOpen = 1;
+    for (const auto& [windowId, flag] : kept) {
+        for (const int open : { 0, 1 }) {
+            SCOPED_TRACE(testing::Message() << windowId << " " << open);
+            *flag = open;
+            host.log.clear();
+            Enter("yuno.rsw");
+            ASSERT_FALSE(mode->LoadFailed());
+            const int made = host.Find("make " + std::to_string(windowId));
+            EXPECT_EQ(made > host.Find("make 0"), open == 1) << "made after the map's windows were reset";
+            EXPECT_EQ(host.Count("make 181"), 0);
+            mode->OnExit();
+            *flag = 0;
+        }
+    }
+    state.m_isStoreSearchWndOpen = 0;
+}
+
+// The items of a mail left half written on the last map server come back at the entry, and the
+// attachment slots are free.
+TEST_F(GameModeTest, EnteringAMapReturnsTheItemsOfAnUnsentMail)
+{
+    CClientState& state = g_clientState;
+    state.ClearItemList();
+    state.PutMailAttachment(MakeItem(9, 2, "512"));
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    EXPECT_EQ(state.CountMailAttachments(), 0);
+    EXPECT_EQ(state.GetItemByIndex(9).m_count, 2);
+    mode->OnExit();
+    state.ClearItemList();
+}
+
+// A map entry starts the last map's lists afresh: the NPC shop's, the own shop's preparation
+// and goods, and the guild's agits (the server sends them for each map).
+TEST_F(GameModeTest, EnteringAMapEmptiesTheLastMapsLists)
+{
+    g_GuildInfo.AddAgitId(4);
+    CClientState& state = g_clientState;
+    const SItemInfo item = MakeItem(3, 1);
+    for (CClientState::ItemList* list : { &state.m_purchaseList, &state.m_sellList, &state.m_shopItemList,
+             &state.m_shopMakeList, &state.m_myShopItemList }) {
+        *list = { item };
+    }
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    for (const CClientState::ItemList* list : { &state.m_purchaseList, &state.m_sellList, &state.m_shopItemList,
+             &state.m_shopMakeList, &state.m_myShopItemList }) {
+        EXPECT_TRUE(list->empty());
+    }
+    EXPECT_EQ(g_GuildInfo.GetAgitCount(), 0);
     mode->OnExit();
 }
 

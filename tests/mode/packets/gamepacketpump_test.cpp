@@ -164,12 +164,12 @@ TEST_F(GamePumpTest, IgnoredAndPendingIdsAreTakenWholeWithTheirTableLengths)
 {
     // The ids the game pump ignores, each with its length: positive fixed, negative the
     // minimum of a variable one.
-    const std::pair<std::uint16_t, int> kIgnored[] = { { 0x0075, -11 }, { 0x0076, 9 }, { 0x0077, 5 },
-        { 0x007A, 58 }, { 0x0083, 2 }, { 0x0084, 2 }, { 0x0098, 3 }, { 0x0164, -4 }, { 0x0187, 6 }, { 0x01CC, 9 },
-        { 0x01E0, 30 }, { 0x01E9, 81 }, { 0x0227, 18 }, { 0x0283, 6 }, { 0x0851, -4 }, { 0x0853, -4 },
-        { 0x0855, 6 }, { 0x090D, -10 }, { 0x09B7, 4 }, { 0x09B9, 4 }, { 0x09CC, -4 }, { 0x09CF, -4 },
-        { 0x0A7B, -4 }, { 0x0AB1, 14 }, { 0x0AD2, 30 }, { 0x0AD3, -4 }, { 0x0AD4, -4 }, { 0x0AD6, 2 },
-        { 0x0AD9, -6 }, { 0x0B00, 8 }, { 0x0B31, 17 }, { 0x0B32, -4 }, { 0x0B33, 17 } };
+    const std::pair<std::uint16_t, int> kIgnored[] = { { 0x0075, -11 }, { 0x0076, 9 }, { 0x0077, 5 }, { 0x007A, 58 },
+        { 0x0083, 2 }, { 0x0084, 2 }, { 0x0098, 3 }, { 0x0164, -4 }, { 0x0187, 6 }, { 0x01CC, 9 }, { 0x01E0, 30 },
+        { 0x01E9, 81 }, { 0x0227, 18 }, { 0x0283, 6 }, { 0x0851, -4 }, { 0x0853, -4 }, { 0x0855, 6 }, { 0x090D, -10 },
+        { 0x09B7, 4 }, { 0x09B9, 4 }, { 0x09CC, -4 }, { 0x09CF, -4 }, { 0x0A7B, -4 }, { 0x0AB1, 14 }, { 0x0AD2, 30 },
+        { 0x0AD3, -4 }, { 0x0AD4, -4 }, { 0x0AD6, 2 }, { 0x0AD9, -6 }, { 0x0B00, 8 }, { 0x0B31, 17 }, { 0x0B32, -4 },
+        { 0x0B33, 17 } };
     for (const auto& [id, length] : kIgnored) {
         SCOPED_TRACE(id);
         const SPacketInfo expected { length > 0 ? 1 : 0, length > 0 ? length : -length };
@@ -257,8 +257,7 @@ TEST_F(GamePumpTest, ANestedPumpReadsIntoItsOwnBufferAndStopsBeyondThreeLevels)
     pump.SetHandler(kPumpTickId, [&](const CPacketView& packet) { order.push_back("B " + PumpHex(packet.Bytes())); });
     ASSERT_TRUE(connection.InjectReceived(PumpPacket(0x0187, 6, 0x50)));
     pump.Run();
-    EXPECT_EQ(order,
-        (std::vector<std::string> { "A begin 1", "B 7F 00 32 33 34 35", "A end 87 01 52 53 54 55" }));
+    EXPECT_EQ(order, (std::vector<std::string> { "A begin 1", "B 7F 00 32 33 34 35", "A end 87 01 52 53 54 55" }));
 
     // Three boxes deep the pump only polls; the packet waits for the outer levels.
     order.clear();
@@ -267,8 +266,8 @@ TEST_F(GamePumpTest, ANestedPumpReadsIntoItsOwnBufferAndStopsBeyondThreeLevels)
         depthSeen = std::max(depthSeen, pump.Depth());
         pump.Run();
     });
-    ASSERT_TRUE(connection.InjectReceived(PumpJoin({ PumpPacket(0x0187, 6), PumpPacket(0x0187, 6),
-        PumpPacket(0x0187, 6), PumpTick(0x10) })));
+    ASSERT_TRUE(connection.InjectReceived(
+        PumpJoin({ PumpPacket(0x0187, 6), PumpPacket(0x0187, 6), PumpPacket(0x0187, 6), PumpTick(0x10) })));
     pump.Run();
     EXPECT_EQ(depthSeen, CGamePacketPump::kMaxDepth);
     EXPECT_EQ(order, (std::vector<std::string> { "B 7F 00 12 13 14 15" }));
@@ -283,7 +282,8 @@ TEST_F(GamePumpTest, AnEndedModeLeavesTheRestQueuedAndABrokenLinkIsReported)
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(connection.ReceiveQueue().GetSize(), 6u);
 
-    // A link that breaks is reported once; the packets already received still go through.
+    // A link that breaks is reported, and again in every run after (the mode takes the first):
+    // a closed socket never reads as a live link. The packets already received still go through.
     running = true;
     ConnectedPeer broken;
     ASSERT_TRUE(broken.Link());
@@ -299,7 +299,10 @@ TEST_F(GamePumpTest, AnEndedModeLeavesTheRestQueuedAndABrokenLinkIsReported)
     }
     brokenPump.Run();
     EXPECT_EQ(std::count(log.begin(), log.end(), "7F 00 22 23 24 25"), 1);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "link broken"), 1);
+    const auto reports = std::count(log.begin(), log.end(), "link broken");
+    EXPECT_GE(reports, 1);
+    brokenPump.Run();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "link broken"), reports + 1);
 }
 
 // A recording in memory as the game mode starts one.
@@ -310,8 +313,8 @@ std::shared_ptr<std::vector<std::uint8_t>> PumpStartRecording(CReplayMgr& replay
     EXPECT_TRUE(replay.OpenStorage(std::move(storage), CReplayMgr::kFileWrite, "Replay\\pump.rrf"));
     std::array<std::uint8_t, kReplayMapRecordBytes> map {};
     std::copy_n("prt", 3, map.begin());
-    EXPECT_TRUE(replay.SetHeaderInfo(PackReplayDate(2024, 5, 6), PackReplayTime(7, 8, 9), "Tester", map, 1, 150,
-        160, 3, 0, 2, 1));
+    EXPECT_TRUE(replay.SetHeaderInfo(
+        PackReplayDate(2024, 5, 6), PackReplayTime(7, 8, 9), "Tester", map, 1, 150, 160, 3, 0, 2, 1));
     replay.SetMode(CReplayMgr::kRecording);
     replay.FlushHeader(CReplayMgr::kFlushStart);
     replay.MarkDataStart();
@@ -446,6 +449,23 @@ TEST_F(GamePumpTest, ABurstIsWorkedOffWithinTheFrameBudgetInOrderWithoutReceivin
     EXPECT_GT(perFrame.size(), 5u);
     loopPump.Run();
     EXPECT_EQ(log.back(), PumpHex(later));
+
+    // Lists of 20 KB that cost 5 ms each: the clock is read after each, so a frame takes the
+    // budget and one list more, never 32 of them at once.
+    int lists = 0;
+    loopPump.SetHandler(0x008E, [&](const CPacketView&) {
+        ++lists;
+        clock.AdvanceMs(5);
+    });
+    PumpBytes long20k;
+    for (int i = 0; i < 40; ++i) {
+        const PumpBytes list = PumpPacket(0x008E, 20000);
+        long20k.insert(long20k.end(), list.begin(), list.end());
+    }
+    ASSERT_TRUE(peerLink.connection.InjectReceived(long20k));
+    loopPump.Run();
+    EXPECT_EQ(lists, 4);
+    peerLink.connection.ResetReceiveQueues();
 
     // Without a budget one call takes the whole burst.
     log.clear();

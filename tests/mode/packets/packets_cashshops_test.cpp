@@ -11,7 +11,11 @@ namespace {
 
 class ParaResultTestWindow final : public UIWindow, public IParaResultWindow {
 public:
-    void AddResultItem(const SItemInfo& item) override { items.push_back(item); }
+    bool AddResultItem(const SItemInfo& item) override
+    {
+        items.push_back(item);
+        return true;
+    }
     std::vector<SItemInfo> items;
 };
 
@@ -52,8 +56,8 @@ TEST_F(CashShopPacketsTest, SellListOffersTheInventoryItemsItNames)
     RecordValues();
     EXPECT_EQ(sellList(2, 0).Size(), 24u);
     EXPECT_EQ(Run(sellList(2, 0)),
-        (std::vector<std::string> { "make 22", "window 22 msg 36", "  1 0", "window 22 msg 23", "make 24",
-            "window 24 msg 23" }));
+        (std::vector<std::string> {
+            "make 22", "window 22 msg 36", "  1 0", "window 22 msg 23", "make 24", "window 24 msg 23" }));
     EXPECT_EQ(GoodsIndexes(), (std::vector<int> { 1 }));
     EXPECT_EQ(g_clientState.GetShopGoodsAt(0).m_price, 10);
     EXPECT_EQ(g_clientState.GetShopGoodsAt(0).m_salePrice, 5);
@@ -127,7 +131,8 @@ TEST_F(CashShopPacketsTest, CashShopOpensClosesAndReports)
         (std::vector<std::string> { "make 318", "window 318 msg 120", "  500 60" }));
     host.existingWindows = { 318 };
     EXPECT_EQ(Run(ByteWriter().U16(0x0A2B).U32(500).U32(60).U32(0)), (std::vector<std::string> { "delete 318" }));
-    EXPECT_EQ(Run(ByteWriter().U16(0x08D3).U32(4).U32(5)), (std::vector<std::string> { "window 318 msg 122", "  4 5" }));
+    EXPECT_EQ(
+        Run(ByteWriter().U16(0x08D3).U32(4).U32(5)), (std::vector<std::string> { "window 318 msg 122", "  4 5" }));
     EXPECT_EQ(Run(ByteWriter().U16(0x0849).U32(0).I16(8).U32(4).U32(5)),
         (std::vector<std::string> { "window 318 msg 122", "  4 5", "manager msg 3", "chat 0000FF m1814" }));
     EXPECT_EQ(Run(ByteWriter().U16(0x0849).U32(0).I16(5).U32(4).U32(5)),

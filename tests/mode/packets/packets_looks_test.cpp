@@ -1,5 +1,7 @@
 #include "actorworldpacketfixture.h"
 #include "gamedata/formatmsg.h"
+#include "state/clientstatehooks.h"
+#include "support/bytewriter.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,34 @@ TEST_F(LookPacketsTest, TheOneByteLookChangeUsesTheOlderOperations)
     EXPECT_EQ(actorLog, (ActorCallLog { "weapon only 9 0", "shield 4" }));
     EXPECT_EQ(g_clientState.m_weapon, 9);
     EXPECT_EQ(g_clientState.m_own.m_lookType2Third, 4);
+}
+
+std::vector<int>& SkillListNotices()
+{
+    static std::vector<int> notices;
+    return notices;
+}
+
+// An own job change through either look packet goes through the client state's job change, so
+// the skill window hears it; an own look change to the job the character has already does not.
+TEST_F(LookPacketsTest, AnOwnJobChangeTellsTheSkillWindow)
+{
+    SkillListNotices().clear();
+    SClientStateHooks hooks = ClientStateHooks();
+    hooks.notifyWindow = [](EStateWindow window, int message, int) {
+        if (window == EStateWindow::SkillList) {
+            SkillListNotices().push_back(message);
+        }
+    };
+    SetClientStateHooks(hooks);
+    Deliver(ByteWriter().U16(0x01D7).U32(kActorWorldOwnId).U8(0).I32(4001).I32(0).Data());
+    EXPECT_EQ(g_clientState.m_job, 4001);
+    Deliver(ByteWriter().U16(0x01D7).U32(kActorWorldOwnId).U8(0).I32(4001).I32(0).Data());
+    Deliver(ByteWriter().U16(0x00C3).U32(kActorWorldOwnId).U8(0).U8(7).Data());
+    EXPECT_EQ(g_clientState.m_job, 7);
+    EXPECT_EQ(SkillListNotices(), (std::vector<int> { 60, 60 }));
+    hooks.notifyWindow = nullptr;
+    SetClientStateHooks(hooks);
 }
 
 TEST_F(LookPacketsTest, StatusInformationStoresEveryValueAndRedrawsTheStatusWindowOnce)

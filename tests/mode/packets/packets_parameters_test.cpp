@@ -2,6 +2,7 @@
 #include "appbase/clientinfo.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
+#include "state/clientstatehooks.h"
 #include "support/bytewriter.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,29 @@ TEST_F(ParameterPacketsTest, ThePetReactsToLowHpAtMostOnceInFiveSeconds)
     g_clientState.m_own.m_maxHp = 0;
     Param(5, 1);
     EXPECT_EQ(PetRequests(), 4);
+}
+
+TEST_F(ParameterPacketsTest, AnHpChangeRedrawsTheBasicWindowAndTheGaugesThatReadIt)
+{
+    static std::vector<std::string> refreshed;
+    refreshed.clear();
+    const SClientStateHooks previous = ClientStateHooks();
+    SClientStateHooks hooks = previous;
+    hooks.hasGameMode = [] { return true; };
+    hooks.notifyWindow = [](EStateWindow, int, int) { refreshed.push_back("basic window"); };
+    hooks.refreshGauges = [] { refreshed.push_back("gauges"); };
+    SetClientStateHooks(hooks);
+    g_clientState.m_own.m_hp = 200;
+    g_clientState.m_own.m_maxHp = 200;
+    // Down to 0 (the gauge under the character empties), the same value again, then a value
+    // above the maximum, which leaves both as they were.
+    const std::vector<std::string> both { "basic window", "gauges" };
+    for (const auto& [hp, expected] : { std::pair { 0, both }, { 0, {} }, { 300, {} }, { 150, both } }) {
+        refreshed.clear();
+        Param(5, hp);
+        EXPECT_EQ(refreshed, expected) << hp;
+    }
+    SetClientStateHooks(previous);
 }
 
 TEST_F(ParameterPacketsTest, TheTimeDisplayKeepsSpansAndTheBalloonShowsThreeNumbers)

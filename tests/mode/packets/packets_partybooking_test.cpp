@@ -167,11 +167,14 @@ TEST_F(PartyBookingPacketsTest, ListChangesReachTheDataAndRedrawTheList)
     EXPECT_EQ(Run(ByteWriter().U16(0x080B).I32(99)), (std::vector<std::string> { "redraw" }));
 }
 
-// The list window (169) as the booking list asks it: every advertisement fits its search.
+// The list window (169) as the booking list asks it: every advertisement fits its search; it
+// counts the alarms it is asked to ring.
 class FittingListWindow final : public IPartyBookingListWindow {
 public:
     bool MatchesFilter(const SPartyBookingEntry&) override { return true; }
+    void PlayNewEntryAlarm() override { ++alarms; }
     void Refresh() override { }
+    int alarms = 0;
 };
 FittingListWindow s_fittingListWindow;
 
@@ -207,6 +210,7 @@ TEST_F(PartyBookingPacketsTest, TheAnswersReachTheClientStatesListThroughTheAdap
     Entry(inserted, 77, "Cy");
     Run(inserted);
     EXPECT_EQ(list.Pending().count(77), 1u) << "held back while further pages exist";
+    EXPECT_EQ(s_fittingListWindow.alarms, 1) << "the open window is asked to ring for it";
     Run(ByteWriter().U16(0x080B).I32(77));
     EXPECT_TRUE(list.Pending().empty());
     SetClientStateHooks({});

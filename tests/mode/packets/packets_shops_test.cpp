@@ -35,7 +35,11 @@ public:
     void ApplyBackup() override { m_host.Log("apply backup"); }
     void PrepareShop() override { m_host.Log("prepare"); }
     void SetShopOpenTime(std::uint32_t openTime) override { m_host.Log("open time " + std::to_string(openTime)); }
-    void AddResultItem(const SItemInfo& item) override { results.push_back(item); }
+    bool AddResultItem(const SItemInfo& item) override
+    {
+        results.push_back(item);
+        return true;
+    }
 
     std::vector<SItemInfo> results;
 

@@ -91,6 +91,37 @@ TEST_F(SkillCooldownsTest, OneSkillGivesGaugesToTheIconPlacesThatShowIt)
     EXPECT_EQ(Slots(quick.quickSlotGauges), (std::vector<int> { 2 }));
 }
 
+// A cool-down reported part-way (0x0A3A) keeps its total, so its pies start with what has run
+// of it; a second report of a skill that has one already changes nothing.
+TEST_F(SkillCooldownsTest, ACoolDownReportedPartWayShowsWhatHasRunOfItsTotal)
+{
+    g_clientState.m_shortcutIconPlaces = { { kCoolSkill, 1, 0, 0 } };
+    g_clientState.m_quickSlotIconPlaces = { { kCoolSkill, 6, 0, 0 } };
+    const auto coolTime = [this](std::uint32_t remainingMs, std::uint32_t totalMs) {
+        Deliver(ByteWriter().U16(0x0A3A).U16(kCoolSkill).U32(remainingMs).U32(totalMs).Data());
+    };
+    const std::uint32_t start = clock.Ms32();
+    coolTime(3000, 9000);
+    ASSERT_EQ(g_clientState.m_shortcutCooldowns.size(), 1u);
+    const SShortcutCooldown& record = g_clientState.m_shortcutCooldowns.front();
+    EXPECT_EQ(record.endMs, start + 3000);
+    EXPECT_EQ(record.totalMs, 9000u);
+    for (const std::vector<SCooldownGauge>* gauges : { &record.shortcutGauges, &record.quickSlotGauges }) {
+        ASSERT_EQ(gauges->size(), 1u);
+        EXPECT_EQ(gauges->front().totalMs, 9000u);
+        EXPECT_EQ(gauges->front().startMs, start);
+        EXPECT_EQ(gauges->front().elapsedMs, 6000u);
+    }
+
+    clock.AdvanceMs(1000);
+    coolTime(100, 9000);
+    ASSERT_EQ(g_clientState.m_shortcutCooldowns.size(), 1u);
+    EXPECT_EQ(record.endMs, start + 3000) << "the first report's end stays";
+    ASSERT_EQ(Slots(record.shortcutGauges), std::vector<int> { 1 });
+    EXPECT_EQ(record.shortcutGauges.front().elapsedMs, 6000u);
+    EXPECT_EQ(record.shortcutGauges.front().startMs, start);
+}
+
 TEST_F(SkillCooldownsTest, TheListsReplaceOrAppendWithTheClientClock)
 {
     g_clientState.m_shortcutIconPlaces = { { kCoolSkill, 1, 0, 0 } };

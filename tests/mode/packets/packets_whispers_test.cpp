@@ -128,31 +128,24 @@ TEST_F(WhisperPacketsTest, WhispersChooseTheirPrefixAndWarnings)
     };
     const Case cases[] = {
         { "a blocked sender is dropped", Whisper("Pest", "hi"), {} },
-        { "a blocked administrator is not",
-            Whisper("Pest", "hi", true),
+        { "a blocked administrator is not", Whisper("Pest", "hi", true),
             { "route Pest 222222 0 Pest : hi", show, "line 1 00FFFF kind 22 [ Pest ] : hi / Pest",
                 "whisper name Pest" } },
-        { "a friend in the guild is a friend, with the code",
-            WhisperV2(150, "Ann", "hi"),
+        { "a friend in the guild is a friend, with the code", WhisperV2(150, "Ann", "hi"),
             { "route Ann 222222 150 Ann : hi", show, "line 1 00FFFF kind 2 [ Friend Ann (" + code + ") ] : hi / Ann",
                 "whisper name Ann" } },
-        { "a guild member",
-            WhisperV2(150, "Guildman", "hi"),
+        { "a guild member", WhisperV2(150, "Guildman", "hi"),
             { "route Guildman 222222 150 Guildman : hi", show,
-                "line 1 00FFFF kind 2 [ Member Guildman (" + code + ") ] : hi / Guildman",
-                "whisper name Guildman" } },
-        { "a stranger like a friend is warned about in both panes",
-            WhisperV2(150, "Friendlx", "hi"),
+                "line 1 00FFFF kind 2 [ Member Guildman (" + code + ") ] : hi / Guildman", "whisper name Guildman" } },
+        { "a stranger like a friend is warned about in both panes", WhisperV2(150, "Friendlx", "hi"),
             { "route Friendlx 222222 150 Friendlx : hi", "line 1 00FFFF kind 0 m917", "line 19 00FFFF kind 0 m917",
                 show, "line 1 00FFFF kind 2 ( From Friendlx [" + code + "] ) : hi / Friendlx",
                 "whisper name Friendlx" } },
-        { "a stranger like a guild member only",
-            Whisper("Guildmax", "hi"),
-            { "route Guildmax 222222 0 Guildmax : hi", "line 1 00FFFF kind 0 m919", "line 19 00FFFF kind 0 m919",
-                show, "line 1 00FFFF kind 2 ( From Guildmax ) : hi / Guildmax", "whisper name Guildmax" } },
+        { "a stranger like a guild member only", Whisper("Guildmax", "hi"),
+            { "route Guildmax 222222 0 Guildmax : hi", "line 1 00FFFF kind 0 m919", "line 19 00FFFF kind 0 m919", show,
+                "line 1 00FFFF kind 2 ( From Guildmax ) : hi / Guildmax", "whisper name Guildmax" } },
         { "the own name gives no line", Whisper("Myself9", "hi"), { "route Myself9 222222 0 Myself9 : hi" } },
-        { "the text ends at its first zero",
-            Whisper("Carl", std::string("hi\0junk", 7)),
+        { "the text ends at its first zero", Whisper("Carl", std::string("hi\0junk", 7)),
             { "route Carl 222222 0 Carl : hi", show, "line 1 00FFFF kind 2 ( From Carl ) : hi / Carl",
                 "whisper name Carl" } },
     };
@@ -173,7 +166,8 @@ TEST_F(WhisperPacketsTest, AwayRepliesSkipRepliesAndStillAnswerTheOwnName)
     EXPECT_EQ(Run(Whisper("Myself9", "hi")),
         (std::vector<std::string> { "route Myself9 222222 0 Myself9 : hi", "input text AWAY:brb", "input text " }));
     const std::vector<std::string> reply = Run(Whisper("Carl", "AWAY:later"));
-    EXPECT_EQ(std::count_if(reply.begin(), reply.end(), [](const std::string& l) { return l.rfind("input text", 0) == 0; }),
+    EXPECT_EQ(
+        std::count_if(reply.begin(), reply.end(), [](const std::string& l) { return l.rfind("input text", 0) == 0; }),
         0);
     // Into an open whisper window: the reply too.
     host.whisperWindows["Carl"] = nullptr;
@@ -196,16 +190,29 @@ TEST_F(WhisperPacketsTest, AdministratorWhispersFillTheAnnouncementBalloon)
     // In the chat window the balloon shows the administrator line, reusing the balloon.
     const std::uint32_t serial = mode->announceBalloon;
     Run(WhisperV2(150, "Boss", "again"));
-    Run(ByteWriter()
-            .U16(0x09DE)
-            .U16(33 + 3)
-            .U32(0)
-            .Fixed("Boss", 24)
-            .U8(1)
-            .Bytes("now")
-            .Data());
+    Run(ByteWriter().U16(0x09DE).U16(33 + 3).U32(0).Fixed("Boss", 24).U8(1).Bytes("now").Data());
     EXPECT_EQ(AnnouncementLine(), "[ Boss ] : now");
     EXPECT_EQ(mode->announceBalloon, serial);
+}
+
+// An administrator's whisper of 65,000 bytes wrapped into some 900 lines, and the balloon took
+// the height of all of them (a picture of 43 MB). It keeps its first lines only.
+TEST_F(WhisperPacketsTest, ALongAnnouncementKeepsTheBalloonsLineCap)
+{
+    host.whisperWindows["Boss"] = nullptr;
+    std::string text;
+    for (int n = 0; text.size() < 65000; ++n) {
+        text += "word" + std::to_string(n) + " ";
+    }
+    text.resize(65000);
+    Run(Whisper("Boss", text, true));
+    auto* balloon = dynamic_cast<UITransBalloonText*>(host.FindWindowBySerial(mode->announceBalloon));
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->GetLine(0).rfind("[ Boss ] : word0 ", 0), 0u);
+    EXPECT_FALSE(balloon->GetLine(UITransBalloonText::kMaxLines - 1).empty());
+    EXPECT_TRUE(balloon->GetLine(UITransBalloonText::kMaxLines).empty());
+    EXPECT_LT(balloon->GetHeight(), 768);
+    host.whisperWindows.clear();
 }
 
 TEST_F(WhisperPacketsTest, SendResultsPrintUnlessSwallowedAndReachTheLog)

@@ -21,6 +21,7 @@
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/dialogs/uibasicinfownd.h"
 #include "windows/hud/uiescoptionwnd.h"
+#include "world/actorpicknode.h"
 #include "world/gameobject.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -56,6 +58,21 @@ constexpr int kHurtAction = 4;
 // The effect of a base level reached.
 constexpr const char* kLevelEffect = "scripted 371";
 constexpr int kRestartButtonIndex = 6;
+// The box looked at around an item on the ground (half its width, its height above the foot),
+// the spacing of the points tried for a click on it, and the pick-up's tries and the frames
+// between them.
+constexpr int kItemBoxHalf = 25;
+constexpr int kItemBoxAbove = 35;
+constexpr int kPickProbeStep = 3;
+constexpr int kPickUpTries = 10;
+constexpr std::uint32_t kPickUpRetryFrames = 60;
+// The red bar's pixels at the least in the gauge at 30 of 200 hit points: its caps and a few
+// middle pieces, six rows high, less the number written over it.
+constexpr std::size_t kLowBarPixels = 40;
+// The same under the character: its hit-point bar at 15 % of 58 pixels, three rows high, of
+// which the screenshot's halved colour resolution leaves the middle row clearly red at the
+// least.
+constexpr std::size_t kLowOwnGaugePixels = 5;
 
 CGameActor* ActorOf(CWorld& world, std::uint32_t id)
 {
@@ -88,6 +105,31 @@ std::optional<std::array<int, 2>> ClickPointOf(CGameMode& mode, const CGameObjec
     }
     const std::array<int, 2> at = ScreenPoint(mode, object->Position());
     return std::array<int, 2> { at[0], at[1] - lift };
+}
+
+// Where a click picks the object: the point of its box nearest its foot where the frame last
+// drawn picks it, and not an actor standing over it, as a person points until the cursor shows
+// the object; nothing while it is covered.
+std::optional<std::array<int, 2>> PickablePointOf(CGameMode& mode, const CGameObject* object, std::uint32_t id)
+{
+    const std::optional<SScreenRect> box = BoxOf(mode, object, kItemBoxHalf, kItemBoxAbove);
+    if (!box) {
+        return std::nullopt;
+    }
+    const std::array<int, 2> foot = ScreenPoint(mode, object->Position());
+    std::optional<std::array<int, 2>> nearest;
+    int nearestDistance = 0;
+    for (int y = box->top; y < box->bottom; y += kPickProbeStep) {
+        for (int x = box->left; x < box->right; x += kPickProbeStep) {
+            const SPickRecord* picked = g_ActorPickNode.Pick(float(x), float(y));
+            const int distance = std::abs(x - foot[0]) + std::abs(y - foot[1]);
+            if (picked && std::uint32_t(picked->objectId) == id && (!nearest || distance < nearestDistance)) {
+                nearest = std::array<int, 2> { x, y };
+                nearestDistance = distance;
+            }
+        }
+    }
+    return nearest;
 }
 
 bool StandsOn(CGameMode& mode, CWorld& world, std::array<int, 2> cell)
@@ -132,6 +174,28 @@ UIWindow* YesButton()
     return yes != buttons.end() ? *yes : nullptr;
 }
 
+// The pixels inside the rectangle of the gauge's low bar: red well above green and blue (the
+// window lightens the sample's red picture, as it does the blue one).
+std::size_t RedPixelsInside(const SDecodedJpeg& image, const SScreenRect& rect)
+{
+    constexpr int kAbove = 80;
+    std::size_t count = 0;
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, image.height); ++y) {
+        for (int x = std::max(rect.left, 0); x < std::min(rect.right, image.width); ++x) {
+            const std::uint32_t pixel = image.At(x, y);
+            const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+            count += r > g + kAbove && r > b + kAbove ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Above none but under a quarter of the maximum: the gauge's red look.
+bool LowHitPoints()
+{
+    return g_clientState.m_own.m_hp > 0 && g_clientState.m_own.m_hp * 4 < g_clientState.m_own.m_maxHp;
+}
+
 // What the road saw between its screenshots, looked at once a frame.
 struct SFightSeen {
     bool attackMotion = false;
@@ -141,6 +205,8 @@ struct SFightSeen {
     std::int64_t startExp = -1;
     std::optional<SScreenRect> mossBox;
     std::optional<SScreenRect> dropBox;
+    // The gauge under the own character while its hit points were low.
+    std::optional<SScreenRect> lowOwnGauge;
     // Since when the character has stood idle beside a living beetle during a fight step.
     std::optional<std::uint32_t> idleSinceMs;
 };
@@ -199,7 +265,10 @@ void AddFightRoad(CTownSession& session, SFightSeen& seen)
             seen.mossBox = BoxOf(mode, moss);
         }
         if (const CGameObject* drop = world.GetItemByAID(kDropObject)) {
-            seen.dropBox = BoxOf(mode, drop, 25, 35);
+            seen.dropBox = BoxOf(mode, drop, kItemBoxHalf, kItemBoxAbove);
+        }
+        if (LowHitPoints() && mode.PlayerGaugeSerial() != 0) {
+            seen.lowOwnGauge = ScreenRectOf(g_WindowMgr->FindWindowBySerial(mode.PlayerGaugeSerial()));
         }
         const bool fighting = std::ranges::any_of(kFightSteps, [&session](const char* name) {
             const std::size_t index = session.IndexOf(name);
@@ -269,23 +338,31 @@ void AddFightRoad(CTownSession& session, SFightSeen& seen)
         .windowId = basic,
         .changed = [] { return BasicWindow() ? ScreenRectOf(BasicWindow()->BaseExpGauge()) : std::nullopt; },
         .note = note });
+    // The beetle, back at its home and wandering, may stand over its drop: the click goes where
+    // the potion itself is picked, once it is.
     session.Add({ .name = "the pick-up",
         .actions = { [](CTownSession& s) {
-            s.ClickAt(ClickPointOf(s.Mode(), s.World().GetItemByAID(kDropObject), 5), "the dropped potion");
+            s.ClickAt(PickablePointOf(s.Mode(), s.World().GetItemByAID(kDropObject), kDropObject),
+                "the dropped potion where it is picked");
         } },
         .done = [&session] { return HeldCount(kDropItem) == 1 && !session.World().GetItemByAID(kDropObject); },
         .windowId = basic,
         .requests = { "pick up 2130706433" },
         .changed = [&seen] { return seen.dropBox; },
         .note = note,
-        .change = { .pixels = 20 } });
+        .change = { .pixels = 20 },
+        .again = kPickUpTries,
+        .againFrames = kPickUpRetryFrames });
+    // Back at its home after a few seconds, which a slow machine's pick-up may outlast: compared
+    // with the screenshot where it had gone.
     session.Add({ .name = "the beetle back",
         .done = [&session] { return ActorOf(session.World(), kMossId) != nullptr; },
         .windowId = basic,
         .requests = { "110000211 back" },
         .changed = [&seen] { return seen.mossBox; },
         .note = note,
-        .change = { .pixels = 100 } });
+        .change = { .pixels = 100 },
+        .comparedWith = "the beetle gone" });
     session.Add({ .name = "the level",
         .actions = { [](CTownSession& s) { CtrlClickObject(s, kMossId, "the moss beetle again"); } },
         .done = [] { return g_clientState.m_baseLevel >= 2; },
@@ -295,15 +372,27 @@ void AddFightRoad(CTownSession& session, SFightSeen& seen)
         .note = note,
         .change = { .pixels = 300 },
         .lookFrames = 6 });
-    session.Add({ .name = "the death",
+    // The stag beetle's first blow leaves the character under a quarter of its hit points (if
+    // the moss beetle had not), its second, seconds later, kills: the screenshot between shows
+    // the gauge red.
+    session.Add({ .name = "the hit points run low",
         .actions = { [](CTownSession& s) { ClickObject(s, kStagId, "the stag beetle"); } },
+        .done = [] { return LowHitPoints(); },
+        .windowId = basic,
+        .requests = { "attack 110000212", "110000212 hits for" },
+        .changed = [] { return BasicWindow() ? ScreenRectOf(BasicWindow()->HpGauge()) : std::nullopt; },
+        .note = note,
+        .change = { .pixels = 2 },
+        .lookFrames = 0,
+        .again = 3,
+        .againFrames = 200 });
+    session.Add({ .name = "the death",
         .done = [] { return RestartMenu() != nullptr; },
         .windowId = UIEscOptionWnd::kWindowId,
-        .requests = { "attack 110000212", "110000212 hits for 400, 0 left", "player died" },
+        .requests = { "player died" },
         .note = note,
         .change = { .mean = 4 },
-        .lookFrames = 200,
-        .again = 3 });
+        .lookFrames = 200 });
     session.Add({ .name = "the return to the save point",
         .actions = { [](CTownSession& s) {
                         UIEscOptionWnd* menu = RestartMenu();
@@ -362,4 +451,14 @@ TEST(SampleFieldEndToEnd, FightsABeetleTakesItsDropGrowsDiesAndReturnsToTheSaveP
     EXPECT_GT(ChangedPixels(shots.front(), shots[experience.shot], *experience.rect), 2u) << context;
     // The level's effect was launched on the own character.
     EXPECT_NE(LaunchLines().find(kLevelEffect), std::string::npos) << context;
+    // The hit-point gauge's bar turned red once the hit points ran low; at full hit points, in
+    // the first screenshot, it was not.
+    const STownStepSeen& low = session.SeenOf("the hit points run low");
+    ASSERT_TRUE(low.rect && low.shot > 0 && low.shot < shots.size()) << context;
+    EXPECT_GT(RedPixelsInside(shots[low.shot], *low.rect), kLowBarPixels) << context;
+    EXPECT_EQ(RedPixelsInside(shots.front(), *low.rect), 0u) << context;
+    // So did the gauge under the character, which shows the hit points as they change.
+    ASSERT_TRUE(seen.lowOwnGauge) << context;
+    EXPECT_GT(RedPixelsInside(shots[low.shot], *seen.lowOwnGauge), kLowOwnGaugePixels) << context;
+    EXPECT_EQ(RedPixelsInside(shots.front(), *seen.lowOwnGauge), 0u) << context;
 }

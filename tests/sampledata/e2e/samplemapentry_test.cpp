@@ -7,12 +7,13 @@
 #include "3dlib/renderer.h"
 #include "app/client.h"
 #include "appbase/launchlog.h"
+#include "gamedata/mapinfomgr.h"
 #include "mode/game/gamemode.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/virtualkey.h"
 #include "state/displaysettings.h"
 #include "ui/manager/uiwindowmgr.h"
-#include "windows/dialogs/uitipboxwnd.h"
 #include "world/gameobject.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -33,9 +34,10 @@
 
 namespace {
 
-// Frames in the map before the first screenshot, which shows the map's name banner (it stays
-// for five seconds of real time from the entry).
-constexpr std::uint32_t kFirstShotFrames = 5;
+// The time from the first frame in the map to the first screenshot, which shows the map's name
+// banner: past the screen's fade from black (a quarter of a second), well within the banner's
+// five seconds from the entry, however long the frames.
+constexpr std::uint32_t kFirstShotMs = 400;
 // Frames in the map before the click, and between the click and the screenshot; a screen is
 // looked at this long before the player acts.
 constexpr std::uint32_t kSettleFrames = 60;
@@ -81,6 +83,8 @@ SScreenRect BannerRibbon(int width, int height)
 // leads to, a screenshot and the window's close button.
 struct SMapVisit {
     const SSampleManifest& manifest;
+    // The time of the first frame in the map.
+    std::optional<std::uint32_t> enteredMs {};
     bool firstShot = false;
     // Position of the own character just before the click and at the screenshot; nothing
     // while there is no own character.
@@ -125,23 +129,22 @@ struct SMapVisit {
         if (world.Player()) {
             position = world.Player()->Position();
         }
-        if (!firstShot && inMap >= kFirstShotFrames) {
+        if (!enteredMs) {
+            enteredMs = plat::Ms32();
+        }
+        if (!firstShot && plat::Ms32() - *enteredMs >= kFirstShotMs) {
             firstShot = true;
-            player.Note("takes a screenshot of the map's first moments");
-            player.Press(plat::VK_SNAPSHOT);
+            const bool banner = g_MapInfoMgr && g_MapInfoMgr->HasBanner();
+            player.Note("takes a screenshot of the map's first moments, " + std::to_string(plat::Ms32() - *enteredMs)
+                + " ms after the first frame in it, " + (banner ? "with" : "without") + " the banner");
+            player.PressNow(window, plat::VK_SNAPSHOT);
             return;
         }
         // The tip box opens at the first entry into the world, over the middle of the screen;
-        // the player closes it with its close button (415, 341 in the box) before anything else.
+        // the player closes it before anything else.
         if (!tipsClosed && inMap >= kSettleFrames / 2) {
             tipsClosed = true;
-            if (UIWindow* tips = g_WindowMgr ? g_WindowMgr->GetWindow(UITipboxWnd::kWindowId) : nullptr) {
-                int x = 415 + 10;
-                int y = 341 + 5;
-                tips->GetGlobalCoor(x, y);
-                player.Note("closes the tip box");
-                player.Click(window, x, y);
-            }
+            player.CloseTipBox(window);
             return;
         }
         if (!portalShot && inMap >= kSettleFrames) {

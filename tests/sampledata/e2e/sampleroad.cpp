@@ -5,6 +5,7 @@
 #include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/game/gamemode.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/display.h"
 #include "platform/msgbox.h"
@@ -14,6 +15,7 @@
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uichathisbox.h"
 #include "ui/uicolours.h"
+#include "windows/dialogs/uitipboxwnd.h"
 #include "windows/hud/uinewchatwnd.h"
 #include "world/world.h"
 
@@ -70,10 +72,14 @@ int VirtualKeyOf(char c)
 int Slot(int windowId)
 {
     switch (windowId) {
-    case kNoticeConfirmWnd: return 0;
-    case kLoginWnd: return 1;
-    case kServerSelectWnd: return 2;
-    default: return 3;
+    case kNoticeConfirmWnd:
+        return 0;
+    case kLoginWnd:
+        return 1;
+    case kServerSelectWnd:
+        return 2;
+    default:
+        return 3;
     }
 }
 
@@ -102,14 +108,17 @@ constexpr int kAnyFreePort = 0;
 
 } // namespace
 
-CSampleRoadPlayer::CSampleRoadPlayer(SampleMapStep mapStep)
+CSampleRoadPlayer::CSampleRoadPlayer(SampleMapStep mapStep, SampleAwayStep awayStep)
     : m_mapStep(std::move(mapStep))
+    , m_awayStep(std::move(awayStep))
 {
 }
 
 void CSampleRoadPlayer::OnFrame(plat::Window& window)
 {
-    ++m_frame;
+    if (m_frame++ == 0) {
+        m_startMs = plat::Ms32();
+    }
     NoteErrorLines();
     if (m_releaseAt != 0 && m_frame >= m_releaseAt) {
         window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::ButtonUp, m_releaseX, m_releaseY));
@@ -130,12 +139,19 @@ void CSampleRoadPlayer::OnFrame(plat::Window& window)
         if (!world || !world->Ground()) {
             return;
         }
+        // The login screens met again after the map (a return to the character list) are new
+        // screens, whatever their addresses.
+        m_handled.fill(nullptr);
+        m_seenAt.fill(0);
         if (!groundLoaded) {
             groundLoaded = true;
             m_mapFrom = m_frame;
             Note("in the map " + mode->WorldName());
         }
         m_mapStep(*this, window, *mode, *world, m_frame - m_mapFrom);
+        return;
+    }
+    if (groundLoaded && m_awayStep && m_awayStep(*this, window)) {
         return;
     }
     for (const int windowId : { kNoticeConfirmWnd, kLoginWnd, kServerSelectWnd, kCharSelectWnd }) {
@@ -166,12 +182,36 @@ void CSampleRoadPlayer::OnFrame(plat::Window& window)
 
 void CSampleRoadPlayer::Note(const std::string& line)
 {
-    trail += "frame " + std::to_string(m_frame) + ": " + line + "\n";
+    // The time beside the frame: on a slow machine a frame may take longer than what it shows.
+    const std::uint32_t sinceMs = plat::Ms32() - m_startMs;
+    trail += "frame " + std::to_string(m_frame) + " (" + std::to_string(sinceMs / 1000) + "."
+        + std::to_string(sinceMs % 1000 / 100) + " s): " + line + "\n";
 }
 
 void CSampleRoadPlayer::Press(int virtualKey)
 {
     m_keys.push_back(TypedKey(virtualKey, 0));
+}
+
+void CSampleRoadPlayer::CloseTipBox(plat::Window& window)
+{
+    UIWindow* tips = g_WindowMgr ? g_WindowMgr->GetWindow(UITipboxWnd::kWindowId) : nullptr;
+    if (!tips) {
+        return;
+    }
+    // The close button stands at (415, 341) in the box.
+    int x = 415 + 10;
+    int y = 341 + 5;
+    tips->GetGlobalCoor(x, y);
+    Note("closes the tip box");
+    Click(window, x, y);
+}
+
+void CSampleRoadPlayer::PressNow(plat::Window& window, int virtualKey)
+{
+    for (const plat::InputEvent& event : TypedKey(virtualKey, 0)) {
+        window.Inject(event);
+    }
 }
 
 void CSampleRoadPlayer::Click(plat::Window& window, int x, int y)
@@ -233,6 +273,9 @@ void CSampleRoadPlayer::Act(int windowId)
         Press(plat::VK_RETURN);
         break;
     default:
+        if (windowId == kCharSelectWnd && atCharacterChoice) {
+            atCharacterChoice();
+        }
         Note("Enter on window " + std::to_string(windowId));
         Press(plat::VK_RETURN);
         break;

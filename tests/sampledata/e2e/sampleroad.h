@@ -39,11 +39,15 @@ class CSampleRoadPlayer;
 using SampleMapStep = std::function<void(
     CSampleRoadPlayer& player, plat::Window& window, CGameMode& mode, CWorld& world, std::uint32_t framesInMap)>;
 
+// What the player does outside the map once it has been in it, once a frame: true when it took
+// the frame, so that the road's own screens (the login window among them) are left alone.
+using SampleAwayStep = std::function<bool(CSampleRoadPlayer& player, plat::Window& window)>;
+
 // The player: one step per screen, each done once when its window is open and has been looked
 // at; in the map, the owner's step. What it saw and did is kept in its trail.
 class CSampleRoadPlayer {
 public:
-    explicit CSampleRoadPlayer(SampleMapStep mapStep);
+    explicit CSampleRoadPlayer(SampleMapStep mapStep, SampleAwayStep awayStep = {});
 
     void OnFrame(plat::Window& window);
 
@@ -51,17 +55,26 @@ public:
     void Note(const std::string& line);
     // A key pressed and released, sent in a frame of its own.
     void Press(int virtualKey);
+    // A key pressed and released in this frame, which reads it: for a screenshot of what this
+    // frame draws.
+    void PressNow(plat::Window& window, int virtualKey);
     // A left click at a screen point, as a person clicks: the pointer moves there and the
     // button goes down now, and up a few frames later (a press released within the frame it
     // was made in is never seen pressed).
     void Click(plat::Window& window, int x, int y);
     // Each character typed as a key of its own, one a frame.
     void Type(const std::string& text);
+    // Closes the tip box that opens over the middle of the screen at the first entry into the
+    // world, with its close button; nothing when it is not open.
+    void CloseTipBox(plat::Window& window);
     // The lines the chat window has shown in the error colour (as UTF-8).
     const std::set<std::string>& ErrorLines() const { return m_errorLines; }
 
     bool groundLoaded = false;
     std::string trail;
+    // Called when the player, having looked at the character list, is about to choose: what a
+    // road looks at there. Unset: nothing.
+    std::function<void()> atCharacterChoice;
 
 private:
     void NoteOpenWindows();
@@ -69,7 +82,10 @@ private:
     void Act(int windowId);
 
     SampleMapStep m_mapStep;
+    SampleAwayStep m_awayStep;
     std::uint32_t m_frame = 0;
+    // The time of the first frame.
+    std::uint32_t m_startMs = 0;
     std::string m_openWindows;
     std::deque<std::vector<plat::InputEvent>> m_keys;
     std::uint32_t m_mapFrom = 0;

@@ -1,9 +1,10 @@
 // The sample skills cast in the sample map: the scripted player of the sample road presses the
-// shortcut keys 1 to 4, aims where a skill asks for it, and takes a screenshot a fixed number of
-// frames after each cast (for a skill aimed at the monster, after its last effect there began)
-// and another once its effects have ended. The test checks what the server saw, what the effect
-// code launched and that it all ended, the waves asked for, and the screenshots against the one
-// taken before the first cast.
+// shortcut keys 1 to 4, aims where a skill asks for it, and takes a screenshot once each cast's
+// effects have begun, a fixed time after the key (for a skill aimed at the monster, after its last
+// effect there began), and another once its effects have ended. Effects run by the clock, however
+// many frames draw them, so the road's waits for them are times, not frames. The test checks what the server saw, what
+// the effect code launched and that it all ended, the waves asked for, and the screenshots against the one taken before
+// the first cast.
 #include "3dlib/renderer.h"
 #include "app/client.h"
 #include "appbase/launchlog.h"
@@ -11,9 +12,9 @@
 #include "effect/primitives/effectprim.h"
 #include "effect/scripted/qeneffect.h"
 #include "mode/game/gamemode.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "ui/manager/uiwindowmgr.h"
-#include "windows/dialogs/uitipboxwnd.h"
 #include "world/gameobject.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -40,13 +41,13 @@
 namespace {
 
 constexpr std::uint32_t kSettleFrames = 60;
-// Frames from a key to the screenshot that shows the skill, and the most a cast's effects may
-// take to end.
-constexpr std::uint32_t kShowFrames = 20;
+// The time from a key to the screenshot that shows the skill, once its effects have begun.
+constexpr std::uint32_t kShowMs = 330;
 // Frames from a key to the click that aims the skill.
 constexpr std::uint32_t kAimFrames = 5;
-// Frames from the last launch of a skill aimed at the monster to the screenshot of its target.
-constexpr std::uint32_t kTargetShowFrames = 3;
+// The time from the last launch of a skill aimed at the monster to the screenshot of its target.
+constexpr std::uint32_t kTargetShowMs = 50;
+// The most frames a cast's effects may take to begin and to end.
 constexpr std::uint32_t kEndFrames = 1500;
 constexpr std::uint32_t kRoadFrames = 6000;
 
@@ -69,8 +70,9 @@ struct SLiveCounts {
     }
 };
 
-// Frames over which the baseline counts are watched before the first cast.
-constexpr std::uint32_t kBaselineFrames = 400;
+// The time over which the baseline counts are watched before the first cast: the map's own
+// effects come and go by the clock.
+constexpr std::uint32_t kBaselineMs = 6600;
 
 SLiveCounts LiveCounts()
 {
@@ -120,10 +122,12 @@ SBox FirstStatusSlot(int screenWidth)
 // What became of one cast.
 struct SCastSeen {
     std::uint32_t keyFrame = 0;
+    std::uint32_t keyMs = 0;
     bool aimed = false;
     std::uint32_t shotFrame = 0;
-    // Skills aimed at the monster: the frame their last launch was seen.
+    // The frame and the time everything the skill launches had been launched.
     std::uint32_t lastLaunchFrame = 0;
+    std::uint32_t lastLaunchMs = 0;
     // The frame the live counts were back at the baseline, or the last frame waited for.
     std::uint32_t endedFrame = 0;
     bool ended = false;
@@ -201,6 +205,8 @@ struct SCasting {
     bool baselineShot = false;
     SLiveCounts baseline {};
     std::uint32_t nextAt = kSettleFrames;
+    // The time the baseline screenshot was asked for.
+    std::uint32_t baselineMs = 0;
     bool closed = false;
 
     // A click where the object stands, a little above its feet.
@@ -225,13 +231,7 @@ struct SCasting {
         // The tip box that opens at the first entry covers the caster: its close button first.
         if (!tipsClosed && inMap >= kSettleFrames / 2) {
             tipsClosed = true;
-            if (UIWindow* tips = g_WindowMgr ? g_WindowMgr->GetWindow(UITipboxWnd::kWindowId) : nullptr) {
-                int x = 415 + 10;
-                int y = 341 + 5;
-                tips->GetGlobalCoor(x, y);
-                player.Note("closes the tip box");
-                player.Click(window, x, y);
-            }
+            player.CloseTipBox(window);
             return;
         }
         if (baselineShot && !seen.empty() && seen.front().keyFrame == 0) {
@@ -245,7 +245,10 @@ struct SCasting {
             player.Note("takes the baseline screenshot (" + Describe(baseline) + ")");
             player.Press(plat::VK_SNAPSHOT);
             baselineShot = true;
-            nextAt = inMap + kBaselineFrames;
+            baselineMs = plat::Ms32();
+            return;
+        }
+        if (seen.front().keyFrame == 0 && plat::Ms32() - baselineMs < kBaselineMs) {
             return;
         }
         if (current >= skills.size()) {
@@ -258,6 +261,7 @@ struct SCasting {
         const SSampleSkill& skill = skills[current];
         if (cast.keyFrame == 0) {
             cast.keyFrame = inMap;
+            cast.keyMs = plat::Ms32();
             player.Note("presses key " + std::to_string(skill.slot + 1) + " for skill " + std::to_string(skill.id));
             player.Press('1' + skill.slot);
             nextAt = inMap + kAimFrames;
@@ -265,7 +269,6 @@ struct SCasting {
         }
         if (!cast.aimed) {
             cast.aimed = true;
-            nextAt = cast.keyFrame + kShowFrames;
             if (skill.aim == SSampleSkill::EAim::Monster) {
                 Aim(player, window, mode, world.GetAnyActorByAID(SSampleMonster::kActorId), "the monster");
             }
@@ -279,14 +282,20 @@ struct SCasting {
             return;
         }
         const bool atMonster = skill.aim == SSampleSkill::EAim::Monster;
-        if (atMonster && cast.lastLaunchFrame == 0) {
-            // Its last effect, on the monster, comes once the casting time has passed.
+        if (cast.lastLaunchFrame == 0) {
+            // A skill aimed at the monster launches its last effect there once the casting
+            // time has passed.
             if (AllLaunched(skill.id, cast.keyFrame, inMap) || inMap >= cast.keyFrame + kEndFrames) {
                 cast.lastLaunchFrame = inMap;
-                nextAt = inMap + kTargetShowFrames;
-            } else {
-                nextAt = inMap + 1;
+                cast.lastLaunchMs = plat::Ms32();
             }
+            nextAt = inMap + 1;
+            return;
+        }
+        const bool shotDue
+            = atMonster ? plat::Ms32() - cast.lastLaunchMs >= kTargetShowMs : plat::Ms32() - cast.keyMs >= kShowMs;
+        if (cast.shotFrame == 0 && !shotDue) {
+            nextAt = inMap + 1;
             return;
         }
         if (cast.shotFrame == 0) {
@@ -303,9 +312,10 @@ struct SCasting {
                     cast.box = ScreenBoxOf(*unit, mode);
                 }
             }
-            player.Note("takes the screenshot of skill " + std::to_string(skill.id) + " around " + std::to_string(cast.box.left)
-                + ", " + std::to_string(cast.box.top) + " (" + Describe(LiveCounts()) + ")");
-            player.Press(plat::VK_SNAPSHOT);
+            player.Note("takes the screenshot of skill " + std::to_string(skill.id) + " around "
+                + std::to_string(cast.box.left) + ", " + std::to_string(cast.box.top) + " (" + Describe(LiveCounts())
+                + ")");
+            player.PressNow(window, plat::VK_SNAPSHOT);
             nextAt = inMap + 1;
             return;
         }
@@ -320,8 +330,8 @@ struct SCasting {
                 nextAt = inMap + 1;
                 return;
             } else {
-                player.Note("the effects of skill " + std::to_string(skill.id) + " did not end: "
-                    + Describe(LiveCounts()));
+                player.Note(
+                    "the effects of skill " + std::to_string(skill.id) + " did not end: " + Describe(LiveCounts()));
                 cast.endedFrame = inMap;
             }
             player.Press(plat::VK_SNAPSHOT);
@@ -468,8 +478,8 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
     const std::optional<int> serverExit = server.Wait();
     const std::string log = server.Log();
     const std::string context = "the player's trail:\n" + player.trail + "the effect log:\n"
-        + LogText(g_effectLaunchLog) + "the wave log:\n" + LogText(g_waveLog) + "the client's errors:\n"
-        + clientErrors + "the server's log:\n" + log + server.Errors();
+        + LogText(g_effectLaunchLog) + "the wave log:\n" + LogText(g_waveLog) + "the client's errors:\n" + clientErrors
+        + "the server's log:\n" + log + server.Errors();
 
     EXPECT_EQ(exitCode, kExitNormal) << context;
     EXPECT_EQ(serverExit, 0) << context;
@@ -520,7 +530,8 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
         ASSERT_TRUE(DecodeJpeg(ReadBytes(shots[2 + 2 * i]), after)) << shots[2 + 2 * i];
         const auto boxPixels
             = std::size_t(cast.box.right - cast.box.left) * std::size_t(cast.box.bottom - cast.box.top);
-        EXPECT_GT(MeanDifference(during, baseline, cast.box), 4.0) << name << " " << shots[1 + 2 * i];
+        EXPECT_GT(MeanDifference(during, baseline, cast.box), 4.0) << name << " " << shots[1 + 2 * i] << "\n"
+                                                                   << context;
         EXPECT_GT(PixelsTowards(during, baseline, cast.box, skill.signature), boxPixels / 20)
             << name << " " << shots[1 + 2 * i];
         EXPECT_LT(MeanColourShift(after, baseline, cast.box), 3.0) << name << " " << shots[2 + 2 * i];

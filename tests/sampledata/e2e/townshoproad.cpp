@@ -52,8 +52,7 @@ constexpr int kEquipTabY = 100;
 // The pointer rests on the keeper this far above its feet, for a few frames before the click.
 constexpr int kKeeperPointHeight = 30;
 constexpr std::uint32_t kPointFrames = 2;
-// Frames from a click's release to the next click of the same action (the second of a double
-// click, OK after a row): well within the double-click time.
+// Frames from a click's release to the next click of the same action (OK after a row).
 constexpr std::uint32_t kFollowUpFrames = 1;
 constexpr std::uint32_t kBuyDragFrames = 4;
 // Frames the screen is looked at after each step, and the least change of its screenshot.
@@ -118,13 +117,6 @@ std::optional<std::array<int, 2>> ItemTab()
     int y = tabs->GetTabLength(0) / 2;
     tabs->GetGlobalCoor(x, y);
     return std::array<int, 2> { x, y };
-}
-
-void ClickTwice(CTownSession& session, std::optional<std::array<int, 2>> at, const std::string& what)
-{
-    session.ClickAt(at, what);
-    session.Wait(kFollowUpFrames);
-    session.ClickAt(at, what);
 }
 
 void DragToBuy(CTownSession& session, int itemId)
@@ -279,7 +271,7 @@ void AddShopRoad(CTownSession& session, SShopRoadSeen& seen)
         STownStep& wear = AddShopStep(session,
             { .name = "wear item " + std::to_string(itemId),
                 .actions = { [itemId](CTownSession& s) {
-                    ClickTwice(s, SlotOf(kInventoryWnd, itemId), "item " + std::to_string(itemId));
+                    s.DoubleClickAt(SlotOf(kInventoryWnd, itemId), "item " + std::to_string(itemId));
                 } },
                 .done = [itemId, location] { return WornIn(location) == itemId; },
                 .windowId = kEquipWnd,

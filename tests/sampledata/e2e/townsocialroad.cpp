@@ -117,22 +117,6 @@ std::string LetterBody()
     return body ? body->GetText() : std::string();
 }
 
-std::string SocialState()
-{
-    std::string state = "windows:";
-    for (const int id : { kChatWnd, kItemWnd, kExchangeWnd, kExchangeAcceptWnd, kPartyAcceptWnd, kMailInboxWnd,
-             kMailComposeWnd, kMailContentsWnd }) {
-        if (const std::optional<SScreenRect> rect = WindowRect(id)) {
-            state += " " + std::to_string(id) + " (" + DescribeRect(*rect) + ")";
-        }
-    }
-    state += "; party members " + std::to_string(g_clientState.GetPartyMemberCount());
-    state += "; own item " + std::to_string(HeldCount(kOwnItemId));
-    state += "; partner's item " + std::to_string(HeldCount(kPartnerItemId));
-    state += "; attachment " + std::to_string(HeldCount(kAttachmentId));
-    return state;
-}
-
 // Alt held over the stack, the right button pressed and released, Alt released: each in a
 // frame of its own, as the keyboard state is read when the button's message is handled.
 std::vector<Action> OfferStack()
@@ -183,7 +167,23 @@ bool WhisperShows(const std::string& partner, std::string_view ending)
 
 } // namespace
 
-void AddSocialRoad(CTownSession& session, TestServerProcess& server, int stackOffered)
+std::string SocialState()
+{
+    std::string state = "windows:";
+    for (const int id : { kChatWnd, kItemWnd, kExchangeWnd, kExchangeAcceptWnd, kPartyAcceptWnd, kMailInboxWnd,
+             kMailComposeWnd, kMailContentsWnd }) {
+        if (const std::optional<SScreenRect> rect = WindowRect(id)) {
+            state += " " + std::to_string(id) + " (" + DescribeRect(*rect) + ")";
+        }
+    }
+    state += "; party members " + std::to_string(g_clientState.GetPartyMemberCount());
+    state += "; own item " + std::to_string(HeldCount(kOwnItemId));
+    state += "; partner's item " + std::to_string(HeldCount(kPartnerItemId));
+    state += "; attachment " + std::to_string(HeldCount(kAttachmentId));
+    return state;
+}
+
+std::vector<STownStep> SocialRoadSteps(TestServerProcess& server, int stackOffered)
 {
     const auto logHas = [&server](std::string line) {
         return [&server, line] { return server.Log().find(line) != std::string::npos; };
@@ -275,6 +275,13 @@ void AddSocialRoad(CTownSession& session, TestServerProcess& server, int stackOf
         step.note = SocialState;
         step.lookFrames = kSocialLookFrames;
         step.change.pixels = kChangedPixels;
+    }
+    return steps;
+}
+
+void AddSocialRoad(CTownSession& session, TestServerProcess& server, int stackOffered)
+{
+    for (STownStep& step : SocialRoadSteps(server, stackOffered)) {
         session.Add(std::move(step));
     }
 }

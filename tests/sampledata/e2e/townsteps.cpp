@@ -99,14 +99,39 @@ void CTownSession::Click(int x, int y)
     Then([x, y](plat::Window& window) { window.Inject(plat::InputEvent::Pointer(K::ButtonUp, x, y)); });
 }
 
-void CTownSession::ClickAt(std::optional<std::array<int, 2>> at, const std::string& what)
+std::optional<std::array<int, 2>> CTownSession::NoteClick(
+    std::optional<std::array<int, 2>> at, const std::string& how, const std::string& what)
 {
     if (!at) {
         Note("finds no " + what);
+    } else {
+        Note(how + " " + what + " at " + std::to_string((*at)[0]) + ", " + std::to_string((*at)[1]));
+    }
+    return at;
+}
+
+void CTownSession::ClickAt(std::optional<std::array<int, 2>> at, const std::string& what)
+{
+    if (NoteClick(at, "clicks", what)) {
+        Click((*at)[0], (*at)[1]);
+    }
+}
+
+void CTownSession::DoubleClickAt(std::optional<std::array<int, 2>> at, const std::string& what)
+{
+    using K = plat::InputEvent::Kind;
+    if (!NoteClick(at, "double-clicks", what)) {
         return;
     }
-    Note("clicks " + what + " at " + std::to_string((*at)[0]) + ", " + std::to_string((*at)[1]));
-    Click((*at)[0], (*at)[1]);
+    const int x = (*at)[0];
+    const int y = (*at)[1];
+    Then([x, y](plat::Window& window) {
+        window.Inject(plat::InputEvent::Pointer(K::MouseMove, x, y));
+        for (int click = 0; click < 2; ++click) {
+            window.Inject(plat::InputEvent::Pointer(K::ButtonDown, x, y));
+            window.Inject(plat::InputEvent::Pointer(K::ButtonUp, x, y));
+        }
+    });
 }
 
 void CTownSession::Drag(std::array<int, 2> from, std::array<int, 2> to, std::uint32_t frames)
@@ -250,7 +275,8 @@ void CTownSession::Step(CSampleRoadPlayer& player, plat::Window& window, std::ui
             seen.done = true;
             m_phase = EPhase::Looking;
             m_waitUntil = inMap + step.lookFrames;
-        } else if (seen.repeats < step.again && inMap - m_since >= step.lookFrames) {
+        } else if (seen.repeats < step.again
+            && inMap - m_since >= (step.againFrames ? step.againFrames : step.lookFrames)) {
             ++seen.repeats;
             m_action = 0;
             m_phase = EPhase::Acting;
@@ -290,10 +316,12 @@ void CTownSession::GiveUp(plat::Window& window, const std::string& why)
     window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
 }
 
-STownStart RunTownStart(CSampleRoad& road, CTownSession& session, std::uint32_t maxFrames)
+STownStart RunTownStart(
+    CSampleRoad& road, CTownSession& session, std::uint32_t maxFrames, std::function<void()> atCharacterChoice)
 {
     CSampleRoadPlayer player([&session](CSampleRoadPlayer& self, plat::Window& window, CGameMode& mode, CWorld& world,
                                  std::uint32_t inMap) { session.OnFrame(self, window, mode, world, inMap); });
+    player.atCharacterChoice = std::move(atCharacterChoice);
     RecordingMessageSink boxes;
     ScopedMessageSink routeBoxes(boxes);
     testing::internal::CaptureStderr();
@@ -358,7 +386,10 @@ void ExpectTownSteps(
         EXPECT_GT(rect.right - rect.left, 0) << step.name << "\n" << context;
         ASSERT_LT(seen.shot, shots.size()) << step.name << "\n" << context;
         ASSERT_GT(seen.shot, 0u) << step.name;
-        const SDecodedJpeg& before = shots[seen.shot - 1];
+        const std::size_t beforeShot
+            = step.comparedWith.empty() ? seen.shot - 1 : session.SeenOf(step.comparedWith).shot;
+        ASSERT_LT(beforeShot, seen.shot) << step.name;
+        const SDecodedJpeg& before = shots[beforeShot];
         const SDecodedJpeg& after = shots[seen.shot];
         if (step.change.mean > 0) {
             EXPECT_GT(MeanDifferenceInside(before, after, rect), step.change.mean)

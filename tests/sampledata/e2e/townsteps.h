@@ -55,11 +55,14 @@ struct STownStep {
     // What the client holds, noted at the step's screenshot.
     std::function<std::string()> note {};
     STownChange change {};
+    // The step whose screenshot this one's is compared with: the one before where empty.
+    std::string comparedWith {};
     // Frames the screen is looked at between the step's being done and its screenshot.
     std::uint32_t lookFrames = 20;
     // Times the actions are given again while the step is not done (a key pressed until a menu
-    // shows).
+    // shows), and the frames between (lookFrames where 0).
     int again = 0;
+    std::uint32_t againFrames = 0;
 };
 
 // What became of a step.
@@ -104,6 +107,9 @@ public:
     void Click(int x, int y);
     // A click on the point, or a note that `what` was not found.
     void ClickAt(std::optional<std::array<int, 2>> at, const std::string& what);
+    // A double click on the point as quick as a person's: both clicks within one frame, as they
+    // fall on a slow machine, whatever the frame rate.
+    void DoubleClickAt(std::optional<std::array<int, 2>> at, const std::string& what);
     // Pressed on one point, moved there over `frames` frames and let go, as a hand drags.
     void Drag(std::array<int, 2> from, std::array<int, 2> to, std::uint32_t frames);
     // The pointer to the screen's corner, clear of the windows (the game draws its own pointer).
@@ -131,6 +137,9 @@ private:
     void Step(CSampleRoadPlayer& player, plat::Window& window, std::uint32_t inMap);
     void GiveUp(plat::Window& window, const std::string& why);
     void Look(CSampleRoadPlayer& player, std::uint32_t inMap);
+    // The point, noted as clicked (`how`), or a note that `what` was not found.
+    std::optional<std::array<int, 2>> NoteClick(
+        std::optional<std::array<int, 2>> at, const std::string& how, const std::string& what);
 
     std::vector<STownStep> m_steps;
     std::vector<STownStepSeen> m_seen;
@@ -166,8 +175,10 @@ struct STownStart {
     std::string context;
 };
 
-// The program started once on the road with the session, for at most `maxFrames` frames.
-STownStart RunTownStart(CSampleRoad& road, CTownSession& session, std::uint32_t maxFrames);
+// The program started once on the road with the session, for at most `maxFrames` frames;
+// `atCharacterChoice` is the player's look at each character list it chooses from.
+STownStart RunTownStart(
+    CSampleRoad& road, CTownSession& session, std::uint32_t maxFrames, std::function<void()> atCharacterChoice = {});
 // The start ended well: the normal exit on both sides, nothing a new user should never meet, the
 // map reached and every step done.
 void ExpectCleanStart(const STownStart& start, const CTownSession& session);

@@ -35,12 +35,17 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "ui/controls/gamesceneview.h"
+#include "ui/controls/uibargraph.h"
+#include "ui/controls/uibargraphhomun.h"
+#include "ui/controls/uipetinfobargraph.h"
 #include "ui/manager/askedwindowids.h"
 #include "ui/manager/uirendertargetwnd.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowmgrhooks.h"
 #include "world/gameobject.h"
 #include "world/navigationhooks.h"
+#include "world/videoscreen.h"
+#include "world/videoscreenlist.h"
 #include "world/world.h"
 #include "world/worldeffecthooks.h"
 #include "world/worldobjectfactory.h"
@@ -48,6 +53,7 @@
 #include "sampledataset.h"
 #include "samplemanifest.h"
 #include "sampleroad.h"
+#include "samplevideo.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 
@@ -56,6 +62,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -271,8 +278,43 @@ std::vector<SRecordStates> ReadRecords()
     };
 }
 
-// The program started once on the sample data set; in its first frame the records are read
-// and then each asked-for window is made.
+// The values a gauge is drawn at in the walk, in hundredths of its maximum: a low one (the
+// red bar), a middle one and a full one. Kept for the run: the walked gauges read them through
+// pointers until the program ends.
+constexpr std::array<std::int32_t, 3> kGaugeLooks { 10, 50, 100 };
+constexpr std::int32_t kGaugeMaximum = 100;
+
+// Sets a gauge or bar to the value (of kGaugeMaximum); false for any other window.
+bool ShowGaugeAt(UIWindow& window, const std::int32_t& value)
+{
+    if (auto* bar = dynamic_cast<UIBarGraph*>(&window)) {
+        bar->SetRatio(static_cast<float>(value));
+    } else if (auto* pet = dynamic_cast<UIPetInfoBarGraph*>(&window)) {
+        pet->SetPercent(static_cast<std::uint32_t>(value));
+    } else if (auto* values = dynamic_cast<UIBarGraphHomun*>(&window)) {
+        values->SetValuePointers(&value, &kGaugeMaximum);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Every gauge and bar inside the window drawn at each of its looks, so that the pictures only a
+// low or a full gauge asks for are looked for as well as those of its first drawing.
+void DrawEveryGaugeLook(UIWindow& window)
+{
+    for (const std::int32_t& value : kGaugeLooks) {
+        if (ShowGaugeAt(window, value)) {
+            window.OnDraw();
+        }
+    }
+    for (UIWindow* child : window.Children()) {
+        DrawEveryGaugeLook(*child);
+    }
+}
+
+// The program started once on the sample data set; in its first frame the records are read,
+// each asked-for window is made and the gauges of every window are drawn at each look.
 class ProgramSetUp : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -322,6 +364,9 @@ protected:
             s_elsewhere[row.id].made = LookAtWindowsOf(row.id);
             g_WindowMgr->SetShownById(row.id, 0);
             s_elsewhere[row.id].hidden = LookAtWindowsOf(row.id).shown == 0;
+        }
+        for (UIWindow* window : g_WindowMgr->Windows()) {
+            DrawEveryGaugeLook(*window);
         }
     }
 
@@ -414,7 +459,8 @@ TEST_F(ProgramSetUp, TheWindowsOfAnIdMadeElsewhereCarryItAndAreHiddenByIt)
 }
 
 // The sample data set holds every picture that the walked windows load when they are made and
-// drawn, so a window added to the factory without its pictures in tools/sampledata fails here.
+// drawn, their gauges at every look, so a window added to the factory without its pictures in
+// tools/sampledata fails here.
 TEST_F(ProgramSetUp, EveryWalkedWindowFindsItsPicturesInTheSampleSet)
 {
     ASSERT_TRUE(s_looked) << "the program ran no frame; exit code " << s_exitCode;
@@ -456,6 +502,7 @@ struct SSceneAnswers {
     std::array<std::int32_t, 2> cell {};
     std::array<std::int32_t, 2> expectedCell {};
     bool outdoorMap = false;
+    bool videoScreenPlays = false;
 };
 
 SSceneAnswers AskTheScene(CGameMode& mode, CWorld& world)
@@ -483,6 +530,9 @@ SSceneAnswers AskTheScene(CGameMode& mode, CWorld& world)
     mode.WorldToCell(at[0], at[2], answers.expectedCell[0], answers.expectedCell[1]);
     const SWindowMgrHooks& windows = g_WindowMgr->Hooks();
     answers.outdoorMap = windows.isOutdoorMap && windows.isOutdoorMap();
+    auto* screens = dynamic_cast<CVideoScreenList*>(world.VideoScreens());
+    CVideoScreen* screen = screens ? screens->FindOrCreate(kSampleClipName, CVideoPlayer::kLoop) : nullptr;
+    answers.videoScreenPlays = screen && screen->Player().Stream();
     return answers;
 }
 
@@ -545,6 +595,7 @@ TEST_F(MapFrameSetUp, TheGameSceneHooksAnswerWithTheShownMap)
     EXPECT_TRUE(s_answers.playerCell);
     EXPECT_EQ(s_answers.cell, s_answers.expectedCell);
     EXPECT_TRUE(s_answers.outdoorMap) << "the sample field is not listed indoors";
+    EXPECT_TRUE(s_answers.videoScreenPlays) << "the field's video screen needs the program's video runtime";
 }
 
 } // namespace

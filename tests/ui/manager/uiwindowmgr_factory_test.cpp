@@ -59,6 +59,24 @@ TEST_F(WmFactoryTest, NewRuleWithASlotKeepsTheNewestInSlotAndMap)
     EXPECT_EQ(mgr.GetWindow(3), second);
 }
 
+// A monster's information (77) is made anew for every answer, so a server that sends answers
+// without end opened windows without end: the oldest goes once eight are open.
+TEST_F(WmFactoryTest, WindowsMadeAnewKeepAtMostEightOfOneIdOpen)
+{
+    Register({ 77 });
+    std::vector<UIWindow*> made;
+    for (int n = 0; n < 20; ++n) {
+        made.push_back(mgr.MakeWindow(77));
+        ASSERT_NE(made.back(), nullptr);
+    }
+    EXPECT_EQ(mgr.PendingDeleteCount(), 12u);
+    mgr.OnProcess(SMouseFrame {});
+    ASSERT_EQ(mgr.Windows().size(), UIWindowMgr::kMaxWindowsOfOneId);
+    EXPECT_EQ(mgr.Windows().front(), made[12]) << "the newest eight stay";
+    EXPECT_EQ(mgr.GetWindow(77), made.back());
+    EXPECT_TRUE(Destroyed("made0"));
+}
+
 TEST_F(WmFactoryTest, HistoryAndUnknownIds)
 {
     EXPECT_EQ(mgr.MakeWindow(13), nullptr) << "the factory makes nothing for 13";

@@ -1,3 +1,4 @@
+#include "gamedata/serverlistlimits.h"
 #include "state/clientstate.h"
 #include "ui/manager/menuwindow.h"
 #include "ui/manager/minipartywindow.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -70,9 +72,9 @@ public:
     }
     void Close() override { m_log.push_back("browser" + std::to_string(m_handle) + ":Close"); }
     bool Navigate(std::string_view) override { return true; }
-    void Show(bool) override {}
-    void ShowAddressBar(bool) override {}
-    void SetSize(int, int) override {}
+    void Show(bool) override { }
+    void ShowAddressBar(bool) override { }
+    void SetSize(int, int) override { }
 
     bool active = false;
     std::intptr_t owner = 0;
@@ -91,9 +93,7 @@ protected:
         g_clientState.ClearPartyList();
         g_clientState.ClearWindowPosList();
         SWindowMgrHooks hooks;
-        hooks.makeMiniPartyWnd = [this] {
-            return new FamMiniPartyWindow(log, "party" + std::to_string(m_made++));
-        };
+        hooks.makeMiniPartyWnd = [this] { return new FamMiniPartyWindow(log, "party" + std::to_string(m_made++)); };
         hooks.makeBrowser = [this](EBrowserKind, std::intptr_t, int, int) -> std::unique_ptr<IWebBrowser> {
             if (!browsersCreate) {
                 return std::make_unique<FamBrowser>(log, 0, false);
@@ -300,6 +300,43 @@ TEST_F(WmFamiliesTest, RebuildKeepsSavedMembersOnlyAndReattachesTheMenu)
     mgr.OnProcess(SMouseFrame {});
     EXPECT_TRUE(mgr.MiniPartyWnds().empty());
     EXPECT_EQ(g_clientState.FindWindowPos(2).m_valid, 0);
+}
+
+// A party list of 1,310 members (one packet at its longest) made a window per member and laid
+// the whole grid out after each, every move snapping against every window. The party keeps its
+// bound, each window is placed once, and the next list keeps the windows of the members it
+// names again and lets the others go.
+TEST_F(WmFamiliesTest, PartyListsMakeOneWindowPerMemberLaidOutOnce)
+{
+    for (int aid = 1; aid <= 1310; ++aid) {
+        SMemberInfo member = Member(aid, "m" + std::to_string(aid));
+        g_clientState.AddPartyMember(member);
+    }
+    ASSERT_EQ(g_clientState.GetPartyMemberCount(), int(kMaxPartyMembers));
+    g_clientState.AddWindowPos(2, 5);
+    mgr.MakeSavedMiniPartyWnds();
+    ASSERT_EQ(mgr.MiniPartyWnds().size(), kMaxPartyMembers);
+    EXPECT_EQ(Entries("party1:Move").size(), 1u);
+    EXPECT_EQ(std::size_t(std::ranges::count_if(
+                  log, [](const std::string& entry) { return entry.find(":Move(") != std::string::npos; })),
+        kMaxPartyMembers)
+        << "one move per window";
+    EXPECT_EQ(dynamic_cast<FamMiniPartyWindow*>(mgr.MiniPartyWnds()[1])->slot, 5) << "the saved slot";
+
+    log.clear();
+    g_clientState.ClearPartyList();
+    for (const int aid : { 2, 3, 9999 }) {
+        SMemberInfo member = Member(aid, "again" + std::to_string(aid));
+        g_clientState.AddPartyMember(member);
+    }
+    mgr.MakeSavedMiniPartyWnds();
+    ASSERT_EQ(mgr.MiniPartyWnds().size(), 3u);
+    EXPECT_EQ(dynamic_cast<FamMiniPartyWindow*>(mgr.MiniPartyWnds()[0])->member.m_name, "again2")
+        << "the kept window shows the new record";
+    EXPECT_EQ(dynamic_cast<FamMiniPartyWindow*>(mgr.MiniPartyWnds()[2])->member.m_aid, 9999);
+    EXPECT_EQ(mgr.PendingDeleteCount(), kMaxPartyMembers - 2) << "the others wait for the flush";
+    mgr.OnProcess(SMouseFrame {});
+    EXPECT_EQ(mgr.Windows().size(), 3u);
 }
 
 TEST_F(WmFamiliesTest, DraggedMiniPartyWindow)

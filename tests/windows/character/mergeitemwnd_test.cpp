@@ -4,6 +4,7 @@
 #include "chatlinerecorder.h"
 #include "windows/character/mergeitemwnd.h"
 
+#include "gamedata/serverlistlimits.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
 #include "support/faketextbackend.h"
@@ -11,6 +12,7 @@
 #include "ui/controls/uicheckbox.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
 #include "windows/windowsupport.h"
 
@@ -83,7 +85,7 @@ protected:
     {
         std::vector<int> checked;
         for (const CMergeItemWnd::SCell& cell : window.GetCells()) {
-            if (cell.box->GetCheck() == 1) {
+            if (cell.checked) {
                 checked.push_back(cell.index);
             }
         }
@@ -200,7 +202,7 @@ TEST_F(MergeItemWndTest, CtrlClickSelectsEveryStackOfOneItem)
     EXPECT_EQ(Checked(window), (std::vector<int> { 2, 5, 9 }));
     Click(window, 2, 0);
     EXPECT_EQ(Checked(window), (std::vector<int> {})) << "a group all checked is cleared";
-    window.GetCells()[4].box->OnLBtnDown(0, 0); // the box itself, with its key message
+    window.GetBoxes()[4]->OnLBtnDown(0, 0); // the box itself, with its key message
     EXPECT_EQ(Checked(window), (std::vector<int> { 2, 5, 9 }));
     window.OnLBtnDown(CellCentre(3, 2).first, CellCentre(3, 2).second);
     EXPECT_EQ(Checked(window), (std::vector<int> {})) << "a Ctrl click outside every cell clears all";
@@ -270,11 +272,12 @@ TEST_F(MergeItemWndTest, DrawsBoxesOnlyForStacksStillHeldAndNamesTheHoveredOne)
     AddStack(5, ItemTableScope::kBow, 7);
     CMergeItemWnd& window = Open({ 4, 5 });
     window.OnDraw();
-    const std::vector<CMergeItemWnd::SCell>& cells = window.GetCells();
-    EXPECT_FALSE(cells[0].box->IsShown());
-    EXPECT_TRUE(cells[1].box->IsShown());
-    EXPECT_EQ(cells[1].box->GetX(), 45);
-    EXPECT_EQ(cells[1].box->GetY(), 40);
+    const std::vector<UICheckBox*>& boxes = window.GetBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(boxes[0]->IsShown());
+    EXPECT_TRUE(boxes[1]->IsShown());
+    EXPECT_EQ(boxes[1]->GetX(), 45);
+    EXPECT_EQ(boxes[1]->GetY(), 40);
 
     window.OnMouseHover(CellCentre(0, 0).first, CellCentre(0, 0).second);
     EXPECT_TRUE(balloons.empty());
@@ -282,6 +285,42 @@ TEST_F(MergeItemWndTest, DrawsBoxesOnlyForStacksStillHeldAndNamesTheHoveredOne)
     window.OnMouseHover(x, y);
     EXPECT_EQ(balloons,
         (std::vector<SBalloon> { { g_clientState.GetItemByIndex(5).GetFullName() + " : 7", x + 512, y + 384 } }));
+}
+
+// A merge list as long as one packet holds (32,765 indexes) made a check box with a drawing
+// surface of its own for each. The list keeps its bound, only the visible cells have boxes, and
+// a box that scrolls onto another cell shows that cell's state and checks that cell.
+TEST_F(MergeItemWndTest, OnlyTheVisibleCellsOfTheLongestListHaveBoxes)
+{
+    std::vector<std::uint16_t> indexes;
+    for (int n = 0; n < 32765; ++n) {
+        indexes.push_back(std::uint16_t(n + 2));
+        if (n < 40) {
+            AddStack(n + 2, n % 2 == 0 ? ItemTableScope::kSword : ItemTableScope::kBow, 1);
+        }
+    }
+    CMergeItemWnd& window = Open(indexes);
+    EXPECT_EQ(window.GetItemCount(), int(kMaxMergeListEntries));
+    EXPECT_EQ(window.GetCells().back().index, kMaxMergeListEntries + 1);
+    ASSERT_EQ(window.GetBoxes().size(), 15u) << "5 columns of 3 rows";
+    EXPECT_EQ(window.Children().size(), 15u + 5u) << "the boxes, the three buttons, the grip and the scroll bar";
+
+    window.GetBoxes()[1]->OnLBtnDown(0, 0);
+    EXPECT_EQ(Checked(window), (std::vector<int> { 3 }));
+    window.OnWheel(-120);
+    ASSERT_EQ(window.GetFirstRow(), 2);
+    ASSERT_EQ(window.GetBoxes().size(), 15u);
+    EXPECT_EQ(window.GetBoxes()[1]->GetCheck(), 0) << "the box now stands on index 13";
+    window.GetBoxes()[1]->OnLBtnDown(0, 0);
+    EXPECT_EQ(Checked(window), (std::vector<int> { 3, 13 }));
+    window.OnWheel(120);
+    EXPECT_EQ(window.GetBoxes()[1]->GetCheck(), 1) << "back on index 3";
+
+    window.SendMsg(nullptr, CMergeItemWnd::kGripMsg, 7, 2000, 2000, 0);
+    EXPECT_EQ(window.GetBoxes().size(), 60u) << "10 columns of 6 rows";
+    window.SendMsg(nullptr, kScrollMsg, 1000, 0, 0, 0);
+    EXPECT_EQ(window.GetFirstRow(), window.GetLastFirstRow());
+    EXPECT_EQ(window.GetBoxes().size(), std::size_t(kMaxMergeListEntries - 10 * window.GetFirstRow()));
 }
 
 } // namespace

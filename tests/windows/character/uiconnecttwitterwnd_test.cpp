@@ -41,14 +41,15 @@ public:
 // A browser that records the pages it is asked to show.
 class FakeBrowser final : public IWebBrowser {
 public:
-    explicit FakeBrowser(std::vector<std::string>& pages)
+    FakeBrowser(std::vector<std::string>& pages, std::intptr_t owner)
         : m_pages(pages)
+        , m_owner(owner)
     {
     }
     bool Create(int, int) override { return true; }
     std::uintptr_t GetHandle() const override { return 77; }
     bool IsActive() const override { return false; }
-    std::intptr_t GetOwner() const override { return 0; }
+    std::intptr_t GetOwner() const override { return m_owner; }
     void OnProcess() override { }
     void Close() override { }
     bool Navigate(std::string_view address) override
@@ -62,6 +63,7 @@ public:
 
 private:
     std::vector<std::string>& m_pages;
+    std::intptr_t m_owner;
 };
 
 // A window manager on a 1024 x 768 screen with windows 282 and 283, a recording chat window,
@@ -79,8 +81,10 @@ protected:
             UIControlRectWnd::kWindowId, { [](int) -> UIWindow* { return new UIControlRectWnd(); } });
         ChatLineRecorder::Install(*g_WindowMgr);
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();
-        hooks.makeBrowser = [this](EBrowserKind, std::intptr_t, int, int) -> std::unique_ptr<IWebBrowser> {
-            return std::make_unique<FakeBrowser>(pages);
+        hooks.makeBrowser
+            = [this](EBrowserKind kind, std::intptr_t owner, int width, int height) -> std::unique_ptr<IWebBrowser> {
+            made.push_back({ kind, width, height });
+            return std::make_unique<FakeBrowser>(pages, owner);
         };
         g_WindowMgr->SetHooks(hooks);
         CConnectSnsMgr::CreateInstance();
@@ -115,6 +119,13 @@ protected:
     FakeTextScope text;
     RecordingSnsService service;
     std::vector<std::string> pages;
+    struct SMadeBrowser {
+        EBrowserKind kind;
+        int width;
+        int height;
+        bool operator==(const SMadeBrowser&) const = default;
+    };
+    std::vector<SMadeBrowser> made;
 };
 
 TEST_F(ConnectTwitterWndTest, FitsPicturesAndSizesTheWindowAroundThem)
@@ -208,8 +219,10 @@ TEST_F(ConnectTwitterWndTest, CapturesGoToNumberedFilesAndFailuresAreTold)
 TEST_F(ConnectTwitterWndTest, LinkingOpensTheSignInPageAndPostingNeedsALinkAPictureAndAnAddress)
 {
     UIConnectTwitterWnd& window = Open();
-    // The connect box: an empty or plain-http link address is no address.
-    for (const char* link : { "", "http://service.test/link" }) {
+    // The connect box: an empty link address is no address, and neither is one that would
+    // send the token in the clear beyond this machine.
+    for (const char* link : { "", "http://service.test/link", "http://127.0.0.1.service.test/link",
+             "http://localhost.service.test:3000/link", "ftp://127.0.0.1/link" }) {
         ChatLineRecorder::lines.clear();
         service.authUrl = link;
         ClickConnect(window);
@@ -219,6 +232,15 @@ TEST_F(ConnectTwitterWndTest, LinkingOpensTheSignInPageAndPostingNeedsALinkAPict
     service.authUrl = "https://service.test/link";
     ClickConnect(window);
     EXPECT_EQ(pages, (std::vector<std::string> { "https://service.test/link?AID=7&AuthToken=token" }));
+    // The sign-in shows in the main window's child browser, at most 620 x 850 of the screen.
+    EXPECT_EQ(made, (std::vector<SMadeBrowser> { { EBrowserKind::Child, 620, 768 } }));
+    for (const char* link : { "http://127.0.0.1:3000/link", "http://localhost/link", "http://[::1]:3000/link" }) {
+        service.authUrl = link;
+        ClickConnect(window);
+        EXPECT_EQ(pages.back(), std::string(link) + "?AID=7&AuthToken=token") << "the loopback is this machine";
+    }
+    EXPECT_EQ(made.size(), 1u) << "the child browser is found again";
+    pages.resize(1);
     EXPECT_EQ(window.GetConnectBox()->GetCheck(), 0) << "checked only by the sign-in's result";
     EXPECT_EQ(g_clientState.m_login.socialNetworkFlag, 0);
     service.authUrl = "https://service.test/" + std::string(1000, 'x');

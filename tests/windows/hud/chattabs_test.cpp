@@ -315,6 +315,24 @@ TEST_F(ChatTabsTest, DetachedWindowGripRenameAndClose)
     EXPECT_EQ(three->GetWidth(), 300) << "no resize with the drag switch off";
 }
 
+// A detached window without a settings record gets one when it is dragged by its title, so the
+// settings file written later holds the place the player left it at.
+TEST_F(ChatTabsTest, ADetachedWindowWithoutARecordKeepsWhereItIsDragged)
+{
+    Dock(Record("A"));
+    Chat();
+    auto* window = dynamic_cast<UISubChatHisWnd*>(g_WindowMgr->MakeSubChatWnd(3, 100, 100, 300, 100));
+    ASSERT_NE(window, nullptr);
+    g_clientState.m_subChatWndSettings.erase(3);
+    window->OnLBtnDown(20, 5);
+    window->OnMouseMove(60, 35);
+    window->OnLBtnUp(60, 35);
+    ASSERT_TRUE(g_clientState.m_subChatWndSettings.contains(3));
+    const SSubChatWndSetting& record = g_clientState.m_subChatWndSettings.at(3);
+    EXPECT_NE(std::make_pair(window->GetX(), window->GetY()), std::make_pair(100, 100)) << "it was dragged";
+    EXPECT_EQ(std::make_pair(record.x, record.y), std::make_pair(window->GetX(), window->GetY()));
+}
+
 TEST_F(ChatTabsTest, DroppingDocksOnlyWithTheBottomLeftCornerOnTheChat)
 {
     Dock(Record("A"));

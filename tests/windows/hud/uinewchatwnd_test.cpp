@@ -14,6 +14,7 @@
 #include "ui/text/uichateditctrl.h"
 #include "ui/text/uichathisbox.h"
 #include "ui/text/uiwhispereditctrl.h"
+#include "windows/dialogs/uiwhisperwnd.h"
 
 namespace {
 
@@ -136,6 +137,40 @@ TEST_F(NewChatWndTest, EnterTogglesTheInputLineAsTheChatModeSays)
         EXPECT_EQ(g_WindowMgr->GetFocusEdit() == chat.ChatInput(), row.focused);
         EXPECT_EQ(chat.ChatInput()->GetX(), row.activeAfter ? 110 : -100);
     }
+}
+
+// Escape through the manager's key entry with the chat line open and a whisper window open.
+// Whisper windows share id 67, which never enters the activation history, and have no cancel
+// button: while one holds the keyboard, Escape goes on to the escape menu as over an empty
+// screen, and the chat line stays open. From the chat line Escape closes the line alone.
+TEST_F(NewChatWndTest, EscapeClosesTheOpenChatLineAndLeavesAWhisperWindowToItsCloseButton)
+{
+    g_WindowMgr->RegisterWindowClass(67, { [](int) -> UIWindow* { return new UIWhisperWnd(); } });
+    g_WindowMgr->RegisterWindowClass(155, { [](int) -> UIWindow* { return MakeRecorder(155); } });
+    SWindowMgrHooks hooks = g_WindowMgr->Hooks();
+    hooks.isGameMode = [] { return true; };
+    g_WindowMgr->SetHooks(hooks);
+    const auto escape = [] { g_WindowMgr->OnKeyDown(27, 0x00010001, true); };
+    UINewChatWnd& chat = Chat();
+    chat.ToggleInput();
+    ASSERT_EQ(g_WindowMgr->OpenWhisperWnd("Bob", nullptr, nullptr), 1);
+    UIWindow* whisper = g_WindowMgr->GetWhisperWnd("Bob");
+    ASSERT_NE(whisper, nullptr);
+    ASSERT_EQ(g_WindowMgr->GetFocusEdit()->GetParent(), whisper) << "a new whisper window takes the keyboard";
+
+    escape();
+    EXPECT_NE(g_WindowMgr->GetWindow(155), nullptr) << "the escape menu opened";
+    EXPECT_EQ(g_WindowMgr->GetWhisperWnd("Bob"), whisper);
+    EXPECT_TRUE(g_WindowMgr->IsChatInputActive());
+    escape();
+    EXPECT_EQ(g_WindowMgr->GetWindow(155), nullptr) << "the newest window, the menu, closed";
+
+    g_WindowMgr->SetFocusEdit(chat.ChatInput());
+    escape();
+    EXPECT_FALSE(g_WindowMgr->IsChatInputActive());
+    EXPECT_EQ(chat.ChatInput()->GetX(), -100);
+    EXPECT_EQ(g_WindowMgr->GetWindow(155), nullptr);
+    EXPECT_EQ(g_WindowMgr->GetWhisperWnd("Bob"), whisper);
 }
 
 TEST_F(NewChatWndTest, AClickOnAnInputFieldGivesItTheKeyboardThroughARowWideDecoration)

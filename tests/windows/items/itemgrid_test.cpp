@@ -1,3 +1,4 @@
+#include "3dlib/dcbitmap.h"
 #include "appmode/modemsg.h"
 #include "infowindowtestsupport.h"
 #include "interfacepictures.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -878,6 +880,54 @@ TEST(InventoryResize, RowsFollowTheTabStripHeight)
         EXPECT_EQ(window->GetRowCount(), c.rows) << c.wanted;
         EXPECT_EQ(window->GetExpandedHeight(), c.height);
     }
+}
+
+// The footer counts the worn items too, an item worn on two slots once; an item registered in a
+// swap set keeps its slot's picture under a faint tint of the mark.
+TEST_F(InventoryWindow, TheFooterCountsWornItemsAndTheSwapMarkOnlyTintsTheSlot)
+{
+    FakeTextScope text;
+    const InterfacePictures pictures;
+    pictures.Write("swap_equipment/bg_change.bmp", 24, 24);
+    CClientState& state = g_clientState;
+    Carry(2, 0, false);
+    SItemInfo worn;
+    worn.m_count = 1;
+    worn.m_itemId = "1201";
+    worn.m_index = 40;
+    state.SetEquipSlot(0, worn);
+    state.SetEquipSlot(1, worn);
+    worn.m_index = 41;
+    state.SetCostumeSlot(2, worn);
+    auto window = Made(new UIItemWnd, 280, 230);
+    FakeTextBackend::Log().clear();
+    window->OnDraw();
+    const std::vector<STextCall>& log = FakeTextBackend::Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2].text, "3") << "one carried, one worn on two slots, one costume";
+
+    // The middle of the first slot's icon, before and after index 2 joins a swap set.
+    const int at = (UIItemWnd::kTitleHeight + UIItemWnd::kIconInset + 12) * window->Surface()->Width()
+        + UIItemWnd::kGridLeft + UIItemWnd::kIconInset + 12;
+    const std::uint32_t before = window->Surface()->Pixels()[at];
+    SItemInfo registered = state.GetItemByIndex(2);
+    registered.m_wearLocation = 2;
+    state.PutSwapEquipItem(registered);
+    ASSERT_TRUE(state.IsInSwapSets(2));
+    window->OnDraw();
+    const std::uint32_t after = window->Surface()->Pixels()[at];
+    EXPECT_NE(after, before);
+    constexpr std::uint32_t kMark = 0x406080;
+    for (const int shift : { 0, 8, 16 }) {
+        const int under = int(before >> shift & 0xFF);
+        const int mark = int(kMark >> shift & 0xFF);
+        const int moved = int(after >> shift & 0xFF) - under;
+        // 0x22 of 0xFF of the way toward the mark's colour, no more.
+        EXPECT_LE(std::abs(moved), (std::abs(mark - under) * 0x22 + 254) / 255) << shift;
+    }
+    state.ClearEquipSlots();
+    state.ClearCostumeEquipSlots();
+    state.ClearSwapSetSlots();
 }
 
 TEST_F(InventoryWindow, DealLockShowsTheNoticeAndCollapseKeepsTheHeight)

@@ -60,7 +60,7 @@ protected:
         SetMainLuaBridge(&lua);
         g_WindowMgr->RegisterWindowClass(
             UINewSkillListWnd::kWindowId, { [](int) -> UIWindow* { return new UINewSkillListWnd(); } });
-        g_clientState.m_charValues.skillPoints = 3;
+        g_clientState.m_own.m_param12 = 3;
         g_clientState.m_skillUseLevels.assign(3000, 0);
     }
     ~SkillTreeWnd() override
@@ -74,7 +74,7 @@ protected:
         g_clientState.m_extraSkillList.clear();
         g_clientState.m_skillRangeMap.clear();
         g_clientState.m_skillRangeFlags.clear();
-        g_clientState.m_charValues.skillPoints = 0;
+        g_clientState.m_own.m_param12 = 0;
         g_clientState.m_isSimpleSkillWnd = 0;
         g_clientState.m_bShowSkillDescript = 0;
         g_clientState.m_skillUseLevels.clear();
@@ -171,7 +171,7 @@ TEST_F(SkillTreeWnd, APinnedDisplayOrNoPointsRefuseRaises)
     EXPECT_FALSE(window.HasPendingChanges());
     window.OnRBtnUp(80, 50);
     EXPECT_FALSE(window.IsPinned());
-    g_clientState.m_charValues.skillPoints = 0;
+    g_clientState.m_own.m_param12 = 0;
     window.SendMsg(nullptr, UINewSkillListWnd::kRefreshMsg, 0, 0, 0, 0);
     ClickCell(window, 0);
     EXPECT_FALSE(window.HasPendingChanges());
@@ -340,7 +340,7 @@ TEST_F(SkillTreeWnd, ArrowsAndRaiseButtonsArePlacedByState)
     EXPECT_EQ(window.GetArrow(0)->GetX(), 112);
     EXPECT_EQ(window.GetArrow(UINewSkillListWnd::kFirstRightArrowId)->GetX(), 192);
     EXPECT_LT(window.GetArrow(1)->GetX(), 0);
-    g_clientState.m_charValues.skillPoints = 0;
+    g_clientState.m_own.m_param12 = 0;
     window.SendMsg(nullptr, UINewSkillListWnd::kRefreshMsg, 0, 0, 0, 0);
     EXPECT_LT(window.GetRaiseButton(0)->GetX(), 0);
 }

@@ -1,0 +1,152 @@
+// The road into the sample map under the test server's lost-link scenario: the map server
+// refuses a party booking the player never asked for (0x0803 result 1, whose handler opens a
+// box), then closes the link while that box is open. The player answers the box as a person
+// would; the notice that the link was lost must come after it, and once that is answered the
+// login window. Nothing else may blemish the road, and the program exits normally.
+#include "app/client.h"
+#include "gamedata/msgstringtable.h"
+#include "net/network.h"
+#include "net/qenconnection.h"
+#include "platform/display.h"
+#include "ui/manager/uimessagebox.h"
+#include "ui/manager/uiwindowmgr.h"
+
+#include "sampleroad.h"
+#include "support/recordingmessagesink.h"
+#include "townscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBookingRefusedMsg = 1826;
+constexpr int kLinkLostMsg = 2;
+constexpr int kLoginWnd = 3;
+// Frames the player looks at the closed link before it answers the box: the nested frames of
+// the box poll the link meanwhile.
+constexpr std::uint32_t kLookFrames = 20;
+constexpr std::uint32_t kRoadFrames = 4000;
+
+// The text of the message box that runs modally, if one does.
+std::optional<std::string> ModalBoxText()
+{
+    auto* box = g_WindowMgr ? dynamic_cast<UIMessageBox*>(g_WindowMgr->GetCurrentMsgBox()) : nullptr;
+    if (!box || !g_WindowMgr->IsModalOpen() || g_WindowMgr->GetModalWindow() != box) {
+        return std::nullopt;
+    }
+    return box->GetShownText();
+}
+
+// Clicks the OK button of the box that runs modally.
+void AnswerBox(CSampleRoadPlayer& player, plat::Window& window)
+{
+    UIWindow* box = g_WindowMgr->GetCurrentMsgBox();
+    const std::vector<UIWindow*> buttons = box->Children();
+    const auto ok = std::ranges::find(buttons, UIMessageBox::kOkButton, &UIWindow::GetId);
+    const std::optional<std::array<int, 2>> centre = ok != buttons.end() ? CentreOf(*ok) : std::nullopt;
+    if (centre) {
+        player.Click(window, (*centre)[0], (*centre)[1]);
+    }
+}
+
+enum class ELostLinkStep { WaitForTheBox, WaitForTheClose, WaitForTheNotice, WaitForTheLogin, Done };
+
+struct SLostLinkVisit {
+    ELostLinkStep step = ELostLinkStep::WaitForTheBox;
+    std::uint32_t closedAt = 0;
+    // What the player saw, in order.
+    std::vector<std::string> seen;
+
+    void InMap(CSampleRoadPlayer& player, plat::Window& window, std::uint32_t inMap)
+    {
+        const std::optional<std::string> box = ModalBoxText();
+        switch (step) {
+        case ELostLinkStep::WaitForTheBox:
+            if (box == GetMsgString(kBookingRefusedMsg)) {
+                Saw(player, "the booking refusal's box");
+                step = ELostLinkStep::WaitForTheClose;
+            } else if (box) {
+                Saw(player, "another box: " + *box);
+            }
+            break;
+        case ELostLinkStep::WaitForTheClose:
+            if (closedAt == 0 && !InstanceCQenConnection().IsConnected()) {
+                closedAt = inMap;
+                Saw(player, box ? "the link closed with the box open" : "the link closed with no box open");
+            }
+            if (closedAt != 0 && inMap >= closedAt + kLookFrames && box == GetMsgString(kBookingRefusedMsg)) {
+                player.Note("answers the booking refusal's box");
+                AnswerBox(player, window);
+                step = ELostLinkStep::WaitForTheNotice;
+            }
+            break;
+        case ELostLinkStep::WaitForTheNotice:
+            if (box == GetMsgString(kLinkLostMsg)) {
+                Saw(player, "the lost link's notice");
+                AnswerBox(player, window);
+                step = ELostLinkStep::WaitForTheLogin;
+            }
+            break;
+        case ELostLinkStep::WaitForTheLogin:
+        case ELostLinkStep::Done:
+            break;
+        }
+    }
+
+    // Back at the login: the login window ends the road.
+    bool Away(CSampleRoadPlayer& player, plat::Window& window)
+    {
+        if (step == ELostLinkStep::WaitForTheLogin && g_WindowMgr && g_WindowMgr->GetWindow(kLoginWnd)) {
+            Saw(player, "the login window");
+            player.Note("closes the window");
+            window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
+            step = ELostLinkStep::Done;
+        }
+        return true;
+    }
+
+    void Saw(CSampleRoadPlayer& player, const std::string& what)
+    {
+        player.Note("sees " + what);
+        seen.push_back(what);
+    }
+};
+
+} // namespace
+
+TEST(LostLinkEndToEnd, ALinkLostWhileAHandlersBoxIsOpenEndsInTheLoginWindowWithItsNotice)
+{
+    CSampleRoad road;
+    std::string error;
+    ASSERT_TRUE(road.Prepare(error, { QUEN_LOST_LINK_SCENARIO })) << error;
+    TestServerProcess& server = road.Server();
+
+    SLostLinkVisit visit;
+    CSampleRoadPlayer player([&visit](CSampleRoadPlayer& self, plat::Window& window, CGameMode&, CWorld&,
+                                 std::uint32_t inMap) { visit.InMap(self, window, inMap); },
+        [&visit](CSampleRoadPlayer& self, plat::Window& window) { return visit.Away(self, window); });
+    RecordingMessageSink boxes;
+    ScopedMessageSink routeBoxes(boxes);
+    testing::internal::CaptureStderr();
+    const int exitCode = road.Run(player, kRoadFrames);
+    const std::string clientErrors = testing::internal::GetCapturedStderr();
+    const std::optional<int> serverExit = server.Wait();
+    const std::string log = server.Log();
+    const std::string context = "the player's trail:\n" + player.trail + "the client's errors:\n" + clientErrors
+        + "the server's log:\n" + log + server.Errors();
+
+    EXPECT_EQ(exitCode, kExitNormal) << context;
+    EXPECT_EQ(serverExit, 0) << context;
+    EXPECT_NE(log.find("closing after an injection"), std::string::npos) << context;
+    const std::vector<std::string> expected = { "the booking refusal's box", "the link closed with the box open",
+        "the lost link's notice", "the login window" };
+    EXPECT_EQ(visit.seen, expected) << context;
+    EXPECT_EQ(BlemishesOnTheRoad(boxes, player), "") << context;
+}
