@@ -73,11 +73,8 @@ public:
     void FindFreeCellAtDistance(float targetX, float targetZ, float originX, float originZ, int distance,
         std::int32_t& cellX, std::int32_t& cellY) const override
     {
-        const float dx = targetX - originX;
-        const float dz = targetZ - originZ;
-        const float length = std::hypot(dx, dz);
-        const float reach = length > 0 ? float(distance) * 5 / length : 0;
-        WorldToCell(originX + dx * reach, originZ + dz * reach, cellX, cellY);
+        const auto [x, z] = PointAtCellDistance(targetX, targetZ, originX, originZ, distance);
+        WorldToCell(x, z, cellX, cellY);
     }
 
     CWorld* world = nullptr;

@@ -143,6 +143,10 @@ CWorld* HostWorld();
 // The ground height at a world point of the host's map; `fallback` without a map.
 float ActorGroundHeight(float x, float z, float fallback);
 
+// The world point (x, z) `distance` cells from the origin toward the target, a cell being five
+// world units; the origin itself when the target is on it.
+std::array<float, 2> PointAtCellDistance(float targetX, float targetZ, float originX, float originZ, int distance);
+
 // The game-mode messages the actors send.
 constexpr int GMSG_STAND_CELL = 12; // gid, cell x, cell y
 constexpr int GMSG_CLEAR_STAND_CELL = 13; // gid

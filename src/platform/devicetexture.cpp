@@ -1,21 +1,9 @@
 #include "platform/devicetexture.h"
-#include "platform/texturememory.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 
 namespace plat {
-namespace {
-
-std::atomic<std::size_t> g_texelBytes { 0 };
-
-} // namespace
-
-std::size_t TextureBytesInUse()
-{
-    return g_texelBytes.load(std::memory_order_relaxed);
-}
 
 DeviceTexture::DeviceTexture(
     DeviceTextureOwner* owner, std::uint32_t width, std::uint32_t height, TexFormat format, std::uint32_t levels)
@@ -23,18 +11,15 @@ DeviceTexture::DeviceTexture(
     , m_format(format)
 {
     m_levels.resize(std::max(levels, 1u));
-    std::size_t bytes = 0;
     for (std::uint32_t i = 0; i < Levels(); ++i) {
         Level& level = m_levels[i];
         level.width = std::max(width >> i, 1u);
         level.height = std::max(height >> i, 1u);
         level.pitchBytes = static_cast<int>(level.width) * BytesPerTexel();
         level.texels.assign(std::size_t(level.pitchBytes) * level.height, 0);
-        bytes += level.texels.size();
         level.changed = true;
         level.dirty = { 0, 0, level.width, level.height };
     }
-    g_texelBytes.fetch_add(bytes, std::memory_order_relaxed);
 }
 
 std::unique_ptr<DeviceTexture> DeviceTexture::Create(DeviceTextureOwner* owner, const DeviceCaps& caps,
@@ -51,9 +36,6 @@ std::unique_ptr<DeviceTexture> DeviceTexture::Create(DeviceTextureOwner* owner, 
 
 DeviceTexture::~DeviceTexture()
 {
-    for (const Level& level : m_levels) {
-        g_texelBytes.fetch_sub(level.texels.size(), std::memory_order_relaxed);
-    }
     if (m_owner) {
         m_owner->ReleaseTexture(*this);
     }

@@ -105,6 +105,18 @@ int CountQueuedKeyPresses()
     return std::max(0, SDL_PeepEvents(queued.data(), int(queued.size()), SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN));
 }
 
+// The text SDL typed for a key press: the text input events right behind it in the queue.
+std::string TakeTextBehindKey()
+{
+    std::string typed;
+    SDL_Event next;
+    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT
+        && SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+        typed += next.text.text;
+    }
+    return typed;
+}
+
 class SdlWindow final : public Window {
 public:
     SdlWindow(std::unique_ptr<SdlVideo> video, SDL_Window* window, const WindowOptions& options)
@@ -234,12 +246,7 @@ bool SdlWindow::SubmitToInputMethod(const SDL_KeyboardEvent& event, const InputE
     if (!m_ime || !m_ime->IsConnected()) {
         return false;
     }
-    std::string typed;
-    SDL_Event next;
-    if (event.type == SDL_KEYDOWN && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1
-        && next.type == SDL_TEXTINPUT && SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
-        typed = next.text.text;
-    }
+    std::string typed = event.type == SDL_KEYDOWN ? TakeTextBehindKey() : std::string();
     m_ime->SubmitKey(
         input, std::move(typed), ImeKeyOfSdlKey(event.keysym.scancode, event.keysym.sym, event.keysym.mod));
     return true;
@@ -284,8 +291,16 @@ void SdlWindow::Translate(const SDL_Event& event)
             printable ? static_cast<char>(key.sym) : '\0');
         input.capsLock = (key.mod & KMOD_CAPS) != 0;
         input.withoutText = withoutText;
-        if (!SubmitToInputMethod(event.key, input)) {
-            Deliver(input);
+        if (SubmitToInputMethod(event.key, input)) {
+            return;
+        }
+        Deliver(input);
+        // The key's text goes with it: handling the key may turn text input off and on (an
+        // edit box setting its text does), and SDL drops the text events it still holds then.
+        if (event.type == SDL_KEYDOWN) {
+            if (const std::string typed = TakeTextBehindKey(); !typed.empty()) {
+                Deliver(InputEvent::Typed(typed));
+            }
         }
         return;
     }

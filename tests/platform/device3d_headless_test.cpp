@@ -2,7 +2,6 @@
 #include "platform/devicecounter.h"
 #include "platform/devicestates.h"
 #include "platform/devicetexture.h"
-#include "platform/texturememory.h"
 
 #include "countedscene.h"
 
@@ -105,18 +104,6 @@ TEST(DeviceTexture, CreateRefusesSizesAndFormatsOutsideTheCaps)
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->Levels(), 9u);
     EXPECT_EQ(texture->BytesPerTexel(), 4);
-}
-
-TEST(DeviceTexture, TheTexelBytesInUseCountEveryLevelWhileTheTextureLives)
-{
-    HeadlessDevice3D device(64, 64);
-    const std::size_t before = TextureBytesInUse();
-    {
-        const auto chain = device.CreateTexture(8, 4, TexFormat::Argb1555, 4); // 8x4, 4x2, 2x1, 1x1
-        const auto plain = device.CreateTexture(16, 16, TexFormat::Argb8888, 1);
-        EXPECT_EQ(TextureBytesInUse() - before, (32u + 8u + 2u + 1u) * 2u + 256u * 4u);
-    }
-    EXPECT_EQ(TextureBytesInUse(), before);
 }
 
 TEST(HeadlessDevice3D, RecordsEachDrawWithItsTexturesAndBlendState)

@@ -199,6 +199,27 @@ TEST_F(SdlWindowPump, KeysReadBeforeCompositionCameOnStillType)
     EXPECT_THAT(Drain(*window), ElementsAreArray(expected));
 }
 
+// The game turns composition off and on while it handles a key (an edit box clearing its
+// text does); SDL drops the text events it holds then, so the key's text came with the key.
+TEST_F(SdlWindowPump, AKeysTextSurvivesCompositionTurnedOffWhileTheKeyIsHandled)
+{
+    PushKey(true, SDL_SCANCODE_E, SDLK_e);
+    PushText(SDL_TEXTINPUT, "e");
+    PushKey(true, SDL_SCANCODE_W, SDLK_w);
+    PushText(SDL_TEXTINPUT, "w");
+    WindowMessage first;
+    ASSERT_TRUE(window->PeekMessage(first));
+    EXPECT_EQ(first.id, WM_KEYDOWN);
+    window->SetCompositionEnabled(false);
+    window->SetCompositionEnabled(true);
+    const std::vector<ExpectedMessage> expected = {
+        { WM_CHAR, 'e', kDown },
+        { WM_KEYDOWN, 'W', kDown },
+        { WM_CHAR, 'w', kDown },
+    };
+    EXPECT_THAT(Drain(*window), ElementsAreArray(expected));
+}
+
 TEST_F(SdlWindowPump, ClipboardConvertsBetweenUtf8AndTheInputCodePage)
 {
     window->SetInputCodePage(949);

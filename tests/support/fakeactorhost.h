@@ -131,14 +131,10 @@ public:
     void FindFreeCellAtDistance(float targetX, float targetZ, float originX, float originZ, int distance,
         std::int32_t& cellX, std::int32_t& cellY) const override
     {
-        const float dx = targetX - originX;
-        const float dz = targetZ - originZ;
-        const float length = std::sqrt(dx * dx + dz * dz);
-        const float reach = float(distance) * 5;
+        const auto [pointX, pointZ] = PointAtCellDistance(targetX, targetZ, originX, originZ, distance);
         std::int32_t x = 0;
         std::int32_t y = 0;
-        WorldToCell(length > 0 ? originX + dx / length * reach : originX,
-            length > 0 ? originZ + dz / length * reach : originZ, x, y);
+        WorldToCell(pointX, pointZ, x, y);
         cellX = x;
         cellY = y;
         FreeCellAround(cellX, cellY, x, y);

@@ -268,13 +268,7 @@ void CGameMode::StepTowardFreeCell(
 void CGameMode::FindFreeCellAtDistance(float targetX, float targetZ, float originX, float originZ, int distance,
     std::int32_t& cellX, std::int32_t& cellY) const
 {
-    constexpr float kUnitsPerStep = 5.0f;
-    const float dx = targetX - originX;
-    const float dz = targetZ - originZ;
-    const float length = std::sqrt(dx * dx + dz * dz);
-    const float reach = static_cast<float>(distance) * kUnitsPerStep;
-    const float x = length > 0.0f ? originX + dx / length * reach : originX;
-    const float z = length > 0.0f ? originZ + dz / length * reach : originZ;
+    const auto [x, z] = PointAtCellDistance(targetX, targetZ, originX, originZ, distance);
     std::int32_t baseX = 0;
     std::int32_t baseY = 0;
     WorldToCell(x, z, baseX, baseY);

@@ -6,17 +6,21 @@
 // quests, mails), each naming ids never seen before; last the ids the game mode does not take,
 // which drop what was received. The whole program takes them through its socket, pump and
 // windows: the heap in use it adds stays under 50 MB (the resident memory is printed beside
-// it), no frame's packet and window work takes 50 ms of the main thread more than the longest
-// frame before the flood, and SIGTERM then ends it through its clean close within a second. The
-// figures go to the test's output. The map-server moves are left out: they connect to the
-// address they name.
+// it), no frame takes 50 ms of the main thread, and SIGTERM then ends it through its clean close
+// within a second. The figures go to the test's output. The map-server moves are left out: they
+// connect to the address they name.
+//
+// The program runs on the recording device, which keeps every texture's texels as the program's
+// own copies do but rasterises nothing: the OpenGL driver of the test machines is a software
+// rasteriser that uploads and draws every window the flood opens on the main thread and keeps a
+// second copy of each texture in the heap, a graphics card's work and memory on a player's
+// machine.
 #include "app/client.h"
 #include "mode/packets/gamepackettable.h"
 #include "net/network.h"
 #include "net/packetlengthtable.h"
 #include "net/qenconnection.h"
 #include "platform/quitsignal.h"
-#include "platform/texturememory.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/content/roullettemgr.h"
 #include "windows/items/uiitemshopwnd.h"
@@ -62,14 +66,12 @@ constexpr std::uint32_t kRoadFrames = 6000;
 constexpr std::uint32_t kLookFrames = 30;
 // The heap's peak also depends on how much of the flood waits unread when a frame is slow.
 constexpr std::size_t kHeapBoundBytes = 50u << 20;
-// The frame is timed on the main thread, which here also runs the software rasteriser's
-// uploads and drawing of every window the flood opens (a graphics card's work elsewhere), so
-// the whole frame is held to 80 ms; bench/longestpackets_bench names the program's own time of
-// each id. The sanitizers make the program's own work two to three times slower.
+// The whole frame, on the main thread; bench/longestpackets_bench names each id's own time. The
+// sanitizers make the program's work two to three times slower.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kFrameBoundMs = 100.0;
+constexpr double kFrameBoundMs = 150.0;
 #else
-constexpr double kFrameBoundMs = 80.0;
+constexpr double kFrameBoundMs = 50.0;
 #endif
 constexpr double kCloseBoundMs = 1000.0;
 
@@ -164,8 +166,8 @@ bool WriteFloodScenario(const std::filesystem::path& path, const SFloodIds& ids)
 }
 
 // The memory the process holds: its resident pages, and the heap's bytes in use less the
-// received bytes' queue and less the device's copy of the textures (the resident figure leaves
-// out what the allocator hands out again from pages it already holds).
+// received bytes' queue (the resident figure leaves out what the allocator hands out again from
+// pages it already holds).
 struct SMemory {
     std::size_t resident = 0;
     std::size_t heap = 0;
@@ -179,11 +181,9 @@ SMemory MemoryNow()
     statm >> pages >> resident;
     // The receive queue's storage holds the flood itself while it waits unread: what the
     // program adds is the rest.
-    // The software rasteriser of the test machines keeps its copy of every texture in the heap,
-    // where a graphics card keeps it in its own memory: the program's texels count once.
-    const std::size_t left = InstanceCQenConnection().ReceiveQueue().GetCapacity() + plat::TextureBytesInUse();
+    const std::size_t queued = InstanceCQenConnection().ReceiveQueue().GetCapacity();
     const std::size_t heap = HeapInUse();
-    return { resident * std::size_t(sysconf(_SC_PAGESIZE)), heap > left ? heap - left : 0 };
+    return { resident * std::size_t(sysconf(_SC_PAGESIZE)), heap > queued ? heap - queued : 0 };
 }
 
 std::size_t Added(std::size_t peak, std::size_t before)
@@ -285,7 +285,7 @@ TEST(LongListsEndToEnd, TheLongestListsAndNoticeStreamsStayWithinMemoryFrameAndC
     RecordingMessageSink boxes;
     ScopedMessageSink routeBoxes(boxes);
     testing::internal::CaptureStderr();
-    const int exitCode = road.Run(player, kRoadFrames);
+    const int exitCode = road.Run(player, kRoadFrames, plat::WindowBackend::Headless);
     const double closedAtMs = WallMs();
     const std::string clientErrors = testing::internal::GetCapturedStderr();
     const std::optional<int> serverExit = server.Wait();
@@ -311,12 +311,8 @@ TEST(LongListsEndToEnd, TheLongestListsAndNoticeStreamsStayWithinMemoryFrameAndC
         double(addedHeap) / (1 << 20), visit.longestCpuMs, visit.longestCpuMsBefore, visit.longestWallMs, visit.takenAt,
         closeMs);
     // The heap's bytes in use: the allocator hands out again pages freed after the map load, so
-    // the resident figure would miss lists that grow without bound, and it holds the software
-    // renderer's copies of the textures besides.
+    // the resident figure would miss lists that grow without bound.
     EXPECT_LT(addedHeap, kHeapBoundBytes) << context;
-    // The frame's drawing runs on the same thread (the software renderer of the test machines
-    // takes tens of milliseconds of it), so the bound is on what the flood adds to the longest
-    // frame before it: the packet and window work of one frame.
-    EXPECT_LT(visit.longestCpuMs - visit.longestCpuMsBefore, kFrameBoundMs) << context;
+    EXPECT_LT(visit.longestCpuMs, kFrameBoundMs) << context;
     EXPECT_LT(closeMs, kCloseBoundMs) << context;
 }
