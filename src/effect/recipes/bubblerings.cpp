@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kBeginSpell = "effect\\EF_BeginSpell.wav";
 constexpr std::string_view kShockRing = "effect\\ring_white.tga";
 constexpr float kSpellWaveHeight = -100;
 
@@ -259,7 +258,7 @@ void SpawnSpellRings(CQenEffect& effect, int, std::string_view, std::int8_t vari
 {
     Follow(effect);
     if (effect.m_frameCount == 0) {
-        PlayWaveAtEffect(effect, kBeginSpell, kSpellWaveHeight);
+        PlayWaveAtEffect(effect, recipe::kBeginSpell, kSpellWaveHeight);
     }
     CEffectPrim* prim = LaunchOnFirstFrame(effect, 149, 120,
         variant == 10 ? NumberedNames("effect\\YBfire_", ".bmp", 1, 4) : BubbleNames());
@@ -273,7 +272,7 @@ void SpawnMusicCylinder(CQenEffect& effect, int, std::string_view, std::int8_t v
 {
     Follow(effect);
     if (effect.m_frameCount == 0) {
-        PlayWaveAtEffect(effect, kBeginSpell, kSpellWaveHeight);
+        PlayWaveAtEffect(effect, recipe::kBeginSpell, kSpellWaveHeight);
     }
     CEffectPrim* prim = LaunchOnFirstFrame(effect, 173, 120,
         NumberedNames("effect\\new_severerainstorm\\new_severerainstorm_cylinder\\music_", ".tga", 1, 9));

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kBeginSpell = "effect\\EF_BeginSpell.wav";
 constexpr int kGlyphMinDuration = 350;
 // The skill whose icon mode 2 shows.
 constexpr int kIconModeSkill = 2285;
@@ -91,7 +90,7 @@ void CastBlueRingWave(CQenEffect& effect)
 {
     Follow(effect);
     if (effect.m_frameCount == 0) {
-        PlayWaveAtEffect(effect, kBeginSpell, -100);
+        PlayWaveAtEffect(effect, recipe::kBeginSpell, -100);
         LaunchRingWave(effect, 45, "effect\\ring_blue.tga", 5);
         LaunchRingWave(effect, 25, "effect\\ring_blue.tga", 5);
     }
@@ -106,7 +105,7 @@ void CastAsuraGlyphs(CQenEffect& effect, std::uint8_t glyphSet)
         if (effect.GetDuration() < kGlyphMinDuration) {
             effect.SetDuration(kGlyphMinDuration);
         }
-        PlayWaveAtEffect(effect, kBeginSpell);
+        PlayWaveAtEffect(effect, recipe::kBeginSpell);
         LaunchRingWave(effect, 45, "effect\\ring_white.tga", 2);
         LaunchRingWave(effect, 25, "effect\\ring_white.tga", 2);
         break;

@@ -12,7 +12,6 @@ namespace {
 
 using namespace recipe;
 
-constexpr std::string_view kBeginSpell = "effect\\EF_BeginSpell.wav";
 
 // Follows the master; true on the frame that opens the cast, after its wave.
 bool OpensCast(CQenEffect& effect)
@@ -21,7 +20,7 @@ bool OpensCast(CQenEffect& effect)
     if (effect.m_frameCount != 0) {
         return false;
     }
-    PlayWaveAtEffect(effect, kBeginSpell);
+    PlayWaveAtEffect(effect, recipe::kBeginSpell);
     return true;
 }
 

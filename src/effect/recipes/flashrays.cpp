@@ -12,7 +12,6 @@ namespace {
 constexpr int kScreenQuad = 0;
 constexpr int kScreenDisc = 4;
 constexpr int kCirclingSprite = 7;
-constexpr int kStreak = 16;
 constexpr int kRayCount = 20;
 constexpr int kStepsOnDrawnFrames = 99;
 
@@ -63,7 +62,7 @@ void RisingFlareAndSparks(CQenEffect& effect, const SAgilityLook& look)
     if (frame % 2 != 0) {
         return;
     }
-    if (CEffectPrim* spark = recipe::LaunchPrim(effect, kStreak)) {
+    if (CEffectPrim* spark = recipe::LaunchPrim(effect, recipe::kStreak)) {
         spark->m_duration = 50;
         recipe::SetHeading(*spark, float(EffectRand(360)));
         recipe::OffsetTurned(*spark, { 0, 0, float(EffectRand(7) + 2) });

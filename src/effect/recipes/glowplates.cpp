@@ -3,6 +3,7 @@
 #include "3dlib/texmgr.h"
 #include "effect/effectrandom.h"
 #include "effect/primitives/effectprim.h"
+#include "effect/recipes/layerlaunch.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
 #include "effect/scripted/qeneffect.h"
@@ -30,14 +31,6 @@ CEffectPrim* LaunchPlate(CQenEffect& effect, int kind, std::string_view texture)
     return prim;
 }
 
-SPrimPart& PartOn(CEffectPrim& prim, std::size_t k)
-{
-    SPrimPart& part = prim.m_part[k];
-    part.state = 1;
-    part.age = 0;
-    return part;
-}
-
 // The plates that sit 9 below the effect and add 0x200 to the primitive's default flags.
 CEffectPrim* LaunchLoweredPlate(CQenEffect& effect, int kind, std::string_view texture, std::uint8_t look)
 {
@@ -49,7 +42,7 @@ CEffectPrim* LaunchLoweredPlate(CQenEffect& effect, int kind, std::string_view t
     }
     prim->m_renderFlags = kDefaultRenderFlags | 0x200;
     effect.m_pos[1] -= 9;
-    SPrimPart& part = PartOn(*prim, 0);
+    SPrimPart& part = recipe::PartOn(prim->m_part[0]);
     part.size = 0;
     part.alpha = 0;
     part.bytes[10] = look;
@@ -69,7 +62,7 @@ void LaunchOrbitHalos(CQenEffect& effect, std::string_view texture)
     }
     prim->SetTextures({ g_TexMgr.GetTexture(texture, false, false), nullptr });
     for (std::size_t k = 0; k < prim->m_part.size(); ++k) {
-        SPrimPart& part = PartOn(*prim, k);
+        SPrimPart& part = recipe::PartOn(prim->m_part[k]);
         part.alpha = 40;
         part.param = 1.0f;
         part.params[3] = 10;
@@ -105,7 +98,7 @@ void LaunchShockRings(CQenEffect& effect, std::string_view texture)
     LayersOff(*prim);
     const int d = frame - 25;
     for (std::size_t i = 0; i < 2; ++i) {
-        SPrimPart& part = PartOn(*prim, i);
+        SPrimPart& part = recipe::PartOn(prim->m_part[i]);
         const int n = int(i);
         part.spin = 360;
         part.alpha = 0;
@@ -134,7 +127,7 @@ bool LaunchBlueSigil(CQenEffect& effect, int angleBase)
     }
     prim->m_scale = 4;
     for (std::size_t k = 0; k < prim->m_part.size(); ++k) {
-        SPrimPart& part = PartOn(*prim, k);
+        SPrimPart& part = recipe::PartOn(prim->m_part[k]);
         part.param = 2.0f;
         part.params[0] = 1.0f;
         part.size = 0;
@@ -161,7 +154,7 @@ void LaunchWingPlate(CQenEffect& effect, std::string_view texture)
     }
     prim->m_scale = 4;
     for (std::size_t k = 0; k < 2; ++k) {
-        SPrimPart& part = PartOn(*prim, k);
+        SPrimPart& part = recipe::PartOn(prim->m_part[k]);
         part.size = 10;
         part.param = 2;
         part.params[0] = -8;

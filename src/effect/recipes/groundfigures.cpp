@@ -1,6 +1,7 @@
 #include "effect/recipes/groundfigures.h"
 
 #include "effect/primitives/effectprim.h"
+#include "effect/recipes/layerlaunch.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
 #include "effect/scripted/qeneffect.h"
@@ -20,14 +21,6 @@ CEffectPrim* LaunchFigure(CQenEffect& effect, int kind, std::string_view texture
     return prim;
 }
 
-SPrimPart& PartOn(CEffectPrim& prim, std::size_t k)
-{
-    SPrimPart& part = prim.m_part[k];
-    part.state = 1;
-    part.age = 0;
-    return part;
-}
-
 // Four quarter-turned parts of a magic square of that size.
 void LaunchSquare(CQenEffect& effect, std::string_view texture, float scale, float radius, std::int16_t angle)
 {
@@ -37,7 +30,7 @@ void LaunchSquare(CQenEffect& effect, std::string_view texture, float scale, flo
     }
     prim->m_scale = scale;
     for (std::size_t k = 0; k < prim->m_part.size(); ++k) {
-        SPrimPart& part = PartOn(*prim, k);
+        SPrimPart& part = recipe::PartOn(prim->m_part[k]);
         part.size = radius;
         part.index = std::int16_t(angle + 90 * int(k));
         part.alpha = 0;
@@ -63,7 +56,7 @@ void LaunchGroundRingPair(CQenEffect& effect, std::uint8_t variant)
     }
     prim->m_scale = 1.0f;
     for (std::size_t k = 0; k < 2; ++k) {
-        SPrimPart& part = PartOn(*prim, k);
+        SPrimPart& part = recipe::PartOn(prim->m_part[k]);
         part.size = 60;
         part.index = std::int16_t(90 * k);
         part.alpha = 0;
@@ -88,7 +81,7 @@ void LaunchGrandCrossRings(CQenEffect& effect, std::int16_t layerAlpha, std::uin
     constexpr std::array<std::int16_t, 4> kStarts { 180, 90, 0, 270 };
     constexpr std::array<std::array<std::uint8_t, 2>, 4> kEnds { { { 23, 23 }, { 23, 233 }, { 233, 233 }, { 233, 23 } } };
     for (std::size_t k = 0; k < prim->m_part.size(); ++k) {
-        SPrimPart& part = PartOn(*prim, k);
+        SPrimPart& part = recipe::PartOn(prim->m_part[k]);
         part.spin = 90;
         part.size = 120;
         part.alpha = layerAlpha;
@@ -108,7 +101,7 @@ void LaunchMagicTargetMark(CQenEffect& effect)
         return;
     }
     if (CEffectPrim* prim = LaunchFigure(effect, 112, "effect\\magic_target.tga")) {
-        PartOn(*prim, 0).index = 0;
+        recipe::PartOn(prim->m_part[0]).index = 0;
     }
 }
 
@@ -146,7 +139,7 @@ void LaunchRestartingHalo(CQenEffect& effect, std::string_view texture, std::uin
     default: prim->m_scale = 4; break;
     }
     for (std::size_t k = 0; k < 2; ++k) {
-        SPrimPart& part = PartOn(*prim, k);
+        SPrimPart& part = recipe::PartOn(prim->m_part[k]);
         part.param = variant == 3 ? 24 : 15;
         part.shortParam = std::int16_t(180 * k);
         part.alpha = 200;

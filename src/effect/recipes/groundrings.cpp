@@ -14,9 +14,6 @@ constexpr int kCirclingKind = 7;
 constexpr int kFlatRing = 12;
 constexpr int kLiftedRing = 13;
 constexpr int kDome = 14;
-constexpr int kStreak = 16;
-constexpr const char* kRingBlue = "effect\\ring_blue.tga";
-constexpr const char* kRingYellow = "effect\\ring_yellow.tga";
 constexpr const char* kAlphaDown = "effect\\alpha_down.tga";
 constexpr const char* kExplosion = "effect\\대폭발.tga";
 
@@ -45,7 +42,7 @@ void BlueCone(CQenEffect& effect, int frame)
     prim->m_height = 3.5f;
     prim->m_alpha = float(240 - 7 * frame);
     recipe::FadeFrom(*prim, 2);
-    recipe::SetPrimTextures(*prim, { kRingBlue });
+    recipe::SetPrimTextures(*prim, { recipe::kRingBlue });
 }
 
 void YellowGroundRing(CQenEffect& effect)
@@ -67,7 +64,7 @@ void YellowGroundRing(CQenEffect& effect)
     prim->m_alpha = 45;
     prim->m_fadeOutFrame = 35;
     prim->SetupInstances();
-    recipe::SetPrimTextures(*prim, { kRingYellow });
+    recipe::SetPrimTextures(*prim, { recipe::kRingYellow });
 }
 
 void MagnumRingAndDome(CQenEffect& effect)
@@ -84,7 +81,7 @@ void MagnumRingAndDome(CQenEffect& effect)
         ring->m_alphaSpeed = 180.0f / 15;
         ring->m_fadeOutFrame = 5;
         ring->SetupInstances();
-        recipe::SetPrimTextures(*ring, { kRingYellow });
+        recipe::SetPrimTextures(*ring, { recipe::kRingYellow });
     }
     if (CEffectPrim* dome = recipe::LaunchPrim(effect, kDome)) {
         recipe::SetPrimTextures(*dome, { kExplosion });
@@ -102,7 +99,7 @@ void MagnumRingAndDome(CQenEffect& effect)
 // A streak fanning out from 15 units ahead of the master.
 void BeatStreak(CQenEffect& effect)
 {
-    CEffectPrim* prim = recipe::LaunchPrim(effect, kStreak);
+    CEffectPrim* prim = recipe::LaunchPrim(effect, recipe::kStreak);
     if (!prim) {
         return;
     }
@@ -204,7 +201,7 @@ void ProcessYellowRingBurst(CQenEffect& effect)
 {
     if (effect.m_frameCount == 0) {
         if (CEffectPrim* ring = LaunchPrim(effect, kFlatRing)) {
-            SetPrimTextures(*ring, { kRingYellow });
+            SetPrimTextures(*ring, { recipe::kRingYellow });
             ring->m_duration = effect.GetDuration();
             ring->m_segmentAngle = 22.5f;
             ring->m_scale = 7;
@@ -227,7 +224,7 @@ void ProcessYellowRingBurst(CQenEffect& effect)
     if (!IsDue(effect.m_frameCount, SimplifiedEffects() ? 15 : 5)) {
         return;
     }
-    if (CEffectPrim* streak = LaunchPrim(effect, kStreak)) {
+    if (CEffectPrim* streak = LaunchPrim(effect, recipe::kStreak)) {
         SetPrimTextures(*streak, { kAlphaDown });
         streak->m_duration = 50;
         SetHeading(*streak, float(EffectRand(360)));
@@ -246,7 +243,7 @@ void ProcessBlueRings(CQenEffect& effect)
         return;
     }
     if (CEffectPrim* cone = LaunchPrim(effect, kLiftedRing)) {
-        SetPrimTextures(*cone, { kRingBlue });
+        SetPrimTextures(*cone, { recipe::kRingBlue });
         cone->m_duration = 55;
         cone->m_pitch = 0;
         cone->m_angle = 0;
@@ -264,7 +261,7 @@ void ProcessBlueRings(CQenEffect& effect)
         FadeFrom(*cone, 5);
     }
     if (CEffectPrim* column = LaunchPrim(effect, kLiftedRing)) {
-        SetPrimTextures(*column, { kRingBlue });
+        SetPrimTextures(*column, { recipe::kRingBlue });
         column->m_duration = 55;
         column->m_segmentAngle = 45;
         column->m_angleSpeed = 10;

@@ -20,8 +20,6 @@ constexpr int kDarkSpark = 20;
 constexpr int kSparkTrail = 3;
 constexpr int kRepeatPeriod = 20;
 constexpr int kTintedFlare = 120;
-constexpr std::string_view kRingBlue = "effect\\ring_blue.tga";
-constexpr std::string_view kRingYellow = "effect\\ring_yellow.tga";
 constexpr std::string_view kLens1 = "effect\\lens1.tga";
 constexpr std::string_view kLens2 = "effect\\lens2.tga";
 
@@ -164,7 +162,7 @@ void HitRing(CQenEffect& effect, ESpark variant, bool obeySimplified)
         return;
     }
     const int back = recipe::BackAngle(effect);
-    LaunchFacingRing(effect, back, { .duration = 10, .outer = 10, .inner = 5, .height = 3.5f, .texture = kRingBlue });
+    LaunchFacingRing(effect, back, { .duration = 10, .outer = 10, .inner = 5, .height = 3.5f, .texture = recipe::kRingBlue });
     if (obeySimplified && g_clientState.m_cmdMinEffect != 0) {
         return;
     }
@@ -271,7 +269,7 @@ void ProcessRepeatedHitRings(CQenEffect& effect)
     const int back = BackAngle(effect);
     const float widening = float(frame) * 0.1f;
     LaunchFacingRing(effect, back,
-        { .duration = 15, .outer = widening + 11, .inner = widening + 6, .height = 2.5f, .texture = kRingYellow });
+        { .duration = 15, .outer = widening + 11, .inner = widening + 6, .height = 2.5f, .texture = recipe::kRingYellow });
     if (frame >= 1) {
         LaunchSparks(effect, back, ESpark::Shrinking, 4, 4);
     }

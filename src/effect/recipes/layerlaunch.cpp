@@ -18,10 +18,11 @@ CEffectPrim* FollowAndLaunchOn(CQenEffect& effect, std::initializer_list<int> fr
     return LaunchBandPrim(effect, kind, texture);
 }
 
-void PartOn(SPrimPart& part)
+SPrimPart& PartOn(SPrimPart& part)
 {
     part.state = 1;
     part.age = 0;
+    return part;
 }
 
 void RaiseEffect(CQenEffect& effect, float rise)

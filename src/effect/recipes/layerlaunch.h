@@ -20,7 +20,7 @@ inline CEffectPrim* FollowAndLaunchAt(CQenEffect& effect, int frame, int kind, s
     return FollowAndLaunchOn(effect, { frame }, kind, texture);
 }
 // A part switched on from its first frame.
-void PartOn(SPrimPart& part);
+SPrimPart& PartOn(SPrimPart& part);
 // The effect's height raised by `rise` (its y lowered) until the next call follows the master.
 void RaiseEffect(CQenEffect& effect, float rise);
 

@@ -19,8 +19,6 @@ constexpr int kQuad = 15;
 constexpr int kOrbitBoard = 171;
 constexpr int kDiscPeriod = 14;
 constexpr int kPulsePeriod = 25;
-constexpr const char* kRingBlue = "effect\\ring_blue.tga";
-constexpr const char* kRingYellow = "effect\\ring_yellow.tga";
 
 // A blue ring widening on the ground (ring disc D).
 void RingDisc(CQenEffect& effect)
@@ -38,7 +36,7 @@ void RingDisc(CQenEffect& effect)
     prim->m_radiusAccel = prim->m_radiusSpeed / float(prim->m_duration) * -0.5f;
     recipe::FadeFrom(*prim, 2);
     prim->SetupInstances();
-    recipe::SetPrimTextures(*prim, { kRingBlue });
+    recipe::SetPrimTextures(*prim, { recipe::kRingBlue });
 }
 
 // A yellow ring bursting outward on the ground (yellow ring Y).
@@ -58,7 +56,7 @@ void YellowRing(CQenEffect& effect, int duration)
     prim->m_alphaSpeed = prim->m_alphaMax / 15;
     prim->m_fadeOutFrame = prim->m_duration - 15;
     prim->SetupInstances();
-    recipe::SetPrimTextures(*prim, { kRingYellow });
+    recipe::SetPrimTextures(*prim, { recipe::kRingYellow });
 }
 
 // A blue column turning about the master, fading in.
@@ -68,7 +66,7 @@ void BlueColumn(CQenEffect& effect, float radius, float turn, float height)
     if (!prim) {
         return;
     }
-    recipe::SetPrimTextures(*prim, { kRingBlue });
+    recipe::SetPrimTextures(*prim, { recipe::kRingBlue });
     prim->m_duration = effect.GetDuration();
     prim->m_segmentAngle = 36;
     recipe::FadeIn(*prim, 128, 6);
@@ -109,7 +107,7 @@ bool ProcessGlassWall(CQenEffect& effect)
                 prim->m_heightSpeed = 0.25f;
                 FadeIn(*prim, 180, 6);
                 prim->m_fadeOutFrame = prim->m_duration - 6;
-                SetPrimTextures(*prim, { kRingBlue });
+                SetPrimTextures(*prim, { recipe::kRingBlue });
                 TransformPoint(prim->m_baseOffset, pane.offset, turn);
                 prim->m_angle = float(pane.yaw);
                 prim->m_width = pane.width;
@@ -260,7 +258,7 @@ void ProcessYellowRingPulse(CQenEffect& effect)
         prim->m_valueBAccel = prim->m_valueCAccel = 0;
         FadeFrom(*prim, 10);
     }
-    SetPrimTextures(*prim, { kRingYellow });
+    SetPrimTextures(*prim, { recipe::kRingYellow });
 }
 
 } // namespace recipe

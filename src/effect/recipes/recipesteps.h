@@ -17,6 +17,13 @@ struct SPrimPart;
 // effects can outlive a map change by a step.
 namespace recipe {
 
+// Names several routine families ask for.
+inline constexpr std::string_view kRingBlue = "effect\\ring_blue.tga";
+inline constexpr std::string_view kRingYellow = "effect\\ring_yellow.tga";
+inline constexpr std::string_view kBeginSpell = "effect\\EF_BeginSpell.wav";
+// The primitive kind of a streak.
+inline constexpr int kStreak = 16;
+
 // The effect's position becomes its master's.
 void Follow(CQenEffect& effect);
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kBeginSpell = "effect\\EF_BeginSpell.wav";
 constexpr std::string_view kGlassWall = "effect\\EF_GlassWall.wav";
 
 // One band of a column; a start of -1 is a random angle.
@@ -70,7 +69,7 @@ void LaunchBeginSpellRings(CQenEffect& effect, std::string_view texture)
 {
     Follow(effect);
     if (effect.m_frameCount == 0) {
-        PlayWaveAtEffect(effect, kBeginSpell);
+        PlayWaveAtEffect(effect, recipe::kBeginSpell);
         TwoRingWaves(effect, texture, 3);
     }
 }
@@ -80,7 +79,7 @@ void LaunchBlackSpellRings(CQenEffect& effect, std::uint8_t variant)
     Follow(effect);
     if (effect.m_frameCount == 0) {
         if (variant == 0) {
-            PlayWaveAtEffect(effect, kBeginSpell);
+            PlayWaveAtEffect(effect, recipe::kBeginSpell);
         }
         TwoRingWaves(effect, "effect\\ring_black.tga", 6);
     }

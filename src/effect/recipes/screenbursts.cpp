@@ -14,7 +14,6 @@ constexpr int kScreenQuad = 0;
 constexpr int kScreenShard = 2;
 constexpr int kScreenDisc = 4;
 constexpr int kWorldQuad = 15;
-constexpr int kStreak = 16;
 constexpr int kRayCount = 20;
 constexpr const char* kAlphaDown = "effect\\alpha_down.tga";
 
@@ -180,7 +179,7 @@ void ProcessDecAgility(CQenEffect& effect)
     if (frame % 2 != 0) {
         return;
     }
-    if (CEffectPrim* streak = LaunchPrim(effect, kStreak)) {
+    if (CEffectPrim* streak = LaunchPrim(effect, recipe::kStreak)) {
         streak->m_duration = 50;
         SetHeading(*streak, float(EffectRand(360)));
         OffsetTurned(*streak, { 0, 0, float(2 + EffectRand(7)) }, -20);

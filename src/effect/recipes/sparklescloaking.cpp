@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kBeginSpell = "effect\\EF_BeginSpell.wav";
 
 // A sparkle lasting 50 frames about the master, moving along the vertical with that
 // acceleration after starting `drop` below its offset; it fades in over 20 frames and out over
@@ -95,7 +94,7 @@ void CastRingWave(CQenEffect& effect)
 {
     Follow(effect);
     if (effect.m_frameCount == 0) {
-        PlayWaveAtEffect(effect, kBeginSpell, -100);
+        PlayWaveAtEffect(effect, recipe::kBeginSpell, -100);
     }
     LaunchRingWave(effect, 45, "effect\\ring_white.tga", 15);
 }
@@ -104,7 +103,7 @@ void CastYellowFireCones(CQenEffect& effect)
 {
     Follow(effect);
     if (effect.m_frameCount == 0) {
-        PlayWaveAtEffect(effect, kBeginSpell);
+        PlayWaveAtEffect(effect, recipe::kBeginSpell);
     }
     SpawnCastingCones(effect, "effect\\YBfire_01.bmp", 6);
 }

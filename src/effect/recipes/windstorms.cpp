@@ -13,9 +13,6 @@
 
 namespace {
 
-// Message 44 caps the level at this.
-constexpr int kMaxLevel = 50;
-
 // The wind parts' start: on, transparent, at the effect 10 units up (plus r(5) with jitter).
 // The primitive keeps scale 0.
 void WindParts(CQenEffect& effect, CEffectPrim& prim, bool jitter)
@@ -183,7 +180,7 @@ void LaunchWindGust(CQenEffect& effect, std::string_view texture, std::int8_t va
 
 void LaunchWindGustsByLevel(CQenEffect& effect, std::string_view texture)
 {
-    const int count = std::min(effect.m_level, kMaxLevel);
+    const int count = std::min(effect.m_level, CQenEffect::kMaxLevel);
     for (int i = 0; i < count; ++i) {
         LaunchWindGust(effect, texture, std::int8_t(i % 2));
     }

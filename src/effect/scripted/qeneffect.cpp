@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kMaxLevel = 50;
 constexpr std::intptr_t kPresetCode = 0xffff;
 constexpr std::intptr_t kMarkerCode = 0xfffe;
 constexpr int kFirstLaunchStateCode = 735;

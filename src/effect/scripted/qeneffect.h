@@ -33,6 +33,9 @@ public:
     ~CQenEffect() override;
     CQenEffect(const CQenEffect&) = delete;
     CQenEffect& operator=(const CQenEffect&) = delete;
+    // Message 44 caps the level at this.
+    static constexpr int kMaxLevel = 50;
+
     // Scripted effects that exist now, for the launch log's leak check.
     static std::size_t LiveCount() { return s_liveCount; }
     // Clip names that failed to load are not asked for again for the rest of the process;
