@@ -70,11 +70,16 @@ bool CarriesTokenSafely(std::string_view link)
     if (!link.starts_with(kHttp)) {
         return false;
     }
+    // A user-info part ("127.0.0.1:80@elsewhere") would name another host after the '@'.
     const std::string_view rest = link.substr(kHttp.size());
-    if (rest.starts_with("[::1]")) {
-        return rest.size() == 5 || std::string_view(":/?#").find(rest[5]) != std::string_view::npos;
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.find('@') != std::string_view::npos) {
+        return false;
     }
-    const std::string_view host = rest.substr(0, rest.find_first_of(":/?#"));
+    if (authority.starts_with("[::1]")) {
+        return authority.size() == 5 || authority[5] == ':';
+    }
+    const std::string_view host = authority.substr(0, authority.find(':'));
     return host == "localhost"
         || (host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string_view::npos);
 }

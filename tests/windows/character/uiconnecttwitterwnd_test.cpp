@@ -222,7 +222,8 @@ TEST_F(ConnectTwitterWndTest, LinkingOpensTheSignInPageAndPostingNeedsALinkAPict
     // The connect box: an empty link address is no address, and neither is one that would
     // send the token in the clear beyond this machine.
     for (const char* link : { "", "http://service.test/link", "http://127.0.0.1.service.test/link",
-             "http://localhost.service.test:3000/link", "ftp://127.0.0.1/link" }) {
+             "http://localhost.service.test:3000/link", "ftp://127.0.0.1/link", "http://127.0.0.1:80@evil.example/",
+             "http://[::1]:@evil.example/" }) {
         ChatLineRecorder::lines.clear();
         service.authUrl = link;
         ClickConnect(window);
