@@ -428,7 +428,6 @@ void CLoginMode::EnterCharSelect()
     // The items of a mail being written go back first, so that no attachment is left to come
     // back into the next character's inventory.
     g_clientState.ReturnMailAttachments();
-    g_clientState.ClearMailAttachments();
     g_clientState.ClearMyShopMakeList();
     g_clientState.ClearEquipSlots();
     g_clientState.ClearCostumeEquipSlots();

@@ -924,11 +924,13 @@ public:
     void PutMailAttachment(const SItemInfo& item);
     SItemInfo GetMailAttachment(int n) const;
     int CountMailAttachments() const;
-    // Every counted slot goes back to the inventory; the slots keep their records.
+    // Every counted slot goes back to the inventory, then the slots and the money are cleared
+    // as by ClearMailAttachments.
     void ReturnMailAttachments();
     // Up to `amount` of the first counted slot of that index goes back to the inventory (the
     // amount is held to the slot's count; 0 or less returns nothing).
     void ReturnMailAttachment(int index, int amount);
+    // Empties the slots and the money without returning anything (the mail was sent or taken).
     void ClearMailAttachments();
 
     // Other item and own-character operations.

@@ -74,6 +74,7 @@ void CClientState::ReturnMailAttachments()
     if (returned) {
         RefreshShortcutWindows();
     }
+    ClearMailAttachments();
 }
 
 void CClientState::ReturnMailAttachment(int index, int amount)

@@ -222,17 +222,22 @@ TEST_F(ItemSets, MailAttachments)
             ItemSetsNotice(EStateWindow::MailCompose, 23), ItemSetsNotice(EStateWindow::MailCompose, 23) }));
     EXPECT_EQ(state.GetItemByIndex(11).m_index, 0);
 
+    state.m_mailAttachmentValue = 9;
     state.ReturnMailAttachments();
     EXPECT_EQ(TakeLog(), (std::vector<std::string> { "shortcuts" }));
     EXPECT_EQ(state.GetItemByIndex(12).m_count, 1);
-    EXPECT_EQ(state.CountMailAttachments(), 4); // the slots keep their records
+    EXPECT_EQ(state.CountMailAttachments(), 0) << "a returned slot is emptied";
+    EXPECT_EQ(state.m_mailAttachmentValue, 0);
+    state.ReturnMailAttachments();
+    EXPECT_TRUE(TakeLog().empty()) << "nothing is handed out twice";
+    EXPECT_EQ(state.GetItemByIndex(12).m_count, 1);
 
+    state.PutMailAttachment(state.GetItemByIndex(12));
     state.m_mailAttachmentValue = 9;
     state.ClearMailAttachments();
     EXPECT_EQ(state.CountMailAttachments(), 0);
     EXPECT_EQ(state.m_mailAttachmentValue, 0);
-    state.ReturnMailAttachments();
-    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(state.GetItemByIndex(12).m_count, 1) << "clearing returns nothing";
 }
 
 TEST_F(ItemSets, UnequipByLocation)

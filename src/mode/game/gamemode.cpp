@@ -270,7 +270,6 @@ void CGameMode::OnInit(const char* worldName)
     }
     // A mail left half written on the last map server gives its items back.
     g_clientState.ReturnMailAttachments();
-    g_clientState.ClearMailAttachments();
     ResetWorldState();
     if (g_clientState.m_bShowMapName != 0 && g_MapInfoMgr) {
         g_MapInfoMgr->ShowMapName(CurrentMapWorldName());

@@ -434,7 +434,6 @@ void CGameMode::RequestMailSend(const SMailSendRecord* mail)
         return;
     }
     g_clientState.ReturnMailAttachments();
-    g_clientState.ClearMailAttachments();
     CPacketWriter p = ListPacket(0x0A6E, total);
     p.Text(4, mail->receiverName, kListNameBytes);
     p.Text(28, g_clientState.GetCharName(), kListNameBytes);

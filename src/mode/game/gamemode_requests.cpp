@@ -276,7 +276,6 @@ bool CGameMode::SendFixedRequest(int message, std::intptr_t value1, std::intptr_
     case GMSG_REQ_A03:
         SendFixedPacket(0x0A03, 2, [](CPacketWriter&) { });
         g_clientState.ReturnMailAttachments();
-        g_clientState.ClearMailAttachments();
         return true;
     case GMSG_REQ_MEMORIAL_COMMAND:
         SendFixedPacket(0x02CF, 6, [](CPacketWriter& p) { p.U32(2, 3); });

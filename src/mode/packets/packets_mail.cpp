@@ -374,7 +374,6 @@ void CGameMode::OnRecvMailWriteOpen(std::string_view receiver, std::uint8_t resu
         return;
     }
     g_clientState.ReturnMailAttachments();
-    g_clientState.ClearMailAttachments();
     m_host.MakeWindow(kMailComposeWnd);
     if (auto* compose = MailWindow<IMailComposeWindow>(m_host, kMailComposeWnd)) {
         compose->SetReceiverName(receiver);

@@ -91,7 +91,6 @@ void CGameMode::OnRecvMapChange(const CPacketView& packet)
     }
     g_ownStatusList.RemoveFirstOf(kMapChangeStatuses);
     g_clientState.ReturnMailAttachments();
-    g_clientState.ClearMailAttachments();
 }
 
 void CGameMode::ResetForMapChange()

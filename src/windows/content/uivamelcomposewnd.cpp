@@ -201,7 +201,6 @@ void UIVamelComposeWnd::OnCreate(int /*width*/, int /*height*/)
 void UIVamelComposeWnd::ReturnAttachmentSlots()
 {
     g_clientState.ReturnMailAttachments();
-    g_clientState.ClearMailAttachments();
 }
 
 void UIVamelComposeWnd::SetReceiverName(std::string_view name)
