@@ -9,14 +9,11 @@
 // 200 a frame; the heap in use added, the longest frame, and the windows left open by id.
 // Counters: `longest_ms`, `total_ms`, `heap_mb`, `windows`.
 #include "app/windowmgrsetup.h"
-#include "appmode/modemgr.h"
 #include "mode/game/gamemode.h"
-#include "mode/game/gamemodewindows.h"
 #include "mode/game/roulettemodel.h"
-#include "mode/packets/gamepackettable.h"
+#include "mode/gamemodeflood.h"
 #include "mode/randommappackets.h"
 #include "net/network.h"
-#include "net/packetlengthtable.h"
 #include "net/qenconnection.h"
 #include "support/heapinuse.h"
 #include "support/tempinstallroot.h"
@@ -24,7 +21,6 @@
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/window/uiwindow.h"
 #include "windows/content/roullettemgr.h"
-#include "world/world.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,51 +34,13 @@
 
 namespace {
 
-constexpr std::size_t kLongestPacket = 0xFFFF;
-// The map-server moves connect to the address the packet names.
-constexpr std::uint16_t kServerMoveIds[] = { 0x0092, 0x0AC7 };
-
-std::vector<std::uint8_t> CountingPacket(std::uint16_t id)
+// The mode of a run, its packets taken without a time budget.
+std::unique_ptr<SGameModeOverWindows> MakeMode()
 {
-    std::vector<std::uint8_t> bytes(kLongestPacket);
-    for (std::size_t at = 2; at < bytes.size(); ++at) {
-        const std::uint32_t value = 1 + std::uint32_t((at - 2) / 4);
-        bytes[at] = std::uint8_t(value >> (8 * ((at - 2) % 4)));
-    }
-    bytes[0] = std::uint8_t(id);
-    bytes[1] = std::uint8_t(id >> 8);
-    bytes[2] = std::uint8_t(kLongestPacket);
-    bytes[3] = std::uint8_t(kLongestPacket >> 8);
-    return bytes;
+    auto game = std::make_unique<SGameModeOverWindows>();
+    game->mode.Packets().SetBudgetMs(0);
+    return game;
 }
-
-// The variable ids the game mode's pump gives a slot.
-std::vector<std::uint16_t> TakenVariableIds()
-{
-    std::vector<std::uint16_t> known(IndexedGamePacketIds().begin(), IndexedGamePacketIds().end());
-    known.insert(known.end(), IgnoredGamePacketIds().begin(), IgnoredGamePacketIds().end());
-    std::vector<std::uint16_t> ids;
-    for (const SPacketLengthRow& row : CPacketLengthTable::Rows()) {
-        if (row.kind == EPacketKind::Variable && std::ranges::count(known, row.id) != 0
-            && std::ranges::count(kServerMoveIds, row.id) == 0) {
-            ids.push_back(row.id);
-        }
-    }
-    return ids;
-}
-
-struct SLongestPacketsMode {
-    SLongestPacketsMode()
-        : host(*g_WindowMgr, InstanceCQenConnection())
-        , mode(host, modeMgr)
-    {
-        mode.SetWorld(std::make_unique<CWorld>());
-        mode.Packets().SetBudgetMs(0);
-    }
-    CGameModeWindows host;
-    CModeMgr modeMgr;
-    CGameMode mode;
-};
 
 // The program's window manager and a game mode over it, with the heap and the frames' times
 // counted: each step takes bytes as the server sent them and runs one frame of the mode and the
@@ -99,7 +57,7 @@ public:
         }
         SetRouletteModel(g_RoulletteMgr);
         g_WindowMgr->SetScreenSize(1024, 768);
-        m_game = std::make_unique<SLongestPacketsMode>();
+        m_game = MakeMode();
         m_heapBefore = HeapInUse();
     }
     ~CLyingServerRun()
@@ -134,7 +92,7 @@ public:
         ended = !m_game->mode.IsRunning();
         if (ended) {
             InstanceCQenConnection().ResetReceiveQueues();
-            m_game = std::make_unique<SLongestPacketsMode>();
+            m_game = MakeMode();
         }
         return ms;
     }
@@ -143,7 +101,7 @@ private:
     benchmark::State& m_state;
     const TempInstallRoot m_root;
     bool m_ready = false;
-    std::unique_ptr<SLongestPacketsMode> m_game;
+    std::unique_ptr<SGameModeOverWindows> m_game;
     std::size_t m_heapBefore = 0;
     double m_longestMs = 0;
     double m_totalMs = 0;
@@ -156,7 +114,7 @@ void BM_LongestPacketsOneIdAfterAnother(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        for (const std::uint16_t id : TakenVariableIds()) {
+        for (const std::uint16_t id : VariableMapIds().taken) {
             const std::size_t before = HeapInUse();
             bool ended = false;
             const double ms = run.Step(CountingPacket(id), ended);

@@ -5,10 +5,9 @@
 // windows that size, fill and scroll themselves. No crash, no hang, and in the sanitizer build
 // no report. QUEN_WHOLE_MODE_FUZZ_ROUNDS and QUEN_WHOLE_MODE_FUZZ_SEED make a longer hunt.
 #include "app/windowmgrsetup.h"
-#include "appmode/modemgr.h"
 #include "mode/game/gamemode.h"
-#include "mode/game/gamemodewindows.h"
 #include "mode/game/roulettemodel.h"
+#include "mode/gamemodeflood.h"
 #include "mode/randommappackets.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
@@ -18,7 +17,6 @@
 #include "windows/content/roullettemgr.h"
 #include "windows/content/uiroullettewnd.h"
 #include "windows/items/uiitemshopwnd.h"
-#include "world/world.h"
 
 #include <gtest/gtest.h>
 
@@ -70,19 +68,6 @@ std::vector<std::uint8_t> OpeningPackets()
     return bytes;
 }
 
-// The mode of the rounds, made anew when a packet ended the last one.
-struct SWindowsFuzzMode {
-    SWindowsFuzzMode()
-        : host(*g_WindowMgr, InstanceCQenConnection())
-        , mode(host, modeMgr)
-    {
-        mode.SetWorld(std::make_unique<CWorld>());
-    }
-    CGameModeWindows host;
-    CModeMgr modeMgr;
-    CGameMode mode;
-};
-
 // The rounds; the number of rounds in which an opening packet left its window unmade.
 int RunWindowsRounds(unsigned long seed)
 {
@@ -93,7 +78,7 @@ int RunWindowsRounds(unsigned long seed)
     SetRouletteModel(g_RoulletteMgr);
     g_WindowMgr->SetScreenSize(1024, 768);
     RandomMapPackets packets(seed);
-    auto state = std::make_unique<SWindowsFuzzMode>();
+    auto state = std::make_unique<SGameModeOverWindows>();
     const std::vector<std::uint16_t> anyIds = WholeModeFuzzIds(state->mode.Packets());
     const std::vector<std::uint8_t> opening = OpeningPackets();
     int unopened = 0;
@@ -113,7 +98,7 @@ int RunWindowsRounds(unsigned long seed)
         g_WindowMgr->OnProcess(SMouseFrame {});
         if (!state->mode.IsRunning()) {
             InstanceCQenConnection().ResetReceiveQueues();
-            state = std::make_unique<SWindowsFuzzMode>();
+            state = std::make_unique<SGameModeOverWindows>();
         }
     }
     return unopened;

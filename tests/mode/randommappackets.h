@@ -7,6 +7,7 @@
 #include "mode/packets/gamepacketpump.h"
 #include "net/packetlengthtable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -22,13 +23,16 @@ inline unsigned long WholeModeFuzzSetting(const char* name, unsigned long fallba
     return text != nullptr && end != text && *end == '\0' ? value : fallback;
 }
 
-// The ids with a handler, less the map-server moves: they connect to the address the packet
-// names, and a random address is no peer of a test.
+// The map-server moves: they connect to the address the packet names, and a made-up address is
+// no peer of a test.
+constexpr std::uint16_t kServerMoveIds[] = { 0x0092, 0x0AC7 };
+
+// The ids with a handler, less the map-server moves.
 inline std::vector<std::uint16_t> WholeModeFuzzIds(const CGamePacketPump& pump)
 {
     std::vector<std::uint16_t> ids;
     for (const SPacketLengthRow& row : CPacketLengthTable::Rows()) {
-        if (row.id != 0x0092 && row.id != 0x0AC7 && pump.SlotOf(row.id) == CGamePacketPump::ESlot::Handler) {
+        if (std::ranges::count(kServerMoveIds, row.id) == 0 && pump.SlotOf(row.id) == CGamePacketPump::ESlot::Handler) {
             ids.push_back(row.id);
         }
     }

@@ -16,9 +16,8 @@
 // second copy of each texture in the heap, a graphics card's work and memory on a player's
 // machine.
 #include "app/client.h"
-#include "mode/packets/gamepackettable.h"
+#include "mode/gamemodeflood.h"
 #include "net/network.h"
-#include "net/packetlengthtable.h"
 #include "net/qenconnection.h"
 #include "platform/quitsignal.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -44,11 +43,9 @@
 
 namespace {
 
-constexpr std::size_t kLongestPacket = 0xFFFF;
 constexpr int kNoticesPerId = 10000;
 // The goods list opens the shop window: the road sees the flood arrive by it.
 constexpr std::uint16_t kFirstListId = 0x00C6;
-constexpr std::uint16_t kServerMoveIds[] = { 0x0092, 0x0AC7 };
 // The fixed notices that append to a list, with their lengths.
 struct SNotice {
     std::uint16_t id;
@@ -75,23 +72,6 @@ constexpr double kFrameBoundMs = 50.0;
 #endif
 constexpr double kCloseBoundMs = 1000.0;
 
-// A packet of `length` bytes whose body is 32-bit numbers counting from `first`, cut at the end.
-std::vector<std::uint8_t> CountingPacket(std::uint16_t id, std::size_t length, bool variable, std::uint32_t first)
-{
-    std::vector<std::uint8_t> bytes(length);
-    for (std::size_t at = 2; at < length; ++at) {
-        const std::uint32_t value = first + std::uint32_t((at - 2) / 4);
-        bytes[at] = std::uint8_t(value >> (8 * ((at - 2) % 4)));
-    }
-    bytes[0] = std::uint8_t(id);
-    bytes[1] = std::uint8_t(id >> 8);
-    if (variable) {
-        bytes[2] = std::uint8_t(length);
-        bytes[3] = std::uint8_t(length >> 8);
-    }
-    return bytes;
-}
-
 // 0x0A1A: result 0, game, stage 1, no stop column, the server prize, coin counters.
 std::vector<std::uint8_t> RouletteState(std::int32_t prize)
 {
@@ -116,38 +96,25 @@ std::string Hex(const std::vector<std::uint8_t>& bytes)
     return text;
 }
 
-// The variable ids of the packet table, those the game mode takes (the goods list first) and
-// those it does not.
-struct SFloodIds {
-    std::vector<std::uint16_t> taken;
-    std::vector<std::uint16_t> dropped;
-};
-
-SFloodIds FloodIds()
+// The variable ids the game mode takes, the goods list first, and those it does not.
+SVariableMapIds FloodIds()
 {
-    std::vector<std::uint16_t> known(IndexedGamePacketIds().begin(), IndexedGamePacketIds().end());
-    known.insert(known.end(), IgnoredGamePacketIds().begin(), IgnoredGamePacketIds().end());
-    SFloodIds ids { { kFirstListId }, {} };
-    for (const SPacketLengthRow& row : CPacketLengthTable::Rows()) {
-        if (row.kind != EPacketKind::Variable || row.id == kFirstListId
-            || std::ranges::count(kServerMoveIds, row.id) != 0) {
-            continue;
-        }
-        (std::ranges::count(known, row.id) != 0 ? ids.taken : ids.dropped).push_back(row.id);
-    }
+    SVariableMapIds ids = VariableMapIds();
+    std::erase(ids.taken, kFirstListId);
+    ids.taken.insert(ids.taken.begin(), kFirstListId);
     return ids;
 }
 
 // A scenario layer that sends the whole flood once the map is loaded: the lists, the state
 // that opens the roulette board, the notices, the closing state and the ids dropped.
-bool WriteFloodScenario(const std::filesystem::path& path, const SFloodIds& ids)
+bool WriteFloodScenario(const std::filesystem::path& path, const SVariableMapIds& ids)
 {
     std::vector<std::uint8_t> flood;
     const auto add = [&flood](const std::vector<std::uint8_t>& packet) {
         flood.insert(flood.end(), packet.begin(), packet.end());
     };
     for (const std::uint16_t id : ids.taken) {
-        add(CountingPacket(id, kLongestPacket, true, 1));
+        add(CountingPacket(id, kLongestMapPacket, true, 1));
     }
     add(RouletteState(kFirstPrize));
     for (const SNotice& notice : kNotices) {
@@ -157,7 +124,7 @@ bool WriteFloodScenario(const std::filesystem::path& path, const SFloodIds& ids)
     }
     add(RouletteState(kLastPrize));
     for (const std::uint16_t id : ids.dropped) {
-        add(CountingPacket(id, kLongestPacket, true, 1));
+        add(CountingPacket(id, kLongestMapPacket, true, 1));
     }
     std::ofstream file(path);
     file << R"({"inject": [{"stage": "map_loaded", "after_ms": )" << kInjectAfterMs << R"(, "hex": ")" << Hex(flood)
@@ -270,7 +237,7 @@ TEST(LongListsEndToEnd, TheLongestListsAndNoticeStreamsStayWithinMemoryFrameAndC
 {
     CSampleRoad road;
     const std::filesystem::path scenario = road.Root() / "flood.json";
-    const SFloodIds ids = FloodIds();
+    const SVariableMapIds ids = FloodIds();
     ASSERT_TRUE(WriteFloodScenario(scenario, ids));
     std::string error;
     ASSERT_TRUE(road.Prepare(error, { scenario })) << error;
@@ -307,7 +274,7 @@ TEST(LongListsEndToEnd, TheLongestListsAndNoticeStreamsStayWithinMemoryFrameAndC
     std::printf("%zu ids taken and %zu dropped at %zu bytes; memory added %.1f MB resident, %.1f MB of heap in "
                 "use; longest frame %.1f ms of the main thread (%.1f ms before the flood), %.1f ms of wall time; "
                 "taken by frame %u in the map; closed %.0f ms after SIGTERM\n",
-        ids.taken.size(), ids.dropped.size(), kLongestPacket, double(addedResident) / (1 << 20),
+        ids.taken.size(), ids.dropped.size(), kLongestMapPacket, double(addedResident) / (1 << 20),
         double(addedHeap) / (1 << 20), visit.longestCpuMs, visit.longestCpuMsBefore, visit.longestWallMs, visit.takenAt,
         closeMs);
     // The heap's bytes in use: the allocator hands out again pages freed after the map load, so
