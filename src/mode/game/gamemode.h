@@ -1095,6 +1095,9 @@ public:
     void OnRecvSkillCooldown(std::uint16_t skillId, std::uint32_t delayMs);
     void OnRecvSkillCooldownListV2(const CPacketView& packet);
     void OnRecvSkillCooldownListV1(const CPacketView& packet);
+    // A cool-down reported part-way (0x0A3A): the icons of the skill show it with what has run
+    // of its total; a skill that has a cool-down already keeps it as it is.
+    void OnRecvCoolTime(std::uint16_t skillId, std::uint32_t remainingMs, std::uint32_t totalMs);
     void OnRecvSkillInfoUpdate(const CPacketView& packet);
     void OnRecvSpellList(const CPacketView& packet);
     void OnRecvItemSkill(const CPacketView& packet);
@@ -2321,9 +2324,6 @@ public:
     // The two server values of an own skill, then the member lists are refreshed.
     void OnRecvSkillValues(std::int32_t skillId, std::int16_t value1, std::int16_t value2);
     void OnRecvObjectsRemoved(const CPacketView& packet);
-    // A cool-down reported part-way (0x0A3A): the icons of the skill show it with what has run
-    // of its total; a skill that has a cool-down already keeps it as it is.
-    void OnRecvCoolTime(std::uint16_t skillId, std::uint32_t remainingMs, std::uint32_t totalMs);
     void OnRecvMapMove(const CPacketView& packet);
     void OnRecvMapServerMoveV2(const CPacketView& packet);
     void OnRecvFormattedMessage(const CPacketView& packet);

@@ -82,7 +82,6 @@ const SGamePacketRow kOtherNoticeRows[] = {
     { 0x0ABD,
         [](CGameMode& mode, const CPacketView& p) { mode.OnRecvSkillValues(p.I32(2), p.I16(6), p.I16(8)); } },
     { 0x0B30, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvObjectsRemoved(p); } },
-    { 0x0A3A, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvCoolTime(p.U16(2), p.U32(4), p.U32(8)); } },
     { 0x0A4B, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvMapMove(p); } },
     { 0x0A4C, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvMapServerMoveV2(p); } },
     { 0x0A6F, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvFormattedMessage(p); } },
@@ -284,8 +283,6 @@ void CGameMode::OnRecvObjectsRemoved(const CPacketView& packet)
     }
 }
 
-// The shortcut windows lay their gauges out from the list's entry of the skill; a skill that
-// has one keeps it.
 void CGameMode::OnRecvMapMove(const CPacketView& packet)
 {
     notices.sixteenByteMapNames = 1;

@@ -36,6 +36,7 @@ const SGamePacketRow kSkillCooldownRows[] = {
     { 0x029E, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvSkillInfoUpdate(packet); } },
     { 0x0442, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvSpellList(packet); } },
     { 0x0147, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvItemSkill(packet); } },
+    { 0x0A3A, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvCoolTime(p.U16(2), p.U32(4), p.U32(8)); } },
 };
 
 SCooldownGauge CooldownGauge(
@@ -66,6 +67,23 @@ SShortcutCooldown* FindSkillCooldown(std::uint32_t skillId)
     const auto it = std::find_if(
         list.begin(), list.end(), [skillId](const SShortcutCooldown& record) { return record.id == skillId; });
     return it == list.end() ? nullptr : &*it;
+}
+
+// A cool-down of the skill that ends `remainingMs` from now, added with a pie on each icon place
+// that shows the skill, started with what has run of the total (nothing when the remaining time
+// is above it). One packet sends the times signed, another unsigned: 64 bits hold either.
+void AddRunningCooldown(std::uint16_t skillId, std::int64_t remainingMs, std::int64_t totalMs, std::uint32_t now)
+{
+    const auto elapsedMs = static_cast<std::uint32_t>(std::max<std::int64_t>(0, totalMs - remainingMs));
+    SShortcutCooldown record;
+    record.id = skillId;
+    record.endMs = now + static_cast<std::uint32_t>(remainingMs);
+    record.totalMs = static_cast<std::uint32_t>(totalMs);
+    AddCooldownGauges(
+        g_clientState.m_shortcutIconPlaces, skillId, record.totalMs, now, elapsedMs, record.shortcutGauges);
+    AddCooldownGauges(
+        g_clientState.m_quickSlotIconPlaces, skillId, record.totalMs, now, elapsedMs, record.quickSlotGauges);
+    g_clientState.AddShortcutCooldown(std::move(record));
 }
 
 } // namespace
@@ -118,20 +136,7 @@ void CGameMode::OnRecvSkillCooldownListV2(const CPacketView& packet)
     const std::size_t count = packet.RecordCount(kCooldownListHead, kCooldownRecordV2);
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t at = kCooldownListHead + n * kCooldownRecordV2;
-        const std::int32_t totalMs = packet.I32(at + 2);
-        const std::int32_t remainingMs = packet.I32(at + 6);
-        // A remaining time above the total counts as nothing elapsed yet.
-        const std::int64_t elapsed = std::max<std::int64_t>(0, std::int64_t { totalMs } - remainingMs);
-        SShortcutCooldown record;
-        record.id = packet.U16(at);
-        record.endMs = now + static_cast<std::uint32_t>(remainingMs);
-        record.totalMs = static_cast<std::uint32_t>(totalMs);
-        const auto elapsedMs = static_cast<std::uint32_t>(elapsed);
-        AddCooldownGauges(
-            g_clientState.m_shortcutIconPlaces, record.id, record.totalMs, now, elapsedMs, record.shortcutGauges);
-        AddCooldownGauges(
-            g_clientState.m_quickSlotIconPlaces, record.id, record.totalMs, now, elapsedMs, record.quickSlotGauges);
-        g_clientState.AddShortcutCooldown(std::move(record));
+        AddRunningCooldown(packet.U16(at), packet.I32(at + 6), packet.I32(at + 2), now);
     }
 }
 
@@ -141,16 +146,7 @@ void CGameMode::OnRecvCoolTime(std::uint16_t skillId, std::uint32_t remainingMs,
     if (FindSkillCooldown(skillId)) {
         return;
     }
-    const std::uint32_t now = CCooltimerMgr::Now();
-    // A remaining time above the total counts as nothing run yet.
-    const std::uint32_t elapsedMs = totalMs - std::min(totalMs, remainingMs);
-    SShortcutCooldown record;
-    record.id = skillId;
-    record.endMs = now + remainingMs;
-    record.totalMs = totalMs;
-    AddCooldownGauges(g_clientState.m_shortcutIconPlaces, skillId, totalMs, now, elapsedMs, record.shortcutGauges);
-    AddCooldownGauges(g_clientState.m_quickSlotIconPlaces, skillId, totalMs, now, elapsedMs, record.quickSlotGauges);
-    g_clientState.AddShortcutCooldown(std::move(record));
+    AddRunningCooldown(skillId, remainingMs, totalMs, CCooltimerMgr::Now());
 }
 
 // Appended to the list as it is: 6-byte records of skill id (u16) and remaining time (s32),
