@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 namespace {
 
@@ -41,14 +40,6 @@ constexpr int kSkill125Window = 84;
 // The least range of a skill on a ground object, and the skill that keeps its own.
 constexpr int kObjectSkillRange = 5;
 constexpr int kOwnRangeSkill = 124;
-// The ground objects a click attacks, and those walked to while attacking.
-constexpr int kAttackableObjectJobs[] = { 141, 143, 152, 218, 222, 230 };
-constexpr int kObjectsReachedWhileAttacking[] = { 141, 143, 152 };
-
-bool IsListedJob(std::span<const int> jobs, int job)
-{
-    return std::ranges::find(jobs, job) != jobs.end();
-}
 constexpr int kSkill220Window = 101;
 constexpr int kGroundSkillWindowMsg = 68;
 
@@ -506,14 +497,11 @@ void CPlayer::AskWalkTo(std::int32_t cellX, std::int32_t cellY)
     SendMsg(this, AMSG_MOVE_REQUEST, cellX, cellY, 0, 0);
 }
 
-bool CPlayer::MayAct(bool attack) const
+bool CPlayer::MayAttack() const
 {
     const int kind = m_actionKind;
     if (kind == 0 || kind == 1 || kind == 4) {
         return true;
-    }
-    if (!attack) {
-        return false;
     }
     const int d = GetDisplayJob();
     if (IsOneOf(d, { 16, 4017, 4039 })) {
@@ -572,7 +560,7 @@ void CPlayer::StepAttack()
 {
     CGameActor* target = ActorById(m_orderTarget);
     const IActorHost* host = ActorHost();
-    if (!target || !host || target->m_actionKind == 3 || !MayAct(true)) {
+    if (!target || !host || target->m_actionKind == 3 || !MayAttack()) {
         return;
     }
     const auto targetPos = target->Position();
@@ -640,14 +628,17 @@ void CPlayer::StepSkillOnActor()
     if (!target || !host || !MayCast()) {
         return;
     }
-    // A free cell at the skill's reach from where the target is going, toward the character.
-    float destinationX = 0;
-    float destinationZ = 0;
-    host->CellToWorld(target->m_cellX, target->m_cellY, destinationX, destinationZ);
+    // A free cell at the skill's reach from the edge of the target where it is going, on the
+    // side the character comes from: the walk target is the cell asked for.
     const int range = SkillReach(m_skillId, m_skillLevel);
-    std::int32_t cellX = 0;
-    std::int32_t cellY = 0;
-    host->FindFreeCellAtDistance(m_pos[0], m_pos[2], destinationX, destinationZ, range, cellX, cellY);
+    std::int32_t cellX = target->m_cellX;
+    std::int32_t cellY = target->m_cellY;
+    const auto targetPos = target->Position();
+    ApproachCell(*target, targetPos[0], targetPos[2], cellX, cellY);
+    float fromX = 0;
+    float fromZ = 0;
+    host->CellToWorld(cellX, cellY, fromX, fromZ);
+    host->FindFreeCellAtDistance(m_pos[0], m_pos[2], fromX, fromZ, range, cellX, cellY);
     const float distance = ReachDistance(*target, target->GetDistance3(m_pos[0], m_pos[1], m_pos[2]));
     if (InReach(distance, range) || IsAtWalkTarget()) {
         SendMsg(this, AMSG_OWN_42, 0, 0, 0, 0);
@@ -659,8 +650,6 @@ void CPlayer::StepSkillOnActor()
     }
     m_walkTargetX = cellX;
     m_walkTargetY = cellY;
-    const auto targetPos = target->Position();
-    ApproachCell(*target, targetPos[0], targetPos[2], cellX, cellY);
     SendMsg(this, AMSG_MOVE_REQUEST, cellX, cellY, 0, 0);
 }
 
@@ -670,7 +659,7 @@ void CPlayer::StepSkillOnObject()
     const auto* object
         = world ? dynamic_cast<const CGameActor*>(world->GetSkillByAID(std::uint32_t(m_orderTarget))) : nullptr;
     IActorHost* host = ActorHost();
-    if (!object || !host) {
+    if (!object || !host || !MayCast()) {
         return;
     }
     int range = SkillReach(m_skillId, m_skillLevel);
@@ -678,8 +667,7 @@ void CPlayer::StepSkillOnObject()
     // attack's reach when that is longer.
     if (host->SendMsg(GMSG_GET_SKILL_TARGET_KIND, 0, 0, 0) == 0 && range < kObjectSkillRange
         && m_skillId != kOwnRangeSkill) {
-        const std::int32_t attackRange = g_clientState.m_own.m_attackRange;
-        range = attackRange > kObjectSkillRange ? attackRange : kObjectSkillRange;
+        range = std::max(g_clientState.m_own.m_attackRange, kObjectSkillRange);
     }
     const auto at = object->Position();
     std::int32_t objectX = 0;
@@ -691,12 +679,10 @@ void CPlayer::StepSkillOnObject()
     std::int32_t cellX = 0;
     std::int32_t cellY = 0;
     host->FindFreeCellAtDistance(m_pos[0], m_pos[2], x, z, range, cellX, cellY);
-    if (!MayCast()) {
-        return;
-    }
     const int job = object->GetDisplayJob();
     if (InReach(GetDistance(x, z), range) || IsAtWalkTarget()) {
-        if (m_skillId == 0 && IsListedJob(kAttackableObjectJobs, job)) {
+        // The ground objects a click attacks.
+        if (m_skillId == 0 && IsOneOf(job, { 141, 143, 152, 218, 222, 230 })) {
             AttackInReach();
             return;
         }
@@ -704,7 +690,8 @@ void CPlayer::StepSkillOnObject()
         SendMsg(this, AMSG_STOP_ATTACK, 0, 0, 0, 0);
         return;
     }
-    if (m_actionKind != 2 || IsListedJob(kObjectsReachedWhileAttacking, job)) {
+    // The ground objects walked to while attacking.
+    if (m_actionKind != 2 || IsOneOf(job, { 141, 143, 152 })) {
         AskWalkTo(cellX, cellY);
     }
 }

@@ -110,9 +110,11 @@ private:
     void StepSkillOnActor();
     void StepSkillOnObject();
     void StepSkillOnCell();
-    // Whether the action kind lets an order go on this step: an attack, or a skill (standing,
-    // walking, sitting up, or any kind from 16 on).
-    bool MayAct(bool attack) const;
+    // Whether the action kind lets an attack go on this step: standing, walking, sitting up, or
+    // the kinds some jobs attack from.
+    bool MayAttack() const;
+    // Whether the action kind lets a skill go on this step: standing, walking, sitting up, or any
+    // kind from 16 on.
     bool MayCast() const { return m_actionKind == 0 || m_actionKind == 1 || m_actionKind == 4 || m_actionKind >= 16; }
     // Standing on the cell the last walk request asked for.
     bool IsAtWalkTarget() const;

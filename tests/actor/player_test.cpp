@@ -242,9 +242,9 @@ TEST_F(PlayerTest, ASkillIsAskedWithinItsOwnRangeNotTheAttackRange)
 }
 
 // Orders out of reach walk to a free cell at their reach on the character's side, not onto the
-// target's cell: a ground skill aimed at a cell no one can stand on thus starts once the
-// character stands where it was sent. The character stands on (52, 51); the targets ten cells
-// east.
+// target's cell, and keep that cell as the walk target: a ground skill aimed at a cell no one
+// can stand on thus starts once the character stands where it was sent. The character stands
+// on (52, 51); the targets ten cells east, one of them five cells wide, reached from its edge.
 TEST_F(PlayerTest, OrdersOutOfReachWalkToAFreeCellAtTheirReach)
 {
     CPlayer* player = MakePlayer();
@@ -253,6 +253,12 @@ TEST_F(PlayerTest, OrdersOutOfReachWalkToAFreeCellAtTheirReach)
     target->m_cellX = 62;
     target->m_cellY = 51;
     m_host.CellToWorld(62, 51, target->m_pos[0], target->m_pos[2]);
+    auto* wide = static_cast<CPc*>(m_world->AddActor(std::make_unique<CPc>()));
+    wide->m_gid = 701;
+    wide->m_objectType = 1;
+    wide->m_cellX = 62;
+    wide->m_cellY = 51;
+    wide->m_pos = target->m_pos;
     auto* item = static_cast<CPc*>(m_world->AddItem(std::make_unique<CPc>()));
     item->m_gid = 800;
     item->m_pos = target->m_pos;
@@ -268,6 +274,7 @@ TEST_F(PlayerTest, OrdersOutOfReachWalkToAFreeCellAtTheirReach)
     const SRow rows[] = {
         { "a ground skill at a blocked cell", AMSG_SKILL_ON_GROUND, 16, 62, 51, 59 },
         { "a skill on an actor", AMSG_SKILL_ON_TARGET, 700, 16, 0, 59 },
+        { "a skill on a wide actor", AMSG_SKILL_ON_TARGET, 701, 16, 0, 54 },
         { "an attack", AMSG_OWN_60, 700, 0, 0, 61 },
         { "a pick-up", AMSG_PICKUP_TARGET, 800, 0, 0, 61 },
     };
@@ -282,6 +289,7 @@ TEST_F(PlayerTest, OrdersOutOfReachWalkToAFreeCellAtTheirReach)
         ASSERT_EQ(SentCount(CPlayer::GMSG_WALK_REQUEST), 1);
         EXPECT_EQ(m_host.sent.back().value1, row.walkX);
         EXPECT_EQ(m_host.sent.back().value2, 51);
+        EXPECT_EQ(player->m_walkTargetX, row.walkX) << "the cell asked for";
     }
 
     // Standing where the ground skill sent it, the character starts the skill.
