@@ -28,17 +28,7 @@ constexpr std::uint32_t kCharacterChangeFrames = 12000;
 // The social road's steps taken: the party, the exchange and the letter read, whose item then
 // waits in the mail's attachment slots.
 constexpr const char* kLastSocialStep = "reads the letter";
-// The items the first visit moved (as in tools/testserver/scenarios/town-social.json): the
-// partner's, the letter's, and the stack the server gives the character on each connection.
-constexpr int kPartnerItemId = 909;
-constexpr int kAttachmentId = 512;
-constexpr int kOwnItemId = 501;
-constexpr int kMenuIconWnd = 307;
-constexpr int kMenuUnfoldButton = 493;
 constexpr int kMenuGameMenuIcon = 176;
-constexpr int kMenuItemIcon = 177;
-constexpr int kItemWnd = 8;
-constexpr int kCloseButton = 184;
 // The game menu's buttons, in the alive menu's order.
 constexpr int kCharacterListButton = 0;
 constexpr int kLeaveButton = 3;
@@ -53,18 +43,8 @@ std::string LeftOver()
     return "party members " + std::to_string(g_clientState.GetPartyMemberCount()) + "; mail attachments "
         + std::to_string(g_clientState.CountMailAttachments()) + "; mini party window "
         + (g_WindowMgr && g_WindowMgr->FindMiniPartyWndBySlot(0) ? "shown" : "none") + "; partner's item "
-        + std::to_string(HeldCount(kPartnerItemId)) + "; attachment " + std::to_string(HeldCount(kAttachmentId))
-        + "; own item " + std::to_string(HeldCount(kOwnItemId));
-}
-
-void ClickMenuIcon(CTownSession& s, int icon)
-{
-    if (!FindControl(kMenuIconWnd, icon)) {
-        s.ClickAt(CentreOf(FindControl(kMenuIconWnd, kMenuUnfoldButton)), "the menu bar's unfold button");
-        s.Wait(kAfterClickFrames);
-    }
-    s.ClickAt(CentreOf(FindControl(kMenuIconWnd, icon)), "menu icon " + std::to_string(icon));
-    s.Wait(kAfterClickFrames);
+        + std::to_string(HeldCount(kSocialPartnerItemId)) + "; attachment " + std::to_string(HeldCount(kSocialAttachmentId))
+        + "; own item " + std::to_string(HeldCount(kSocialOwnItemId));
 }
 
 void ClickGameMenuButton(CTownSession& s, int button)
@@ -130,7 +110,7 @@ TEST(CharacterChangeEndToEnd, TheNextCharacterMeetsNoneOfTheFirstOnesPartyItemsO
         .lookFrames = kLookFrames });
     session.Add({ .name = "opens the inventory again",
         .actions = { [](CTownSession& s) { ClickMenuIcon(s, kMenuItemIcon); } },
-        .done = [] { return SlotOf(kItemWnd, kOwnItemId).has_value(); },
+        .done = [] { return SlotOf(kItemWnd, kSocialOwnItemId).has_value(); },
         .windowId = kItemWnd,
         .note = LeftOver,
         .change = { .pixels = kChangedPixels },

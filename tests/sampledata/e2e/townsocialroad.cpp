@@ -27,32 +27,25 @@
 
 namespace {
 
-// The scenario's second player, its item, the letter and the player's own stack (as in
-// tools/testserver/scenarios/town-social.json).
+// The scenario's second player, the count of its item, the letter and the index of the
+// player's own stack (as in tools/testserver/scenarios/town-social.json).
 constexpr const char* kPartnerName = "Tamsin";
-constexpr int kPartnerItemId = 909;
 constexpr int kPartnerItemCount = 2;
-constexpr int kOwnItemId = 501;
 constexpr int kOwnItemIndex = 2;
 constexpr std::int64_t kLetterId = 7001;
-constexpr int kAttachmentId = 512;
 // What the player types into the answer's body.
 constexpr const char* kLetterBody = "see you at the well";
 
 constexpr int kChatWnd = 1;
-constexpr int kItemWnd = 8;
 constexpr int kExchangeWnd = 31;
 constexpr int kExchangeAcceptWnd = 32;
 constexpr int kPartyAcceptWnd = 35;
-constexpr int kMenuIconWnd = 307;
 constexpr int kMailInboxWnd = 263;
 constexpr int kMailComposeWnd = 264;
 constexpr int kMailContentsWnd = 265;
 // Buttons and controls, by their ids in their windows.
 constexpr int kOkButton = 167;
-constexpr int kCloseButton = 184;
 constexpr int kExchangeButton = 213;
-constexpr int kMenuItemIcon = 177;
 constexpr int kMenuMailIcon = 459;
 constexpr int kMenuUnfoldButton = 493;
 constexpr int kInboxTitleButton = 306;
@@ -99,14 +92,9 @@ Action PressKey(int virtualKey)
     };
 }
 
-// A menu icon: the menu bar unfolded first when it is folded.
-Action UnfoldFor(int icon)
+Action MenuIcon(int icon)
 {
-    return [icon](CTownSession& s) {
-        if (!FindControl(kMenuIconWnd, icon)) {
-            ClickControl(kMenuIconWnd, kMenuUnfoldButton)(s);
-        }
-    };
+    return [icon](CTownSession& s) { ClickMenuIcon(s, icon); };
 }
 
 // The text of the mail compose window's body, as typed so far.
@@ -124,7 +112,7 @@ std::vector<Action> OfferStack()
     using K = plat::InputEvent::Kind;
     const auto onStack = [](std::function<void(plat::Window&, int, int)> inject) {
         return [inject](CTownSession& s) {
-            const auto slot = SlotOf(kItemWnd, kOwnItemId);
+            const auto slot = SlotOf(kItemWnd, kSocialOwnItemId);
             if (!slot) {
                 s.Note("finds no own stack in the inventory");
                 return;
@@ -165,8 +153,8 @@ bool WhisperShows(const std::string& partner, std::string_view ending)
     return std::find(items.begin(), items.end(), line) != items.end();
 }
 
-} // namespace
-
+// The client's social state as the steps note it: the open windows, the party's size and the
+// held counts of the items the road moves.
 std::string SocialState()
 {
     std::string state = "windows:";
@@ -177,10 +165,20 @@ std::string SocialState()
         }
     }
     state += "; party members " + std::to_string(g_clientState.GetPartyMemberCount());
-    state += "; own item " + std::to_string(HeldCount(kOwnItemId));
-    state += "; partner's item " + std::to_string(HeldCount(kPartnerItemId));
-    state += "; attachment " + std::to_string(HeldCount(kAttachmentId));
+    state += "; own item " + std::to_string(HeldCount(kSocialOwnItemId));
+    state += "; partner's item " + std::to_string(HeldCount(kSocialPartnerItemId));
+    state += "; attachment " + std::to_string(HeldCount(kSocialAttachmentId));
     return state;
+}
+
+} // namespace
+
+void ClickMenuIcon(CTownSession& session, int icon)
+{
+    if (!FindControl(kMenuIconWnd, icon)) {
+        ClickControl(kMenuIconWnd, kMenuUnfoldButton)(session);
+    }
+    ClickControl(kMenuIconWnd, icon)(session);
 }
 
 std::vector<STownStep> SocialRoadSteps(TestServerProcess& server, int stackOffered)
@@ -214,8 +212,8 @@ std::vector<STownStep> SocialRoadSteps(TestServerProcess& server, int stackOffer
             .windowId = kExchangeWnd,
             .requests = { "exchange answer 3" } },
         { .name = "opens the inventory",
-            .actions = { UnfoldFor(kMenuItemIcon), ClickControl(kMenuIconWnd, kMenuItemIcon) },
-            .done = [] { return SlotOf(kItemWnd, kOwnItemId).has_value(); },
+            .actions = { MenuIcon(kMenuItemIcon) },
+            .done = [] { return SlotOf(kItemWnd, kSocialOwnItemId).has_value(); },
             .windowId = kItemWnd },
         { .name = "offers the stack with Alt and the right button",
             .actions = OfferStack(),
@@ -232,12 +230,11 @@ std::vector<STownStep> SocialRoadSteps(TestServerProcess& server, int stackOffer
         { .name = "trades",
             .actions = { ClickControl(kExchangeWnd, kExchangeButton) },
             .done =
-                [] { return ShownWindow(kExchangeWnd) == nullptr && HeldCount(kPartnerItemId) == kPartnerItemCount; },
+                [] { return ShownWindow(kExchangeWnd) == nullptr && HeldCount(kSocialPartnerItemId) == kPartnerItemCount; },
             .windowId = kItemWnd,
             .requests = { "exchange commit" } },
         { .name = "opens the mailbox",
-            .actions = { ClickControl(kItemWnd, kCloseButton), UnfoldFor(kMenuMailIcon),
-                ClickControl(kMenuIconWnd, kMenuMailIcon) },
+            .actions = { ClickControl(kItemWnd, kCloseButton), MenuIcon(kMenuMailIcon) },
             .done =
                 [] {
                     return g_VamelSystemMgr && g_VamelSystemMgr->FindMail(0, kLetterId) != nullptr
@@ -252,7 +249,7 @@ std::vector<STownStep> SocialRoadSteps(TestServerProcess& server, int stackOffer
             .requests = { "mail read " + letter + " tab 0" } },
         { .name = "takes the attachment",
             .actions = { ClickControl(kMailContentsWnd, kTakeItemsButton) },
-            .done = [] { return HeldCount(kAttachmentId) == 1; },
+            .done = [] { return HeldCount(kSocialAttachmentId) == 1; },
             .windowId = kMailContentsWnd,
             .requests = { "mail take items " + letter + " tab 0" } },
         { .name = "answers the letter",
