@@ -100,10 +100,7 @@ void UIMerchantItemMyShopWnd::ResizeTo(int width, int height)
 
 void UIMerchantItemMyShopWnd::Refill()
 {
-    // By iteration: the list is linked, and a look-up by position walks it from its start.
-    m_itemList.assign(g_clientState.m_myShopItemList.begin(), g_clientState.m_myShopItemList.end());
-    UpdateScrollBar();
-    Invalidate();
+    RefillFrom(g_clientState.m_myShopItemList);
 }
 
 void UIMerchantItemMyShopWnd::SetBudget(std::int32_t budget)

@@ -73,10 +73,7 @@ void UIMerchantItemWnd::ResizeTo(int width, int height)
 
 void UIMerchantItemWnd::Refill()
 {
-    // By iteration: the list is linked, and a look-up by position walks it from its start.
-    m_itemList.assign(g_clientState.m_cartList.begin(), g_clientState.m_cartList.end());
-    UpdateScrollBar();
-    Invalidate();
+    RefillFrom(g_clientState.m_cartList);
 }
 
 void UIMerchantItemWnd::OnDraw()

@@ -54,10 +54,7 @@ void UIMerchantMirrorItemWnd::OnCreate(int width, int height)
 
 void UIMerchantMirrorItemWnd::Refill()
 {
-    // By iteration: the list is linked, and a look-up by position walks it from its start.
-    m_itemList.assign(g_clientState.m_mirrorItemList.begin(), g_clientState.m_mirrorItemList.end());
-    UpdateScrollBar();
-    Invalidate();
+    RefillFrom(g_clientState.m_mirrorItemList);
 }
 
 void UIMerchantMirrorItemWnd::OnReplayContent()

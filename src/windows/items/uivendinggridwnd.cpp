@@ -158,6 +158,14 @@ bool UIVendingGridWnd::MoveStackTo(int windowId, EItemDragSource source, const S
     return true;
 }
 
+void UIVendingGridWnd::RefillFrom(const std::list<SItemInfo>& items)
+{
+    // By iteration: the list is linked, and a look-up by position walks it from its start.
+    m_itemList.assign(items.begin(), items.end());
+    UpdateScrollBar();
+    Invalidate();
+}
+
 void UIVendingGridWnd::ShowStackBalloon(int x, int y, const SItemInfo& item, int optionsMsg)
 {
     std::string text;

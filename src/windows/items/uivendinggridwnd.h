@@ -3,6 +3,7 @@
 #include "windows/items/uiitembasewnd.h"
 
 #include <cstdint>
+#include <list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,8 @@ protected:
     // The Alt move of a whole stack: when window `windowId` is open, picks the item up from
     // `source` and drops it there at once (message 38). False when that window is not open.
     bool MoveStackTo(int windowId, EItemDragSource source, const SItemInfo& item);
+    // The grid shows the list's items anew, the scroll bar following.
+    void RefillFrom(const std::list<SItemInfo>& items);
     // A grid cell's balloon: the item's name with its option count through `optionsMsg` when
     // it has options, else the name, the count and message 588.
     void ShowStackBalloon(int x, int y, const SItemInfo& item, int optionsMsg);
