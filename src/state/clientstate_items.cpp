@@ -143,7 +143,7 @@ bool ValidTab(int tab)
 // stack of it and is full.
 bool RefusesNewStack(const ItemList& list, int index)
 {
-    return list.size() >= kMaxItemListEntries && FindIn(list, ByIndex(index)) == list.end();
+    return RefusesNew(list, kMaxItemListEntries, ByIndex(index));
 }
 
 } // namespace

@@ -107,7 +107,7 @@ void CClientState::AddPartyMember(SMemberInfo& member)
     if (EndsWithGat(member.m_mapName)) {
         member.m_mapName.replace(member.m_mapName.size() - 3, 3, "rsw");
     }
-    if (m_partyList.size() >= kMaxPartyMembers && FindIn(m_partyList, ByName(member.m_name)) == m_partyList.end()) {
+    if (RefusesNew(m_partyList, kMaxPartyMembers, ByName(member.m_name))) {
         return;
     }
     if (AddOrReplace(m_partyList, member, ByName(member.m_name))) {
@@ -197,7 +197,7 @@ void CClientState::AddFriend(SMemberInfo& member)
 {
     const int gid = member.m_gid;
     const auto sameGid = [gid](const SMemberInfo& entry) { return entry.m_gid == gid; };
-    if (m_friendList.size() >= kMaxFriends && FindIn(m_friendList, sameGid) == m_friendList.end()) {
+    if (RefusesNew(m_friendList, kMaxFriends, sameGid)) {
         return;
     }
     AddOrReplace(m_friendList, member, sameGid);

@@ -3,6 +3,7 @@
 #include "nlib/saturating.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 // Small helpers that several of the client state's files share.
@@ -31,4 +32,10 @@ inline void RunIfSet(void (*step)())
 template <typename List, typename Match> auto FindIn(List& list, Match match)
 {
     return std::find_if(list.begin(), list.end(), match);
+}
+
+// Whether a list of at most `bound` entries refuses a new one: it is full and no entry matches.
+template <typename List, typename Match> bool RefusesNew(const List& list, std::size_t bound, Match match)
+{
+    return list.size() >= bound && FindIn(list, match) == list.end();
 }
