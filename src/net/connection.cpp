@@ -262,14 +262,18 @@ bool CConnection::EndLoopOn(plat::IoStatus status)
     if (status == plat::IoStatus::WouldBlock || status == plat::IoStatus::Done) {
         return true;
     }
+    Break();
+    return false;
+}
+
+void CConnection::Break()
+{
     Disconnect();
     m_broken = true;
-    return false;
 }
 
 void CConnection::DropOnFullQueue(const char* queueName)
 {
     WriteDebugOutput(std::string("connection closed: the ") + queueName + " queue is full");
-    Disconnect();
-    m_broken = true;
+    Break();
 }

@@ -106,6 +106,8 @@ private:
     bool EndLoopOn(plat::IoStatus status);
     // A queue that reached its cap means the peer or the program runs away: the link goes.
     void DropOnFullQueue(const char* queueName);
+    // Disconnects and marks the link broken.
+    void Break();
 
     plat::TcpSocket m_socket;
     bool m_hold = false;
