@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -343,13 +345,15 @@ TEST_F(VideoRuntimeTest, DamagedCutAndOversizedFilesAreRefusedWithWhy)
         EXPECT_EQ(runtime->OpenMemory(bad.bytes, error), nullptr) << bad.name;
         EXPECT_EQ(error, bad.error) << bad.name;
     }
-    std::string error;
+    // A pipe without a writer would hold the opening thread if the open waited for one.
     TempInstallRoot root;
-    EXPECT_EQ(runtime->OpenFile(root.Path() / "missing.mov", error), nullptr);
-    EXPECT_EQ(error, plat::kVideoUnreadableText);
     root.MakeFolder("folder.mov");
-    EXPECT_EQ(runtime->OpenFile(root.Path() / "folder.mov", error), nullptr);
-    EXPECT_EQ(error, plat::kVideoUnreadableText);
+    ASSERT_EQ(mkfifo((root.Path() / "pipe.mov").c_str(), 0600), 0);
+    for (const char* name : { "missing.mov", "folder.mov", "pipe.mov" }) {
+        std::string error;
+        EXPECT_EQ(runtime->OpenFile(root.Path() / name, error), nullptr) << name;
+        EXPECT_EQ(error, plat::kVideoUnreadableText) << name;
+    }
 }
 
 } // namespace
