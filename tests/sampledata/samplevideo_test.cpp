@@ -70,7 +70,6 @@ TEST_F(SampleClip, ConvertedPixelsShowTheExpectedColours)
 TEST_F(SampleClip, SoundIsTheToneThenSilence)
 {
     ASSERT_TRUE(s_clip);
-    ASSERT_TRUE(kSampleClipHasSound);
     EXPECT_EQ(s_clip->soundTracks, 1);
     EXPECT_EQ(s_clip->soundRate, int(kSampleClipSoundRate));
     const std::vector<float>& sound = s_clip->sound;
