@@ -10,6 +10,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace {
@@ -139,6 +141,13 @@ std::optional<SDecodedClip> DecodeClip(std::span<const std::uint8_t> bytes, std:
         }
     }
     return clip;
+}
+
+void ExpectSamePlanes(const SVideoClipPicture& decoded, const SVideoClipPicture& written, std::uint32_t frame)
+{
+    EXPECT_EQ(decoded.luma, written.luma) << "frame " << frame;
+    EXPECT_EQ(decoded.blueDiff, written.blueDiff) << "frame " << frame;
+    EXPECT_EQ(decoded.redDiff, written.redDiff) << "frame " << frame;
 }
 
 std::vector<std::uint32_t> ClipFrameToArgb(const SVideoClipPicture& picture, int width, int height)
