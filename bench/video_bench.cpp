@@ -24,9 +24,8 @@
 #include "pairedratio.h"
 #include "platform/audio_null.h"
 #include "platform/clock.h"
-#include "platform/display.h"
+#include "platform/libavptr.h"
 #include "platform/msgbox.h"
-#include "platform/pcmstream.h"
 #include "platform/videoruntime.h"
 #include "platform/videosource.h"
 #include "resource/filemgr.h"
@@ -80,18 +79,14 @@ public:
             || (m_video = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0)) < 0) {
             return;
         }
-        m_decoder = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(m_decoder, m_format->streams[m_video]->codecpar);
-        m_decoder->thread_count = 1;
-        m_packet = av_packet_alloc();
-        m_frame = av_frame_alloc();
-        m_ready = avcodec_open2(m_decoder, codec, nullptr) == 0;
+        int opened = 0;
+        m_decoder = plat::OpenDecoder(*codec, *m_format->streams[m_video]->codecpar, 0, opened);
+        m_packet.reset(av_packet_alloc());
+        m_frame.reset(av_frame_alloc());
+        m_ready = m_decoder != nullptr;
     }
     ~CBareDecode()
     {
-        av_frame_free(&m_frame);
-        av_packet_free(&m_packet);
-        avcodec_free_context(&m_decoder);
         avformat_close_input(&m_format);
         plat::VideoSource::FreeIo(m_io);
     }
@@ -102,10 +97,11 @@ public:
 
     bool NextPicture()
     {
-        while (av_read_frame(m_format, m_packet) >= 0 || Rewound()) {
-            const bool picture = m_packet->stream_index == m_video && avcodec_send_packet(m_decoder, m_packet) == 0
-                && avcodec_receive_frame(m_decoder, m_frame) == 0;
-            av_packet_unref(m_packet);
+        while (av_read_frame(m_format, m_packet.get()) >= 0 || Rewound()) {
+            const bool picture = m_packet->stream_index == m_video
+                && avcodec_send_packet(m_decoder.get(), m_packet.get()) == 0
+                && avcodec_receive_frame(m_decoder.get(), m_frame.get()) == 0;
+            av_packet_unref(m_packet.get());
             if (picture) {
                 return true;
             }
@@ -116,16 +112,17 @@ public:
 private:
     bool Rewound()
     {
-        avcodec_flush_buffers(m_decoder);
-        return av_seek_frame(m_format, m_video, 0, AVSEEK_FLAG_BACKWARD) >= 0 && av_read_frame(m_format, m_packet) >= 0;
+        avcodec_flush_buffers(m_decoder.get());
+        return av_seek_frame(m_format, m_video, 0, AVSEEK_FLAG_BACKWARD) >= 0
+            && av_read_frame(m_format, m_packet.get()) >= 0;
     }
 
     std::unique_ptr<plat::VideoSource> m_source;
     AVIOContext* m_io = nullptr;
     AVFormatContext* m_format = nullptr;
-    AVCodecContext* m_decoder = nullptr;
-    AVPacket* m_packet = nullptr;
-    AVFrame* m_frame = nullptr;
+    plat::LibavDecoderPtr m_decoder;
+    plat::LibavPacketPtr m_packet;
+    plat::LibavFramePtr m_frame;
     int m_video = -1;
     bool m_ready = false;
 };

@@ -3,7 +3,7 @@
 #include "appbase/soundmgr.h"
 
 CVideoRuntimeSetup::CVideoRuntimeSetup()
-    : m_runtime(plat::CreateLibavVideoRuntime([] { return g_SoundMgr ? g_SoundMgr->OpenPcmStream() : nullptr; }))
+    : m_runtime(plat::CreateLibavVideoRuntime(&CSoundMgr::OpenInstancePcmStream))
 {
     plat::InstallVideoRuntime(m_runtime.get());
 }

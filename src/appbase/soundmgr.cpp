@@ -268,6 +268,11 @@ std::shared_ptr<plat::PcmStream> CSoundMgr::OpenPcmStream()
     return m_audio->OpenStream();
 }
 
+std::shared_ptr<plat::PcmStream> CSoundMgr::OpenInstancePcmStream()
+{
+    return g_SoundMgr ? g_SoundMgr->OpenPcmStream() : nullptr;
+}
+
 std::vector<int> CSoundMgr::GetStreamVolumes() const
 {
     return m_audio ? m_audio->StreamVolumes() : std::vector<int>();

@@ -103,6 +103,9 @@ public:
     // A stream of sound mixed over the rest (a video's sound track) at the output's rate and
     // channels; null in sound mode 0 or without an output, where such sound stays silent.
     std::shared_ptr<plat::PcmStream> OpenPcmStream();
+    // OpenPcmStream of the manager that exists when it is called, null without one: how the
+    // video runtime, which may outlive the manager, opens its sound tracks.
+    static std::shared_ptr<plat::PcmStream> OpenInstancePcmStream();
     // The volumes (0-127) of the streams that play, oldest first.
     std::vector<int> GetStreamVolumes() const;
     // Turns the positional listener to face the camera's angle (degrees).

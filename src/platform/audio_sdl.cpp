@@ -29,8 +29,10 @@ std::atomic<bool> g_mixerInUse { false };
 
 // SDL_mixer over SDL2 audio. Voice i is mixer channel i; each voice owns the decoded copy of
 // the sample it plays last. Lock order: m_lock, then SDL's audio lock (taken inside the
-// mixer calls). The post-mix hook runs on the audio thread under SDL's lock and therefore
-// touches only atomics besides the mixer.
+// mixer calls), then the stream set's lock, then each stream's lock. The post-mix hook runs on
+// the audio thread under SDL's lock, so it never takes m_lock: it reads the music volume as an
+// atomic and mixes the streams under their own locks, which nothing holds while calling the
+// mixer.
 class SdlAudio final : public AudioOut {
 public:
     static std::unique_ptr<AudioOut> Open(const AudioConfig& config)

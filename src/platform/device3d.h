@@ -106,6 +106,9 @@ enum class RenderState : std::uint8_t {
 
 // Texture stages 0..kTextureStages-1; each samples its own texture.
 constexpr int kTextureStages = 3;
+// The largest width and height of a texture any device makes; a device reports less where
+// its driver allows less.
+inline constexpr std::uint32_t kMaxTextureSide = 4096;
 
 enum class TextureOp : std::uint8_t {
     Disable = 1,

@@ -23,7 +23,6 @@ namespace plat {
 namespace {
 
 constexpr int kScratchUnit = kTextureStages; // texture unit used for uploads only
-constexpr std::uint32_t kMaxTextureSize = 4096;
 constexpr std::size_t kMaxBatchVertices = 1u << 20;
 
 GLenum GlCompare(std::uint32_t func)
@@ -270,7 +269,7 @@ bool GlDevice3D::Init(std::string* error)
     GLint maxTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     m_caps.maxTextureWidth = m_caps.maxTextureHeight
-        = std::min<std::uint32_t>(std::uint32_t(maxTexture), kMaxTextureSize);
+        = std::min<std::uint32_t>(std::uint32_t(maxTexture), kMaxTextureSide);
     m_caps.textureStages = kTextureStages;
     m_caps.modulateAlphaAddColor = true;
     m_caps.vertexFog = true;

@@ -9,7 +9,6 @@
 namespace plat {
 
 namespace {
-constexpr std::uint32_t kHeadlessMaxTexture = 4096;
 constexpr std::size_t kKeptRecordRoom = 4096;
 }
 
@@ -99,7 +98,7 @@ HeadlessDevice3D::HeadlessDevice3D(int width, int height)
     , m_pixels(std::size_t(width) * height, 0xFF000000u)
     , m_savedFrame(m_pixels)
 {
-    m_caps.maxTextureWidth = m_caps.maxTextureHeight = kHeadlessMaxTexture;
+    m_caps.maxTextureWidth = m_caps.maxTextureHeight = kMaxTextureSide;
     m_caps.textureStages = kTextureStages;
     m_caps.modulateAlphaAddColor = true;
     m_caps.renderer = "headless";

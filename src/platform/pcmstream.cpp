@@ -32,13 +32,6 @@ std::size_t PcmStream::QueuedFrames() const
     return m_count / std::size_t(m_channels);
 }
 
-void PcmStream::Clear()
-{
-    std::lock_guard lock(m_lock);
-    m_head = 0;
-    m_count = 0;
-}
-
 void PcmStream::SetVolume(int volume)
 {
     std::lock_guard lock(m_lock);
@@ -55,12 +48,6 @@ void PcmStream::SetPaused(bool paused)
 {
     std::lock_guard lock(m_lock);
     m_paused = paused;
-}
-
-bool PcmStream::IsPaused() const
-{
-    std::lock_guard lock(m_lock);
-    return m_paused;
 }
 
 template <class Add> void PcmStream::Take(std::size_t samples, Add add)

@@ -24,14 +24,11 @@ public:
     std::size_t Push(std::span<const std::int16_t> samples);
     // Frames waiting to be mixed.
     std::size_t QueuedFrames() const;
-    // Drops what waits.
-    void Clear();
     // 0 (silent) to 127 (full); clamped. A new stream plays at 127.
     void SetVolume(int volume);
     int Volume() const;
     // A paused stream keeps what waits and gives nothing to the mix.
     void SetPaused(bool paused);
-    bool IsPaused() const;
 
     // The output's side: adds the waiting frames, scaled by the volume, to the interleaved
     // frames of `mix` (signed 16-bit, or unsigned 8-bit around 128), saturating, and takes them

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/device3d.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,7 +27,7 @@ inline constexpr const char* kVideoCutShortText = "The video file is cut short";
 inline constexpr const char* kVideoTooLargeText = "The video is too large";
 inline constexpr const char* kVideoNoFramesText = "The video has no frames";
 // The largest width and height of a video: the largest texture the 3-D devices make.
-inline constexpr std::uint32_t kMaxVideoSide = 4096;
+inline constexpr std::uint32_t kMaxVideoSide = kMaxTextureSide;
 
 // One open video. Frames are numbered from 1; CurrentFrame is the number of the frame the next
 // DoFrame decodes, which is also the one it has just decoded until NextFrame moves on.

@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "platform/libavptr.h"
 #include "platform/videoruntime.h"
 #include "platform/videosound.h"
 #include "platform/videosource.h"
@@ -100,10 +101,10 @@ private:
     std::unique_ptr<VideoSource> m_source;
     AVIOContext* m_io = nullptr;
     AVFormatContext* m_format = nullptr;
-    AVCodecContext* m_decoder = nullptr;
-    AVPacket* m_packet = nullptr;
-    AVFrame* m_incoming = nullptr;
-    AVFrame* m_picture = nullptr;
+    LibavDecoderPtr m_decoder;
+    LibavPacketPtr m_packet;
+    LibavFramePtr m_incoming;
+    LibavFramePtr m_picture;
     SwsContext* m_scaler = nullptr;
     std::unique_ptr<VideoSound> m_sound;
     int m_videoIndex = -1;
@@ -141,10 +142,6 @@ LibavVideoStream::~LibavVideoStream()
 {
     m_sound.reset();
     sws_freeContext(m_scaler);
-    av_frame_free(&m_picture);
-    av_frame_free(&m_incoming);
-    av_packet_free(&m_packet);
-    avcodec_free_context(&m_decoder);
     CloseDemuxer();
 }
 
@@ -200,7 +197,7 @@ bool LibavVideoStream::Prepare(const PcmStreamOpener& openSound, std::string& er
         error = kNoVideoDecoderText;
         return false;
     }
-    if (m_videoIndex < 0 || !codec) {
+    if (m_videoIndex < 0) {
         // A container without any stream was cut or broken before it said what it holds.
         error = m_format->nb_streams == 0 ? kVideoDamagedText : kVideoNoFramesText;
         return false;
@@ -232,7 +229,7 @@ bool LibavVideoStream::Prepare(const PcmStreamOpener& openSound, std::string& er
     }
     rate = AVRational { m_rateNum, m_rateDen };
     std::int64_t frames = video->nb_frames;
-    if (frames <= 0 && video->duration > 0 && video->duration != AV_NOPTS_VALUE) {
+    if (frames <= 0 && video->duration > 0) {
         frames = av_rescale_q(video->duration, video->time_base, av_inv_q(rate));
     }
     if (frames <= 0) {
@@ -251,22 +248,21 @@ bool LibavVideoStream::Prepare(const PcmStreamOpener& openSound, std::string& er
     m_height = std::uint32_t(parameters.height);
     m_frameCount = std::uint32_t(frames);
 
-    m_decoder = avcodec_alloc_context3(codec);
-    if (!m_decoder || avcodec_parameters_to_context(m_decoder, &parameters) < 0) {
-        error = kVideoUnreadableText;
+    int opened = 0;
+    m_decoder = OpenDecoder(*codec, parameters, std::int64_t(kMaxVideoSide) * kMaxVideoSide, opened);
+    if (!m_decoder) {
+        if (opened == 0) {
+            error = kVideoUnreadableText;
+        } else if (opened == AVERROR_PATCHWELCOME || opened == AVERROR(ENOSYS)) {
+            error = kNoVideoDecoderText;
+        } else {
+            error = WithReason(kVideoDamagedText, opened);
+        }
         return false;
     }
-    // Decoded on the caller's thread, picture by picture: frame threads would only delay them.
-    m_decoder->thread_count = 1;
-    m_decoder->max_pixels = std::int64_t(kMaxVideoSide) * kMaxVideoSide;
-    if (const int opened = avcodec_open2(m_decoder, codec, nullptr); opened < 0) {
-        error = opened == AVERROR_PATCHWELCOME || opened == AVERROR(ENOSYS) ? std::string(kNoVideoDecoderText)
-                                                                            : WithReason(kVideoDamagedText, opened);
-        return false;
-    }
-    m_packet = av_packet_alloc();
-    m_incoming = av_frame_alloc();
-    m_picture = av_frame_alloc();
+    m_packet.reset(av_packet_alloc());
+    m_incoming.reset(av_frame_alloc());
+    m_picture.reset(av_frame_alloc());
     if (!m_packet || !m_incoming || !m_picture) {
         error = kVideoUnreadableText;
         return false;
@@ -300,7 +296,7 @@ bool LibavVideoStream::IsCutShort() const
 
 bool LibavVideoStream::Rewind()
 {
-    avcodec_flush_buffers(m_decoder);
+    avcodec_flush_buffers(m_decoder.get());
     m_draining = false;
     if (m_sound) {
         m_sound->Flush();
@@ -324,10 +320,10 @@ bool LibavVideoStream::Rewind()
 bool LibavVideoStream::DecodeNext()
 {
     for (int reads = 0; reads < kMaxPacketsPerFrame; ++reads) {
-        const int received = avcodec_receive_frame(m_decoder, m_incoming);
+        const int received = avcodec_receive_frame(m_decoder.get(), m_incoming.get());
         if (received == 0) {
-            av_frame_unref(m_picture);
-            av_frame_move_ref(m_picture, m_incoming);
+            av_frame_unref(m_picture.get());
+            av_frame_move_ref(m_picture.get(), m_incoming.get());
             m_hasPicture = true;
             ++m_decoded;
             return true;
@@ -339,15 +335,15 @@ bool LibavVideoStream::DecodeNext()
             ++m_decoded; // a damaged frame: the last picture stays
             return true;
         }
-        if (av_read_frame(m_format, m_packet) < 0) {
+        if (av_read_frame(m_format, m_packet.get()) < 0) {
             // The end of the data (or a read that failed): what the decoder holds comes out.
-            avcodec_send_packet(m_decoder, nullptr);
+            avcodec_send_packet(m_decoder.get(), nullptr);
             m_draining = true;
             continue;
         }
         if (m_packet->stream_index == m_videoIndex) {
-            const int sent = avcodec_send_packet(m_decoder, m_packet);
-            av_packet_unref(m_packet);
+            const int sent = avcodec_send_packet(m_decoder.get(), m_packet.get());
+            av_packet_unref(m_packet.get());
             if (sent < 0 && sent != AVERROR(EAGAIN)) {
                 ++m_decoded;
                 return true;
@@ -356,7 +352,7 @@ bool LibavVideoStream::DecodeNext()
             if (m_sound && m_packet->stream_index == m_sound->StreamIndex()) {
                 m_sound->Decode(*m_packet);
             }
-            av_packet_unref(m_packet);
+            av_packet_unref(m_packet.get());
         }
     }
     return false;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/libavptr.h"
 #include "platform/videoruntime.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
@@ -21,7 +21,7 @@ namespace plat {
 class VideoSound {
 public:
     // Null when the video has no sound track or no decoder for it: the video plays silent.
-    static std::unique_ptr<VideoSound> Open(const AVFormatContext& format, int videoIndex, PcmStreamOpener openSound);
+    static std::unique_ptr<VideoSound> Open(AVFormatContext& format, int videoIndex, PcmStreamOpener openSound);
     ~VideoSound();
     VideoSound(const VideoSound&) = delete;
     VideoSound& operator=(const VideoSound&) = delete;
@@ -37,22 +37,23 @@ public:
     void SetPaused(bool paused);
 
 private:
-    VideoSound(AVCodecContext* decoder, int streamIndex, PcmStreamOpener openSound);
-    // Resamples one decoded frame onto the stream; false when its layout cannot be converted.
-    bool Queue(const AVFrame& frame);
+    VideoSound(LibavDecoderPtr decoder, int streamIndex, PcmStreamOpener openSound);
+    // Resamples one decoded frame onto the stream; a frame whose layout cannot be converted is
+    // dropped.
+    void Queue(const AVFrame& frame);
     bool PrepareResampler(const AVFrame& frame);
 
-    AVCodecContext* m_decoder;
+    LibavDecoderPtr m_decoder;
     const int m_streamIndex;
     PcmStreamOpener m_openSound;
     bool m_openTried = false;
     std::shared_ptr<PcmStream> m_output;
-    AVFrame* m_frame = nullptr;
+    LibavFramePtr m_frame;
     SwrContext* m_resampler = nullptr;
-    // What m_resampler converts from: format, rate and channels of the decoded frames.
+    // What m_resampler converts from: format, rate and channel layout of the decoded frames.
     int m_inFormat = -1;
     int m_inRate = 0;
-    int m_inChannels = 0;
+    LibavChannelLayoutPtr m_inLayout;
     std::vector<std::int16_t> m_samples; // reused for every frame
     int m_volume = 32768;
     bool m_paused = false;

@@ -1,5 +1,6 @@
 #include "platform/videosound.h"
 
+#include "platform/libavptr.h"
 #include "platform/pcmstream.h"
 
 extern "C" {
@@ -22,8 +23,8 @@ constexpr int kMaxResampledFrames = 1 << 18;
 
 } // namespace
 
-VideoSound::VideoSound(AVCodecContext* decoder, int streamIndex, PcmStreamOpener openSound)
-    : m_decoder(decoder)
+VideoSound::VideoSound(LibavDecoderPtr decoder, int streamIndex, PcmStreamOpener openSound)
+    : m_decoder(std::move(decoder))
     , m_streamIndex(streamIndex)
     , m_openSound(std::move(openSound))
 {
@@ -32,16 +33,13 @@ VideoSound::VideoSound(AVCodecContext* decoder, int streamIndex, PcmStreamOpener
 VideoSound::~VideoSound()
 {
     swr_free(&m_resampler);
-    av_frame_free(&m_frame);
-    avcodec_free_context(&m_decoder);
 }
 
-std::unique_ptr<VideoSound> VideoSound::Open(const AVFormatContext& format, int videoIndex, PcmStreamOpener openSound)
+std::unique_ptr<VideoSound> VideoSound::Open(AVFormatContext& format, int videoIndex, PcmStreamOpener openSound)
 {
     const AVCodec* codec = nullptr;
-    const int index
-        = av_find_best_stream(const_cast<AVFormatContext*>(&format), AVMEDIA_TYPE_AUDIO, -1, videoIndex, &codec, 0);
-    if (index < 0 || !codec) {
+    const int index = av_find_best_stream(&format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, &codec, 0);
+    if (index < 0) {
         return nullptr;
     }
     const AVCodecParameters& parameters = *format.streams[index]->codecpar;
@@ -49,18 +47,13 @@ std::unique_ptr<VideoSound> VideoSound::Open(const AVFormatContext& format, int 
         || parameters.sample_rate < 1 || parameters.sample_rate > kMaxSoundRateHz) {
         return nullptr;
     }
-    AVCodecContext* decoder = avcodec_alloc_context3(codec);
-    if (!decoder || avcodec_parameters_to_context(decoder, &parameters) < 0) {
-        avcodec_free_context(&decoder);
+    int opened = 0;
+    LibavDecoderPtr decoder = OpenDecoder(*codec, parameters, 0, opened);
+    if (!decoder) {
         return nullptr;
     }
-    decoder->thread_count = 1;
-    if (avcodec_open2(decoder, codec, nullptr) < 0) {
-        avcodec_free_context(&decoder);
-        return nullptr;
-    }
-    std::unique_ptr<VideoSound> sound(new VideoSound(decoder, index, std::move(openSound)));
-    sound->m_frame = av_frame_alloc();
+    std::unique_ptr<VideoSound> sound(new VideoSound(std::move(decoder), index, std::move(openSound)));
+    sound->m_frame.reset(av_frame_alloc());
     if (!sound->m_frame) {
         return nullptr;
     }
@@ -75,12 +68,12 @@ void VideoSound::Decode(const AVPacket& packet)
         SetVolume(m_volume);
         SetPaused(m_paused);
     }
-    if (!m_output || avcodec_send_packet(m_decoder, &packet) < 0) {
+    if (!m_output || avcodec_send_packet(m_decoder.get(), &packet) < 0) {
         return;
     }
-    while (avcodec_receive_frame(m_decoder, m_frame) == 0) {
+    while (avcodec_receive_frame(m_decoder.get(), m_frame.get()) == 0) {
         Queue(*m_frame);
-        av_frame_unref(m_frame);
+        av_frame_unref(m_frame.get());
     }
 }
 
@@ -90,16 +83,25 @@ bool VideoSound::PrepareResampler(const AVFrame& frame)
     if (channels < 1 || channels > kMaxSoundChannels || frame.sample_rate < 1 || frame.sample_rate > kMaxSoundRateHz) {
         return false;
     }
-    if (m_resampler && frame.format == m_inFormat && frame.sample_rate == m_inRate && channels == m_inChannels) {
+    if (m_resampler && frame.format == m_inFormat && frame.sample_rate == m_inRate
+        && av_channel_layout_compare(&frame.ch_layout, m_inLayout.get()) == 0) {
         return true;
     }
     swr_free(&m_resampler);
+    // The frame's own layout, so that a track whose channels come in another order is placed
+    // right; a layout that only counts its channels is taken in the usual order.
     AVChannelLayout in {};
+    if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+        av_channel_layout_default(&in, channels);
+    } else if (av_channel_layout_copy(&in, &frame.ch_layout) < 0) {
+        return false;
+    }
     AVChannelLayout out {};
-    av_channel_layout_default(&in, channels);
     av_channel_layout_default(&out, m_output->Channels());
-    const bool made = swr_alloc_set_opts2(&m_resampler, &out, AV_SAMPLE_FMT_S16, m_output->RateHz(), &in,
-                          AVSampleFormat(frame.format), frame.sample_rate, 0, nullptr)
+    m_inLayout = CopyChannelLayout(frame.ch_layout);
+    const bool made = m_inLayout
+        && swr_alloc_set_opts2(&m_resampler, &out, AV_SAMPLE_FMT_S16, m_output->RateHz(), &in,
+               AVSampleFormat(frame.format), frame.sample_rate, 0, nullptr)
             == 0
         && swr_init(m_resampler) == 0;
     av_channel_layout_uninit(&in);
@@ -110,18 +112,17 @@ bool VideoSound::PrepareResampler(const AVFrame& frame)
     }
     m_inFormat = frame.format;
     m_inRate = frame.sample_rate;
-    m_inChannels = channels;
     return true;
 }
 
-bool VideoSound::Queue(const AVFrame& frame)
+void VideoSound::Queue(const AVFrame& frame)
 {
     if (!PrepareResampler(frame)) {
-        return false;
+        return;
     }
     const int frames = swr_get_out_samples(m_resampler, frame.nb_samples);
     if (frames <= 0 || frames > kMaxResampledFrames) {
-        return false;
+        return;
     }
     const std::size_t samples = std::size_t(frames) * std::size_t(m_output->Channels());
     if (m_samples.size() < samples) {
@@ -130,16 +131,14 @@ bool VideoSound::Queue(const AVFrame& frame)
     auto* out = reinterpret_cast<std::uint8_t*>(m_samples.data());
     const int made = swr_convert(
         m_resampler, &out, frames, const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
-    if (made <= 0) {
-        return made == 0;
+    if (made > 0) {
+        m_output->Push(std::span(m_samples.data(), std::size_t(made) * std::size_t(m_output->Channels())));
     }
-    m_output->Push(std::span(m_samples.data(), std::size_t(made) * std::size_t(m_output->Channels())));
-    return true;
 }
 
 void VideoSound::Flush()
 {
-    avcodec_flush_buffers(m_decoder);
+    avcodec_flush_buffers(m_decoder.get());
     if (m_resampler) {
         swr_init(m_resampler);
     }

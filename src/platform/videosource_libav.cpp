@@ -43,7 +43,9 @@ std::unique_ptr<VideoSource> VideoSource::FromMemory(std::span<const std::uint8_
 
 std::unique_ptr<VideoSource> VideoSource::FromFile(const std::filesystem::path& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe named like a video would wait for a writer before the
+    // check below could refuse it; reads of a regular file ignore the flag.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return nullptr;
     }

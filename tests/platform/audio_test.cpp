@@ -142,7 +142,8 @@ TEST(PcmStream, HoldsABoundedTimeAndMixesScaledAndSaturated)
     std::vector<std::uint8_t> bytes(4, 128);
     stream.MixInto(std::span(bytes));
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>(4, 128 + 30000 * 64 / 127 / 256)));
-    stream.Clear();
+    std::vector<std::int16_t> rest(12);
+    stream.MixInto(std::span(rest));
     EXPECT_EQ(stream.QueuedFrames(), 0u);
     std::vector<std::int16_t> empty(4, -3);
     stream.MixInto(std::span(empty));

@@ -9,12 +9,14 @@
 #include "samplevideo.h"
 #include "support/libavclipwriter.h"
 #include "support/manualclock.h"
+#include "support/nearargb.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
 
 namespace {
 
@@ -28,16 +30,6 @@ protected:
         auto stream = runtime->OpenMemory(bytes, error);
         EXPECT_TRUE(stream) << error;
         return stream;
-    }
-
-    static bool NearColour(std::uint32_t a, std::uint32_t b, int steps)
-    {
-        for (const int shift : { 24, 16, 8, 0 }) {
-            if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > steps) {
-                return false;
-            }
-        }
-        return true;
     }
 
     // The colour of the frame the stream holds, top left.
@@ -92,7 +84,7 @@ TEST_F(VideoRuntimeTest, OpensTheSampleClipFromMemoryAndFromTheDiskAndDecodesEve
             for (const auto& [x, y] : points) {
                 const std::uint32_t want = SampleClipColour(frame - 1, x, y);
                 const std::uint32_t got = pixels[y * kSampleClipWidth + x];
-                EXPECT_TRUE(NearColour(got, want, 3))
+                EXPECT_TRUE(NearArgb(got, want, 3))
                     << std::hex << got << " for " << want << std::dec << " at " << x << "," << y << " of " << frame;
             }
             stream->NextFrame();
@@ -168,7 +160,7 @@ TEST_F(VideoRuntimeTest, SettingTheFrameBackToZeroPlaysTheVideoAgainFromItsFirst
             for (std::uint32_t frame = 1; frame <= last; ++frame) {
                 stream->DoFrame();
                 EXPECT_EQ(stream->CurrentFrame(), frame);
-                EXPECT_TRUE(NearColour(Shown(*stream), colour(frame), 3)) << round << ", frame " << frame;
+                EXPECT_TRUE(NearArgb(Shown(*stream), colour(frame), 3)) << round << ", frame " << frame;
                 if (frame < last) {
                     stream->NextFrame();
                 }
@@ -343,13 +335,15 @@ TEST_F(VideoRuntimeTest, DamagedCutAndOversizedFilesAreRefusedWithWhy)
         EXPECT_EQ(runtime->OpenMemory(bad.bytes, error), nullptr) << bad.name;
         EXPECT_EQ(error, bad.error) << bad.name;
     }
-    std::string error;
+    // A pipe without a writer would hold the opening thread if the open waited for one.
     TempInstallRoot root;
-    EXPECT_EQ(runtime->OpenFile(root.Path() / "missing.mov", error), nullptr);
-    EXPECT_EQ(error, plat::kVideoUnreadableText);
     root.MakeFolder("folder.mov");
-    EXPECT_EQ(runtime->OpenFile(root.Path() / "folder.mov", error), nullptr);
-    EXPECT_EQ(error, plat::kVideoUnreadableText);
+    ASSERT_EQ(mkfifo((root.Path() / "pipe.mov").c_str(), 0600), 0);
+    for (const char* name : { "missing.mov", "folder.mov", "pipe.mov" }) {
+        std::string error;
+        EXPECT_EQ(runtime->OpenFile(root.Path() / name, error), nullptr) << name;
+        EXPECT_EQ(error, plat::kVideoUnreadableText) << name;
+    }
 }
 
 } // namespace

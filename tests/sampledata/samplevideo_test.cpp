@@ -1,10 +1,10 @@
 #include "samplevideo.h"
+#include "support/nearargb.h"
 #include "videoclipdecode.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -31,10 +31,7 @@ TEST_F(SampleClip, DecodesToEveryFrameExactlyAtItsSizeAndRate)
     EXPECT_EQ(s_clip->framesPerSecond, double(kSampleClipFramesPerSecond));
     ASSERT_EQ(s_clip->frames.size(), kSampleClipFrames);
     for (std::uint32_t frame = 0; frame < kSampleClipFrames; ++frame) {
-        const SVideoClipPicture expected = SampleClipPicture(frame);
-        EXPECT_EQ(s_clip->frames[frame].luma, expected.luma) << "frame " << frame;
-        EXPECT_EQ(s_clip->frames[frame].blueDiff, expected.blueDiff) << "frame " << frame;
-        EXPECT_EQ(s_clip->frames[frame].redDiff, expected.redDiff) << "frame " << frame;
+        ExpectSamePlanes(s_clip->frames[frame], SampleClipPicture(frame), frame);
     }
 }
 
@@ -44,7 +41,6 @@ TEST_F(SampleClip, ConvertedPixelsShowTheExpectedColours)
 {
     ASSERT_TRUE(s_clip);
     ASSERT_EQ(s_clip->frames.size(), kSampleClipFrames);
-    const auto channel = [](std::uint32_t argb, int shift) { return int(argb >> shift & 0xFF); };
     for (const std::uint32_t frame : { 0u, 1u, 2u, 7u, 20u, 35u }) {
         const std::vector<std::uint32_t> shown
             = ClipFrameToArgb(s_clip->frames[frame], int(kSampleClipWidth), int(kSampleClipHeight));
@@ -55,11 +51,8 @@ TEST_F(SampleClip, ConvertedPixelsShowTheExpectedColours)
                 }
                 const std::uint32_t expected = SampleClipColour(frame, x, y);
                 const std::uint32_t got = shown[y * kSampleClipWidth + x];
-                for (const int shift : { 16, 8, 0 }) {
-                    EXPECT_NEAR(channel(got, shift), channel(expected, shift), 3)
-                        << "frame " << frame << " at " << x << ", " << y << std::hex << ": 0x" << got << " for 0x"
-                        << expected;
-                }
+                EXPECT_TRUE(NearArgb(got, expected, 3)) << "frame " << frame << " at " << x << ", " << y << std::hex
+                                                        << ": 0x" << got << " for 0x" << expected;
             }
         }
     }
@@ -70,7 +63,6 @@ TEST_F(SampleClip, ConvertedPixelsShowTheExpectedColours)
 TEST_F(SampleClip, SoundIsTheToneThenSilence)
 {
     ASSERT_TRUE(s_clip);
-    ASSERT_TRUE(kSampleClipHasSound);
     EXPECT_EQ(s_clip->soundTracks, 1);
     EXPECT_EQ(s_clip->soundRate, int(kSampleClipSoundRate));
     const std::vector<float>& sound = s_clip->sound;

@@ -1,52 +1,20 @@
 #include "videoclipdecode.h"
 
+#include "platform/libavptr.h"
+#include "platform/videosource.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
-#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
-#include <algorithm>
-#include <cstring>
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace {
-
-// Reads the clip's bytes in place for libavformat.
-struct SMemoryInput {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
-};
-
-int ReadMemory(void* opaque, std::uint8_t* buffer, int size)
-{
-    auto& input = *static_cast<SMemoryInput*>(opaque);
-    const std::size_t count = std::min(std::size_t(size), input.bytes.size() - input.at);
-    if (count == 0) {
-        return AVERROR_EOF;
-    }
-    std::memcpy(buffer, input.bytes.data() + input.at, count);
-    input.at += count;
-    return int(count);
-}
-
-std::int64_t SeekMemory(void* opaque, std::int64_t offset, int whence)
-{
-    auto& input = *static_cast<SMemoryInput*>(opaque);
-    if ((whence & AVSEEK_SIZE) != 0) {
-        return std::int64_t(input.bytes.size());
-    }
-    const std::int64_t base = (whence & 3) == SEEK_CUR ? std::int64_t(input.at)
-        : (whence & 3) == SEEK_END                     ? std::int64_t(input.bytes.size())
-                                                       : 0;
-    if (base + offset < 0 || base + offset > std::int64_t(input.bytes.size())) {
-        return -1;
-    }
-    input.at = std::size_t(base + offset);
-    return std::int64_t(input.at);
-}
 
 std::string ErrorText(const char* what, int code)
 {
@@ -58,21 +26,8 @@ std::string ErrorText(const char* what, int code)
 struct SFormatClose {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
-struct SIoClose {
-    void operator()(AVIOContext* io) const
-    {
-        av_freep(&io->buffer);
-        avio_context_free(&io);
-    }
-};
-struct SCodecClose {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct SPacketFree {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct SFrameFree {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+struct SIoFree {
+    void operator()(AVIOContext* io) const { plat::VideoSource::FreeIo(io); }
 };
 
 std::vector<std::uint8_t> CutPlane(const AVFrame& frame, int plane, int width, int height)
@@ -121,11 +76,8 @@ bool ReceiveFrames(AVCodecContext& codec, AVFrame& frame, SDecodedClip& clip, st
 
 std::optional<SDecodedClip> DecodeClip(std::span<const std::uint8_t> bytes, std::string& error)
 {
-    SMemoryInput input { bytes };
-    constexpr int kIoBufferBytes = 4096;
-    auto* ioBuffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
-    std::unique_ptr<AVIOContext, SIoClose> io(
-        avio_alloc_context(ioBuffer, kIoBufferBytes, 0, &input, &ReadMemory, nullptr, &SeekMemory));
+    const auto source = plat::VideoSource::FromMemory(bytes);
+    std::unique_ptr<AVIOContext, SIoFree> io(source->OpenIo());
     AVFormatContext* opened = avformat_alloc_context();
     opened->pb = io.get();
     if (const int result = avformat_open_input(&opened, nullptr, nullptr, nullptr); result < 0) {
@@ -139,13 +91,13 @@ std::optional<SDecodedClip> DecodeClip(std::span<const std::uint8_t> bytes, std:
     }
 
     SDecodedClip clip;
-    std::vector<std::unique_ptr<AVCodecContext, SCodecClose>> codecs;
+    std::vector<plat::LibavDecoderPtr> codecs;
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         const AVStream& stream = *format->streams[i];
         const AVCodec* decoder = avcodec_find_decoder(stream.codecpar->codec_id);
-        std::unique_ptr<AVCodecContext, SCodecClose> codec(avcodec_alloc_context3(decoder));
-        if (!decoder || avcodec_parameters_to_context(codec.get(), stream.codecpar) < 0
-            || avcodec_open2(codec.get(), decoder, nullptr) < 0) {
+        int opened = 0;
+        plat::LibavDecoderPtr codec = decoder ? plat::OpenDecoder(*decoder, *stream.codecpar, 0, opened) : nullptr;
+        if (!codec) {
             error = "no decoder for stream " + std::to_string(i);
             return std::nullopt;
         }
@@ -164,8 +116,8 @@ std::optional<SDecodedClip> DecodeClip(std::span<const std::uint8_t> bytes, std:
         return std::nullopt;
     }
 
-    std::unique_ptr<AVPacket, SPacketFree> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, SFrameFree> frame(av_frame_alloc());
+    const plat::LibavPacketPtr packet(av_packet_alloc());
+    const plat::LibavFramePtr frame(av_frame_alloc());
     for (int result; (result = av_read_frame(format.get(), packet.get())) != AVERROR_EOF;) {
         if (result < 0) {
             error = ErrorText("reading a packet", result);
@@ -189,6 +141,13 @@ std::optional<SDecodedClip> DecodeClip(std::span<const std::uint8_t> bytes, std:
         }
     }
     return clip;
+}
+
+void ExpectSamePlanes(const SVideoClipPicture& decoded, const SVideoClipPicture& written, std::uint32_t frame)
+{
+    EXPECT_EQ(decoded.luma, written.luma) << "frame " << frame;
+    EXPECT_EQ(decoded.blueDiff, written.blueDiff) << "frame " << frame;
+    EXPECT_EQ(decoded.redDiff, written.redDiff) << "frame " << frame;
 }
 
 std::vector<std::uint32_t> ClipFrameToArgb(const SVideoClipPicture& picture, int width, int height)

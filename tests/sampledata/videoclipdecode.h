@@ -27,5 +27,8 @@ struct SDecodedClip {
 // does not decode.
 std::optional<SDecodedClip> DecodeClip(std::span<const std::uint8_t> bytes, std::string& error);
 
+// Checks that a decoded frame holds exactly the planes written for it.
+void ExpectSamePlanes(const SVideoClipPicture& decoded, const SVideoClipPicture& written, std::uint32_t frame);
+
 // A frame converted to 0xAARRGGBB pixels by libswscale, the way a player shows it.
 std::vector<std::uint32_t> ClipFrameToArgb(const SVideoClipPicture& picture, int width, int height);

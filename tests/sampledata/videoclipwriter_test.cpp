@@ -34,13 +34,6 @@ SVideoClipPicture EveryBlockKind(std::uint32_t frame)
     return picture;
 }
 
-void ExpectSamePlanes(const SVideoClipPicture& decoded, const SVideoClipPicture& written, std::uint32_t frame)
-{
-    EXPECT_EQ(decoded.luma, written.luma) << "frame " << frame;
-    EXPECT_EQ(decoded.blueDiff, written.blueDiff) << "frame " << frame;
-    EXPECT_EQ(decoded.redDiff, written.redDiff) << "frame " << frame;
-}
-
 TEST(VideoClipWriter, FramesOfEveryBlockKindDecodeToTheirExactPlanes)
 {
     CVideoClipWriter writer(kWidth, kHeight, 15);

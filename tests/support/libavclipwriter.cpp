@@ -1,5 +1,7 @@
 #include "support/libavclipwriter.h"
 
+#include "platform/videosource.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -62,10 +64,7 @@ struct SClipEncoder {
         av_frame_free(&frame);
         avcodec_free_context(&sound);
         avcodec_free_context(&picture);
-        if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
+        plat::VideoSource::FreeIo(io);
         avformat_free_context(format);
     }
 

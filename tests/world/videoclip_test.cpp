@@ -20,8 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
 
 constexpr SLibavClip kClip { .width = 16, .height = 8, .frames = 5, .framesPerSecond = 10, .soundRateHz = 11025 };
@@ -62,8 +60,7 @@ protected:
     ScopedMessageSink scopedSink { sink };
     ManualClock clock { 5000 };
     ScopedClock scopedClock { clock };
-    std::unique_ptr<plat::VideoRuntime> runtime
-        = plat::CreateLibavVideoRuntime([] { return g_SoundMgr ? g_SoundMgr->OpenPcmStream() : nullptr; });
+    std::unique_ptr<plat::VideoRuntime> runtime = plat::CreateLibavVideoRuntime(&CSoundMgr::OpenInstancePcmStream);
 };
 
 TEST_F(VideoClipTest, AClipPlayedOnceEndsBeforeItsLastFrameAndALoopShowsItsFirstAgain)

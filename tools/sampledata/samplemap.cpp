@@ -242,8 +242,8 @@ WorldWriter World(const SMapShape& shape)
     world.bounds[1] = static_cast<std::int32_t>(half);
     world.bounds[2] = static_cast<std::int32_t>(-half);
     world.bounds[3] = static_cast<std::int32_t>(half);
-    // The start lies near the map's centre: two houses close to it, the third far enough
-    // away to be placed by the loader's second pass.
+    // The start lies near the map's centre: a house and a post close to it, the second house
+    // far enough away to be placed by the loader's second pass.
     if (!shape.field) {
         return writer;
     }

@@ -16,9 +16,9 @@ struct SSampleScreen {
     static constexpr float kHalfDepth = 1;
 };
 
-// The sample maps: the field's world, ground and cell attribute files, three houses (two near
-// the start, one beyond 200 units) and the video screen, the ground and model textures, the
-// water frames, the cell marker and the minimap; the field's ground is 40 x 40 cells of 10
-// units, the attribute map twice as fine. Then the hall, a bare indoor floor of 10 x 10 cells
-// that the field's warp portal leads to.
+// The sample maps: the field's world, ground and cell attribute files, three models (a house
+// and a post near the start, a house beyond 200 units) and the video screen, the ground and
+// model textures, the water frames, the cell marker and the minimap; the field's ground is
+// 40 x 40 cells of 10 units, the attribute map twice as fine. Then the hall, a bare indoor
+// floor of 10 x 10 cells that the field's warp portal leads to.
 void AddSampleMap(CSampleFiles& files, const SSampleManifest& manifest);

@@ -98,13 +98,11 @@ std::vector<std::uint8_t> MakeSampleClip()
     for (std::uint32_t frame = 0; frame < kSampleClipFrames; ++frame) {
         writer.AddFrame(SampleClipPicture(frame));
     }
-    if (kSampleClipHasSound) {
-        std::vector<float> samples;
-        for (std::uint32_t i = 0; i < kSampleClipSoundSamples; ++i) {
-            samples.push_back(SampleClipSound(i));
-        }
-        writer.SetSound(kSampleClipSoundRate, std::move(samples));
+    std::vector<float> samples;
+    for (std::uint32_t i = 0; i < kSampleClipSoundSamples; ++i) {
+        samples.push_back(SampleClipSound(i));
     }
+    writer.SetSound(kSampleClipSoundRate, std::move(samples));
     return writer.Build();
 }
 

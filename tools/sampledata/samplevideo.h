@@ -23,7 +23,6 @@ inline constexpr std::uint32_t kSampleClipFrames = 36;
 inline constexpr std::uint32_t kSampleClipFramesPerSecond = 12;
 // The counter's bits at the start of its row: enough for every frame index.
 inline constexpr std::uint32_t kSampleClipCounterBits = 6;
-inline constexpr bool kSampleClipHasSound = true;
 inline constexpr std::uint32_t kSampleClipSoundRate = 22050;
 // The tone: one bin of the sound's transform (about 430.7 Hz), at a quarter of full scale,
 // rising and falling in 10 ms at its ends.
