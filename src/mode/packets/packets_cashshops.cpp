@@ -241,9 +241,11 @@ void CGameMode::OnRecvParaShopResult(const CPacketView& packet)
         return;
     }
     m_host.MakeWindow(kParaResultWnd);
+    // The window is sized for the rows it took: a full window refuses the rest of a long list.
+    std::size_t shown = 0;
     if (auto* window = dynamic_cast<IParaResultWindow*>(m_host.GetWindow(kParaResultWnd))) {
-        for (std::size_t n = 0; n < count; ++n) {
-            const std::size_t at = kParaResultHead + n * kParaResultRecordBytes;
+        for (; shown < count; ++shown) {
+            const std::size_t at = kParaResultHead + shown * kParaResultRecordBytes;
             SItemInfo item;
             item.m_index = -1;
             item.SetItemId(packet.I32(at));
@@ -256,7 +258,7 @@ void CGameMode::OnRecvParaShopResult(const CPacketView& packet)
             }
         }
     }
-    const auto rows = static_cast<std::intptr_t>(count);
+    const auto rows = static_cast<std::intptr_t>(shown);
     m_host.SendWindowMsg(kParaResultWnd, kShopLayoutMsg, std::max<std::intptr_t>(0, rows - 2) * 32 + 120);
     m_host.SendWindowMsg(kParaResultWnd, kListRefreshMsg);
 }

@@ -367,15 +367,16 @@ void CGameMode::OnRecvSpecialShopResult(const CPacketView& packet)
         return;
     }
     const std::size_t count = packet.RecordCount(kSpecialResultHead, kSpecialResultRecordBytes);
+    // The window is sized for the rows it took: a full window refuses the rest of a long list.
+    std::size_t shown = 0;
     if (auto* window = ShopWindow<IParaResultWindow>(m_host, kSpecialResultWnd)) {
-        for (std::size_t n = 0; n < count; ++n) {
-            if (!window->AddResultItem(
-                    SpecialResultRecord(packet, kSpecialResultHead + n * kSpecialResultRecordBytes))) {
-                break;
-            }
+        while (shown < count
+            && window->AddResultItem(
+                SpecialResultRecord(packet, kSpecialResultHead + shown * kSpecialResultRecordBytes))) {
+            ++shown;
         }
     }
-    const std::intptr_t height = count < 3 ? 0 : static_cast<std::intptr_t>(count) * 32 + 120;
+    const std::intptr_t height = shown < 3 ? 0 : static_cast<std::intptr_t>(shown) * 32 + 120;
     m_host.SendWindowMsg(kSpecialResultWnd, kHeightMsg, height);
     m_host.SendWindowMsg(kSpecialResultWnd, kListRefreshMsg);
     if (packet.U8(4) == 0) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,14 @@ class ParaResultTestWindow final : public UIWindow, public IParaResultWindow {
 public:
     bool AddResultItem(const SItemInfo& item) override
     {
+        if (items.size() >= capacity) {
+            return false;
+        }
         items.push_back(item);
         return true;
     }
+    // A full window refuses what comes after.
+    std::size_t capacity = SIZE_MAX;
     std::vector<SItemInfo> items;
 };
 
@@ -169,11 +175,14 @@ TEST_F(CashShopPacketsTest, ParaShopResultSizesItsWindowByTheRecords)
     EXPECT_EQ(host.log[1], "chat FFFF00 m54");
     Run(result(-1, 2));
     EXPECT_EQ(host.log[1], "chat 0000FF m3043");
-    EXPECT_EQ(heights, (std::vector<std::intptr_t> { 216, 120 }));
     ASSERT_EQ(window.items.size(), 7u);
     EXPECT_EQ(window.items[4].ItemIdNumber(), 704);
     EXPECT_EQ(window.items[4].m_count, 5);
     EXPECT_EQ(window.items[4].m_salePrice, 50);
+    // Five records and room for three: the window is sized for three.
+    window.capacity = window.items.size() + 3;
+    Run(result(0, 5));
+    EXPECT_EQ(heights, (std::vector<std::intptr_t> { 216, 120, 152 }));
     EXPECT_EQ(Run(result(7, 0)), (std::vector<std::string> { "send D8 09" }));
 }
 

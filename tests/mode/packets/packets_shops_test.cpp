@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -37,9 +39,14 @@ public:
     void SetShopOpenTime(std::uint32_t openTime) override { m_host.Log("open time " + std::to_string(openTime)); }
     bool AddResultItem(const SItemInfo& item) override
     {
+        if (results.size() >= capacity) {
+            return false;
+        }
         results.push_back(item);
         return true;
     }
+    // A full window refuses what comes after.
+    std::size_t capacity = SIZE_MAX;
 
     std::vector<SItemInfo> results;
 
@@ -267,6 +274,7 @@ TEST_F(ShopPacketsTest, SpecialShopListsSkipEmptyRecordsAndResultsSizeTheirWindo
         std::uint8_t success;
         int records;
         std::vector<std::string> log;
+        std::size_t capacity = SIZE_MAX;
     };
     const SCase cases[] = {
         { 1, 2, { "make 256", "window 256 msg 36", "  256:36 0 0", "window 256 msg 23" } },
@@ -274,9 +282,12 @@ TEST_F(ShopPacketsTest, SpecialShopListsSkipEmptyRecordsAndResultsSizeTheirWindo
         { 0, 3,
             { "make 256", "window 256 msg 36", "  256:36 216 0", "window 256 msg 23",
                 "chat 0000FF " + std::string(GetMsgString(3043)) } },
+        // Six records, room for four: the window is sized for four.
+        { 1, 6, { "make 256", "window 256 msg 36", "  256:36 248 0", "window 256 msg 23" }, 4 },
     };
     for (const SCase& c : cases) {
         window.results.clear();
+        window.capacity = c.capacity;
         host.log.clear();
         ByteWriter body;
         body.U8(c.success);
@@ -285,8 +296,9 @@ TEST_F(ShopPacketsTest, SpecialShopListsSkipEmptyRecordsAndResultsSizeTheirWindo
         }
         DeliverPacket(ListPacket(0x0AAB, body));
         EXPECT_EQ(host.log, c.log);
-        ASSERT_EQ(window.results.size(), static_cast<std::size_t>(c.records));
-        EXPECT_EQ(window.results.back().m_index, c.records + 1);
+        const std::size_t taken = std::min(static_cast<std::size_t>(c.records), c.capacity);
+        ASSERT_EQ(window.results.size(), taken);
+        EXPECT_EQ(window.results.back().m_index, static_cast<int>(taken) + 1);
     }
 }
 
