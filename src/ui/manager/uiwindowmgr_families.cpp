@@ -394,7 +394,6 @@ bool UIWindowMgr::IsMiniPartyDragging() const
 
 void UIWindowMgr::MoveDragMiniPartyWnd(int x, int y)
 {
-    LayoutMiniPartyWnds();
     if (const IMiniPartyWindow* dragged = MiniParty(m_dragMiniParty); dragged && dragged->GetMember().m_valid != 0) {
         m_dragMiniParty->Move(x - dragged->GetGrabX(), y - dragged->GetGrabY());
     }
@@ -402,7 +401,6 @@ void UIWindowMgr::MoveDragMiniPartyWnd(int x, int y)
 
 void UIWindowMgr::EndMiniPartyDrag()
 {
-    LayoutMiniPartyWnds();
     if (const IMiniPartyWindow* dragged = MiniParty(m_dragMiniParty); dragged && dragged->GetMember().m_valid != 0) {
         m_dragMiniParty->SetState(1);
         PostDelete(m_dragMiniParty);
