@@ -188,6 +188,15 @@ def enter_map(run, port, code1, char_id=CHAR_ID):
     return sock
 
 
+def enter_accepted_map(run):
+    """The whole way into the map the character server names, up to the map server's
+    acceptance; returns the map connection."""
+    code1, address = login_to_address(run)
+    sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
+    recv_fixed(sock, 0x0073, 11)
+    return sock
+
+
 def login_to_address(run):
     """The whole way to the map-server address; returns (code1, zone address packet)."""
     account, _, _ = digest_login(run)

@@ -1,11 +1,9 @@
 """Loopback only, bounded connections, bounded runs, checked scenarios."""
 
 import socket
-import struct
 import unittest
 
-from scriptedclient import (ServerRun, enter_map, is_closed, login_to_address, recv_fixed, recv_variable,
-                            scenario)
+from scriptedclient import ServerRun, enter_accepted_map, is_closed, recv_variable, scenario
 
 
 class BoundsTest(unittest.TestCase):
@@ -47,9 +45,7 @@ class BoundsTest(unittest.TestCase):
 
     def test_two_mib_without_a_valid_packet_disconnects(self):
         run = ServerRun(scenario(end="map_closed"))
-        code1, address = login_to_address(run)
-        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
-        recv_fixed(sock, 0x0073, 11)
+        sock = enter_accepted_map(run)
         try:
             sock.sendall(b"\xff" * (2 << 20))
         except (BrokenPipeError, ConnectionResetError):

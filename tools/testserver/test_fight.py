@@ -11,8 +11,7 @@ import unittest
 import fightscenario
 from records import pack_move, pack_position
 from scenario import Scenario, ScenarioError, read_layers
-from scriptedclient import (ACCOUNT_ID, HERE, ServerRun, enter_map, load_map, login_to_address, recv_exact, recv_fixed,
-                            scenario)
+from scriptedclient import (ACCOUNT_ID, HERE, ServerRun, enter_accepted_map, load_map, recv_exact, scenario)
 from test_townshop import client_length_table
 
 BEETLE = 110000201
@@ -65,9 +64,7 @@ def of_id(packets, packet_id):
 
 
 def in_fight_map(run):
-    code1, address = login_to_address(run)
-    sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
-    recv_fixed(sock, 0x0073, 11)
+    sock = enter_accepted_map(run)
     load_map(sock)
     return sock, Reader(sock)
 

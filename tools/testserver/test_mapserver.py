@@ -9,8 +9,8 @@ from records import pack_move, pack_position
 from scenario import layered
 from test_fight import Reader, ids
 from test_townshop import client_length_table
-from scriptedclient import (HERE, ServerRun, enter_map, load_map, login_to_address, read_entry_status, recv_exact,
-                            recv_fixed, recv_inventory_list, recv_variable, scenario)
+from scriptedclient import (HERE, ServerRun, enter_accepted_map, enter_map, load_map, login_to_address,
+                            read_entry_status, recv_exact, recv_fixed, recv_inventory_list, recv_variable, scenario)
 
 HOSTILE = os.path.join(HERE, "scenarios", "hostile.json")
 
@@ -48,9 +48,7 @@ class MapEntryTest(unittest.TestCase):
         # receipt in one write; none of them may cost the others.
         run = ServerRun(scenario(map={"actors": [{"actor_id": 78, "job": 1002, "x": 70, "y": 830}]},
                                  end="map_closed"))
-        code1, address = login_to_address(run)
-        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
-        recv_fixed(sock, 0x0073, 11)
+        sock = enter_accepted_map(run)
         sock.sendall(bytes.fromhex("c908" "7d00" "4704"))
         read_entry_status(sock)
         recv_inventory_list(sock)
@@ -72,9 +70,7 @@ class MapEntryTest(unittest.TestCase):
         data = scenario(end="map_closed")
         data["accounts"][0]["characters"][0].update(stats=[9, 8, 7, 6, 5, 4], base_level=3)
         run = ServerRun(data)
-        code1, address = login_to_address(run)
-        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
-        recv_fixed(sock, 0x0073, 11)
+        sock = enter_accepted_map(run)
         block, *rest = load_map(sock)
         # No points left; each stat with its raising cost (2 + a tenth of it); attack (strength
         # + level), spell attack, defence, spell defence, hit (dexterity + level), flee (agility
@@ -95,9 +91,7 @@ class MapEntryTest(unittest.TestCase):
         warps = [{"map": "town01", "x": 80, "y": 837, "to": "hall02", "to_x": 10, "to_y": 12, "actor_id": 90},
                  {"map": "hall02", "x": 3, "y": 3, "to": "town01", "to_x": 70, "to_y": 830, "actor_id": 91}]
         run = ServerRun(scenario(map={"warps": warps}, end="map_closed"))
-        code1, address = login_to_address(run)
-        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
-        recv_fixed(sock, 0x0073, 11)
+        sock = enter_accepted_map(run)
         load_map(sock)
         portal = recv_fixed(sock, 0x0078, 55)
         # Only the portal of the character's own map stands there, with the warp job.
@@ -121,9 +115,7 @@ class MapEntryTest(unittest.TestCase):
 
     def test_the_request_to_leave_the_game_is_granted(self):
         run = ServerRun(scenario(end="map_closed"))
-        code1, address = login_to_address(run)
-        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
-        recv_fixed(sock, 0x0073, 11)
+        sock = enter_accepted_map(run)
         sock.sendall(struct.pack("<HH", 0x018A, 0))
         self.assertEqual(struct.unpack_from("<h", recv_fixed(sock, 0x018B, 4), 2)[0], 0)
         sock.close()
@@ -138,9 +130,7 @@ class MapEntryTest(unittest.TestCase):
         town = {"npc_id": keeper, "job": 100, "x": 74, "y": 839, "pages": ["Hello."]}
         run = ServerRun(scenario(map={"actors": [{"actor_id": 78, "job": 1002, "x": 70, "y": 830}]}, town=town,
                                  end="map_closed"))
-        code1, address = login_to_address(run)
-        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
-        recv_fixed(sock, 0x0073, 11)
+        sock = enter_accepted_map(run)
         load_map(sock)
         for _ in range(2):
             recv_fixed(sock, 0x0078, 55)
@@ -168,9 +158,7 @@ class RepeatedInjectionTest(unittest.TestCase):
         inject = [{"stage": "map_loaded", "hex": "8a01", "after_ms": 300, "every_ms": 100, "times": 3},
                   {"stage": "map_loaded", "hex": "8b01"}]
         run = ServerRun(scenario(inject=inject, end="map_closed"))
-        code1, address = login_to_address(run)
-        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
-        recv_fixed(sock, 0x0073, 11)
+        sock = enter_accepted_map(run)
         load_map(sock)
         # The plain injection goes at once; the repeated one only after its delay.
         recv_fixed(sock, 0x018B, 2)
@@ -189,9 +177,7 @@ class RepeatedInjectionTest(unittest.TestCase):
         inject = [{"stage": "map_loaded", "hex": "03080100"}, {"stage": "map_loaded", "hex": "", "after_ms": 300,
                                                                "close": True}]
         run = ServerRun(scenario(inject=inject, end="map_closed"))
-        code1, address = login_to_address(run)
-        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
-        recv_fixed(sock, 0x0073, 11)
+        sock = enter_accepted_map(run)
         load_map(sock)
         self.assertEqual(recv_exact(sock, 4), bytes.fromhex("03080100"))
         started = time.monotonic()
@@ -216,9 +202,7 @@ class HostileScenarioTest(unittest.TestCase):
         # The hostile scenario is a layer on a scenario with the account: its packets go to the
         # own character (account 2000001) once the map is loaded, behind the actors in view.
         run = ServerRun(scenario(end="map_closed"), extra_args=["--scenario", HOSTILE])
-        code1, address = login_to_address(run)
-        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
-        recv_fixed(sock, 0x0073, 11)
+        sock = enter_accepted_map(run)
         load_map(sock)
         coins_owner, victim = recv_fixed(sock, 0x0078, 55), recv_fixed(sock, 0x0078, 55)
         self.assertEqual(struct.unpack_from("<IH", coins_owner, 3)[0], 2000002)

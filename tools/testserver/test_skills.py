@@ -7,8 +7,7 @@ import unittest
 
 import skillscenario
 from scenario import Scenario, ScenarioError
-from scriptedclient import (ACCOUNT_ID, ServerRun, enter_map, load_map, login_to_address, recv_fixed, recv_variable,
-                            scenario)
+from scriptedclient import (ACCOUNT_ID, ServerRun, enter_accepted_map, load_map, recv_fixed, recv_variable, scenario)
 
 SKILLS = [{"id": 747, "kind": "self", "slot": 0},
           {"id": 16, "kind": "enemy", "slot": 1, "cast_ms": 200, "element": 1},
@@ -19,9 +18,7 @@ SKILLS = [{"id": 747, "kind": "self", "slot": 0},
 class SkillScenarioTest(unittest.TestCase):
     def test_the_bar_and_the_answers_of_each_kind(self):
         run = ServerRun(scenario(skills=SKILLS, end="map_closed"))
-        code1, address = login_to_address(run)
-        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
-        recv_fixed(sock, 0x0073, 11)
+        sock = enter_accepted_map(run)
         load_map(sock)
         recv_fixed(sock, 0x0B1B, 2)
         skill_list = recv_variable(sock, 0x010F)

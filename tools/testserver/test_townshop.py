@@ -9,8 +9,7 @@ import unittest
 
 import townshop
 from scenario import Scenario, ScenarioError
-from scriptedclient import (ACCOUNT_ID, ServerRun, enter_map, load_map, login_to_address, recv_fixed, recv_variable,
-                            scenario)
+from scriptedclient import (ACCOUNT_ID, ServerRun, enter_accepted_map, load_map, recv_fixed, recv_variable, scenario)
 
 NPC = 110000100
 TOWN = {"npc_id": NPC, "job": 100, "x": 44, "y": 40, "pages": ["Welcome.", "Have a look."],
@@ -33,9 +32,7 @@ def client_length_table():
 
 
 def in_shop_map(run):
-    code1, address = login_to_address(run)
-    sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
-    recv_fixed(sock, 0x0073, 11)
+    sock = enter_accepted_map(run)
     load_map(sock)
     return sock
 
