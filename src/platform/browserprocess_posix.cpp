@@ -66,10 +66,15 @@ void BrowserProcess::Send(const BrowserMessage& request)
     if (!m_socket) {
         return;
     }
-    if (!m_socket->Send(request)) {
+    switch (m_socket->Send(request)) {
+    case BrowserSocket::SendState::Open:
+        break;
+    case BrowserSocket::SendState::Gone:
         Abandon("has closed its socket");
-    } else if (m_socket->UnsentBytes() > kMaxUnsentBytes) {
+        break;
+    case BrowserSocket::SendState::Overfull:
         Abandon("has stopped reading");
+        break;
     }
 }
 

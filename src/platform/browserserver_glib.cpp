@@ -89,12 +89,18 @@ void BrowserServer::Carry(const BrowserMessage& request)
 
 void BrowserServer::Send(const BrowserMessage& report)
 {
-    if (!m_socket.Send(report)) {
+    switch (m_socket.Send(report)) {
+    case BrowserSocket::SendState::Open:
+        if (m_socket.UnsentBytes() != 0 && m_writeWatch == 0) {
+            m_writeWatch = g_unix_fd_add(m_socket.Fd(), G_IO_OUT, WhenWritable, this);
+        }
+        break;
+    case BrowserSocket::SendState::Gone:
         Quit(nullptr);
-    } else if (m_socket.UnsentBytes() > kMaxUnsentBytes) {
+        break;
+    case BrowserSocket::SendState::Overfull:
         Quit("the game stopped reading");
-    } else if (m_socket.UnsentBytes() != 0 && m_writeWatch == 0) {
-        m_writeWatch = g_unix_fd_add(m_socket.Fd(), G_IO_OUT, WhenWritable, this);
+        break;
     }
 }
 
