@@ -33,8 +33,10 @@ FIRST_PAGE_WITHIN_S = 60.0
 # A page shows its own colour on most of its window (its link or the address bar the rest).
 PAGE_SHARE = 0.4
 COLOUR_STEPS = 6
-# The address bar: 22 pixels, and 4 more to the page.
+# The address bar: 22 pixels, and the gap to the page (kBrowserAddressGap in
+# src/platform/browserprotocol.h; mirrors it).
 ADDRESS_BAR_HEIGHT = 22
+ADDRESS_GAP = 4
 # The posting window's capture, capture-part and send buttons: 60 x 20 pictures shaded from one
 # colour (tools/sampledata), side by side 4 pixels apart at its bottom right, the capture
 # button's left edge 193 pixels from the window's right edge. The window is centred; the
@@ -231,7 +233,8 @@ def browse(road):
     xwindow.xdotool(env, "key", "ctrl+a")
     xwindow.xdotool(env, "type", "--delay", "20", f"http://{web}{webpages.TYPED}")
     xwindow.xdotool(env, "key", "Return")
-    below_bar = (0, ADDRESS_BAR_HEIGHT + 4, int(width * 0.7), int(height * 0.7) - ADDRESS_BAR_HEIGHT - 4)
+    below_bar = (0, ADDRESS_BAR_HEIGHT + ADDRESS_GAP, int(width * 0.7),
+                 int(height * 0.7) - ADDRESS_BAR_HEIGHT - ADDRESS_GAP)
     wait_for("the typed address's page below the bar", time.monotonic() + STEP_WITHIN_S,
              lambda: showing(env, second, webpages.COLOURS[webpages.TYPED], 0.9, below_bar))
     road.keep("address-bar", second)
