@@ -53,13 +53,6 @@ MESSAGE_BOX_OK_SHARE = 0.02
 SIGN_IN_WIDTH, SIGN_IN_HEIGHT = 620, 850
 
 
-def near(colour):
-    """A test of whether a screen colour is `colour`, give or take a few steps a channel."""
-    def holds(rgb):
-        return all(abs(((rgb >> shift) & 0xFF) - ((colour >> shift) & 0xFF)) <= COLOUR_STEPS for shift in (16, 8, 0))
-    return holds
-
-
 def children(parent_pid, name=""):
     """The processes whose parent is `parent_pid` (and whose name starts so)."""
     found = []
@@ -103,7 +96,7 @@ def new_browser(env, known):
 
 def showing(env, window, colour, share=PAGE_SHARE, rectangle=None):
     shot = xwindow.take(window, env)
-    return shot is not None and shot.share(near(colour), rectangle) >= share
+    return shot is not None and shot.share(xroad.near(colour, COLOUR_STEPS), rectangle) >= share
 
 
 def posting_window(shot):
@@ -253,7 +246,7 @@ def browse(road):
     # "/twitter": the posting window, whose connect box opens the sign-in over the game window.
     chat(road, "/twitter")
     left, row, capture, _ = wait_for("the posting window", time.monotonic() + STEP_WITHIN_S,
-                                     lambda: posting_window(xwindow.take(road.window, env, step=2)))
+                                     lambda: posting_shown(road))
     box = (left + 8, row - 8, CONNECT_BOX_X + 12 - 8, 16)
     unchecked = xwindow.take(road.window, env, step=1)
     road.keep("posting")
