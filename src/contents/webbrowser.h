@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/browsercontrol.h"
-#include "platform/pagecontrol.h"
 #include "ui/manager/webbrowser.h"
 
 #include <cstdint>
