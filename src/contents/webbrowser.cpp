@@ -100,7 +100,7 @@ bool CWebBrowser::CreatePopup(int width, int height)
 bool CWebBrowser::CreateChild(int width, int height)
 {
     return CreateHosted(
-        { width, height, true, { m_env.clientWidth / 2 - width / 2, m_env.clientHeight / 2 - height / 2 } });
+        { width, height, true, { m_env.screenWidth / 2 - width / 2, m_env.screenHeight / 2 - height / 2 } });
 }
 
 // A pop-up and a child differ only in their window's place; the control's program makes the
