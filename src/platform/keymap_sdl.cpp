@@ -1,6 +1,5 @@
 #include "platform/keymap.h"
 
-#include "platform/messagetranslator.h"
 #include "platform/virtualkey.h"
 
 #include <SDL.h>
