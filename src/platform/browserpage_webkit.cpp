@@ -39,7 +39,7 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
         }
         // Only the scheme: the address may carry a token.
         const char* scheme = g_uri_peek_scheme(uri);
-        std::fprintf(stderr, "quenmark-browser: refused a page's %s address (only http and https)\n",
+        std::fprintf(stderr, "quenmark-browser: refused a page's %s address (only http, https and about)\n",
             scheme ? scheme : "schemeless");
         webkit_policy_decision_ignore(decision);
         return TRUE;
