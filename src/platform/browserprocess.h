@@ -21,7 +21,7 @@ namespace plat {
 class BrowserProcess {
 public:
     // Starts `argv` (argv[0] the program) with its end of a new socket as descriptor 3; null,
-    // with the reason on stderr, when it cannot be started.
+    // with the reason on stderr, when it cannot be started (or `argv` is empty).
     static std::shared_ptr<BrowserProcess> Start(const std::vector<std::string>& argv);
     ~BrowserProcess();
     BrowserProcess(const BrowserProcess&) = delete;
