@@ -59,8 +59,6 @@ std::unique_ptr<IWebBrowser> MakeGameBrowser(EBrowserKind kind, std::intptr_t ow
     if (g_WindowMgr) {
         env.screenWidth = g_WindowMgr->GetScreenWidth();
         env.screenHeight = g_WindowMgr->GetScreenHeight();
-        env.clientWidth = env.screenWidth;
-        env.clientHeight = env.screenHeight;
     }
     return std::make_unique<CWebBrowser>(std::move(env), kind, owner);
 }

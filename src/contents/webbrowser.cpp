@@ -4,6 +4,7 @@
 #include "appbase/mouseclip.h"
 #include "contents/browserhostobjects.h"
 #include "gamedata/msgstringtable.h"
+#include "platform/browserprotocol.h"
 #include "platform/codepage.h"
 #include "platform/virtualkey.h"
 #include "resource/debugoutput.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int kSnsWindowId = 282;
 constexpr int kSnsServerFailedMsg = 3233;
-// The part of the address bar's height that the page also gives up.
-constexpr int kAddressBarGap = 4;
 constexpr std::size_t kMaxTypedAddressBytes = 511;
 constexpr int kVkF11 = plat::VK_F1 + 10;
 // The web service answers the sign-in on its own port; the part in front of it is its address.
@@ -101,7 +100,7 @@ bool CWebBrowser::CreatePopup(int width, int height)
 bool CWebBrowser::CreateChild(int width, int height)
 {
     return CreateHosted(
-        { width, height, true, { m_env.clientWidth / 2 - width / 2, m_env.clientHeight / 2 - height / 2 } });
+        { width, height, true, { m_env.screenWidth / 2 - width / 2, m_env.screenHeight / 2 - height / 2 } });
 }
 
 // A pop-up and a child differ only in their window's place; the control's program makes the
@@ -168,7 +167,7 @@ void CWebBrowser::SetSize(int width, int height)
     }
     const int controlWidth = width == m_env.screenWidth ? width - 1 : width;
     const int fullHeight = height == m_env.screenHeight ? height - 1 : height;
-    const int bar = m_addressBarShown && m_hasAddressBar ? kAddressBarHeight + kAddressBarGap : 0;
+    const int bar = m_addressBarShown && m_hasAddressBar ? kAddressBarHeight + plat::kBrowserAddressGap : 0;
     m_controlWidth = controlWidth;
     m_controlHeight = fullHeight - bar;
     m_control->SetSize(m_controlWidth, m_controlHeight);
@@ -184,7 +183,7 @@ void CWebBrowser::ShowAddressBar(bool shown)
         return;
     }
     m_control->SetVisible(false);
-    m_control->SetTop(shown ? kAddressBarHeight + kAddressBarGap : 0);
+    m_control->SetTop(shown ? kAddressBarHeight + plat::kBrowserAddressGap : 0);
     SetSize(m_hostWidth, m_hostHeight);
     m_control->SetVisible(true);
 }

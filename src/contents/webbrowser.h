@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/browsercontrol.h"
-#include "platform/pagecontrol.h"
 #include "ui/manager/webbrowser.h"
 
 #include <cstdint>
@@ -20,12 +19,10 @@ struct SWebBrowserEnv {
     std::function<void(bool shown)> showSystemCursor;
     // Gives the game window the keyboard back.
     std::function<void()> focusGame;
-    // The primary display's size in pixels.
+    // The game screen's size in pixels (the window manager's), in which a child browser is
+    // centred.
     int screenWidth = 0;
     int screenHeight = 0;
-    // The game window's client size, in which a child browser is centred.
-    int clientWidth = 0;
-    int clientHeight = 0;
 };
 
 // The events of a browser's host window.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/display.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -7,6 +9,16 @@
 // The web-page control that a game browser hosts (pagecontrol.h has the one this system
 // uses). Main thread only.
 namespace plat {
+
+// Where a game browser's window goes.
+struct BrowserWindowLayout {
+    int width = 0;
+    int height = 0;
+    // False: a window of its own at the screen's top left. True: over the game window, at
+    // `offset` from its client area's top left, following it when it moves.
+    bool overGame = false;
+    WindowPoint offset;
+};
 
 // What a control tells the page's host.
 class BrowserEvents {

@@ -10,9 +10,6 @@
 namespace plat {
 namespace {
 
-// The gap between the address bar and the page, which the page gives up with the bar.
-constexpr int kAddressGap = 4;
-
 bool IsAllowedScheme(const char* uri)
 {
     const char* scheme = g_uri_peek_scheme(uri);
@@ -42,7 +39,7 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
         }
         // Only the scheme: the address may carry a token.
         const char* scheme = g_uri_peek_scheme(uri);
-        std::fprintf(stderr, "quenmark-browser: refused a page's %s address (only http and https)\n",
+        std::fprintf(stderr, "quenmark-browser: refused a page's %s address (only http, https and about)\n",
             scheme ? scheme : "schemeless");
         webkit_policy_decision_ignore(decision);
         return TRUE;
@@ -169,7 +166,7 @@ BrowserPage::BrowserPage(
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     m_address = gtk_entry_new();
-    gtk_widget_set_margin_bottom(m_address, kAddressGap);
+    gtk_widget_set_margin_bottom(m_address, kBrowserAddressGap);
     gtk_widget_set_no_show_all(m_address, TRUE);
     m_view = webkit_web_view_new_with_context(context);
     gtk_box_pack_start(GTK_BOX(column), m_address, FALSE, FALSE, 0);
@@ -266,8 +263,8 @@ void BrowserPage::FitWindow()
     if (m_width <= 0 || m_height <= 0) {
         return;
     }
-    if (m_top > kAddressGap) {
-        gtk_widget_set_size_request(m_address, -1, m_top - kAddressGap);
+    if (m_top > kBrowserAddressGap) {
+        gtk_widget_set_size_request(m_address, -1, m_top - kBrowserAddressGap);
     }
     m_windowWidth = m_width;
     m_windowHeight = m_height + m_top;

@@ -6,7 +6,6 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,12 +20,8 @@ namespace plat {
 
 class BrowserProcess {
 public:
-    // Requests that would wait for a program that has stopped reading past this many bytes
-    // mark it as hung.
-    static constexpr std::size_t kMaxUnsentBytes = 1024 * 1024;
-
     // Starts `argv` (argv[0] the program) with its end of a new socket as descriptor 3; null,
-    // with the reason on stderr, when it cannot be started.
+    // with the reason on stderr, when it cannot be started (or `argv` is empty).
     static std::shared_ptr<BrowserProcess> Start(const std::vector<std::string>& argv);
     ~BrowserProcess();
     BrowserProcess(const BrowserProcess&) = delete;

@@ -16,6 +16,10 @@ namespace plat {
 
 std::shared_ptr<BrowserProcess> BrowserProcess::Start(const std::vector<std::string>& argv)
 {
+    if (argv.empty()) {
+        std::fprintf(stderr, "quenmark: no browser program to start\n");
+        return nullptr;
+    }
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         std::fprintf(stderr, "quenmark: no socket for the browser program: %s\n", std::strerror(errno));
@@ -40,11 +44,13 @@ BrowserProcess::BrowserProcess(pid_t pid, int fd)
 {
 }
 
-// Closing the socket is the program's signal to end; it is not waited for.
+// Closing the socket tells the program to end; SIGTERM also ends one hung in its toolkit, which
+// never sees the socket close. It is not waited for.
 BrowserProcess::~BrowserProcess()
 {
     if (m_socket) {
         m_socket.reset();
+        kill(m_pid, SIGTERM);
         ReapLater(m_pid);
     }
 }
@@ -66,10 +72,15 @@ void BrowserProcess::Send(const BrowserMessage& request)
     if (!m_socket) {
         return;
     }
-    if (!m_socket->Send(request)) {
+    switch (m_socket->Send(request)) {
+    case BrowserSocket::SendState::Open:
+        break;
+    case BrowserSocket::SendState::Gone:
         Abandon("has closed its socket");
-    } else if (m_socket->UnsentBytes() > kMaxUnsentBytes) {
+        break;
+    case BrowserSocket::SendState::Overfull:
         Abandon("has stopped reading");
+        break;
     }
 }
 

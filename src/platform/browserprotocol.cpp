@@ -40,8 +40,9 @@ void BrowserMessageReader::Feed(std::span<const std::uint8_t> bytes)
     if (m_failed) {
         return;
     }
-    // Bytes already taken are dropped before the buffer grows, so it holds at most one frame
-    // and what arrived behind it.
+    // Bytes already taken are dropped once they pass a frame's largest body (or all of them
+    // once nothing is left to take), so the buffer keeps at most that much behind what is
+    // still to be read.
     if (m_start > 0 && m_start == m_buffer.size()) {
         m_buffer.clear();
         m_start = 0;

@@ -46,6 +46,10 @@ struct BrowserMessage {
     bool operator==(const BrowserMessage&) const = default;
 };
 
+// The pixels between the address bar and the page below it: the page's top edge (Top) is the
+// bar's height and this gap, and the program draws the bar that much shorter than the edge.
+inline constexpr int kBrowserAddressGap = 4;
+
 inline constexpr std::size_t kBrowserBodyHeaderBytes = 1 + 4 + 4 * 4;
 // An address is at most a few kilobytes; anything far above is a broken peer.
 inline constexpr std::size_t kMaxBrowserBodyBytes = 64 * 1024;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <vector>
 
 struct _WebKitWebContext;
 
@@ -20,9 +19,6 @@ class BrowserPage;
 
 class BrowserServer {
 public:
-    // Reports that the game would have to take past this many bytes mean it hangs.
-    static constexpr std::size_t kMaxUnsentBytes = 1024 * 1024;
-
     // Serves the game on `fd` (non-blocking). Pages are made with `context` and stay above
     // the game's X window `aboveWindow` (0: none).
     BrowserServer(int fd, _WebKitWebContext* context, std::uint32_t aboveWindow);

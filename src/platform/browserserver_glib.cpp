@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -89,12 +90,18 @@ void BrowserServer::Carry(const BrowserMessage& request)
 
 void BrowserServer::Send(const BrowserMessage& report)
 {
-    if (!m_socket.Send(report)) {
+    switch (m_socket.Send(report)) {
+    case BrowserSocket::SendState::Open:
+        if (m_socket.UnsentBytes() != 0 && m_writeWatch == 0) {
+            m_writeWatch = g_unix_fd_add(m_socket.Fd(), G_IO_OUT, WhenWritable, this);
+        }
+        break;
+    case BrowserSocket::SendState::Gone:
         Quit(nullptr);
-    } else if (m_socket.UnsentBytes() > kMaxUnsentBytes) {
+        break;
+    case BrowserSocket::SendState::Overfull:
         Quit("the game stopped reading");
-    } else if (m_socket.UnsentBytes() != 0 && m_writeWatch == 0) {
-        m_writeWatch = g_unix_fd_add(m_socket.Fd(), G_IO_OUT, WhenWritable, this);
+        break;
     }
 }
 

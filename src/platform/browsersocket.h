@@ -18,6 +18,14 @@ public:
         Ended, // the peer closed its end or the socket broke
         Malformed, // the peer sent a frame that cannot be
     };
+    enum class SendState {
+        Open,
+        Gone, // the peer closed its end or the socket broke
+        Overfull, // more than kMaxUnsentBytes wait: the peer has stopped reading, so hangs
+    };
+
+    // Messages that wait for a peer that has stopped reading past this many bytes mark it as hung.
+    static constexpr std::size_t kMaxUnsentBytes = 1024 * 1024;
 
     explicit BrowserSocket(int fd);
     ~BrowserSocket();
@@ -25,8 +33,8 @@ public:
     BrowserSocket& operator=(const BrowserSocket&) = delete;
 
     int Fd() const { return m_fd; }
-    // Queues the message and writes what the socket takes now; false once the peer is gone.
-    bool Send(const BrowserMessage& message);
+    // Queues the message and writes what the socket takes now.
+    SendState Send(const BrowserMessage& message);
     // Writes what is queued as far as the socket takes it; false once the peer is gone.
     bool Flush();
     std::size_t UnsentBytes() const { return m_unsent.size(); }

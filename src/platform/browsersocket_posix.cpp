@@ -17,10 +17,13 @@ BrowserSocket::~BrowserSocket()
     close(m_fd);
 }
 
-bool BrowserSocket::Send(const BrowserMessage& message)
+BrowserSocket::SendState BrowserSocket::Send(const BrowserMessage& message)
 {
     AppendBrowserMessage(m_unsent, message);
-    return Flush();
+    if (!Flush()) {
+        return SendState::Gone;
+    }
+    return m_unsent.size() > kMaxUnsentBytes ? SendState::Overfull : SendState::Open;
 }
 
 bool BrowserSocket::Flush()

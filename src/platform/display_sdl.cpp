@@ -22,7 +22,8 @@ constexpr std::uint32_t kIbusWaitMs = 1000;
 // SDL speaks to an IBus daemon itself when it finds one as its video starts. While the program
 // speaks to the daemon (ReachIbus), SDL is shown an address that names nothing then, so its own
 // input method stays off and its text input is the window system's plain one: one source of
-// compositions, never two. The variable is put back at once; SDL reads it only while starting.
+// compositions, never two. The variable is put back at once; SDL reads it only while its video
+// first starts (InitSdlVideo).
 class SdlIbusHidden {
 public:
     SdlIbusHidden()
@@ -424,6 +425,11 @@ WindowPoint SdlWindow::ToClient(int x, int y) const
 
 bool InitSdlVideo()
 {
+    // SDL chooses its input method only as its video first starts; a later start only counts,
+    // and must not touch the environment while other threads (loaders, IBus's own) may read it.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
     const SdlIbusHidden hidden;
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }

@@ -63,7 +63,8 @@ public:
     virtual void FocusOut() = 0;
     // Drops the composition the input method holds.
     virtual void Reset() = 0;
-    // Where text is typed, on the desktop, for what the input method still draws itself.
+    // The window's client area on the desktop, near which the input method places what it still
+    // draws itself.
     virtual void SetCursorRect(int x, int y, int width, int height) = 0;
     // Hands what arrived from the input method since the last call to the events.
     virtual void Pump() = 0;

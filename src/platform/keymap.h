@@ -6,6 +6,10 @@
 
 namespace plat {
 
+// The character a key makes without an input method: letters follow Shift and Caps Lock, the
+// other keys take the shifted symbol of the common layout.
+char ShiftedCharacter(char character, bool shift, bool capsLock);
+
 // The virtual key of an SDL key event: letters by the layout's letter (as the original system
 // named them), every other key by its position; the keypad's digits follow Num Lock. 0 for
 // keys the program has no number for. Arguments are SDL's scancode and keycode; only

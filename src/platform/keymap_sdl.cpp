@@ -1,9 +1,9 @@
 #include "platform/keymap.h"
 
-#include "platform/messagetranslator.h"
 #include "platform/virtualkey.h"
 
 #include <SDL.h>
+#include <ibus.h>
 
 namespace plat {
 namespace {
@@ -114,10 +114,10 @@ constexpr ImeKeyEntry kImeKeys[] = {
     { SDL_SCANCODE_8, 9, 0 },
     { SDL_SCANCODE_9, 10, 0 },
     { SDL_SCANCODE_0, 11, 0 },
-    { SDL_SCANCODE_RETURN, 28, 0xFF0D },
-    { SDL_SCANCODE_ESCAPE, 1, 0xFF1B },
-    { SDL_SCANCODE_BACKSPACE, 14, 0xFF08 },
-    { SDL_SCANCODE_TAB, 15, 0xFF09 },
+    { SDL_SCANCODE_RETURN, 28, IBUS_KEY_Return },
+    { SDL_SCANCODE_ESCAPE, 1, IBUS_KEY_Escape },
+    { SDL_SCANCODE_BACKSPACE, 14, IBUS_KEY_BackSpace },
+    { SDL_SCANCODE_TAB, 15, IBUS_KEY_Tab },
     { SDL_SCANCODE_SPACE, 57, 0 },
     { SDL_SCANCODE_MINUS, 12, 0 },
     { SDL_SCANCODE_EQUALS, 13, 0 },
@@ -132,73 +132,72 @@ constexpr ImeKeyEntry kImeKeys[] = {
     { SDL_SCANCODE_PERIOD, 52, 0 },
     { SDL_SCANCODE_SLASH, 53, 0 },
     { SDL_SCANCODE_NONUSBACKSLASH, 86, 0 },
-    { SDL_SCANCODE_CAPSLOCK, 58, 0xFFE5 },
-    { SDL_SCANCODE_F1, 59, 0xFFBE },
-    { SDL_SCANCODE_F2, 60, 0xFFBF },
-    { SDL_SCANCODE_F3, 61, 0xFFC0 },
-    { SDL_SCANCODE_F4, 62, 0xFFC1 },
-    { SDL_SCANCODE_F5, 63, 0xFFC2 },
-    { SDL_SCANCODE_F6, 64, 0xFFC3 },
-    { SDL_SCANCODE_F7, 65, 0xFFC4 },
-    { SDL_SCANCODE_F8, 66, 0xFFC5 },
-    { SDL_SCANCODE_F9, 67, 0xFFC6 },
-    { SDL_SCANCODE_F10, 68, 0xFFC7 },
-    { SDL_SCANCODE_F11, 87, 0xFFC8 },
-    { SDL_SCANCODE_F12, 88, 0xFFC9 },
-    { SDL_SCANCODE_PRINTSCREEN, 99, 0xFF61 },
-    { SDL_SCANCODE_SCROLLLOCK, 70, 0xFF14 },
-    { SDL_SCANCODE_PAUSE, 119, 0xFF13 },
-    { SDL_SCANCODE_INSERT, 110, 0xFF63 },
-    { SDL_SCANCODE_HOME, 102, 0xFF50 },
-    { SDL_SCANCODE_PAGEUP, 104, 0xFF55 },
-    { SDL_SCANCODE_DELETE, 111, 0xFFFF },
-    { SDL_SCANCODE_END, 107, 0xFF57 },
-    { SDL_SCANCODE_PAGEDOWN, 109, 0xFF56 },
-    { SDL_SCANCODE_RIGHT, 106, 0xFF53 },
-    { SDL_SCANCODE_LEFT, 105, 0xFF51 },
-    { SDL_SCANCODE_DOWN, 108, 0xFF54 },
-    { SDL_SCANCODE_UP, 103, 0xFF52 },
-    { SDL_SCANCODE_NUMLOCKCLEAR, 69, 0xFF7F },
-    { SDL_SCANCODE_KP_DIVIDE, 98, 0xFFAF },
-    { SDL_SCANCODE_KP_MULTIPLY, 55, 0xFFAA },
-    { SDL_SCANCODE_KP_MINUS, 74, 0xFFAD },
-    { SDL_SCANCODE_KP_PLUS, 78, 0xFFAB },
-    { SDL_SCANCODE_KP_ENTER, 96, 0xFF8D },
-    { SDL_SCANCODE_KP_1, 79, 0xFFB1 },
-    { SDL_SCANCODE_KP_2, 80, 0xFFB2 },
-    { SDL_SCANCODE_KP_3, 81, 0xFFB3 },
-    { SDL_SCANCODE_KP_4, 75, 0xFFB4 },
-    { SDL_SCANCODE_KP_5, 76, 0xFFB5 },
-    { SDL_SCANCODE_KP_6, 77, 0xFFB6 },
-    { SDL_SCANCODE_KP_7, 71, 0xFFB7 },
-    { SDL_SCANCODE_KP_8, 72, 0xFFB8 },
-    { SDL_SCANCODE_KP_9, 73, 0xFFB9 },
-    { SDL_SCANCODE_KP_0, 82, 0xFFB0 },
-    { SDL_SCANCODE_KP_PERIOD, 83, 0xFFAE },
-    { SDL_SCANCODE_APPLICATION, 127, 0xFF67 },
-    { SDL_SCANCODE_LANG1, 122, 0xFF31 },
-    { SDL_SCANCODE_LANG2, 123, 0xFF34 },
-    { SDL_SCANCODE_LCTRL, 29, 0xFFE3 },
-    { SDL_SCANCODE_LSHIFT, 42, 0xFFE1 },
-    { SDL_SCANCODE_LALT, 56, 0xFFE9 },
-    { SDL_SCANCODE_LGUI, 125, 0xFFEB },
-    { SDL_SCANCODE_RCTRL, 97, 0xFFE4 },
-    { SDL_SCANCODE_RSHIFT, 54, 0xFFE2 },
-    { SDL_SCANCODE_RALT, 100, 0xFFEA },
-    { SDL_SCANCODE_RGUI, 126, 0xFFEC },
+    { SDL_SCANCODE_CAPSLOCK, 58, IBUS_KEY_Caps_Lock },
+    { SDL_SCANCODE_F1, 59, IBUS_KEY_F1 },
+    { SDL_SCANCODE_F2, 60, IBUS_KEY_F2 },
+    { SDL_SCANCODE_F3, 61, IBUS_KEY_F3 },
+    { SDL_SCANCODE_F4, 62, IBUS_KEY_F4 },
+    { SDL_SCANCODE_F5, 63, IBUS_KEY_F5 },
+    { SDL_SCANCODE_F6, 64, IBUS_KEY_F6 },
+    { SDL_SCANCODE_F7, 65, IBUS_KEY_F7 },
+    { SDL_SCANCODE_F8, 66, IBUS_KEY_F8 },
+    { SDL_SCANCODE_F9, 67, IBUS_KEY_F9 },
+    { SDL_SCANCODE_F10, 68, IBUS_KEY_F10 },
+    { SDL_SCANCODE_F11, 87, IBUS_KEY_F11 },
+    { SDL_SCANCODE_F12, 88, IBUS_KEY_F12 },
+    { SDL_SCANCODE_PRINTSCREEN, 99, IBUS_KEY_Print },
+    { SDL_SCANCODE_SCROLLLOCK, 70, IBUS_KEY_Scroll_Lock },
+    { SDL_SCANCODE_PAUSE, 119, IBUS_KEY_Pause },
+    { SDL_SCANCODE_INSERT, 110, IBUS_KEY_Insert },
+    { SDL_SCANCODE_HOME, 102, IBUS_KEY_Home },
+    { SDL_SCANCODE_PAGEUP, 104, IBUS_KEY_Page_Up },
+    { SDL_SCANCODE_DELETE, 111, IBUS_KEY_Delete },
+    { SDL_SCANCODE_END, 107, IBUS_KEY_End },
+    { SDL_SCANCODE_PAGEDOWN, 109, IBUS_KEY_Page_Down },
+    { SDL_SCANCODE_RIGHT, 106, IBUS_KEY_Right },
+    { SDL_SCANCODE_LEFT, 105, IBUS_KEY_Left },
+    { SDL_SCANCODE_DOWN, 108, IBUS_KEY_Down },
+    { SDL_SCANCODE_UP, 103, IBUS_KEY_Up },
+    { SDL_SCANCODE_NUMLOCKCLEAR, 69, IBUS_KEY_Num_Lock },
+    { SDL_SCANCODE_KP_DIVIDE, 98, IBUS_KEY_KP_Divide },
+    { SDL_SCANCODE_KP_MULTIPLY, 55, IBUS_KEY_KP_Multiply },
+    { SDL_SCANCODE_KP_MINUS, 74, IBUS_KEY_KP_Subtract },
+    { SDL_SCANCODE_KP_PLUS, 78, IBUS_KEY_KP_Add },
+    { SDL_SCANCODE_KP_ENTER, 96, IBUS_KEY_KP_Enter },
+    { SDL_SCANCODE_KP_1, 79, IBUS_KEY_KP_1 },
+    { SDL_SCANCODE_KP_2, 80, IBUS_KEY_KP_2 },
+    { SDL_SCANCODE_KP_3, 81, IBUS_KEY_KP_3 },
+    { SDL_SCANCODE_KP_4, 75, IBUS_KEY_KP_4 },
+    { SDL_SCANCODE_KP_5, 76, IBUS_KEY_KP_5 },
+    { SDL_SCANCODE_KP_6, 77, IBUS_KEY_KP_6 },
+    { SDL_SCANCODE_KP_7, 71, IBUS_KEY_KP_7 },
+    { SDL_SCANCODE_KP_8, 72, IBUS_KEY_KP_8 },
+    { SDL_SCANCODE_KP_9, 73, IBUS_KEY_KP_9 },
+    { SDL_SCANCODE_KP_0, 82, IBUS_KEY_KP_0 },
+    { SDL_SCANCODE_KP_PERIOD, 83, IBUS_KEY_KP_Decimal },
+    { SDL_SCANCODE_APPLICATION, 127, IBUS_KEY_Menu },
+    { SDL_SCANCODE_LANG1, 122, IBUS_KEY_Hangul },
+    { SDL_SCANCODE_LANG2, 123, IBUS_KEY_Hangul_Hanja },
+    { SDL_SCANCODE_LCTRL, 29, IBUS_KEY_Control_L },
+    { SDL_SCANCODE_LSHIFT, 42, IBUS_KEY_Shift_L },
+    { SDL_SCANCODE_LALT, 56, IBUS_KEY_Alt_L },
+    { SDL_SCANCODE_LGUI, 125, IBUS_KEY_Super_L },
+    { SDL_SCANCODE_RCTRL, 97, IBUS_KEY_Control_R },
+    { SDL_SCANCODE_RSHIFT, 54, IBUS_KEY_Shift_R },
+    { SDL_SCANCODE_RALT, 100, IBUS_KEY_Alt_R },
+    { SDL_SCANCODE_RGUI, 126, IBUS_KEY_Super_R },
 };
 
-// The X symbol of what a printable key types: Latin-1 symbols are their own code, others the
-// code with bit 24 set.
+// The X symbol of what a printable key types; SDL names ASCII keys by their unshifted character.
 std::uint32_t KeysymOfCharacter(std::int32_t keycode, bool shift, bool capsLock)
 {
     if (keycode < 0x20 || keycode == 0x7F || (keycode & SDLK_SCANCODE_MASK) != 0) {
         return 0;
     }
-    if (keycode < 0x7F) {
-        return static_cast<unsigned char>(ShiftedCharacter(static_cast<char>(keycode), shift, capsLock));
-    }
-    return keycode < 0x100 ? static_cast<std::uint32_t>(keycode) : 0x0100'0000u | static_cast<std::uint32_t>(keycode);
+    const gunichar character = keycode < 0x7F
+        ? static_cast<unsigned char>(ShiftedCharacter(static_cast<char>(keycode), shift, capsLock))
+        : static_cast<gunichar>(keycode);
+    return ibus_unicode_to_keyval(character);
 }
 
 int KeypadKey(int scancode, bool numLock)

@@ -10,10 +10,6 @@
 
 namespace plat {
 
-// The character a key makes without an input method: letters follow Shift and Caps Lock, the
-// other keys take the shifted symbol of the common layout.
-char ShiftedCharacter(char character, bool shift, bool capsLock);
-
 // Turns input events into the main window's messages, the way the original window system
 // did: key messages with their key data, Alt combinations as system keys, the characters of
 // Backspace, Tab, Enter and Escape, typed text as one WM_CHAR per byte in the input code page

@@ -20,16 +20,6 @@ namespace plat {
 
 class BrowserProcess;
 
-// Where a game browser's window goes.
-struct BrowserWindowLayout {
-    int width = 0;
-    int height = 0;
-    // False: a window of its own at the screen's top left. True: over the game window, at
-    // `offset` from its client area's top left, following it when it moves.
-    bool overGame = false;
-    WindowPoint offset;
-};
-
 // The game window as the browser program needs it.
 struct GameWindowInfo {
     std::string titleUtf8;

@@ -15,7 +15,8 @@ SDL_Window* SdlWindowOf(Window& window);
 
 // Starts SDL's video subsystem once more (SDL counts the starts; SDL_QuitSubSystem undoes one).
 // Where the program speaks to the desktop's IBus daemon itself (ReachIbus), SDL's own input
-// method is kept off: every start of SDL's video goes through here. False when it failed.
+// method is kept off, so the game's windows start SDL's video only through here (the crash
+// dialog, alone in its own process, starts it directly). False when it failed.
 bool InitSdlVideo();
 
 // The SDL backend of CreateWindow and DesktopSize.

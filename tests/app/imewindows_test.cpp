@@ -11,6 +11,7 @@
 #include "support/fakeimecontext.h"
 #include "support/manualclock.h"
 #include "support/tempinstallroot.h"
+#include "support/utf8text.h"
 #include "ui/manager/uicandidatewnd.h"
 #include "ui/manager/uicompositionwnd.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -28,18 +29,13 @@ using plat::InputEvent;
 
 namespace {
 
-std::string ImeUtf8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
-}
-
 // Twelve readings of "han", two pages of the candidate window.
 std::vector<std::string> HanCandidates()
 {
     std::vector<std::string> out;
     for (const char8_t* text :
         { u8"韓", u8"漢", u8"寒", u8"限", u8"恨", u8"汗", u8"閑", u8"旱", u8"悍", u8"翰", u8"瀚", u8"邯" }) {
-        out.push_back(ImeUtf8(text));
+        out.push_back(Utf8(text));
     }
     return out;
 }
@@ -161,7 +157,7 @@ TEST_F(ImeWindowsTest, TheCandidateWindowPagesMovesAndClosesWithTheInputMethodsL
 TEST_F(ImeWindowsTest, TheCompositionWindowShowsWhatNoEditControlShows)
 {
     TakenKey('H', 'h');
-    context->Preedit(ImeUtf8(u8"한"), 1);
+    context->Preedit(Utf8(u8"한"), 1);
     Frame();
     const auto* composition
         = dynamic_cast<const UICompositionWnd*>(g_WindowMgr->GetWindow(UICompositionWnd::kWindowId));
@@ -176,7 +172,7 @@ TEST_F(ImeWindowsTest, TheKeystrokeWindowShowsTheReadingOfTraditionalChinese)
 {
     UseLanguage(LanguageService(4, 950));
     TakenKey('5', '5');
-    context->Auxiliary(ImeUtf8(u8"ㄓㄨ"));
+    context->Auxiliary(Utf8(u8"ㄓㄨ"));
     Frame();
     ASSERT_NE(g_WindowMgr->GetWindow(85), nullptr);
     // In class order: the initial ㄓ, the medial ㄨ, then two empty slots.

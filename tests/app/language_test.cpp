@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/virtualkey.h"
 #include "support/tempinstallroot.h"
+#include "support/utf8text.h"
 
 #include "languageservice.h"
 
@@ -21,11 +22,6 @@
 using plat::InputEvent;
 
 namespace {
-
-std::string Utf8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
-}
 
 // The language object as the window procedure drives it: the input-method messages first,
 // then characters and keys.

@@ -98,8 +98,6 @@ protected:
         env.showSystemCursor = [this](bool shown) { cursorShows.push_back(shown); };
         env.screenWidth = kScreenWidth;
         env.screenHeight = kScreenHeight;
-        env.clientWidth = kScreenWidth;
-        env.clientHeight = kScreenHeight;
         return env;
     }
     CWebBrowser* Open(int width = 400, int height = 300)

@@ -3,6 +3,7 @@
 #include "platform/imesource.h"
 #include "support/fakeimecontext.h"
 #include "support/manualclock.h"
+#include "support/utf8text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@ using plat::InputEvent;
 using Kind = InputEvent::Kind;
 
 namespace {
-
-// UTF-8 text from a u8 literal (plain literals are compiled to CP949).
-std::string U8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
-}
 
 // The events the program got, one short line each.
 std::string Describe(const InputEvent& event)
@@ -143,18 +138,18 @@ TEST_F(ImeSourceTest, KeyUpsAreShownToTheInputMethodAndAlwaysDelivered)
 TEST_F(ImeSourceTest, WhatTheInputMethodSaysArrivesInOrderAtTheNextStep)
 {
     Press('H', "h", 'h');
-    context->Preedit(U8(u8"\u314E"), 1);
+    context->Preedit(Utf8(u8"\u314E"), 1);
     context->Auxiliary("h");
-    context->Candidates({ U8(u8"\u97D3"), U8(u8"\u6F22") }, 1);
+    context->Candidates({ Utf8(u8"\u97D3"), Utf8(u8"\u6F22") }, 1);
     context->Answer(true);
-    context->Commit(U8(u8"\u6F22"));
+    context->Commit(Utf8(u8"\u6F22"));
     context->Preedit("", 0);
     context->Candidates({}, 0);
     EXPECT_EQ(Got(), std::vector<std::string> {});
     source->Step();
     EXPECT_EQ(Got(),
-        (std::vector<std::string> { U8(u8"composition \u314E @1"), "reading h", U8(u8"candidates \u97D3 \u6F22 #1"),
-            U8(u8"text \u6F22"), "composition  @0", "candidates closed" }));
+        (std::vector<std::string> { Utf8(u8"composition \u314E @1"), "reading h", Utf8(u8"candidates \u97D3 \u6F22 #1"),
+            Utf8(u8"text \u6F22"), "composition  @0", "candidates closed" }));
 }
 
 TEST_F(ImeSourceTest, KeysPassStraightWithoutFocusOrWithTheInputMethodOff)

@@ -86,7 +86,8 @@ TEST(KeyMap, SdlKeysReachTheInputMethodAsXSymbolsAndLinuxCodes)
         { SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NUM, { 0xFF0D, 28, ImeKey::kNumLock } },
         { SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_NONE, { 0xFF56, 109, 0 } },
         { SDL_SCANCODE_LANG1, SDLK_UNKNOWN, KMOD_NONE, { 0xFF31, 122, 0 } }, // Hangul
-        { SDL_SCANCODE_A, 0x0444, KMOD_NONE, { 0x0100'0444, 30, 0 } }, // a Cyrillic layout
+        { SDL_SCANCODE_A, 0x0444, KMOD_NONE, { 0x06C6, 30, 0 } }, // a Cyrillic layout: Cyrillic_ef
+        { SDL_SCANCODE_E, 0x0259, KMOD_NONE, { 0x0100'0259, 18, 0 } }, // no older symbol: Unicode's
         { SDL_SCANCODE_SEMICOLON, 0xE9, KMOD_NONE, { 0xE9, 39, 0 } }, // Latin-1 keeps its code
         { SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, KMOD_NONE, { 0, 0, 0 } },
     };

@@ -1,7 +1,7 @@
 // The game's page controls against a scripted browser program (support/fakebrowserscript.h):
 // one program for every page, started by the first; requests in order; reports in any order
-// reaching their page; and a program that dies, is slow, stops reading or talks nonsense never
-// holding the game.
+// reaching their page; a program that dies, is slow, stops reading, hangs or talks nonsense
+// never holding the game.
 #include "platform/browserprocess.h"
 #include "platform/pagecontrol.h"
 #include "support/fakebrowserscript.h"
@@ -237,6 +237,32 @@ TEST(PageControl, AProgramThatStopsReadingIsStopped)
     EXPECT_FALSE(page->Navigate("http://a.example/"));
     // It was ended: collected here or already by the next start's reaping.
     ASSERT_TRUE(ServeUntil({ page.get() }, [pid] { return waitpid(pid, nullptr, WNOHANG) != 0; }));
+}
+
+// A program hung in its toolkit never sees its socket close: it is ended all the same once the
+// game lets go of it.
+TEST(PageControl, AHungProgramEndsWhenTheGameLetsGo)
+{
+    ScopedFakeBrowserScript script("never-read\n");
+    auto factory = script.Factory();
+    auto page = factory->Make(BrowserWindowLayout { 400, 300, false, {} });
+    const pid_t pid = factory->Process()->Pid();
+    page.reset();
+    factory.reset();
+    // Collected here or already by the reaping the release tried.
+    bool ended = false;
+    for (int tries = 0; tries < 10000 && !ended; ++tries) {
+        ended = waitpid(pid, nullptr, WNOHANG) != 0;
+        usleep(1000);
+    }
+    EXPECT_TRUE(ended);
+}
+
+TEST(PageControl, NoProgramIsStartedFromAnEmptyCommand)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(plat::BrowserProcess::Start({}), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(PageControl, AProgramThatTalksNonsenseIsStopped)

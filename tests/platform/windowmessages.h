@@ -2,6 +2,7 @@
 
 #include "platform/display.h"
 #include "platform/windowmessage.h"
+#include "support/utf8text.h"
 
 #include <cstdio>
 #include <ostream>
@@ -55,12 +56,6 @@ inline std::vector<plat::WindowMessage> Drain(plat::Window& window)
         messages.push_back(message);
     }
     return messages;
-}
-
-// UTF-8 text from a u8 literal (plain literals are compiled to CP949).
-inline std::string Utf8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
 }
 
 inline constexpr std::intptr_t kDown = plat::kKeyRepeatOne;

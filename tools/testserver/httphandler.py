@@ -34,6 +34,15 @@ class HttpHandler(Handler):
         self._write(error.status, b"", "text/plain")
         self.server.fail(self.conn, f"HTTP {error.status}: {error.reason}")
 
+    # The pages answer one request a connection, which keeps the game's browsers' connections few.
+    def _page(self, status, body):
+        self._write(status, body, HTML_TYPE, (("Connection", "close"),))
+        self.conn.closing = True
+
+    def _redirect(self, location):
+        self._write(302, b"", "text/plain", (("Location", location), ("Connection", "close")))
+        self.conn.closing = True
+
     def _write(self, status, body, content_type, headers=()):
         head = f"HTTP/1.1 {status} {REASONS[status]}\r\n"
         if status != 100:

@@ -17,7 +17,7 @@ import secrets
 from urllib.parse import parse_qs
 
 from httpframer import HttpError
-from httphandler import HTML_TYPE, HttpHandler
+from httphandler import HttpHandler
 from webpages import authenticate_page, result_page
 
 LINK = "/sns/link"
@@ -67,12 +67,3 @@ class SnsHandler(HttpHandler):
         if session is None or not hmac.compare_digest(token, session.web_token):
             return None
         return account_id
-
-    # One request a connection keeps the browsers' connections few.
-    def _page(self, status, body):
-        self._write(status, body, HTML_TYPE, (("Connection", "close"),))
-        self.conn.closing = True
-
-    def _redirect(self, location):
-        self._write(302, b"", "text/plain", (("Location", location), ("Connection", "close")))
-        self.conn.closing = True

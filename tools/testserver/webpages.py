@@ -38,10 +38,6 @@ PAGES = {
 }
 
 
-def page_html(path):
-    return PAGES[path]
-
-
 def authenticate_page(allow_href, deny_href):
     """The social network's page where the player lets the game post, or refuses."""
     return _document("Authenticate", 0xFFFFFF, _block(allow_href, ALLOW_COLOUR, "0", ("100%", "50%"))

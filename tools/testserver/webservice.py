@@ -19,8 +19,8 @@ import hmac
 import json
 
 from httpframer import HttpError, form_fields
-from httphandler import HTML_TYPE, HttpHandler
-from webpages import PAGES, page_html
+from httphandler import HttpHandler
+from webpages import PAGES
 from webstore import numbers_name
 
 ACCOUNT_LOAD = "/AccountLinkedUserData/load"
@@ -128,9 +128,7 @@ class WebHandler(HttpHandler):
 
     def on_packet(self, request):
         if request.method == "GET" and request.path in PAGES:
-            # A page for the game's browsers; one request a connection keeps them few.
-            self._write(200, page_html(request.path), HTML_TYPE, (("Connection", "close"),))
-            self.conn.closing = True
+            self._page(200, PAGES[request.path])
             return
         try:
             route = self.routes.get(request.path)

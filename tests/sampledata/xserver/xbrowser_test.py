@@ -33,8 +33,10 @@ FIRST_PAGE_WITHIN_S = 60.0
 # A page shows its own colour on most of its window (its link or the address bar the rest).
 PAGE_SHARE = 0.4
 COLOUR_STEPS = 6
-# The address bar: 22 pixels, and 4 more to the page.
+# The address bar: 22 pixels, and the gap to the page (kBrowserAddressGap in
+# src/platform/browserprotocol.h; mirrors it).
 ADDRESS_BAR_HEIGHT = 22
+ADDRESS_GAP = 4
 # The posting window's capture, capture-part and send buttons: 60 x 20 pictures shaded from one
 # colour (tools/sampledata), side by side 4 pixels apart at its bottom right, the capture
 # button's left edge 193 pixels from the window's right edge. The window is centred; the
@@ -49,13 +51,6 @@ MESSAGE_BOX_SIZE = (280, 120)
 MESSAGE_BOX_OK_SHARE = 0.02
 # The sign-in's browser: at most 620 x 850, centred over the game window.
 SIGN_IN_WIDTH, SIGN_IN_HEIGHT = 620, 850
-
-
-def near(colour):
-    """A test of whether a screen colour is `colour`, give or take a few steps a channel."""
-    def holds(rgb):
-        return all(abs(((rgb >> shift) & 0xFF) - ((colour >> shift) & 0xFF)) <= COLOUR_STEPS for shift in (16, 8, 0))
-    return holds
 
 
 def children(parent_pid, name=""):
@@ -101,7 +96,7 @@ def new_browser(env, known):
 
 def showing(env, window, colour, share=PAGE_SHARE, rectangle=None):
     shot = xwindow.take(window, env)
-    return shot is not None and shot.share(near(colour), rectangle) >= share
+    return shot is not None and shot.share(xroad.near(colour, COLOUR_STEPS), rectangle) >= share
 
 
 def posting_window(shot):
@@ -231,7 +226,8 @@ def browse(road):
     xwindow.xdotool(env, "key", "ctrl+a")
     xwindow.xdotool(env, "type", "--delay", "20", f"http://{web}{webpages.TYPED}")
     xwindow.xdotool(env, "key", "Return")
-    below_bar = (0, ADDRESS_BAR_HEIGHT + 4, int(width * 0.7), int(height * 0.7) - ADDRESS_BAR_HEIGHT - 4)
+    below_bar = (0, ADDRESS_BAR_HEIGHT + ADDRESS_GAP, int(width * 0.7),
+                 int(height * 0.7) - ADDRESS_BAR_HEIGHT - ADDRESS_GAP)
     wait_for("the typed address's page below the bar", time.monotonic() + STEP_WITHIN_S,
              lambda: showing(env, second, webpages.COLOURS[webpages.TYPED], 0.9, below_bar))
     road.keep("address-bar", second)
@@ -250,7 +246,7 @@ def browse(road):
     # "/twitter": the posting window, whose connect box opens the sign-in over the game window.
     chat(road, "/twitter")
     left, row, capture, _ = wait_for("the posting window", time.monotonic() + STEP_WITHIN_S,
-                                     lambda: posting_window(xwindow.take(road.window, env, step=2)))
+                                     lambda: posting_shown(road))
     box = (left + 8, row - 8, CONNECT_BOX_X + 12 - 8, 16)
     unchecked = xwindow.take(road.window, env, step=1)
     road.keep("posting")

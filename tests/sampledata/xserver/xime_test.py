@@ -30,13 +30,6 @@ ARROW_LIT, ARROW_GREY = 0x709FFF, 0xD2D2D2
 ARROW_HEIGHT, ARROW_WIDTH = 16, 6
 # Where the window may stand: the bottom rows of the screen.
 CANDIDATE_ROWS = 160
-# Textures may round a channel by up to 8 steps.
-QUANTUM = 8
-
-
-def near(colour):
-    wanted = xroad.channels(colour)
-    return lambda rgb: all(abs(a - b) <= QUANTUM for a, b in zip(xroad.channels(rgb), wanted))
 
 
 def arrow_columns(shot, test, rows):
@@ -49,7 +42,7 @@ def arrows(shot):
     """The candidate window's page arrows from left to right, as ("lit", "grey") and the like;
     (None, None) while no lit arrow shows. The lit one is found first (its colour is the
     window's own); the grey one is the run of grey columns on the same rows, away from it."""
-    lit, grey = near(ARROW_LIT), near(ARROW_GREY)
+    lit, grey = xroad.near(ARROW_LIT), xroad.near(ARROW_GREY)
     bottom = range(shot.height - CANDIDATE_ROWS, shot.height)
     lit_rows = [y for y in bottom if any(lit(p) for p in shot.pixels[y])]
     if not lit_rows:

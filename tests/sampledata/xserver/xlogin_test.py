@@ -10,7 +10,7 @@ map server as typed (no input method runs: the text comes as the window system t
 that SIGTERM ends the program with exit code 0 within 2 s. Exits 77 (skipped) only when Xvfb is
 not installed.
 
-Waits without a figure of the issue are generous, for a loaded two-core machine; every wait
+Waits are generous, for a loaded two-core machine; every wait
 polls and ends as soon as its condition holds."""
 
 import os

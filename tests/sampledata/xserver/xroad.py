@@ -3,7 +3,7 @@ server on the sample data set's ports, the program on a copy of the set, and the
 notice through the login and the character list into the sample map, checked from outside
 through screenshots of the window.
 
-Waits without a figure of an issue are generous, for a loaded two-core machine; every wait
+Waits are generous, for a loaded two-core machine; every wait
 polls and ends as soon as its condition holds."""
 
 import json
@@ -53,6 +53,12 @@ class Failure(Exception):
 
 def channels(rgb):
     return [(rgb >> shift) & 0xFF for shift in (16, 8, 0)]
+
+
+def near(colour, steps=QUANTUM):
+    """A test of whether a screen colour is `colour`, give or take `steps` a channel."""
+    wanted = channels(colour)
+    return lambda rgb: all(abs(a - b) <= steps for a, b in zip(channels(rgb), wanted))
 
 
 def panel_family(colours):
