@@ -5,14 +5,6 @@
 #include "resource/file.h"
 #include "resource/nodeparents.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<VideoTexturePositionFn> s_videoTextureHook { nullptr };
-
-} // namespace
-
 C3dModelRes::C3dModelRes() = default;
 
 C3dModelRes::~C3dModelRes()
@@ -44,22 +36,6 @@ void C3dModelRes::ForEachRootName(const std::function<void(const std::string&)>&
     for (const std::string& name : m_rootNames) {
         callback(name);
     }
-}
-
-void C3dModelRes::RegisterVideoTextures(const std::array<float, 3>& position) const
-{
-    const VideoTexturePositionFn hook = s_videoTextureHook.load();
-    if (!hook) {
-        return;
-    }
-    for (const std::string& name : m_videoNames) {
-        hook(name, position);
-    }
-}
-
-void C3dModelRes::SetVideoTextureHook(VideoTexturePositionFn hook)
-{
-    s_videoTextureHook.store(hook);
 }
 
 bool C3dModelRes::LoadModel(const std::string& fullName, ReadFn read)

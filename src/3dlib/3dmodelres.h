@@ -3,7 +3,6 @@
 #include "resource/modelfile.h"
 #include "resource/res.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,11 +13,6 @@
 #include <vector>
 
 class C3dNodeRes;
-
-// What a model tells the world's video textures: a placed model at `position` shows the
-// video texture `name`. Set by the world once its video-texture registry exists; unset, models
-// register nothing.
-using VideoTexturePositionFn = void (*)(std::string_view name, const std::array<float, 3>& position);
 
 // The shared, read-only data of a 3-D model file: a forest of named nodes with meshes,
 // textures and key tracks, and the model's volume boxes. C3dModelResV1 (".rsm") and
@@ -36,10 +30,6 @@ public:
     // The first node in file order with this name, or null.
     const C3dNodeRes* FindNode(std::string_view name) const;
     void ForEachRootName(const std::function<void(const std::string&)>& callback) const;
-    // Tells the video-texture hook about each video texture name of the model, in order, with
-    // the placed model's position.
-    void RegisterVideoTextures(const std::array<float, 3>& position) const;
-    static void SetVideoTextureHook(VideoTexturePositionFn hook);
 
     // The file's major version: the world places first- or second-generation instances by it.
     std::int32_t Version() const { return m_version; }

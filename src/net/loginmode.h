@@ -173,6 +173,7 @@ private:
     // Sub-state entries.
     void EnterWarning();
     void EnterAgreement();
+    void ShowLicenceText();
     void EnterServiceEntry();
     void EnterLoginWindow();
     void EnterAccountServer();

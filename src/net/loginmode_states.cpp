@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "platform/socket.h"
+#include "resource/file.h"
 #include "resource/xmlnode.h"
 #include "state/clientstate.h"
 #include "state/vamelsystemmgr.h"
@@ -39,6 +40,7 @@ constexpr const char* kWarningPictureKorea = "유저인터페이스\\login_inter
 constexpr const char* kCashCategoryKey = "\\Orvent";
 constexpr const char* kCashCategoryValue = "CASH_CATEGORY";
 // Window messages of the login windows.
+constexpr int kSayTextMsg = 26;
 constexpr int kShowListMsg = 40;
 constexpr int kAnswerIdMsg = 80;
 constexpr int kButtonMsg = 85;
@@ -187,8 +189,23 @@ void CLoginMode::EnterAgreement()
     m_screen.MoveWindow(kDialogWnd, (m_screen.ScreenWidth() - 640) / 2 + 120, (m_screen.ScreenHeight() - 480) / 2 + 90);
     m_screen.SendWindowMsg(kDialogWnd, kButtonMsg, kStateDisagreeButton, reinterpret_cast<std::intptr_t>("btn_disagree"));
     m_screen.SendWindowMsg(kDialogWnd, kButtonMsg, kAgreeButton, reinterpret_cast<std::intptr_t>("btn_agree"));
-    // No install carries an agreement text, so the dialog offers its two buttons only.
+    ShowLicenceText();
     m_screen.SendWindowMsg(kDialogWnd, kAnswerIdMsg, 10018);
+}
+
+// The install's licence text is the agreement the player accepts. Its name climbs out of the
+// data folder, so it sits in the install root; an install without one shows the two buttons only.
+void CLoginMode::ShowLicenceText()
+{
+    CFile licence;
+    if (!licence.Open(kLicenceFile, CFile::kModeRead)) {
+        return;
+    }
+    const std::uint32_t sizeBytes = licence.GetSize();
+    const std::uint8_t* bytes = licence.Advance(sizeBytes);
+    const std::string text(reinterpret_cast<const char*>(bytes), bytes ? sizeBytes : 0);
+    const int lineBytes = GetServiceType() == 6 ? 53 : 58;
+    m_screen.SendWindowMsg(kDialogWnd, kSayTextMsg, reinterpret_cast<std::intptr_t>(text.c_str()), 0, lineBytes);
 }
 
 void CLoginMode::ShowConnectionList(int answerMsg, const std::vector<SConnectionEntry>& entries)

@@ -59,7 +59,6 @@ protected:
     void TearDown() override
     {
         m_mgr.UnloadAll();
-        C3dModelRes::SetVideoTextureHook(nullptr);
         HeadlessTextures::TearDown();
     }
 
@@ -221,24 +220,6 @@ TEST_F(ModelRes, FilesThatFailAnswerNullWithTheirBoxes)
     EXPECT_EQ(m_boxes.Boxes().size(), 2u);
     // The corrupt file's node was never made, so no texture use is left behind.
     EXPECT_EQ(Uses("m1.bmp"), -1);
-}
-
-TEST_F(ModelRes, VideoTexturesGoToTheHook)
-{
-    static std::vector<std::pair<std::string, float>> s_calls;
-    s_calls.clear();
-    SRsmFile desc;
-    desc.textures = { "a.bik", "b.bmp", "c.bik" };
-    desc.nodes = { Node("root", "") };
-    Write("tv.rsm", WriteRsm(desc));
-    const C3dModelRes* model = m_mgr.GetAs<C3dModelRes>("tv.rsm");
-    ASSERT_NE(model, nullptr);
-    model->RegisterVideoTextures({ 1, 2, 3 }); // no hook: nothing
-    C3dModelRes::SetVideoTextureHook([](std::string_view name, const std::array<float, 3>& position) {
-        s_calls.emplace_back(std::string(name), position[1]);
-    });
-    model->RegisterVideoTextures({ 1, 2, 3 });
-    EXPECT_EQ(s_calls, (std::vector<std::pair<std::string, float>> { { "a.bik", 2.f }, { "c.bik", 2.f } }));
 }
 
 TEST(ModelNormals, FaceAndSmoothedCornerNormals)

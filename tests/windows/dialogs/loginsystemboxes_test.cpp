@@ -6,6 +6,7 @@
 #include "net/loginmode.h"
 #include "net/loginscreenwindows.h"
 #include "net/qenconnection.h"
+#include "support/tempinstallroot.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uitextviewer.h"
@@ -111,6 +112,22 @@ TEST_F(LoginSystemBoxes, TheAgreementDialogLeadsOnOrQuits)
     ASSERT_NE(dialog, nullptr);
     dialog->SendMsg(nullptr, 6, 184, 0, 0, 0);
     EXPECT_FALSE(mode.IsRunning());
+}
+
+TEST_F(LoginSystemBoxes, TheAgreementDialogShowsTheInstallsLicenceText)
+{
+    TempInstallRoot root;
+    UISayDialogWnd* dialog = EnterAgreement();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->GetViewer()->GetItems().empty()) << "no licence file, no text";
+    windows.RemoveAllWindows();
+
+    // The licence file's name climbs out of the data folder into the install root.
+    root.WriteFile("licence.txt", "Terms of play\r\n" + std::string(70, 'x'));
+    dialog = EnterAgreement();
+    ASSERT_NE(dialog, nullptr);
+    const std::vector<std::string> expected { "Terms of play", std::string(58, 'x'), std::string(12, 'x') };
+    EXPECT_EQ(dialog->GetViewer()->GetItems(), expected) << "lines of at most 58 bytes";
 }
 
 TEST_F(LoginSystemBoxes, TheCharacterNoticeMenuListsEachNoticeOnce)
