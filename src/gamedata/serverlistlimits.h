@@ -56,3 +56,8 @@ inline constexpr std::size_t kMaxFriends = 200;
 // Stacks of each item list a server fills: the inventory (100 and the server's expansion), the
 // cart and the storage (a few hundred). A stack of a new index past the bound is refused.
 inline constexpr std::size_t kMaxItemListEntries = 1000;
+
+// Names of the whisper block list a server sends, each shown as a chat line in one frame (a real
+// list holds a few dozen, and the chat window keeps 240 lines). The names past the bound are not
+// shown.
+inline constexpr std::size_t kMaxWhisperBlockListNames = 100;

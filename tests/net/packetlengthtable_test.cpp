@@ -175,7 +175,7 @@ TEST(PacketLengthTable, RefiningAndRouletteRequestsHaveTheirLengths)
 TEST(PacketLengthTable, IdsStillWithoutALengthOnlyGetFewer)
 {
     // Lower this when a packet's length is added; it must never grow.
-    constexpr int kNotDescribed = 576;
+    constexpr int kNotDescribed = 437;
     const auto rows = CPacketLengthTable::Rows();
     const auto count = std::count_if(
         rows.begin(), rows.end(), [](const SPacketLengthRow& row) { return row.kind == EPacketKind::NotDescribed; });

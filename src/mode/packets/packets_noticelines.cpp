@@ -7,12 +7,14 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/packets/gamepackettable.h"
 #include "mode/packets/handlerids.h"
 #include "mode/packets/packetview.h"
 #include "state/clientstate.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -88,7 +90,9 @@ void CGameMode::OnRecvWhisperSettingResult(std::uint8_t type, std::uint8_t resul
 void CGameMode::OnRecvWhisperBlockList(const CPacketView& packet)
 {
     m_host.SendManagerMsg(kChatShowMsg);
-    const std::size_t count = packet.RecordCount(kBlockListHead, CPacketView::kNameBytes);
+    // Each name is a chat line of its own: names past the bound are not shown.
+    const std::size_t count
+        = std::min(packet.RecordCount(kBlockListHead, CPacketView::kNameBytes), kMaxWhisperBlockListNames);
     m_host.AddChatLine(GetMsgString(count == 0 ? 3395 : 3396), kCyan);
     for (std::size_t i = 0; i < count; ++i) {
         m_host.AddChatLine(packet.Name(kBlockListHead + i * CPacketView::kNameBytes), kCyan);

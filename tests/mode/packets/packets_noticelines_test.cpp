@@ -2,6 +2,8 @@
 #include "appbase/clientinfo.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
+#include "mode/packets/packetview.h"
 #include "net/packetlengthtable.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
@@ -90,6 +92,21 @@ TEST_F(NoticeLinePacketsTest, ResultLinesFollowTheirTables)
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.packet), c.lines) << std::hex << c.packet[0] + 256 * c.packet[1];
     }
+}
+
+TEST_F(NoticeLinePacketsTest, TheLongestWhisperBlockListShowsNoMoreNamesThanTheBound)
+{
+    // 65,535 bytes: 2,730 names and a remainder.
+    ByteWriter packet;
+    packet.U16(0x00D4).U16(0xFFFF);
+    for (int n = 0; packet.Data().size() + CPacketView::kNameBytes <= 0xFFFF; ++n) {
+        packet.Fixed("n" + std::to_string(n), CPacketView::kNameBytes);
+    }
+    packet.Zeros(0xFFFF - packet.Data().size());
+    const std::vector<std::string> lines = Run(packet.Data());
+    ASSERT_EQ(lines.size(), 2 + kMaxWhisperBlockListNames);
+    EXPECT_EQ(lines[1], "chat FFFF00 " + NoticeMsg(3396));
+    EXPECT_EQ(lines.back(), "chat FFFF00 n" + std::to_string(kMaxWhisperBlockListNames - 1));
 }
 
 TEST_F(NoticeLinePacketsTest, UserCountsAreVagueOnlyForOrdinaryAccountsOfServiceThree)
