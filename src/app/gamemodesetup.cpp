@@ -34,6 +34,7 @@
 #include "effect/scripted/scriptedeffecthooks.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/guildhooks.h"
+#include "gamedata/skillinfo.h"
 #include "mode/game/actoreffectsteps.h"
 #include "mode/game/actorfactory.h"
 #include "mode/game/actorstephooks.h"
@@ -217,6 +218,7 @@ void InstallGameMode(UIWindowMgr& windows)
     steps.setMotionSpeed = [](CGameActor& actor, float factor) { actor.SetFrameDelay(factor); };
     SetActorStepHooks(std::move(steps));
     SActorSkillTables skillTables = ActorSkillTables();
+    skillTables.showsCasterEffect = &ShowsSkillUseEffect;
     skillTables.actorValue = [](std::int32_t actorId) { return g_clientState.FindPairValue(actorId); };
     SetActorSkillTables(std::move(skillTables));
     InstallGameSceneHooks();
@@ -384,6 +386,7 @@ void UninstallGameMode()
     g_partyBookingData.reset();
     SetActorStepHooks({});
     SActorSkillTables skillTables = ActorSkillTables();
+    skillTables.showsCasterEffect = nullptr;
     skillTables.actorValue = nullptr;
     SetActorSkillTables(std::move(skillTables));
     UninstallGameSceneHooks();

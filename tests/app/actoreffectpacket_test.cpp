@@ -1,7 +1,7 @@
 // The road of a scripted effect through the program's own wiring: the game mode's set-up,
 // a map entered, the map server's actor-effect packet (0x01F3) on the own character, and the
-// frames that step the effect until its duration ends it; and the own character's status-icon
-// effect rebuilt by a status change.
+// frames that step the effect until its duration ends it; the caster effect of a skill-damage
+// notice; and the own character's status-icon effect rebuilt by a status change.
 #include "app/windowmgrsetup.h"
 
 #include "3dlib/texmgr.h"
@@ -131,6 +131,47 @@ TEST_F(ActorEffectPacketRoad, ThePacketLeavesAScriptedEffectOnTheActorThatEndsAt
     EXPECT_EQ(OwnEffect(kEffectId), nullptr);
     EXPECT_EQ(m_mode->World()->FindObject(objectId), nullptr);
     EXPECT_EQ(lastCount, duration - 1) << "the last step reached the duration";
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    m_mode->OnExit();
+}
+
+// The skill-damage notice (0x0114) with the own character as the caster and no target: the
+// caster effect of the skill starts on it unless the skill is one whose caster effect is hidden.
+TEST_F(ActorEffectPacketRoad, ASkillUseStartsTheCasterEffectOnlyForSkillsThatShowIt)
+{
+    m_mode = std::make_unique<CGameMode>(m_host, m_modeMgr);
+    m_mode->OnInit("yuno.rsw");
+    ASSERT_FALSE(m_mode->LoadFailed());
+    ASSERT_NE(m_mode->World()->Player(), nullptr);
+
+    struct SCase {
+        std::uint16_t skill;
+        bool shown;
+    };
+    for (const SCase& use : { SCase { 11, false }, SCase { 10, true } }) {
+        int casterEffect = -1;
+        int casterAction = -1;
+        g_clientState.GetSkillMotionInfo(use.skill, casterEffect, casterAction);
+        ASSERT_EQ(OwnEffect(casterEffect), nullptr) << use.skill;
+        // Skill, caster, no target, times and motion, damage 0, level 1, one hit of type 6.
+        const std::vector<std::uint8_t> notice = ByteWriter()
+                                                     .U16(0x0114)
+                                                     .U16(use.skill)
+                                                     .U32(kOwnAid)
+                                                     .U32(0)
+                                                     .U32(0)
+                                                     .U32(0)
+                                                     .U32(0)
+                                                     .I16(0)
+                                                     .I16(1)
+                                                     .I16(1)
+                                                     .U8(6)
+                                                     .Data();
+        ASSERT_TRUE(m_host.connection.InjectReceived(notice));
+        Frame();
+        EXPECT_EQ(OwnEffect(casterEffect) != nullptr, use.shown)
+            << "skill " << use.skill << ", effect " << casterEffect;
+    }
     EXPECT_TRUE(m_boxes.Boxes().empty());
     m_mode->OnExit();
 }

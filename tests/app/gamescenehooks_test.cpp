@@ -77,7 +77,8 @@ TEST(GameSceneHooks, WithoutAGameModeTheSceneAnswersNoneAndTheHooksGoWithTheWind
     EXPECT_FALSE(NavigationHooks().gameWorld || NavigationHooks().playerCell);
     EXPECT_FALSE(GuildHooks().setActorGuildIdByCharId || GuildHooks().clearOwnActorGuildId);
     EXPECT_FALSE(g_ScreenOverlays.Hooks().drawTextureRect);
-    EXPECT_FALSE(ActorStepHooks().playActIndex || ActorSkillTables().actorValue);
+    EXPECT_FALSE(
+        ActorStepHooks().playActIndex || ActorSkillTables().actorValue || ActorSkillTables().showsCasterEffect);
 }
 
 TEST(GameSceneHooks, TheActorStepsReachTheActorClasses)

@@ -10,7 +10,10 @@
 namespace {
 constexpr int kFollowingKinds[] = { 23, 28, 29, 30, 32, 35, 60, 68, 99, 104, 105, 106, 108, 109, 111, 130, 131,
     132, 138, 139, 144, 145, 146, 147, 149, 151, 158, 161, 171, 173 };
-// Kind 63 ends once its rings are all spent, through its step's result.
+// Kind 63 also ends once its rings are all spent, through its step's result, and not only at
+// its duration: the shock-ring recipes launch one every 100 steps with the effect's own
+// duration, which is endless for some ids, so spent rings would pile up for as long as the
+// effect lives.
 constexpr int kEndingKinds[] = { 0, 1, 2, 5, 6, 7, 21, 22, 32, 63, 138, 145, 167 };
 
 // Kind 0 in its status-icon modes ('b' .. 127) and kind 16 in mode 'c' move every frame.

@@ -122,7 +122,12 @@ constexpr SRecipeRow kRows150To299[] = {
     { 223, 223, [](CQenEffect& e) { LaunchTurningRings(e, "effect\\ring_white.tga", 2); return true; } },
     { 224, 224, [](CQenEffect& e) { LaunchHealClouds(e); return true; } },
     { 225, 225, [](CQenEffect& e) { LaunchTurningRings(e, "effect\\ring_red.tga", 0); return true; } },
-    { 226, 226, [](CQenEffect& e) { LaunchGroundRingPair(e, 0); return true; } },
+    { 226, 226,
+        [](CQenEffect& e) {
+            LaunchGrandCrossRings(e, 0, 0);
+            LaunchGroundRingPair(e, 0);
+            return true;
+        } },
     { 227, 227,
         [](CQenEffect& e) {
             FollowAndWaveAt(e, 0, "effect\\EF_Bash.wav");

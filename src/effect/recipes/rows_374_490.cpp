@@ -125,7 +125,12 @@ bool CozyMagic(CQenEffect& e)
 }
 
 constexpr SRecipeRow kRows374To490[] = {
-    { 374, 374, [](CQenEffect& e) { SpawnLayeredVeil(e, "effect\\alpha_down.tga", 1); return true; } },
+    { 374, 374,
+        [](CQenEffect& e) {
+            SpawnLayeredVeil(e, "effect\\alpha_down.tga", 0);
+            SpawnLayeredVeil(e, "effect\\alpha_down.tga", 1);
+            return true;
+        } },
     { 375, 375, [](CQenEffect& e) { SetMasterBit(e, 0x8); return true; } },
     { 376, 376,
         [](CQenEffect& e) {
@@ -421,7 +426,12 @@ constexpr SRecipeRow kRows374To490[] = {
             return true;
         } },
     { 436, 436, [](CQenEffect& e) { LaunchWhiteDisc(e, "effect\\white02.bmp"); return true; } },
-    { 437, 437, [](CQenEffect& e) { SpawnScreenRings(e, "effect\\ring_blue.tga"); return true; } },
+    { 437, 437,
+        [](CQenEffect& e) {
+            SpawnScreenRings(e, "effect\\ring_blue.tga");
+            LaunchWhiteDisc(e, "effect\\white02.bmp");
+            return true;
+        } },
     { 438, 438,
         [](CQenEffect& e) {
             FollowAndWaveAt(e, 0, "effect\\T_마법반사.wav");
@@ -474,7 +484,12 @@ constexpr SRecipeRow kRows374To490[] = {
             FlagThenParamUpTo(e, 0x4000, 50, EMasterParam::FlashCounter, e.m_frameCount);
             return true;
         } },
-    { 450, 450, [](CQenEffect& e) { LaunchGroundRingPair(e, 1); return true; } },
+    { 450, 450,
+        [](CQenEffect& e) {
+            LaunchGrandCrossRings(e, 0, 1);
+            LaunchGroundRingPair(e, 1);
+            return true;
+        } },
     { 451, 451, [](CQenEffect& e) { LaunchSoulBolts(e, 1); return true; } },
     { 452, 452, [](CQenEffect& e) { SpawnPlasmaBlast(e, 1); return true; } },
     { 453, 453, [](CQenEffect& e) { LaunchStopSprite(e, 0); return true; } },

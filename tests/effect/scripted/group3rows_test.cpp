@@ -15,10 +15,12 @@
 #include "effect/effectmgr.h"
 #include "effect/support/scopedeffectrandom.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -528,6 +530,38 @@ TEST_F(Group3RowsTest, ManyCallsAFrameLaunchAPrimitiveEach)
         Step(1);
         EXPECT_EQ(Trace().back().prims.size(), calls) << id;
     }
+}
+
+// The endless shock rings launch a ring primitive every 100 steps; each leaves the effect and
+// the world once its waves are spent, long before its endless duration, so the effect holds only
+// the rings that still show however long it lives.
+TEST_F(Group3RowsTest, EndlessShockRingsKeepOnlyTheRingsThatStillShow)
+{
+    const std::size_t withoutEffect = world.ObjectCount();
+    CQenEffect* effect = Launch(1655);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_GT(effect->GetDuration(), 1000000);
+    std::size_t most = 0;
+    int keptSpentAt = -1; // the first step after which a ring spent a step earlier was still there
+    std::set<std::uint64_t> spent; // rings whose waves were all off after the last step
+    for (int step = 0; step < 2000; ++step) {
+        Step();
+        ASSERT_EQ(world.FindObject(effect->ObjectId()), effect);
+        most = std::max(most, effect->m_primList.size());
+        std::set<std::uint64_t> spentNow;
+        for (const CEffectPrim* prim : effect->m_primList) {
+            if (prim->m_part[0].state != 1 && prim->m_part[1].state != 1 && prim->m_part[2].state != 1) {
+                if (spent.count(prim->ObjectId()) != 0 && keptSpentAt < 0) {
+                    keptSpentAt = step;
+                }
+                spentNow.insert(prim->ObjectId());
+            }
+        }
+        spent = std::move(spentNow);
+    }
+    EXPECT_EQ(keptSpentAt, -1);
+    EXPECT_EQ(most, 2u) << "a wave lasts longer than 100 steps, never 200";
+    EXPECT_EQ(world.ObjectCount(), withoutEffect + 1 + effect->m_primList.size());
 }
 
 TEST_F(Group3RowsTest, SightSpritesCircleTheMasterOnEvenFrames)

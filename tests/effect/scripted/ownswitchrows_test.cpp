@@ -4,6 +4,7 @@
 
 #include "appmode/modemsg.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -56,6 +57,53 @@ TEST_F(OwnSwitchRowsTest, RowsLaunchOnTheirFramesAndCallTheirRoutinesAsOftenAsWr
         for (const auto& [frame, count] : c.launches) {
             EXPECT_EQ(counts.at(std::size_t(frame)), count) << "frame " << frame;
         }
+    }
+}
+
+// Rows that launch two figures in one step: every primitive of the first step, in the order
+// of the calls, with the waves of that step.
+TEST_F(OwnSwitchRowsTest, RowsOfTwoCallsLaunchBothFiguresInTheirFirstStep)
+{
+    // The veils (kind 90) keep their mode in their first layer.
+    snapshot = [](const CEffectPrim& prim) {
+        return prim.m_kind == 90 ? std::vector<float> { prim.m_part[0].params[4] } : std::vector<float> {};
+    };
+    struct SPrim {
+        int kind;
+        std::string texture;
+        std::vector<float> veilMode;
+    };
+    struct SCase {
+        int id;
+        std::vector<SPrim> prims;
+        std::vector<std::string> waves;
+    };
+    const std::string cross = "effect\\cru_grand cross.wav";
+    const SCase cases[] = {
+        { 226, { { 34, "effect\\ring_white.tga", {} }, { 37, "effect\\ring_yellow.tga", {} } }, { cross } },
+        { 450, { { 34, "effect\\ring_black.tga", {} }, { 37, "effect\\ring_black.tga", {} } }, { cross } },
+        { 374, { { 90, "effect\\alpha_down.tga", { 0 } }, { 90, "effect\\alpha_down.tga", { 1 } } }, {} },
+        { 437, { { 105, "effect\\ring_blue.tga", {} }, { 104, "effect\\white02.bmp", {} } }, {} },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        ResetWorld();
+        const std::size_t first = Trace().size();
+        ASSERT_NE(Launch(c.id), nullptr);
+        Step(2);
+        const SStepTrace& step = Trace()[first];
+        ASSERT_EQ(step.prims.size(), c.prims.size());
+        for (std::size_t i = 0; i < c.prims.size(); ++i) {
+            EXPECT_EQ(step.prims[i].kind, c.prims[i].kind) << i;
+            EXPECT_EQ(step.prims[i].textures, std::vector<std::string> { c.prims[i].texture }) << i;
+            EXPECT_EQ(step.prims[i].fields, c.prims[i].veilMode) << i;
+        }
+        std::vector<std::string> waves;
+        for (const auto& wave : step.waves) {
+            waves.push_back(wave.name);
+        }
+        EXPECT_EQ(waves, c.waves);
+        EXPECT_TRUE(Trace()[first + 1].prims.empty());
     }
 }
 

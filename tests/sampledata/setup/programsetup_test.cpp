@@ -95,8 +95,6 @@ constexpr std::string_view kNoLoginStep
     = "nothing above the login mode takes part at this point: its steps call what lies below it directly";
 constexpr std::string_view kNoDelayEnd
     = "the actor classes keep no delay end time, and nothing reads one: there is no field to set";
-constexpr std::string_view kNoHiddenCasterList
-    = "no table or data file names the skills whose caster effect is not shown: every caster effect shows";
 constexpr std::string_view kNoPingLogSwitch
     = "no command or option turns the game mode's ping-log flag on: the hand-off is never logged";
 constexpr std::string_view kOverlaysOwnRandom
@@ -106,7 +104,6 @@ constexpr std::string_view kOtherProgramsWindows
 
 constexpr SUnsetMember kUnsetMembers[] = {
     { "SActorStepHooks", "setDelayEnd", kNoDelayEnd },
-    { "SActorSkillTables", "showsCasterEffect", kNoHiddenCasterList },
     { "SClientStateHooks", "bodyPathScaled", kScaledBodyPathNotBuilt },
     { "SClientStateHooks", "canSetChatMode", kChatModeSwitchInState },
     { "SClientStateHooks", "clearGameModeList",
