@@ -191,7 +191,6 @@ public:
     void StopSnow() override;
     void SetNoLightMap(bool noLightMap) override;
     SItemDragRecord* DragRecord() override { return &m_drag; }
-    std::string GetDraggedItemIdText() override { return m_drag.m_itemName; }
     void BeginBarterGoodDrag(int kind, const SBarterItem& good, int count) override;
     bool GetDraggedBarterGood(SBarterItem& good) override;
     void ClearReplayDropFlag() override { keepDragInReplay = 0; }
@@ -1551,8 +1550,9 @@ public:
     static bool HoldsItem(int itemId);
     // The dead own character may revive with an item: not on maps with a restriction flag.
     bool HasReviveItem() const override;
-    // The dragged item's or skill's name, as a text of its own.
-    std::string GetDraggedName() const;
+    // The dragged item's id text (the worn item's for the equipment's drags) or skill's name,
+    // as a text of its own.
+    std::string GetDraggedName() const override;
     // The own hit points changed: the gauge, the member list and the listed windows hear it.
     void RefreshOwnHpDisplays();
     // The map's fog from the fog table while `on` is set and the map has an entry; else none.
