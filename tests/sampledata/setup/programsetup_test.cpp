@@ -93,8 +93,6 @@ constexpr std::string_view kScaledBodyPathNotBuilt
     = "nothing calls the scaled body name, and no caller says what its scale should receive";
 constexpr std::string_view kNoLoginStep
     = "nothing above the login mode takes part at this point: its steps call what lies below it directly";
-constexpr std::string_view kNoDelayEnd
-    = "the actor classes keep no delay end time, and nothing reads one: there is no field to set";
 constexpr std::string_view kNoHiddenCasterList
     = "no table or data file names the skills whose caster effect is not shown: every caster effect shows";
 constexpr std::string_view kNoPingLogSwitch
@@ -105,7 +103,6 @@ constexpr std::string_view kOtherProgramsWindows
     = "nothing to call here: the platform layer does not look up other programs' top-level windows";
 
 constexpr SUnsetMember kUnsetMembers[] = {
-    { "SActorStepHooks", "setDelayEnd", kNoDelayEnd },
     { "SActorSkillTables", "showsCasterEffect", kNoHiddenCasterList },
     { "SClientStateHooks", "bodyPathScaled", kScaledBodyPathNotBuilt },
     { "SClientStateHooks", "canSetChatMode", kChatModeSwitchInState },
