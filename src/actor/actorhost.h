@@ -94,6 +94,11 @@ public:
     virtual void ClearPendingClick() { }
     // The game mode's flag of an attack that waits for its answer goes to 0.
     virtual void ClearPendingAttack() { }
+    // The ground items whose pick-up the own character has asked for, each once: the list
+    // loses an item when it leaves the view, and is emptied by every item answer and on map
+    // entry, so an item is asked for again only after one of those.
+    virtual bool IsInActorList(std::uint32_t id) const = 0;
+    virtual void AddReportedId(std::uint32_t id) = 0;
     // Non-player characters and the companion-AI scripts.
 
     // The quest mark the game mode keeps for an actor id; false when it keeps none.

@@ -320,6 +320,9 @@ public:
     std::array<std::uint32_t, 4> m_overheadWnd {};
     std::uint32_t m_barEndTime = 0;
     std::uint32_t m_barStartTime = 0;
+    // The millisecond time the delay the server last gave the actor (0x01D2) ends; wraps with
+    // the clock.
+    std::uint32_t m_delayEnd = 0;
     std::int32_t m_balloonWidth = 0;
     std::int32_t m_balloonLift = 0;
     std::int32_t m_areaSizeX = 0;

@@ -598,8 +598,9 @@ void CPlayer::StepAttack()
 void CPlayer::StepPickUp()
 {
     CWorld* world = HostWorld();
-    auto* item = world ? dynamic_cast<CRenderObject*>(world->GetItemByAID(std::uint32_t(m_orderTarget))) : nullptr;
-    const IActorHost* host = ActorHost();
+    const auto itemId = static_cast<std::uint32_t>(m_orderTarget);
+    auto* item = world ? dynamic_cast<CRenderObject*>(world->GetItemByAID(itemId)) : nullptr;
+    IActorHost* host = ActorHost();
     if (!item || !host || (m_actionKind >= 1 && m_actionKind <= 15)) {
         return;
     }
@@ -615,8 +616,8 @@ void CPlayer::StepPickUp()
         return;
     }
     SendMsg(this, AMSG_TURN_TO_CELL, itemX, itemY, 0, 0);
-    if (m_reportedPickup != m_orderTarget) {
-        m_reportedPickup = m_orderTarget;
+    if (!host->IsInActorList(itemId)) {
+        host->AddReportedId(itemId);
         ToGameMode(GMSG_PICKUP_REQUEST, m_orderTarget);
     }
 }

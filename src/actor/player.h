@@ -96,7 +96,6 @@ public:
     std::int32_t m_deferredMoveX = -1;
     std::int32_t m_deferredMoveY = -1;
     std::uint64_t m_moveEffect = 0; // object id of effect 164; 0 for none
-    std::int32_t m_reportedPickup = 0; // the item whose pick-up request is out
 
 private:
     bool IsOrderBlocked() const;

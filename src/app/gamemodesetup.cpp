@@ -216,6 +216,9 @@ void InstallGameMode(UIWindowMgr& windows)
     steps.setJobAndSex = [](CGameActor& actor, int job, int sex) { actor.SetBasicLook(job, sex, 0); };
     // The motion speed is the frame delay in motion ticks; 0 or less leaves it.
     steps.setMotionSpeed = [](CGameActor& actor, float factor) { actor.SetFrameDelay(factor); };
+    steps.setDelayEnd = [](CGameActor& actor, std::uint32_t nowMs, std::uint32_t delayMs) {
+        actor.m_delayEnd = nowMs + delayMs;
+    };
     SetActorStepHooks(std::move(steps));
     SActorSkillTables skillTables = ActorSkillTables();
     skillTables.showsCasterEffect = &ShowsSkillUseEffect;

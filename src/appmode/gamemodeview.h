@@ -97,8 +97,10 @@ public:
         int /*kind*/, int /*skillId*/, std::string_view /*resName*/, int /*level*/, int /*slot*/)
     {
     }
-    // The item id text of the dragged icon; empty when nothing is dragged.
-    virtual std::string GetDraggedItemIdText() { return {}; }
+    // The item id text the dragged icon is named by: for an icon taken from the worn equipment
+    // (kinds 2 and 24) the item worn in the drag's slot, for any other the drag's own; empty
+    // when nothing is dragged or nothing is worn there.
+    virtual std::string GetDraggedName() const { return {}; }
     // A barter good taken up with `count` of it: the drag carries the good's item and its price,
     // price item, unit weight, stock flag and server index. A good without item starts nothing.
     virtual void BeginBarterGoodDrag(int /*kind*/, const SBarterItem& /*good*/, int /*count*/) { }

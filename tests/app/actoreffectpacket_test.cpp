@@ -1,7 +1,8 @@
 // The road of a scripted effect through the program's own wiring: the game mode's set-up,
 // a map entered, the map server's actor-effect packet (0x01F3) on the own character, and the
 // frames that step the effect until its duration ends it; the caster effect of a skill-damage
-// notice; and the own character's status-icon effect rebuilt by a status change.
+// notice; the own character's status-icon effect rebuilt by a status change; and the delay the
+// server gives the own character.
 #include "app/windowmgrsetup.h"
 
 #include "3dlib/texmgr.h"
@@ -273,6 +274,20 @@ TEST_F(ActorEffectPacketRoad, HidingTheWindowsEndsTheStatusIconsAndShowingThemLa
 
     m_mode->OnExit();
     g_clientState.m_luaBridge = std::move(savedLua);
+}
+
+// The server's delay for the own character (0x01D2) ends that many milliseconds after it came.
+TEST_F(ActorEffectPacketRoad, TheDelayPacketSetsTheOwnCharactersDelayEnd)
+{
+    m_mode = std::make_unique<CGameMode>(m_host, m_modeMgr);
+    m_mode->OnInit("yuno.rsw");
+    ASSERT_FALSE(m_mode->LoadFailed());
+    const auto* player = dynamic_cast<const CGameActor*>(m_mode->World()->Player());
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(m_host.connection.InjectReceived(ByteWriter().U16(0x01D2).U32(kOwnAid).U32(1500).Data()));
+    Frame();
+    EXPECT_EQ(player->m_delayEnd, m_clock.Ms32() + 1500);
+    m_mode->OnExit();
 }
 
 } // namespace

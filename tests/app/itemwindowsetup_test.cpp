@@ -2,12 +2,14 @@
 // by their ids, the storage handlers reach the storage through their interfaces, and the
 // window manager's drop hook writes the item-move record.
 #include "app/windowmgrsetup.h"
+#include "appmode/gamemodeview.h"
 #include "appmode/modemgr.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodewindows.h"
 #include "mode/packets/packetview.h"
 #include "net/network.h"
 #include "state/clientstate.h"
+#include "support/itemtablescope.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uistatictext.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 TEST(ItemWindowSetup, TheStorageHandlersReachTheStorageMadeById)
@@ -55,4 +58,45 @@ TEST(ItemWindowSetup, TheStorageHandlersReachTheStorageMadeById)
     DestroyWindowMgr();
     g_clientState.ClearStorageList();
     g_clientState.m_storageAccess = {};
+}
+
+// The count window's caption names the dragged item by the game mode's answer: an icon taken
+// from the worn equipment (either set) by the item worn in the drag's slot, any other by the
+// drag's own item.
+TEST(ItemWindowSetup, TheCountWindowNamesTheWornItemOfAnEquipmentDrag)
+{
+    const ItemTableScope tables;
+    ASSERT_TRUE(CreateWindowMgr());
+    auto* countWindow = dynamic_cast<UIItemDropCntWnd*>(g_WindowMgr->MakeWindow(UIItemDropCntWnd::kWindowId));
+    ASSERT_NE(countWindow, nullptr);
+    constexpr int kSlot = 4;
+    g_clientState.SetEquipSlot(kSlot, ItemTableScope::Item(ItemTableScope::kSword, 0, { 0, 0, 0, 0 }));
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        SetGameModeView(&mode);
+        struct SRow {
+            int kind;
+            const char* caption;
+        };
+        const SRow rows[] = { { 2, "Sword" }, { 24, "Sword" }, { 1, "Bow" }, { 6, "Bow" } };
+        for (const SRow& row : rows) {
+            mode.Drag().m_kind = row.kind;
+            mode.Drag().m_slot = kSlot;
+            mode.Drag().m_itemName = std::to_string(ItemTableScope::kBow);
+            mode.Drag().m_identified = 1;
+            countWindow->SetShow(1);
+            EXPECT_EQ(countWindow->Title()->GetFullText(), row.caption) << row.kind;
+            countWindow->SetShow(0);
+        }
+        mode.Drag().m_kind = 2;
+        mode.Drag().m_slot = kSlot + 1;
+        countWindow->SetShow(1);
+        EXPECT_EQ(countWindow->Title()->GetFullText(), "") << "nothing worn in the drag's slot";
+        countWindow->SetShow(0);
+        SetGameModeView(nullptr);
+    }
+    g_clientState.ClearEquipSlots();
+    DestroyWindowMgr();
 }

@@ -15,8 +15,9 @@
 #include <vector>
 
 // The game mode as a recording double: cells of 5 world units on a 100 x 100 map, a ground
-// light it is told, a pick option, names it is told, and logs of the messages, emblem-window
-// removals, corpse requests, projectiles and the other calls it gets.
+// light it is told, a pick option, names it is told, a list of asked-for pick-ups, and logs of
+// the messages, emblem-window removals, corpse requests, projectiles and the other calls it
+// gets.
 class FakeActorHost : public IActorHost {
 public:
     struct SSent {
@@ -99,6 +100,8 @@ public:
         dummyEffectPlaces.push_back({ pos, angle });
     }
     void ClearPendingClick() override { ++pendingClickClears; }
+    bool IsInActorList(std::uint32_t id) const override { return reportedIds.contains(id); }
+    void AddReportedId(std::uint32_t id) override { reportedIds.insert(id); }
     bool FindQuestMark(std::uint32_t id, SQuestMark& mark) const override
     {
         const auto it = questMarks.find(id);
@@ -220,6 +223,7 @@ public:
     std::vector<std::pair<int, int>> dummyEffects; // effect id, value
     std::vector<std::pair<std::array<float, 3>, float>> dummyEffectPlaces; // position, angle
     int pendingClickClears = 0;
+    std::set<std::uint32_t> reportedIds; // the asked-for pick-ups
     std::map<std::uint32_t, SQuestMark> questMarks;
     std::set<std::pair<std::int32_t, std::int32_t>> blockedCells;
     std::map<int, int> skillRanges;

@@ -13,7 +13,7 @@
 class DragView final : public QuietGameModeView {
 public:
     SItemDragRecord* DragRecord() override { return &drag; }
-    std::string GetDraggedItemIdText() override { return drag.m_itemName; }
+    std::string GetDraggedName() const override { return drag.m_itemName; }
     void BeginItemDrag(int kind, const SItemInfo& item, int count, int slot) override
     {
         drag.m_kind = kind;

@@ -360,6 +360,9 @@ void CGameMode::ResetWorldState()
 {
     const std::uint32_t now = plat::Ms32();
     RemoveBalloonText();
+    // The items asked for before lay on the map left behind (or the cell the character left):
+    // any of them may be asked for again.
+    reportedIds.clear();
     m_host.ResetMapWindows();
     m_host.MakeWindow(kBasicInfoWnd);
     m_host.SetShownById(kWhisperWnd, true);

@@ -191,7 +191,6 @@ public:
     void StopSnow() override;
     void SetNoLightMap(bool noLightMap) override;
     SItemDragRecord* DragRecord() override { return &m_drag; }
-    std::string GetDraggedItemIdText() override { return m_drag.m_itemName; }
     void BeginBarterGoodDrag(int kind, const SBarterItem& good, int count) override;
     bool GetDraggedBarterGood(SBarterItem& good) override;
     void ClearReplayDropFlag() override { keepDragInReplay = 0; }
@@ -594,9 +593,9 @@ public:
     // An actor of the stand-cell map stands there and is gone from the world or not hidden
     // by option bit 1.
     bool IsCellOccupied(std::int32_t cellX, std::int32_t cellY) const;
-    // Whether the id is in the list the own character reports ids into (AddReportedId).
+    // Whether the own character has asked to pick up the ground item already (AddReportedId).
     bool IsInActorList(std::uint32_t id) const;
-    // Appends an id to that list.
+    // Appends a ground item to that list; the own character adds each only once.
     void AddReportedId(std::uint32_t id) { reportedIds.push_back(id); }
     // Whether the path finder finds a way from the cell and sub-cell to the goal now; the
     // path itself is not kept.
@@ -623,7 +622,9 @@ public:
     // The models (and, with the ground test on, the ground cells) between the camera and the
     // own character mark themselves see-through for this frame.
     void MarkOccludingModels();
-    // The ids the own character has reported (see AddReportedId).
+    // The ground items whose pick-up the own character has asked for, each once. An item
+    // leaves the list when it leaves the view (RemoveReportedId); every item-added answer and
+    // every map entry (ResetWorldState) empty it.
     std::vector<std::uint32_t> reportedIds;
     // Set for maps whose ground may hide the own character: the occlusion test then marks
     // ground cells as well. Cleared on every map entry.
@@ -1045,8 +1046,6 @@ public:
     std::int32_t mapEntered = 0;
 
     // Item state the item handlers share.
-    // Ground items whose pick-up was asked for; every item-added answer empties the list.
-    std::vector<std::uint32_t> pendingPickups;
     std::int32_t item607Mark = 0;
     // Set: the next inventory or money change first returns the items held for a trade.
     std::int32_t heldItemsFlag = 0;
@@ -1447,6 +1446,7 @@ public:
     void ReloadWorld();
     // The map's sign boards join the world: the last step of every world (re)load.
     void AttachSignBoards();
+    // Takes a ground item out of the list of asked-for pick-ups; nothing when it is not there.
     void RemoveReportedId(std::uint32_t id);
     // The member list windows choose a dragged member; index -1 chooses nothing.
     void SetDragKindAndIndex(std::int32_t kind, std::int32_t index);
@@ -1550,8 +1550,9 @@ public:
     static bool HoldsItem(int itemId);
     // The dead own character may revive with an item: not on maps with a restriction flag.
     bool HasReviveItem() const override;
-    // The dragged item's or skill's name, as a text of its own.
-    std::string GetDraggedName() const;
+    // The dragged item's id text (the worn item's for the equipment's drags) or skill's name,
+    // as a text of its own.
+    std::string GetDraggedName() const override;
     // The own hit points changed: the gauge, the member list and the listed windows hear it.
     void RefreshOwnHpDisplays();
     // The map's fog from the fog table while `on` is set and the map has an entry; else none.

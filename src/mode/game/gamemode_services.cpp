@@ -89,8 +89,7 @@ std::string CGameMode::GetDraggedName() const
     if (!equipped) {
         return m_drag.m_itemName;
     }
-    const SItemInfo item = g_clientState.GetEquipItem(m_drag.m_slot);
-    return item.m_itemId.empty() ? std::string() : item.GetFullName();
+    return g_clientState.GetEquipItem(m_drag.m_slot).m_itemId;
 }
 
 void CGameMode::RefreshOwnHpDisplays()

@@ -155,6 +155,16 @@ void CGameModeActorHost::ClearCompanionMoves()
     }
 }
 
+bool CGameModeActorHost::IsInActorList(std::uint32_t id) const
+{
+    return m_mode.IsInActorList(id);
+}
+
+void CGameModeActorHost::AddReportedId(std::uint32_t id)
+{
+    m_mode.AddReportedId(id);
+}
+
 bool CGameModeActorHost::FindQuestMark(std::uint32_t id, SQuestMark& mark) const
 {
     const auto found = m_mode.QuestMarks().find(id);

@@ -42,6 +42,9 @@ public:
     std::uint32_t MakeEmblemWnd(CGameObject* actor, int guildId, int emblemVersion) override;
     void ClearItemUsePending() override;
     void ClearCompanionMoves() override;
+    // The game mode's list of asked-for pick-ups.
+    bool IsInActorList(std::uint32_t id) const override;
+    void AddReportedId(std::uint32_t id) override;
     bool FindQuestMark(std::uint32_t id, SQuestMark& mark) const override;
     // The game mode's movement questions.
     bool CanWalkTo(std::int32_t cellX, std::int32_t cellY) const override;

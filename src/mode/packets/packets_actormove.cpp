@@ -292,7 +292,7 @@ void CGameMode::OnRecvGroundItemGone(std::uint32_t id)
     if (m_world) {
         m_world->RemoveItem(id);
     }
-    std::erase(pendingPickups, id);
+    RemoveReportedId(id);
 }
 
 void CGameMode::OnRecvSkillObjectGone(std::uint32_t id)

@@ -137,7 +137,7 @@ void CGameMode::OnRecvItemAddedV6(const CPacketView& packet)
 
 void CGameMode::ApplyItemAdded(const SItemAddedLayout& version, const SItemInfo& record, int result, int count)
 {
-    pendingPickups.clear();
+    reportedIds.clear();
     if (result > version.maxResult) {
         return;
     }

@@ -151,7 +151,7 @@ void UIItemDropCntWnd::ShowDraggedCount()
 void UIItemDropCntWnd::MakeTitle()
 {
     IGameModeView* view = GetGameModeView();
-    const std::string idText = view ? view->GetDraggedItemIdText() : std::string();
+    const std::string idText = view ? view->GetDraggedName() : std::string();
     if (idText.empty()) {
         m_title->SetText("", 0);
         return;

@@ -35,6 +35,7 @@ public:
 
     int GetPurpose() const { return m_purpose; }
     UIEditCtrl* CountEdit() const { return m_countEdit; }
+    const UIStaticText* Title() const { return m_title; }
     // Replaces where the counts are bounded from (tests); null restores the client state's.
     void SetCountSources(const ICountSources* sources) { m_sources = sources; }
 

@@ -10,6 +10,7 @@
 #include "mode/game/chatcommandswitches.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
+#include "support/bytewriter.h"
 #include "state/clientstatehooks.h"
 #include "ui/controls/uinameballoontext.h"
 #include "ui/controls/uitransballoontext.h"
@@ -766,6 +767,77 @@ TEST_F(GameModeOwnOrderTest, AClickAttacksAnAttackableGroundObjectWithoutAnAimed
         EXPECT_FALSE(starts("38 04")) << "no skill is asked for";
         EXPECT_EQ(dynamic_cast<const CPlayer&>(*ownCharacter).m_walkTargetX, row.walkTargetX);
     }
+}
+
+
+// Two items on the cells beside the own character, asked for with clicks: the own character
+// asks the server for each item once, until the item leaves the view, an item answer comes or
+// the character enters the map again.
+class GameModePickUpTest : public GameModeOwnOrderTest {
+protected:
+    static constexpr std::uint32_t kItemA = 0x0A01;
+    static constexpr std::uint32_t kItemB = 0x0A02;
+
+    void Deliver(const std::vector<std::uint8_t>& bytes)
+    {
+        ASSERT_TRUE(host.connection.InjectReceived(bytes));
+        mode->ProcessPackets();
+    }
+    void ItemsBesideTheCharacter()
+    {
+        Deliver(ByteWriter().U16(0x009D).U32(kItemA).I32(501).U8(1).I16(2).I16(1).I16(1).U8(8).U8(8).Data());
+        Deliver(ByteWriter().U16(0x009D).U32(kItemB).I32(502).U8(1).I16(1).I16(2).I16(1).U8(8).U8(8).Data());
+    }
+    // A click on the item and the own character's frames after it; the pick-up requests sent.
+    std::vector<std::string> PickUp(std::uint32_t id)
+    {
+        host.log.clear();
+        PickUnderMouse(id, 501, 1);
+        Click();
+        StepOwnCharacter(3);
+        std::vector<std::string> requests;
+        for (const std::string& packet : host.Sent()) {
+            if (packet.starts_with("62 03")) {
+                requests.push_back(packet);
+            }
+        }
+        return requests;
+    }
+    static std::vector<std::string> Request(std::uint32_t id)
+    {
+        return { id == kItemA ? "62 03 01 0A 00 00" : "62 03 02 0A 00 00" };
+    }
+    const std::vector<std::string> none {};
+};
+
+TEST_F(GameModePickUpTest, AnItemIsAskedForOnceUntilItLeavesTheViewOrAnAnswerComes)
+{
+    ItemsBesideTheCharacter();
+    EXPECT_EQ(PickUp(kItemA), Request(kItemA));
+    EXPECT_EQ(PickUp(kItemB), Request(kItemB));
+    EXPECT_EQ(PickUp(kItemA), none) << "A was asked for already, though B came between";
+
+    // The item leaves the view: it may be asked for again when it is back; B stays asked for.
+    Deliver(ByteWriter().U16(0x00A1).U32(kItemA).Data());
+    EXPECT_EQ(mode->World()->GetItemByAID(kItemA), nullptr);
+    ItemsBesideTheCharacter();
+    EXPECT_EQ(PickUp(kItemA), Request(kItemA));
+    EXPECT_EQ(PickUp(kItemB), none);
+
+    // An item answer, even one of a result this generation ignores, frees every item.
+    ByteWriter added;
+    added.U16(0x00A0).U16(2).U16(1).I32(501).U8(1).U8(0).U8(0).I32(0).I32(0).I32(0).I32(0).U16(0).U8(0).U8(7);
+    Deliver(added.Data());
+    EXPECT_EQ(PickUp(kItemB), Request(kItemB));
+    EXPECT_EQ(PickUp(kItemA), Request(kItemA));
+}
+
+TEST_F(GameModePickUpTest, EnteringTheMapAgainFreesTheAskedForItems)
+{
+    ItemsBesideTheCharacter();
+    ASSERT_EQ(PickUp(kItemA), Request(kItemA));
+    mode->ResetWorldState(); // a move within the map
+    EXPECT_EQ(PickUp(kItemA), Request(kItemA));
 }
 
 } // namespace

@@ -75,9 +75,9 @@ TEST_F(GroundItemPacketsTest, ItemAddedResultsFollowTheirGenerationsRange)
             SCOPED_TRACE(testing::Message() << std::hex << v.id << " result " << std::dec << int(result));
             ResetItemState();
             host.log.clear();
-            mode->pendingPickups = { 77, 78 };
+            mode->reportedIds = { 77, 78 };
             DeliverPacket(ItemAdded(v, 2, 1, 501, 0, result));
-            EXPECT_TRUE(mode->pendingPickups.empty());
+            EXPECT_TRUE(mode->reportedIds.empty());
             const bool inRange = result <= v.maxResult;
             const int failure = inRange ? failureMsgs[result] : 0;
             const bool taken = inRange && failure == 0;

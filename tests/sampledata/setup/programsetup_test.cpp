@@ -93,8 +93,6 @@ constexpr std::string_view kScaledBodyPathNotBuilt
     = "nothing calls the scaled body name, and no caller says what its scale should receive";
 constexpr std::string_view kNoLoginStep
     = "nothing above the login mode takes part at this point: its steps call what lies below it directly";
-constexpr std::string_view kNoDelayEnd
-    = "the actor classes keep no delay end time, and nothing reads one: there is no field to set";
 constexpr std::string_view kNoPingLogSwitch
     = "no command or option turns the game mode's ping-log flag on: the hand-off is never logged";
 constexpr std::string_view kOverlaysOwnRandom
@@ -103,7 +101,6 @@ constexpr std::string_view kOtherProgramsWindows
     = "nothing to call here: the platform layer does not look up other programs' top-level windows";
 
 constexpr SUnsetMember kUnsetMembers[] = {
-    { "SActorStepHooks", "setDelayEnd", kNoDelayEnd },
     { "SClientStateHooks", "bodyPathScaled", kScaledBodyPathNotBuilt },
     { "SClientStateHooks", "canSetChatMode", kChatModeSwitchInState },
     { "SClientStateHooks", "clearGameModeList",
