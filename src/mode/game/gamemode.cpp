@@ -360,9 +360,15 @@ void CGameMode::ResetWorldState()
 {
     const std::uint32_t now = plat::Ms32();
     RemoveBalloonText();
-    // The items asked for before lay on the map left behind (or the cell the character left):
-    // any of them may be asked for again.
+    // Names, cells, marks and the items asked for belong to the map left behind (or to the cell
+    // the character left): the server sends again what still holds.
+    m_nameCards.Clear();
+    actorCells.clear();
     reportedIds.clear();
+    menuEntries.clear();
+    m_partyMarks.clear();
+    m_blinkMarks.clear();
+    m_questMarks.clear();
     m_host.ResetMapWindows();
     m_host.MakeWindow(kBasicInfoWnd);
     m_host.SetShownById(kWhisperWnd, true);

@@ -832,11 +832,28 @@ TEST_F(GameModePickUpTest, AnItemIsAskedForOnceUntilItLeavesTheViewOrAnAnswerCom
     EXPECT_EQ(PickUp(kItemA), Request(kItemA));
 }
 
-TEST_F(GameModePickUpTest, EnteringTheMapAgainFreesTheAskedForItems)
+TEST_F(GameModePickUpTest, EnteringTheMapAgainForgetsTheMapsNamesCellsMarksAndAskedForItems)
 {
     ItemsBesideTheCharacter();
     ASSERT_EQ(PickUp(kItemA), Request(kItemA));
+    mode->NameCards().SetName(7, "Someone");
+    mode->SendMsg(GMSG_SET_ACTOR_CELL, 7, 3, 4);
+    mode->SendMsg(GMSG_SET_PARTY_MARKER, 7, 3, 4);
+    mode->SendMsg(GMSG_SET_MENU_TARGET_NAME, reinterpret_cast<std::intptr_t>("Someone"));
+    mode->SetBlinkMark(1, 3, 4, 1, 0xFF0000);
+    mode->OnRecvQuestMark(7, 3, 4, 0, 1);
+    ASSERT_FALSE(mode->actorCells.empty());
+    ASSERT_FALSE(mode->PartyMarks().empty());
+    ASSERT_FALSE(mode->menuEntries.empty());
+    ASSERT_FALSE(mode->QuestMarks().empty());
+
     mode->ResetWorldState(); // a move within the map
+    EXPECT_EQ(mode->GetActorName(7), "");
+    EXPECT_TRUE(mode->actorCells.empty());
+    EXPECT_TRUE(mode->PartyMarks().empty());
+    EXPECT_TRUE(mode->menuEntries.empty());
+    EXPECT_EQ(mode->BlinkMarkCount(), 0u);
+    EXPECT_TRUE(mode->QuestMarks().empty());
     EXPECT_EQ(PickUp(kItemA), Request(kItemA));
 }
 
