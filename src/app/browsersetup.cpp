@@ -2,14 +2,18 @@
 
 #include "app/wndproc.h"
 #include "contents/webbrowser.h"
+#include "platform/codepage.h"
 #include "platform/display.h"
 #include "platform/pagecontrol.h"
 #include "platform/shell.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/uicolours.h"
 
 #include <cstdio>
 
 namespace {
+
+constexpr std::string_view kRefusedAddressLine = "A game browser opens only http and https addresses.";
 
 std::unique_ptr<plat::PageControlFactory> s_pageControls;
 bool s_noPageControls = false;
@@ -68,8 +72,15 @@ void NavigateGameBrowser(std::string_view address)
     if (!g_WindowMgr) {
         return;
     }
+    // Before anything opens: the shared browser shows itself, and an empty one left over the
+    // game would take the game's input while it is active.
+    const std::string page = plat::PageAddress(plat::ToUtf8(address, plat::kAnsiCodePage));
+    if (page.empty()) {
+        g_WindowMgr->SendMsg(1, kRefusedAddressLine, kRed, 0, 0);
+        return;
+    }
     if (!PageControls()) {
-        plat::OpenUrl(address);
+        plat::OpenUrlUtf8(page);
         return;
     }
     if (IWebBrowser* browser = g_WindowMgr->OpenMainBrowser(g_WindowMgr->GetScreenWidth(), g_WindowMgr->GetScreenHeight())) {

@@ -11,7 +11,7 @@
 // What the game and its browser program say to each other over their socket: the game's
 // requests for each page and the program's reports about them. Both sides frame every message
 // the same way, so one codec serves the game (pagecontrol.cpp) and the program
-// (browserserver_glib.cpp).
+// (src/browser/browserserver_glib.cpp).
 //
 // A frame is a 32-bit little-endian body length, then the body: the kind (8 bits), the page
 // (unsigned 32 bits, 0 for none), four signed 32-bit values and the text (UTF-8) filling the

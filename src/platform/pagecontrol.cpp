@@ -14,30 +14,6 @@ namespace {
 
 constexpr const char* kBrowserProgramName = "quenmark-browser";
 
-// The address a page goes to: an http or https one as it is; one written without a scheme
-// ("www.example.com", "127.0.0.1:6903/page") with "http://" in front, as browsers take it;
-// empty for any other scheme ("file:", "javascript:", "about:").
-std::string WebAddress(std::string_view typed)
-{
-    if (IsWebUrl(typed)) {
-        return std::string(typed);
-    }
-    const std::size_t colon = typed.find(':');
-    if (colon != std::string_view::npos) {
-        const std::string_view head = typed.substr(0, colon);
-        const bool scheme = !head.empty() && std::isalpha(static_cast<unsigned char>(head[0]))
-            && head.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.")
-                == std::string_view::npos;
-        // "localhost:3000/page" is a host and its port.
-        const bool port = colon + 1 < typed.size() && std::isdigit(static_cast<unsigned char>(typed[colon + 1]));
-        if (scheme && !port) {
-            return {};
-        }
-    }
-    std::string guessed = "http://" + std::string(typed);
-    return IsWebUrl(guessed) ? guessed : std::string();
-}
-
 // Where a window over the game goes on the screen.
 WindowPoint PlaceOverGame(WindowPoint gameOrigin, WindowPoint offset)
 {
@@ -45,6 +21,28 @@ WindowPoint PlaceOverGame(WindowPoint gameOrigin, WindowPoint offset)
 }
 
 } // namespace
+
+std::string PageAddress(std::string_view typedUtf8)
+{
+    if (IsWebUrl(typedUtf8)) {
+        return std::string(typedUtf8);
+    }
+    const std::size_t colon = typedUtf8.find(':');
+    if (colon != std::string_view::npos) {
+        const std::string_view head = typedUtf8.substr(0, colon);
+        const bool scheme = !head.empty() && std::isalpha(static_cast<unsigned char>(head[0]))
+            && head.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.")
+                == std::string_view::npos;
+        // "localhost:3000/page" is a host and its port.
+        const bool port
+            = colon + 1 < typedUtf8.size() && std::isdigit(static_cast<unsigned char>(typedUtf8[colon + 1]));
+        if (scheme && !port) {
+            return {};
+        }
+    }
+    std::string guessed = "http://" + std::string(typedUtf8);
+    return IsWebUrl(guessed) ? guessed : std::string();
+}
 
 PageControl::PageControl(
     std::shared_ptr<BrowserProcess> process, const GameWindowInfo& game, const BrowserWindowLayout& layout)
@@ -79,7 +77,7 @@ void PageControl::Request(BrowserMessageKind kind, std::int32_t first, std::int3
 
 bool PageControl::Navigate(std::string_view urlUtf8)
 {
-    const std::string address = WebAddress(urlUtf8);
+    const std::string address = PageAddress(urlUtf8);
     if (address.empty()) {
         std::fprintf(stderr, "quenmark: a game browser opens only http and https addresses\n");
         return false;

@@ -32,6 +32,12 @@ struct GameWindowInfo {
 // The game window's title, X window and place; an empty record for a window not on X.
 GameWindowInfo DescribeGameWindow(Window& window);
 
+// The address a page goes to for a typed one: an http or https address as it is; one written
+// without a scheme ("www.example.com", "127.0.0.1:6903/page") with "http://" in front, as
+// browsers take it; empty for any other scheme ("file:", "javascript:", "about:"), which a page
+// refuses. UTF-8 in and out.
+std::string PageAddress(std::string_view typedUtf8);
+
 // One page: the game's side of one window of the browser program. Requests go out at once
 // without waiting; what the program reports comes in with Service. Once the program is gone
 // (ended, broken or stopped reading) the page keeps its last location, refuses navigations and
@@ -43,8 +49,7 @@ public:
     PageControl(const PageControl&) = delete;
     PageControl& operator=(const PageControl&) = delete;
 
-    // Only http and https addresses; one without a scheme is taken as http, others are refused
-    // with a line on stderr.
+    // Goes to PageAddress of the address; one it refuses is refused with a line on stderr.
     bool Navigate(std::string_view urlUtf8) override;
     // The address of the page the program last showed for the latest navigation; empty until
     // it shows one.

@@ -1,14 +1,18 @@
 #include "app/windowmgrsetup.h"
 
 #include "actor/actoreffecthooks.h"
+#include "appmode/modemgr.h"
 #include "appmode/schedulehooks.h"
 #include "contents/webbrowser.h"
 #include "effect/primitives/primenv.h"
 #include "effect/primitives/primenvadapter.h"
 #include "gamedata/gamedatahooks.h"
+#include "mode/game/gamemode.h"
 #include "mode/game/gamemodehooks.h"
+#include "mode/game/gamemodewindows.h"
 #include "mode/game/handlerwindows.h"
 #include "net/loginhooks.h"
+#include "net/network.h"
 #include "platform/shell.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
@@ -20,6 +24,7 @@
 #include "ui/controls/uibargraphplayer.h"
 #include "ui/manager/minipartywindow.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uichateditctrl.h"
 #include "ui/text/uichathisbox.h"
 #include "ui/window/uiwindow.h"
 #include "windows/dialogs/uibasicinfownd.h"
@@ -47,6 +52,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -222,24 +228,52 @@ TEST(GameModeSetup, TheFriendAndPartyWindowsAreWired)
     DestroyWindowMgr();
 }
 
-// Without a game window on X (as in these tests) "/web" opens its page in the user's browser;
-// the address bar toggle reaches the current browser.
+// "/web" typed in the chat: without a game window on X (as in these tests) the page opens in
+// the user's browser, an address typed without a scheme as http; an address of another scheme
+// opens nothing and the chat says why. The address bar toggle reaches the current browser.
 TEST(GameModeSetup, TheChatCommandsReachTheGameBrowser)
 {
+    const TempInstallRoot root;
     RecordingProcessLauncher launcher;
     ScopedProcessLauncher scoped(launcher);
     plat::SetBrowserAvailable(true);
     ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
     ASSERT_TRUE(g_WindowMgr->Hooks().makeBrowser);
     ASSERT_TRUE(GameModeHooks().navigateBrowser);
     ASSERT_TRUE(GameModeHooks().toggleBrowserAddressBar);
-    GameModeHooks().navigateBrowser("https://www.example.com/page");
-    GameModeHooks().navigateBrowser("file:///etc/passwd");
+    auto* chat = dynamic_cast<UINewChatWnd*>(g_WindowMgr->MakeWindow(UINewChatWnd::kWindowId));
+    ASSERT_NE(chat, nullptr);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        // The program routes the windows' mode messages to the current mode; that does not run here.
+        SWindowMgrHooks hooks = g_WindowMgr->Hooks();
+        hooks.sendModeMsg = [&mode](int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3,
+                                std::intptr_t v4) { return mode.SendMsg(message, v1, v2, v3, v4); };
+        g_WindowMgr->SetHooks(std::move(hooks));
+        // Enter opened the chat line.
+        g_WindowMgr->SetChatInputActive(true);
+        // Two slashes end a chat line, so addresses are typed without their scheme.
+        for (const char* line :
+            { "/web www.example.com/page", "/web javascript:alert(1)", "/web about:blank", "/web localhost:8080/a" }) {
+            chat->ChatInput()->SetText(line);
+            chat->SendMsg(nullptr, 6, UINewChatWnd::kSendId, 0, 0, 0);
+        }
+        hooks = g_WindowMgr->Hooks();
+        hooks.sendModeMsg = nullptr;
+        g_WindowMgr->SetHooks(std::move(hooks));
+    }
     plat::SetBrowserAvailable(false);
     const auto starts = launcher.Starts();
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].argv, (std::vector<std::string> { "xdg-open", "https://www.example.com/page" }));
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].argv, (std::vector<std::string> { "xdg-open", "http://www.example.com/page" }));
+    EXPECT_EQ(starts[1].argv, (std::vector<std::string> { "xdg-open", "http://localhost:8080/a" }));
     EXPECT_EQ(g_WindowMgr->BrowserCount(), 0u);
+    ASSERT_FALSE(chat->GetBoxes().empty());
+    const std::string refused = "A game browser opens only http and https addresses.";
+    EXPECT_EQ(chat->GetBoxes()[0]->GetSourceLines(), (std::vector<std::string> { refused, refused }));
 
     SWebBrowserEnv env;
     env.makeControl = [](const plat::BrowserWindowLayout&) { return std::make_unique<FakeBrowserControl>(); };

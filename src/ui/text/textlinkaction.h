@@ -15,9 +15,9 @@ inline constexpr int kLinkKindQuest = 522; // "<QUEST>": a quest in the quest wi
 inline constexpr int kLinkKindItemLink = 484;
 
 // Runs a clicked link of that kind with its parameters (the comma-separated pieces of its
-// payload; numbers read as atoi reads them, clamped to the int range):
-// - web address: parameter 1 opened in the user's browser, only an http or https address
-//   without blanks or control bytes;
+// payload, but for a web address; numbers read as atoi reads them, clamped to the int range):
+// - web address: its one parameter, the whole address, opened in the user's browser, only an
+//   http or https address without blanks or control bytes;
 // - navigation: parameters name, x, y, then optionally destination kind, option digits (-222
 //   for a search), zero flag and entry number, through the registered navigation service;
 // - item: item id and optional type, shown identified in the item information window (12);

@@ -56,8 +56,9 @@ public:
     void AddTipboxLinks(std::string_view text, int addedRows);
     void AddQuestLinks(std::string_view text, int addedRows);
     // Appends the comma-separated pieces of the payload to the button's parameters (an empty
-    // payload gives none, empty pieces count).
-    static void AddLinkParams(std::string_view payload, UITextButton& button);
+    // payload gives none, empty pieces count); a web address link's payload is its one
+    // parameter, commas and all.
+    static void AddLinkParams(std::string_view payload, int kind, UITextButton& button);
     // Where a display text that starts `visibleOffset` bytes into the text of the last
     // `addedRows` rows stands: its row and x (colour codes take no room). (0, 0) when the
     // text added no row or the offset lies beyond its rows.

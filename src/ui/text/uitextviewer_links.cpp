@@ -47,9 +47,14 @@ std::string UITextViewer::PrepareForKind(std::string_view text, int kind)
     return prepared;
 }
 
-void UITextViewer::AddLinkParams(std::string_view payload, UITextButton& button)
+void UITextViewer::AddLinkParams(std::string_view payload, int kind, UITextButton& button)
 {
     if (payload.empty()) {
+        return;
+    }
+    // A web address may hold commas of its own (a query's values).
+    if (kind == kLinkKindUrl) {
+        button.AddParam(payload);
         return;
     }
     std::size_t start = 0;
@@ -89,7 +94,7 @@ UITextButton* UITextViewer::MakeLinkButton(std::string_view caption, int kind, s
     button->SetHoverColor(url ? kUrlHoverColor : kLinkHoverColor);
     button->SetId(kind);
     button->FitText(GetTextWidth(caption, 0, kLinkFontIndex, kLinkFontSize) + 1, button->GetHeight());
-    AddLinkParams(payload, *button);
+    AddLinkParams(payload, kind, *button);
     return button;
 }
 

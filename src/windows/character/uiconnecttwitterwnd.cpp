@@ -249,19 +249,25 @@ IWebBrowser* UIConnectTwitterWnd::GetBrowser()
 void UIConnectTwitterWnd::OnConnectBox()
 {
     g_clientState.m_login.socialNetworkFlag = 0;
-    // Unchecked: the link is dropped here and nothing is opened; checked: the box stays
-    // unchecked until the sign-in's result checks it.
-    if (m_connectBox->GetCheck() != 1) {
-        return;
-    }
+    const bool linking = m_connectBox->GetCheck() == 1;
+    // Checked, the box stays unchecked until the sign-in's result checks it.
     m_connectBox->SetCheckQuiet(0);
+    // The address is checked before a browser is made, so a refused one opens nothing.
     const std::string address = FormatLinkAddress();
     if (address.empty()) {
         SnsChatLine(kSnsNoAddressMsg, kSnsRed);
         return;
     }
-    if (IWebBrowser* browser = GetBrowser()) {
-        browser->Navigate(address);
+    IWebBrowser* browser = GetBrowser();
+    if (!browser) {
+        return;
+    }
+    browser->Navigate(address);
+    if (!linking) {
+        // Unchecked: the sign-in address is visited once more, and the browser goes, with a
+        // sign-in page that may still be open in it.
+        browser->Show(false);
+        g_WindowMgr->RemoveBrowserWnd(browser->GetHandle());
     }
 }
 

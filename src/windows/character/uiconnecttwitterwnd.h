@@ -34,7 +34,10 @@ public:
     void OnCreate(int width, int height) override;
     void OnDraw() override;
     // 6 with 184 closes, 172 and 173 start a capture of the whole screen or a part, 328 posts,
-    // 196 from the connect box links or unlinks; everything else as a frame window.
+    // 196 from the connect box links or unlinks; everything else as a frame window. Either
+    // way the link is dropped and the box left unchecked; without a sign-in address (3235)
+    // nothing more. Checked, the browser shows the sign-in; unchecked, the browser is sent
+    // to the sign-in address, hidden and removed.
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;
     // Refused, in this order, while not linked (3234), without a picture (2844) or without the

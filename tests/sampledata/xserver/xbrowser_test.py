@@ -2,6 +2,7 @@
 """The game's browser windows on a real X server (xroad.py starts the run and enters the
 sample map), with the test server's pages (tools/testserver/webpages.py) and its social-network
 sign-in on port 3000. Checks, from outside the program:
+- "/web" to an address of another scheme opens nothing (no browser program starts);
 - "/web" to the welcome page shows it, in its own colours, in a browser window of the game
   screen's size (a pixel less each way, as a browser filling the screen is);
 - a click on the page's link to a new window opens a second game browser at 70 % of the game
@@ -30,6 +31,9 @@ from xroad import OK_BUTTON_COLOUR, STEP_WITHIN_S, Failure, log_holds, panel_fam
 BROWSER_PROGRAM = BROWSER_CLASS = "quenmark-browser"
 # The first page comes once the browser program and WebKit's processes have started.
 FIRST_PAGE_WITHIN_S = 60.0
+# How long a refused "/web" is given to open something it should not: the game starts the
+# browser program with the browser, in the frame that carries out the command.
+REFUSED_WEB_GRACE_S = 2.0
 # A page shows its own colour on most of its window (its link or the address bar the rest).
 PAGE_SHARE = 0.4
 COLOUR_STEPS = 6
@@ -188,6 +192,14 @@ def browse(road):
     web = f"{road.manifest['address']}:{road.manifest['web_port']}"
     if children(road.program.pid, BROWSER_PROGRAM[:15]):
         raise Failure("the browser program started before the first browser")
+
+    # "/web" to an address a game browser refuses opens no browser at all.
+    chat(road, "/web about:blank")
+    close_chat(road)
+    time.sleep(REFUSED_WEB_GRACE_S)
+    if children(road.program.pid, BROWSER_PROGRAM[:15]) or browser_windows(env):
+        raise Failure("\"/web about:blank\" opened a browser")
+    print("xbrowser: \"/web\" to another scheme opens nothing")
 
     # "/web": the shared browser, the game screen's size less a pixel each way. Two slashes end
     # a chat line, so the address goes without its scheme, as a person types it.

@@ -379,7 +379,8 @@ TEST_F(TextViewerTest, WebLinkOpensOnlyWebAddresses)
     RecordingProcessLauncher launcher;
     const ScopedProcessLauncher scope(launcher);
     plat::SetBrowserAvailable(true);
-    Append("<URL>home page<INFO>https://example.org/a?b=1</INFO></URL>");
+    // The whole address, commas and all: a query's values may hold them.
+    Append("<URL>home page<INFO>http://example.invalid/?a=1,b=2</INFO></URL>");
     ASSERT_EQ(m_viewer->GetLinkButtons().size(), 1u);
     UITextButton& button = *m_viewer->GetLinkButtons()[0];
     EXPECT_EQ(button.GetX(), 2);
@@ -387,7 +388,7 @@ TEST_F(TextViewerTest, WebLinkOpensOnlyWebAddresses)
     EXPECT_EQ(button.GetId(), kLinkKindUrl);
     Click(button);
     ASSERT_EQ(launcher.Starts().size(), 1u);
-    EXPECT_EQ(launcher.Starts()[0].argv, (std::vector<std::string> { "xdg-open", "https://example.org/a?b=1" }));
+    EXPECT_EQ(launcher.Starts()[0].argv, (std::vector<std::string> { "xdg-open", "http://example.invalid/?a=1,b=2" }));
 
     for (const std::string url :
         { "file:///etc/passwd", "javascript:alert(1)", "-x", "https://a\x01" "b", "https://a b", "" }) {
@@ -449,17 +450,20 @@ TEST_F(TextViewerTest, LinkParametersAndPlacesOutsideTheRows)
 {
     struct {
         std::string payload;
+        int kind;
         std::vector<std::string> params;
     } const cases[] = {
-        { "", {} },
-        { "512", { "512" } },
-        { "a,,b", { "a", "", "b" } },
-        { "a,", { "a", "" } },
+        { "", kLinkKindNavi, {} },
+        { "512", kLinkKindItem, { "512" } },
+        { "a,,b", kLinkKindNavi, { "a", "", "b" } },
+        { "a,", kLinkKindQuest, { "a", "" } },
+        { "a,,b", kLinkKindUrl, { "a,,b" } },
+        { "", kLinkKindUrl, {} },
     };
     for (const auto& c : cases) {
         UITextButton button;
-        UITextViewer::AddLinkParams(c.payload, button);
-        EXPECT_EQ(button.GetParams(), c.params) << c.payload;
+        UITextViewer::AddLinkParams(c.payload, c.kind, button);
+        EXPECT_EQ(button.GetParams(), c.params) << c.payload << " of kind " << c.kind;
     }
 
     m_viewer->AddItem("ab^ff0000cd");

@@ -38,11 +38,13 @@ public:
     std::vector<std::pair<std::string, std::string>> sent;
 };
 
-// A browser that records the pages it is asked to show.
+// A browser that records the pages it is asked to show, and in `steps` what was done to it:
+// "navigate", "show", "hide" and "close".
 class FakeBrowser final : public IWebBrowser {
 public:
-    FakeBrowser(std::vector<std::string>& pages, std::intptr_t owner)
+    FakeBrowser(std::vector<std::string>& pages, std::vector<std::string>& steps, std::intptr_t owner)
         : m_pages(pages)
+        , m_steps(steps)
         , m_owner(owner)
     {
     }
@@ -51,18 +53,20 @@ public:
     bool IsActive() const override { return false; }
     std::intptr_t GetOwner() const override { return m_owner; }
     void OnProcess() override { }
-    void Close() override { }
+    void Close() override { m_steps.emplace_back("close"); }
     bool Navigate(std::string_view address) override
     {
         m_pages.emplace_back(address);
+        m_steps.emplace_back("navigate");
         return true;
     }
-    void Show(bool) override { }
+    void Show(bool shown) override { m_steps.emplace_back(shown ? "show" : "hide"); }
     void ShowAddressBar(bool) override { }
     void SetSize(int, int) override { }
 
 private:
     std::vector<std::string>& m_pages;
+    std::vector<std::string>& m_steps;
     std::intptr_t m_owner;
 };
 
@@ -84,7 +88,7 @@ protected:
         hooks.makeBrowser
             = [this](EBrowserKind kind, std::intptr_t owner, int width, int height) -> std::unique_ptr<IWebBrowser> {
             made.push_back({ kind, width, height });
-            return std::make_unique<FakeBrowser>(pages, owner);
+            return std::make_unique<FakeBrowser>(pages, steps, owner);
         };
         g_WindowMgr->SetHooks(hooks);
         CConnectSnsMgr::CreateInstance();
@@ -119,6 +123,7 @@ protected:
     FakeTextScope text;
     RecordingSnsService service;
     std::vector<std::string> pages;
+    std::vector<std::string> steps;
     struct SMadeBrowser {
         EBrowserKind kind;
         int width;
@@ -219,17 +224,25 @@ TEST_F(ConnectTwitterWndTest, CapturesGoToNumberedFilesAndFailuresAreTold)
 TEST_F(ConnectTwitterWndTest, LinkingOpensTheSignInPageAndPostingNeedsALinkAPictureAndAnAddress)
 {
     UIConnectTwitterWnd& window = Open();
-    // The connect box: an empty link address is no address, and neither is one that would
-    // send the token in the clear beyond this machine.
+    // The connect box, checked or unchecked: an empty link address is no address, and neither
+    // is one that would send the token in the clear beyond this machine. Nothing is opened.
     for (const char* link : { "", "http://service.test/link", "http://127.0.0.1.service.test/link",
              "http://localhost.service.test:3000/link", "ftp://127.0.0.1/link", "http://127.0.0.1:80@evil.example/",
              "http://[::1]:@evil.example/" }) {
-        ChatLineRecorder::lines.clear();
-        service.authUrl = link;
-        ClickConnect(window);
-        EXPECT_EQ(ChatLineRecorder::lines, (std::vector<SRecordedChatLine> { { "m3235", 0x0000FF } })) << link;
+        for (const bool linked : { false, true }) {
+            ChatLineRecorder::lines.clear();
+            service.authUrl = link;
+            g_clientState.m_login.socialNetworkFlag = linked ? 1 : 0;
+            window.SetConnectCheck(linked);
+            ClickConnect(window);
+            EXPECT_EQ(ChatLineRecorder::lines, (std::vector<SRecordedChatLine> { { "m3235", 0x0000FF } }))
+                << link << (linked ? ", unchecked" : ", checked");
+            EXPECT_EQ(window.GetConnectBox()->GetCheck(), 0);
+            EXPECT_EQ(g_clientState.m_login.socialNetworkFlag, 0);
+        }
     }
     EXPECT_TRUE(pages.empty());
+    EXPECT_TRUE(made.empty());
     service.authUrl = "https://service.test/link";
     ClickConnect(window);
     EXPECT_EQ(pages, (std::vector<std::string> { "https://service.test/link?AID=7&AuthToken=token" }));
@@ -247,13 +260,6 @@ TEST_F(ConnectTwitterWndTest, LinkingOpensTheSignInPageAndPostingNeedsALinkAPict
     service.authUrl = "https://service.test/" + std::string(1000, 'x');
     ClickConnect(window);
     EXPECT_EQ(pages.size(), 1u) << "an address the limit would cut is refused";
-
-    // The link completes at the next login; unchecking then drops it and opens nothing.
-    g_clientState.m_login.socialNetworkFlag = 1;
-    window.SetConnectCheck(true);
-    ClickConnect(window);
-    EXPECT_EQ(g_clientState.m_login.socialNetworkFlag, 0);
-    EXPECT_EQ(pages.size(), 1u);
 
     struct {
         std::uint8_t linked;
@@ -290,6 +296,37 @@ TEST_F(ConnectTwitterWndTest, LinkingOpensTheSignInPageAndPostingNeedsALinkAPict
     EXPECT_EQ(service.sent[0].first, "   #m3038#Quenmark");
     EXPECT_EQ(service.sent[0].second, picture);
     EXPECT_TRUE(IsSnsPostWndClosed());
+}
+
+TEST_F(ConnectTwitterWndTest, UncheckingVisitsTheSignInAddressAndTakesTheBrowserDown)
+{
+    service.authUrl = "https://service.test/link";
+    const std::string address = "https://service.test/link?AID=7&AuthToken=token";
+    // Linked at login: the box starts checked, and no browser is open.
+    g_clientState.m_login.socialNetworkFlag = 1;
+    UIConnectTwitterWnd& window = Open();
+    ASSERT_EQ(window.GetConnectBox()->GetCheck(), 1);
+    ClickConnect(window);
+    EXPECT_EQ(g_clientState.m_login.socialNetworkFlag, 0);
+    EXPECT_EQ(window.GetConnectBox()->GetCheck(), 0);
+    EXPECT_EQ(made, (std::vector<SMadeBrowser> { { EBrowserKind::Child, 620, 768 } }));
+    EXPECT_EQ(pages, (std::vector<std::string> { address }));
+    EXPECT_EQ(steps, (std::vector<std::string> { "navigate", "hide", "close" }));
+    EXPECT_EQ(g_WindowMgr->BrowserCount(), 0u);
+
+    // A sign-in page still open when the box is unchecked goes with its browser.
+    pages.clear();
+    steps.clear();
+    ClickConnect(window);
+    ASSERT_EQ(g_WindowMgr->BrowserCount(), 1u);
+    window.SetConnectCheck(true);
+    ClickConnect(window);
+    EXPECT_EQ(made.size(), 2u) << "the open browser is the one taken down";
+    EXPECT_EQ(pages, (std::vector<std::string> { address, address }));
+    EXPECT_EQ(steps, (std::vector<std::string> { "navigate", "navigate", "hide", "close" }));
+    EXPECT_EQ(g_WindowMgr->BrowserCount(), 0u);
+    EXPECT_EQ(window.GetConnectBox()->GetCheck(), 0);
+    EXPECT_TRUE(ChatLineRecorder::lines.empty());
 }
 
 TEST_F(ConnectTwitterWndTest, TheTextStartsWithTheHashtagsAndCountsWhatIsLeft)

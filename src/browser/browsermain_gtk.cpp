@@ -3,8 +3,8 @@
 // descriptor 3 (and "--above <X window>" to keep the windows above the game's) and speaks to
 // it in the messages of browserprotocol.h. It ends when the game closes the socket, which the
 // kernel also does for a game that was killed.
-#include "platform/browsersandbox.h"
-#include "platform/browserserver.h"
+#include "browser/browsersandbox.h"
+#include "browser/browserserver.h"
 
 #include <fcntl.h>
 #include <gtk/gtk.h>

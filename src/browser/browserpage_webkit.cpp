@@ -1,4 +1,4 @@
-#include "platform/browserpage.h"
+#include "browser/browserpage.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>

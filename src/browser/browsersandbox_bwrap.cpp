@@ -1,4 +1,4 @@
-#include "platform/browsersandbox.h"
+#include "browser/browsersandbox.h"
 
 #include <glib.h>
 

@@ -1,6 +1,6 @@
-#include "platform/browserserver.h"
+#include "browser/browserserver.h"
 
-#include "platform/browserpage.h"
+#include "browser/browserpage.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
