@@ -251,9 +251,7 @@ void CGameMode::OnInit(const char* worldName)
     DrawLoadingFrame();
     m_view->Reset();
     if (!LoadWorld()) {
-        // The mode may not be the manager's current one yet: its loop is stopped here.
-        ReturnToLogin();
-        StopLoop();
+        FailMapEntry();
         return;
     }
     occlusionGroundTest = 0;
@@ -328,17 +326,29 @@ void CGameMode::DrawLoadingFrame()
 
 bool CGameMode::LoadWorld()
 {
-    if (!IsUsableWorldName(m_worldName)) {
-        std::fprintf(stderr, "quenmark: the map name \"%s\" cannot be used\n", m_worldName.c_str());
-        m_loadFailed = true;
-        return false;
-    }
     SWorldLoadHost host;
-    host.worldFileName = m_worldName;
+    // A name that cannot be used names no world: the load fails as for a missing one.
+    if (IsUsableWorldName(m_worldName)) {
+        host.worldFileName = m_worldName;
+    } else {
+        std::fprintf(stderr, "quenmark: the map name \"%s\" cannot be used\n", m_worldName.c_str());
+    }
     host.startCellX = g_clientState.m_posX;
     host.startCellY = g_clientState.m_posY;
     m_loadFailed = !m_world->Load(host);
     return !m_loadFailed;
+}
+
+void CGameMode::FailMapEntry()
+{
+    // The map server keeps the character in its world until the link closes, and the login
+    // mode would only drop what it still sends.
+    m_host.Connection().Disconnect();
+    // The mode may not be the manager's current one yet: its loop is stopped here, so the
+    // frames under the box below only draw.
+    ReturnToLogin();
+    StopLoop();
+    ShowModeMsgBox(m_world->LoadError());
 }
 
 void CGameMode::ReturnToLogin(std::string_view worldName)

@@ -30,6 +30,7 @@
 #include "mode/game/gameweathereffects.h"
 #include "mode/packets/packetview.h"
 #include "moderesources.h"
+#include "net/connectiontestpeer.h"
 #include "net/replaymgr.h"
 #include "platform/registry.h"
 #include "recordinggameactor.h"
@@ -419,8 +420,43 @@ TEST_F(GameModeTest, AMapThatCannotBeLoadedGoesBackToTheLoginWindow)
         EXPECT_EQ(modeMgr.GetNextModeType(), CModeMgr::kLoginMode);
         EXPECT_EQ(g_startup.loginFirstSubState, 3);
         EXPECT_EQ(host.Find("send 7D 00"), -1);
+        // The reason shows in the game's own box; the system's box may not show at all.
+        EXPECT_EQ(host.Count("box 메시지 280x120 world에 NULL값이 들어왔습니다"), 1);
+        EXPECT_TRUE(sink.Boxes().empty());
         mode->OnExit();
     }
+}
+
+// A map change on the same server to a map the data does not hold: the map server's link is
+// closed before the box tells why, so the server lets the character go and the login mode
+// meets none of its packets.
+TEST_F(GameModeTest, AMapChangeToAMapTheDataLacksClosesTheLinkAndShowsWhyInTheGamesBox)
+{
+    std::strcpy(g_clientState.m_mapName.data(), "yuno");
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    LoopbackPeer server;
+    ASSERT_TRUE(host.connection.Connect(ConnectedPeer::Address(server.Port())));
+    ASSERT_TRUE(server.Accept());
+
+    const std::vector<std::uint8_t> change = ByteWriter().U16(0x0091).Fixed("nowhere.gat", 16).I16(2).I16(5).Data();
+    mode->OnRecvMapChange(CPacketView(change));
+    ASSERT_EQ(modeMgr.GetNextWorldName(), "nowhere.rsw");
+    mode->OnExit();
+    host.log.clear();
+    bool linkedAtBox = true;
+    host.onBox = [&] { linkedAtBox = host.connection.IsConnected(); };
+    Enter(modeMgr.GetNextWorldName().c_str());
+
+    EXPECT_TRUE(mode->LoadFailed());
+    EXPECT_FALSE(linkedAtBox);
+    EXPECT_FALSE(host.connection.IsConnected());
+    EXPECT_EQ(host.Count("box 메시지 280x120 world에 NULL값이 들어왔습니다"), 1);
+    EXPECT_TRUE(sink.Boxes().empty());
+    EXPECT_EQ(modeMgr.GetNextModeType(), CModeMgr::kLoginMode);
+    EXPECT_EQ(g_startup.loginFirstSubState, 3);
+    mode->OnExit();
+    g_clientState.m_mapName.fill('\0');
 }
 
 TEST_F(GameModeTest, NameBalloonPositionReadsOnlyZeroOrOneDwords)
