@@ -14,6 +14,7 @@
 #include "ui/window/uiwindow.h"
 
 #include <algorithm>
+#include <utility>
 
 UIWindowMgr* g_WindowMgr = nullptr;
 
@@ -67,6 +68,9 @@ UIWindowMgr::~UIWindowMgr()
 {
     RemoveAllWindows();
     FreeSurvivors();
+    for (UIWindow* window : std::exchange(m_leftWindows, {})) {
+        UIWindow::Destroy(window);
+    }
     UIDispatchScope::FlushPending();
     if (&GetUIHost() == this) {
         SetUIHost(nullptr);
@@ -232,6 +236,28 @@ void UIWindowMgr::RemoveAllWindows()
             }
         }
     }
+    m_windows.clear();
+    m_deleteList.clear();
+    m_snapRects.clear();
+    ResetMembers();
+    CloseAllBrowsers();
+}
+
+void UIWindowMgr::LeaveAllWindows()
+{
+    if (m_modal) {
+        m_modalResult = kModalResultNo;
+    }
+    {
+        const Snapshot pass(*this);
+        for (UIWindow* window : pass.Windows()) {
+            if (IsTopLevel(window)) {
+                window->StoreInfo();
+                UIWindow::Leave(window);
+            }
+        }
+    }
+    m_leftWindows.insert(m_leftWindows.end(), m_windows.begin(), m_windows.end());
     m_windows.clear();
     m_deleteList.clear();
     m_snapRects.clear();

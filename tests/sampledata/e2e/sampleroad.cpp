@@ -336,9 +336,11 @@ bool CSampleRoad::StartServer(const std::filesystem::path& folder, std::string& 
     return true;
 }
 
-int CSampleRoad::Run(CSampleRoadPlayer& player, std::uint32_t maxFrames, plat::WindowBackend backend)
+int CSampleRoad::Run(
+    CSampleRoadPlayer& player, std::uint32_t maxFrames, plat::WindowBackend backend, void (*endProcess)(int exitCode))
 {
     SClientEnvironment environment;
+    environment.endProcess = endProcess;
     environment.windowBackend = backend;
     environment.audioBackend = plat::AudioBackend::Null;
     environment.maxFrames = maxFrames;

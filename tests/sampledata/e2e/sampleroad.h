@@ -108,8 +108,10 @@ public:
     bool Prepare(std::string& error, const std::vector<std::filesystem::path>& scenarioLayers = {});
     // The whole program from the install root (made the working folder) with `player`, for at
     // most `maxFrames` frames, its main window on `backend` (the headless one brings the
-    // recording device, which draws nothing); its exit code.
-    int Run(CSampleRoadPlayer& player, std::uint32_t maxFrames, plat::WindowBackend backend = plat::WindowBackend::Sdl);
+    // recording device, which draws nothing); its exit code. With `endProcess` the run ends the
+    // process as the process entry has it end (SClientEnvironment::endProcess).
+    int Run(CSampleRoadPlayer& player, std::uint32_t maxFrames, plat::WindowBackend backend = plat::WindowBackend::Sdl,
+        void (*endProcess)(int exitCode) = nullptr);
     // A fresh server on the same scenario, for the program's next start on the same install
     // root and settings: the last server is waited for first (it ends when the client leaves
     // the map), and the new one's files go to a folder of their own. False, with what failed in
