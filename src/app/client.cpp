@@ -583,6 +583,7 @@ int RunClient(const SClientEnvironment& environment)
         plat::CreateFolderPath(folder);
     }
 
+    g_app.quitEndsProcess = environment.endProcess != nullptr;
     s_runLimit = CRunLimit(environment.quitAfterMs, environment.maxFrames);
     s_runLimit.Start();
     s_onFrame = environment.onFrame;

@@ -6,6 +6,7 @@
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
+#include "appbase/appstate.h"
 #include "appbase/clientinfo.h"
 #include "appbase/framepacer.h"
 #include "appbase/mouse.h"
@@ -80,6 +81,9 @@ public:
     void StartWeatherEffect(int kind) override { g_MapEnvironment.StartWeatherEffect(kind); }
     void StartFireworks() override { g_MapEnvironment.StartFireworks(); }
 };
+
+// The world of a quit that ends the process, held here, unfreed, to that end.
+CWorld* s_worldLeftToProcessEnd = nullptr;
 
 // A world file name from outside: one safe path component ending in ".rsw".
 bool IsUsableWorldName(std::string_view name)
@@ -513,7 +517,13 @@ void CGameMode::OnExit()
     if (g_SoundMgr) {
         g_SoundMgr->StopAllEffects();
     }
-    if (m_world) {
+    // A quit that ends the process right after its saves leaves the world (its objects, models
+    // and ground, once its loader stopped) and the map's resources and textures to that end.
+    const bool processEnds = g_app.quitRequested && g_app.quitEndsProcess;
+    if (m_world && processEnds) {
+        m_world->WaitForModelThread();
+        s_worldLeftToProcessEnd = m_world.release();
+    } else if (m_world) {
         m_world->Unload();
         m_world.reset();
     }
@@ -531,15 +541,17 @@ void CGameMode::OnExit()
         SetActorHost(nullptr);
     }
     g_ActorPickNode.Reset(0, 0, 0, 0);
-    CResMgr& resources = InstanceCResMgr();
-    resources.UnloadType("rsm");
-    resources.UnloadType("rsw");
-    resources.UnloadType("gat");
-    resources.UnloadUnreferenced();
-    g_TexMgr.UnloadIdle();
-    if (g_Renderer) {
-        g_Renderer->FlushSpriteCache();
-        g_Renderer->ResetLists();
+    if (!processEnds) {
+        CResMgr& resources = InstanceCResMgr();
+        resources.UnloadType("rsm");
+        resources.UnloadType("rsw");
+        resources.UnloadType("gat");
+        resources.UnloadUnreferenced();
+        g_TexMgr.UnloadIdle();
+        if (g_Renderer) {
+            g_Renderer->FlushSpriteCache();
+            g_Renderer->ResetLists();
+        }
     }
     m_host.SaveShortcutBar();
     WriteNameBalloonPos();

@@ -71,6 +71,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // An object of the world that, as an actor does, reaches the actor host when it is deleted.
@@ -585,6 +587,24 @@ TEST_F(GameModeTest, FramesDrainPacketsStepTheWindowsAndRunNestedFramesSafely)
     EXPECT_EQ(host.Count("process"), 4);
     EXPECT_EQ(host.Count("render wallpaper"), 2);
 
+    // A quit asked for in the frame's messages, or under a box a packet opened, ends the frame
+    // there: no further packet is taken, no step runs and nothing is drawn.
+    host.log.clear();
+    injectTwice();
+    g_app.quitRequested = true;
+    mode->OnUpdate();
+    EXPECT_EQ(host.connection.ReceiveQueue().GetSize(), 2 * ignoredPacket.size());
+    EXPECT_EQ(host.Count("process"), 0);
+    EXPECT_EQ(host.Count("render wallpaper"), 0);
+    g_app.quitRequested = false;
+    mode->Packets().SetHandler(0x0187, [&](const CPacketView&) { g_app.quitRequested = true; });
+    mode->OnUpdate();
+    EXPECT_EQ(host.Count("process"), 0);
+    EXPECT_EQ(host.Count("render wallpaper"), 0);
+    g_app.quitRequested = false;
+    mode->OnUpdate();
+    ASSERT_EQ(host.connection.ReceiveQueue().GetSize(), 0u);
+
     // A packet that ends the mode skips the rest of the game step but still draws and sends
     // the queued stat raises; the packet behind it waits for the next mode.
     host.log.clear();
@@ -723,6 +743,29 @@ TEST_F(GameModeTest, TheActorHostLastsFromWorldCreationUntilTheWorldIsDeleted)
     mode.reset();
     EXPECT_EQ(ActorHost(), nullptr);
     EXPECT_EQ(EffectHost(), nullptr);
+}
+
+// A quit that ends the process right after its saves leaves the world's objects to that end,
+// unfreed, and still stores what the exit stores; in a process of its own, which ends there.
+TEST_F(GameModeTest, AQuitThatEndsTheProcessLeavesTheWorldToItsEnd)
+{
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    host.log.clear();
+    bool deleted = false;
+    mode->World()->AddObject(std::make_unique<CHostProbeObject>(deleted, 31));
+    EXPECT_EXIT(
+        {
+            g_app.quitRequested = true;
+            g_app.quitEndsProcess = true;
+            mode->OnExit();
+            _exit(!deleted && host.Count("save shortcut bar") == 1 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    // A quit in a process that goes on frees it.
+    g_app.quitRequested = true;
+    mode->OnExit();
+    EXPECT_TRUE(deleted);
 }
 
 TEST_F(GameModeTest, TheActorHostsAngledDummyLaunchTakesTheValueAsLifetimeAndTheAngleAsValue)
