@@ -348,11 +348,13 @@ void CGameMode::FailMapEntry()
     // The map server keeps the character in its world until the link closes, and the login
     // mode would only drop what it still sends.
     m_host.Connection().Disconnect();
-    // The mode may not be the manager's current one yet: its loop is stopped here, so the
-    // frames under the box below only draw.
+    // The frames under the box run on what the load left, as after a reload that failed: with
+    // an own character. The box takes the input; the world takes none meanwhile.
+    m_world->CreatePlayer();
+    ShowModeMsgBox(m_world->LoadError());
+    // The mode may not be the manager's current one yet: its loop is stopped here.
     ReturnToLogin();
     StopLoop();
-    ShowModeMsgBox(m_world->LoadError());
 }
 
 void CGameMode::ReturnToLogin(std::string_view worldName)

@@ -1782,8 +1782,8 @@ private:
     template <class Section> void Guarded(bool& active, Section section);
     void DrawLoadingFrame();
     bool LoadWorld();
-    // A map entry whose world cannot be loaded: the link to the map server closes, the login
-    // window comes next, and the load's error shows in the game's message box meanwhile.
+    // A map entry whose world cannot be loaded: the link to the map server closes, the load's
+    // error shows in the game's message box, and the login window comes next.
     void FailMapEntry();
     // The own character takes the screen-turning status again when the parked distortion
     // says it was on, and drops it otherwise.

@@ -8,7 +8,6 @@
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "platform/display.h"
-#include "ui/manager/uimessagebox.h"
 #include "ui/manager/uiwindowmgr.h"
 
 #include "sampleroad.h"
@@ -17,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,28 +30,6 @@ constexpr int kLoginWnd = 3;
 // the box poll the link meanwhile.
 constexpr std::uint32_t kLookFrames = 20;
 constexpr std::uint32_t kRoadFrames = 4000;
-
-// The text of the message box that runs modally, if one does.
-std::optional<std::string> ModalBoxText()
-{
-    auto* box = g_WindowMgr ? dynamic_cast<UIMessageBox*>(g_WindowMgr->GetCurrentMsgBox()) : nullptr;
-    if (!box || !g_WindowMgr->IsModalOpen() || g_WindowMgr->GetModalWindow() != box) {
-        return std::nullopt;
-    }
-    return box->GetShownText();
-}
-
-// Clicks the OK button of the box that runs modally.
-void AnswerBox(CSampleRoadPlayer& player, plat::Window& window)
-{
-    UIWindow* box = g_WindowMgr->GetCurrentMsgBox();
-    const std::vector<UIWindow*> buttons = box->Children();
-    const auto ok = std::ranges::find(buttons, UIMessageBox::kOkButton, &UIWindow::GetId);
-    const std::optional<std::array<int, 2>> centre = ok != buttons.end() ? CentreOf(*ok) : std::nullopt;
-    if (centre) {
-        player.Click(window, (*centre)[0], (*centre)[1]);
-    }
-}
 
 enum class ELostLinkStep { WaitForTheBox, WaitForTheClose, WaitForTheNotice, WaitForTheLogin, Done };
 
@@ -83,14 +58,14 @@ struct SLostLinkVisit {
             }
             if (closedAt != 0 && inMap >= closedAt + kLookFrames && box == GetMsgString(kBookingRefusedMsg)) {
                 player.Note("answers the booking refusal's box");
-                AnswerBox(player, window);
+                AnswerModalBox(player, window);
                 step = ELostLinkStep::WaitForTheNotice;
             }
             break;
         case ELostLinkStep::WaitForTheNotice:
             if (box == GetMsgString(kLinkLostMsg)) {
                 Saw(player, "the lost link's notice");
-                AnswerBox(player, window);
+                AnswerModalBox(player, window);
                 step = ELostLinkStep::WaitForTheLogin;
             }
             break;

@@ -133,6 +133,9 @@ void CSampleRoadPlayer::OnFrame(plat::Window& window)
         m_keys.pop_front();
         return;
     }
+    if (eachFrame && eachFrame(*this, window)) {
+        return;
+    }
     if (g_modeMgr.GetModeType() == CModeMgr::kGameMode) {
         auto* mode = static_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode));
         CWorld* world = mode ? mode->World() : nullptr;

@@ -75,6 +75,9 @@ public:
     // Called when the player, having looked at the character list, is about to choose: what a
     // road looks at there. Unset: nothing.
     std::function<void()> atCharacterChoice;
+    // Called in every frame before the screens' steps, wherever the program is (a box that a
+    // map entry opens before its map exists): true when it took the frame. Unset: nothing.
+    std::function<bool(CSampleRoadPlayer& player, plat::Window& window)> eachFrame;
 
 private:
     void NoteOpenWindows();
