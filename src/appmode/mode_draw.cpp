@@ -2,12 +2,12 @@
 #include "3dlib/screenquad.h"
 #include "3dlib/trigtables.h"
 #include "3dlib/zbuffervalue.h"
+#include "appbase/appstate.h"
+#include "appbase/mouse.h"
 #include "appmode/actsprite.h"
 #include "appmode/mode.h"
 #include "appmode/modehooks.h"
 #include "appmode/modewindows.h"
-#include "appbase/appstate.h"
-#include "appbase/mouse.h"
 #include "platform/clock.h"
 
 namespace {

@@ -249,8 +249,8 @@ TEST_F(ClientTest, TheEntrysRunEndsTheProcessAfterItsSavesWithoutTakingAnythingD
     for (std::string line; std::getline(file, line);) {
         ended.push_back(line);
     }
-    const std::vector<std::string> expected = { "client state", "crash handler", "window", "create 1", "create 2",
-        "create 3" };
+    const std::vector<std::string> expected
+        = { "client state", "crash handler", "window", "create 1", "create 2", "create 3" };
     EXPECT_EQ(ended, expected);
 }
 

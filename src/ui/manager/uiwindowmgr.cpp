@@ -183,9 +183,8 @@ void UIWindowMgr::ForgetWindowTree(UIWindow* window)
     }
     EraseAll(m_redrawList, window);
     ForgetFamilyMember(window);
-    std::erase_if(m_snapRects, [window](const auto& item) {
-        return item.first == window || item.first->HasAncestor(window);
-    });
+    std::erase_if(
+        m_snapRects, [window](const auto& item) { return item.first == window || item.first->HasAncestor(window); });
 }
 
 void UIWindowMgr::OnWindowDestroyed(UIWindow* window)
@@ -225,25 +224,15 @@ void UIWindowMgr::RemoveListed(UIWindow* window)
 
 void UIWindowMgr::RemoveAllWindows()
 {
-    if (m_modal) {
-        m_modalResult = kModalResultNo;
-    }
-    {
-        const Snapshot pass(*this);
-        for (UIWindow* window : pass.Windows()) {
-            if (IsTopLevel(window)) {
-                RemoveListed(window);
-            }
-        }
-    }
-    m_windows.clear();
-    m_deleteList.clear();
-    m_snapRects.clear();
-    ResetMembers();
-    CloseAllBrowsers();
+    TakeAllWindows(false);
 }
 
 void UIWindowMgr::LeaveAllWindows()
+{
+    TakeAllWindows(true);
+}
+
+void UIWindowMgr::TakeAllWindows(bool leave)
 {
     if (m_modal) {
         m_modalResult = kModalResultNo;
@@ -251,13 +240,20 @@ void UIWindowMgr::LeaveAllWindows()
     {
         const Snapshot pass(*this);
         for (UIWindow* window : pass.Windows()) {
-            if (IsTopLevel(window)) {
+            if (!IsTopLevel(window)) {
+                continue;
+            }
+            if (leave) {
                 window->StoreInfo();
                 UIWindow::Leave(window);
+            } else {
+                RemoveListed(window);
             }
         }
     }
-    m_leftWindows.insert(m_leftWindows.end(), m_windows.begin(), m_windows.end());
+    if (leave) {
+        m_leftWindows.insert(m_leftWindows.end(), m_windows.begin(), m_windows.end());
+    }
     m_windows.clear();
     m_deleteList.clear();
     m_snapRects.clear();

@@ -674,6 +674,9 @@ private:
     // The removal steps shared by RemoveAllWindows and RemoveWindowsKeepChat.
     bool KeepsAliveForModal(UIWindow* window);
     void RemoveListed(UIWindow* window);
+    // RemoveAllWindows, or with `leave` LeaveAllWindows: the windows' steps differ, the
+    // manager's do not.
+    void TakeAllWindows(bool leave);
     void SortByLayer();
     void ForgetSnapRect(const UIWindow* window);
     // The hotkey behaviours' steps.

@@ -24,12 +24,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <sys/wait.h>
-#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -49,17 +49,6 @@ constexpr double kBusyWithinMs = 400000;
 constexpr double kEndWithinMs = 30000;
 // What the child ends with when the run returned instead of ending the process.
 constexpr int kRunReturned = 3;
-
-std::string Hex(const std::vector<std::uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-        text.push_back(digits[byte >> 4]);
-        text.push_back(digits[byte & 15]);
-    }
-    return text;
-}
 
 // A scenario layer: the actors stand in rows around the start cell, players, monsters and
 // shop keepers by turns, and once the map is loaded every variable list the game mode takes
@@ -88,7 +77,7 @@ bool WriteBusyScenario(const std::filesystem::path& path, const SSampleManifest&
     }
     std::ofstream file(path);
     file << R"({"map": {"actors": [)" << actors << R"(]}, "inject": [{"stage": "map_loaded", "after_ms": 1000, )"
-         << R"("hex": ")" << Hex(flood) << "\"}]}\n";
+         << R"("hex": ")" << ScenarioHex(flood) << "\"}]}\n";
     return bool(file);
 }
 
@@ -142,8 +131,8 @@ TEST(BusyCloseEndToEnd, SigtermEndsABusySessionWithinASecondWithItsSavesWritten)
         CSampleRoadPlayer player([&mark](CSampleRoadPlayer& self, plat::Window&, CGameMode&, CWorld& world,
                                      std::uint32_t inMap) { BusyStep(self, world, inMap, mark); });
         road.Run(player, kRoadFrames, plat::WindowBackend::Headless, &plat::EndProcess);
-        std::fprintf(stderr, "the run returned instead of ending the process; the player's trail:\n%s",
-            player.trail.c_str());
+        std::fprintf(
+            stderr, "the run returned instead of ending the process; the player's trail:\n%s", player.trail.c_str());
         std::fflush(nullptr);
         _exit(kRunReturned);
     }
@@ -186,7 +175,8 @@ TEST(BusyCloseEndToEnd, SigtermEndsABusySessionWithinASecondWithItsSavesWritten)
     std::printf("busy with %sclosed %.0f ms after SIGTERM\n", busy.c_str(), tookMs);
 
     ASSERT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "")
-                                   << "\n" << context;
+                                   << "\n"
+                                   << context;
     EXPECT_EQ(WEXITSTATUS(status), kExitNormal) << context;
     EXPECT_LT(tookMs, kCloseBoundMs) << context;
     // The link was closed: the scenario ends with the map connection.
@@ -194,7 +184,8 @@ TEST(BusyCloseEndToEnd, SigtermEndsABusySessionWithinASecondWithItsSavesWritten)
     const std::size_t signalledAt = serverLog.find("map stage map_loaded");
     for (const char* save : { "web in POST /AccountLinkedUserData/save", "web in POST /charconfig/save" }) {
         EXPECT_NE(serverLog.find(save, signalledAt == std::string::npos ? 0 : signalledAt), std::string::npos)
-            << save << "\n" << context;
+            << save << "\n"
+            << context;
     }
     const bool writtenBefore = false;
     for (const char* written : { "SaveData\\OptionInfo.lua", "registry.json" }) {

@@ -7,7 +7,6 @@
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "platform/display.h"
-#include "ui/manager/uiwindowmgr.h"
 
 #include "sampleroad.h"
 #include "support/recordingmessagesink.h"
@@ -23,7 +22,6 @@
 
 namespace {
 
-constexpr int kLoginWnd = 3;
 constexpr std::uint32_t kRoadFrames = 4000;
 // Two seconds after the map loaded: 0x0091, "nowhere.gat" in its 16 bytes, cell (40, 40).
 constexpr const char* kMissingMapLayer = R"({"inject": [{"stage": "map_loaded", "after_ms": 2000,
@@ -31,10 +29,8 @@ constexpr const char* kMissingMapLayer = R"({"inject": [{"stage": "map_loaded", 
 // The world's error for a map whose file is not there.
 constexpr const char* kNoWorldText = "world에 NULL값이 들어왔습니다";
 
-struct SMissingMapVisit {
+struct SMissingMapVisit : SSeenOnRoad {
     bool answered = false;
-    // What the player saw, in order.
-    std::vector<std::string> seen;
 
     // The box comes while the mode that failed to enter the map is still the current one.
     bool AnyFrame(CSampleRoadPlayer& player, plat::Window& window)
@@ -53,18 +49,10 @@ struct SMissingMapVisit {
     // Back at the login: the login window ends the road.
     bool Away(CSampleRoadPlayer& player, plat::Window& window)
     {
-        if (answered && seen.size() == 1 && g_WindowMgr && g_WindowMgr->GetWindow(kLoginWnd)) {
-            Saw(player, "the login window");
-            player.Note("closes the window");
-            window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
+        if (answered && seen.size() == 1) {
+            CloseAtTheLoginWindow(player, window);
         }
         return true;
-    }
-
-    void Saw(CSampleRoadPlayer& player, const std::string& what)
-    {
-        player.Note("sees " + what);
-        seen.push_back(what);
     }
 };
 
@@ -77,33 +65,25 @@ TEST(MissingMapEndToEnd, AMoveToAMapTheDataLacksClosesTheLinkAndShowsWhyBeforeTh
     std::ofstream(layer) << kMissingMapLayer;
     std::string error;
     ASSERT_TRUE(road.Prepare(error, { layer })) << error;
-    TestServerProcess& server = road.Server();
 
     SMissingMapVisit visit;
     CSampleRoadPlayer player([](CSampleRoadPlayer&, plat::Window&, CGameMode&, CWorld&, std::uint32_t) {},
         [&visit](CSampleRoadPlayer& self, plat::Window& window) { return visit.Away(self, window); });
     player.eachFrame = [&visit](CSampleRoadPlayer& self, plat::Window& window) { return visit.AnyFrame(self, window); };
     RecordingMessageSink boxes;
-    ScopedMessageSink routeBoxes(boxes);
-    testing::internal::CaptureStderr();
-    const int exitCode = road.Run(player, kRoadFrames);
-    const std::string clientErrors = testing::internal::GetCapturedStderr();
-    const std::optional<int> serverExit = server.Wait();
-    const std::string log = server.Log();
-    const std::string context = "the player's trail:\n" + player.trail + "the client's errors:\n" + clientErrors
-        + "the server's log:\n" + log + server.Errors();
+    const SRoadRun run = road.RunCapturing(player, kRoadFrames, boxes);
 
-    EXPECT_EQ(exitCode, kExitNormal) << context;
+    EXPECT_EQ(run.exitCode, kExitNormal) << run.context;
     // The scenario ends when the map server's connection closes.
-    EXPECT_EQ(serverExit, 0) << context;
+    EXPECT_EQ(run.serverExit, 0) << run.context;
     const std::vector<std::string> expected = { "the map's error, the link closed", "the login window" };
-    EXPECT_EQ(visit.seen, expected) << context;
-    EXPECT_EQ(clientErrors.find("the login does not handle packet"), std::string::npos) << context;
+    EXPECT_EQ(visit.seen, expected) << run.context;
+    EXPECT_EQ(run.clientErrors.find("the login does not handle packet"), std::string::npos) << run.context;
     // The map's file is the one thing missing; the resource manager reports it in the chat
     // window as well.
     EXPECT_EQ(BlemishesOnTheRoad(boxes, player),
         "a file that failed to load: nowhere.rsw\n"
         "a line in the error colour in the chat window: Resource File Loading fail\n"
         "a line in the error colour in the chat window: nowhere.rsw\n")
-        << context;
+        << run.context;
 }

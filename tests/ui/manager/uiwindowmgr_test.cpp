@@ -35,8 +35,8 @@ TEST_F(WmLifecycleTest, LeavingWindowsStoreAndGoOnceAndAreFreedOnlyWithTheManage
     log.clear();
 
     ending->LeaveAllWindows();
-    EXPECT_EQ(log, (std::vector<std::string> { "a:StoreInfo", "a:OnDestroy", "a1:OnDestroy", "b:StoreInfo",
-                       "b:OnDestroy" }));
+    EXPECT_EQ(
+        log, (std::vector<std::string> { "a:StoreInfo", "a:OnDestroy", "a1:OnDestroy", "b:StoreInfo", "b:OnDestroy" }));
     EXPECT_TRUE(ending->Windows().empty());
     EXPECT_EQ(ending->GetWindow(16), nullptr);
     EXPECT_EQ(ending->GetFocusEdit(), nullptr);
