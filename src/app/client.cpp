@@ -241,16 +241,28 @@ struct SClientStateLifetime {
     SClientStateLifetime& operator=(const SClientStateLifetime&) = delete;
 };
 
-// Destroys the main window as shut-down does: queued messages first, then WM_DESTROY.
-void DestroyMainWindow(std::unique_ptr<plat::Window>& window)
+// The main window's last messages: those still queued, then WM_DESTROY (which may open the
+// service's home page).
+void EndMainWindowMessages()
 {
     SetWindowMessagePump(nullptr);
     PumpMainWindow();
     plat::WindowMessage destroy;
     destroy.id = WM_DESTROY;
     WndProc(destroy);
+}
+
+void ForgetMainWindow(std::unique_ptr<plat::Window>& window)
+{
     SetMainWindow(nullptr);
     window.reset();
+}
+
+// Destroys the main window as shut-down does: its last messages, then the window.
+void DestroyMainWindow(std::unique_ptr<plat::Window>& window)
+{
+    EndMainWindowMessages();
+    ForgetMainWindow(window);
 }
 
 // The main window's size and mode, and the display mode of the 3-D device: the display
@@ -375,35 +387,60 @@ void StopNetwork()
     ClearLoginCipherKeys();
 }
 
-void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Window>& window)
+// The steps of shut-down that reach outside the process, first, so that a busy session does
+// them all within the quit signal's grace: the map server's link closes (the server lets the
+// character go), every window stores its place and settings and the layout is saved, the
+// browser program ends, the options are written, the main window's last messages run, the web
+// service's saves get their time before the workers stop, and the service's page opens after
+// a display change in the graphic settings. A process that ends right after keeps the windows'
+// memory.
+void StoreAndClose(bool processEnds)
 {
+    StopNetwork();
     if (g_WindowMgr) {
-        g_WindowMgr->FreeWallpaper(); // 1
-    }
-    StopNetwork(); // 2
-    if (g_WindowMgr) {
-        // 3: every window stores its placement on the way, then the layout is saved.
-        g_WindowMgr->RemoveAllWindows();
+        if (processEnds) {
+            g_WindowMgr->LeaveAllWindows();
+        } else {
+            g_WindowMgr->RemoveAllWindows();
+        }
         g_WindowMgr->SaveLayout();
     }
     StopGameBrowsers();
-    g_clientState.SaveOptionInfo(); // 4
+    g_clientState.SaveOptionInfo();
     StopSkins();
-    // 5: the map information (with its banner's picture), the resources, the textures, the
-    // renderer and the device.
+    EndMainWindowMessages();
+    WaitForPendingSaves(GetSaveWait());
+    StopBackgroundWorkers();
+    if (g_startup.restartPage) {
+        plat::OpenUrl(GetMsgStringRaw(UIMessageBox::kHomePageMsg));
+    }
+}
+
+// The rest gives back memory and handles, which the end of the process does as well: the map
+// information (with its banner's picture), the world map's pictures, the resources, the
+// textures, the renderer and the device, the main window and the managers in their orders.
+void ReleaseAll(const SClientEnvironment& environment, std::unique_ptr<plat::Window>& window)
+{
+    if (g_WindowMgr) {
+        g_WindowMgr->FreeWallpaper();
+    }
     CMapInfoMgr::DestroyInstance();
     // The world map's pictures hold textures, which go with the device just below.
     g_WorldViewData.Clear();
     InstanceCResMgr().UnloadAll();
     ReleaseDevice();
-    DestroyMainWindow(window); // 6-7
-    DestroySingletons(environment.earlyShutdownDestroyOrder); // 8
-    WaitForPendingSaves(GetSaveWait()); // 9
-    StopBackgroundWorkers(); // 10
-    DestroySingletons(environment.shutdownDestroyOrder); // 11; the sound manager follows last (SSoundMgrInstance)
-    if (g_startup.restartPage) { // 14: the service's page after a display change in the graphic settings
-        plat::OpenUrl(GetMsgStringRaw(UIMessageBox::kHomePageMsg));
+    ForgetMainWindow(window);
+    DestroySingletons(environment.earlyShutdownDestroyOrder);
+    DestroySingletons(environment.shutdownDestroyOrder); // the sound manager follows last (SSoundMgrInstance)
+}
+
+void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Window>& window)
+{
+    StoreAndClose(environment.endProcess != nullptr);
+    if (environment.endProcess) {
+        environment.endProcess(kExitNormal);
     }
+    ReleaseAll(environment, window);
 }
 
 // "scr_logo.bmp" as screenshots stamp it, read anew for each screenshot (the sweeps may free
@@ -546,6 +583,7 @@ int RunClient(const SClientEnvironment& environment)
         plat::CreateFolderPath(folder);
     }
 
+    g_app.quitEndsProcess = environment.endProcess != nullptr;
     s_runLimit = CRunLimit(environment.quitAfterMs, environment.maxFrames);
     s_runLimit.Start();
     s_onFrame = environment.onFrame;

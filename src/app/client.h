@@ -41,6 +41,10 @@ struct SClientEnvironment {
     // Opens the sound output when the setup values turn sound on. Empty: plat::CreateAudio
     // with audioBackend.
     CSoundMgr::AudioFactory openAudio;
+    // Ends the process with the run's exit code once shut-down has done its steps outside the
+    // process, skipping the frees that the process end does anyway (the process entry's
+    // plat::EndProcess). Null: everything is taken down and RunClient returns.
+    void (*endProcess)(int exitCode) = nullptr;
 };
 
 // Exit codes of the run.

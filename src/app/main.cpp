@@ -6,6 +6,7 @@
 #include "platform/headless.h"
 #include "platform/memorytuning.h"
 #include "platform/msgbox.h"
+#include "platform/processend.h"
 #include "platform/quitsignal.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
@@ -65,5 +66,7 @@ int main(int argc, char** argv)
     if (!environment.executable.empty()) {
         environment.restartArgv[0] = environment.executable.string();
     }
+    // A normal run ends the process as soon as its saves are written and its links closed.
+    environment.endProcess = &plat::EndProcess;
     return RunClient(environment);
 }

@@ -14,6 +14,9 @@ struct SAppState {
     bool restoreNeeded = false;
     // The player closed the window: ends the mode loops.
     bool quitRequested = false;
+    // A quit ends the process right after shut-down's saves (the process entry's run): what
+    // the process holds goes with it, so the modes leave their memory to that end.
+    bool quitEndsProcess = false;
     // The current folder when the main window was made; screenshots go below it.
     std::string workingFolder;
 };

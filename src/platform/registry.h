@@ -41,7 +41,8 @@ struct RegValue {
 RegValue Number32Value(std::uint32_t number);
 
 // RegistryStore is one registry file held in memory. All operations lock, so any thread may
-// call them; the file is only touched by Load and by the operations that change something.
+// call them; the file is only touched by Load and by the operations that change something (a
+// value written again as it is changes nothing).
 class RegistryStore {
 public:
     enum class LoadResult {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -291,6 +292,12 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+// A value written again as it is changes nothing, and leaves the file alone.
+bool IsUnchangedValue(const RegValue& stored, RegType type, std::string_view data)
+{
+    return stored.type == type && stored.data == data;
+}
+
 // Makes the rename itself durable; a failure here does not undo the write.
 void SyncFolder(const std::filesystem::path& folder)
 {
@@ -439,6 +446,9 @@ bool RegistryStore::SetValue(
     }
     const std::string folded = FoldName(name);
     const auto it = key->values.find(folded);
+    if (it != key->values.end() && IsUnchangedValue(it->second.second, type, data)) {
+        return true;
+    }
     std::optional<std::pair<std::string, RegValue>> before;
     if (it != key->values.end()) {
         before = it->second;
@@ -469,6 +479,13 @@ bool RegistryStore::SetValues(
     Key* key = WalkKeyPath(RootKey(root), keyPath);
     if (!key) {
         return false;
+    }
+    const bool changes = std::ranges::any_of(values, [key](const auto& entry) {
+        const auto it = key->values.find(FoldName(entry.first));
+        return it == key->values.end() || !IsUnchangedValue(it->second.second, entry.second.type, entry.second.data);
+    });
+    if (!changes) {
+        return true;
     }
     const auto before = key->values;
     for (const auto& [name, value] : values) {

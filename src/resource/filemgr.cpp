@@ -1,12 +1,13 @@
 #include "resource/filemgr.h"
 
+#include "platform/filehandle.h"
 #include "platform/fs.h"
 #include "resource/hpak.h"
 #include "resource/memmapfile.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -75,16 +76,31 @@ std::uint8_t* CFileMgr::LoadFile(std::string_view path, std::uint32_t& sizeBytes
 
 std::uint8_t* CFileMgr::LoadFromDisk(std::string_view path, std::uint32_t& sizeBytes)
 {
-    const auto bytes = plat::ReadWholeFile(path);
-    if (!bytes || bytes->empty() || bytes->size() > CHPak::kMaxBlockBytes) {
+    plat::FileHandle file;
+    if (!file.OpenRead(path)) {
         return nullptr;
     }
-    std::uint8_t* block = AllocateBlock(bytes->size());
+    // The size decides before anything is allocated or read: a file above the block limit is
+    // refused unread.
+    const std::uint64_t size = file.Size();
+    if (size > CHPak::kMaxBlockBytes) {
+        std::fprintf(stderr,
+            "quenmark: the file %.*s is %llu bytes, more than the 1 GiB a data file may hold; it is not read\n",
+            static_cast<int>(path.size()), path.data(), static_cast<unsigned long long>(size));
+        return nullptr;
+    }
+    if (size == 0) {
+        return nullptr;
+    }
+    std::uint8_t* block = AllocateBlock(size);
     if (!block) {
         return nullptr;
     }
-    std::memcpy(block, bytes->data(), bytes->size());
-    sizeBytes = static_cast<std::uint32_t>(bytes->size());
+    if (!file.Read(block, static_cast<std::size_t>(size))) {
+        std::free(block);
+        return nullptr;
+    }
+    sizeBytes = static_cast<std::uint32_t>(size);
     return block;
 }
 

@@ -32,8 +32,8 @@ public:
     // the file is found nowhere. diskOnly skips the archives. `sizeBytes` receives the
     // data size. Release the block with FreeFile.
     static std::uint8_t* LoadFile(std::string_view path, std::uint32_t& sizeBytes, bool diskOnly);
-    // The two sources of LoadFile. An empty file on the disk gives null; files above 1 GiB
-    // are refused.
+    // The two sources of LoadFile. An empty file on the disk gives null; a file above 1 GiB
+    // is refused by its size, with a note on standard error, before any of it is read.
     static std::uint8_t* LoadFromDisk(std::string_view path, std::uint32_t& sizeBytes);
     // Every archive in turn; an entry that does not decode lets the next archive answer.
     static std::uint8_t* LoadFromArchives(std::string_view path, std::uint32_t& sizeBytes);

@@ -97,9 +97,11 @@ public:
     // removals.
     void OnProcess();
 
-    // Loads the map of host.worldFileName. False after one of the six load errors (shown
-    // with ErrorMsg); what was done before the error stays.
+    // Loads the map of host.worldFileName. False after one of the six load errors, whose
+    // text LoadError keeps for the caller to show; what was done before the error stays.
     bool Load(const SWorldLoadHost& host);
+    // The text of the last load's error; empty after a load that succeeded.
+    const std::string& LoadError() const { return m_loadError; }
     // The effect and sound emitters of the current world file.
     void AddSoundAndEffectMakers();
     // Waits for the model thread, forgets the far models and sets the pending count to 0.
@@ -204,6 +206,7 @@ private:
     C3dAttr* m_attr = nullptr; // one reference held while kept
     C3dWorldRes* m_worldRes = nullptr; // one reference held while kept
     std::string m_worldFileName;
+    std::string m_loadError;
 
     // Slots for every model entry, reserved before the thread starts: the load fills the
     // first ones, the thread the rest in order; a slot is read only once published.

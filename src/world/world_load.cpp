@@ -3,7 +3,6 @@
 #include "3dlib/3dmodelres.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
-#include "appbase/errormsg.h"
 #include "appbase/setupsettings.h"
 #include "resource/3dattr.h"
 #include "resource/3dworldres.h"
@@ -49,7 +48,7 @@ void Copy3(std::array<float, 3>& out, const float in[3])
 
 bool CWorld::Fail(const char* text)
 {
-    ErrorMsg(text);
+    m_loadError = text;
     return false;
 }
 
@@ -60,6 +59,7 @@ C3dActor* CWorld::PlacedModel(int index) const
 
 bool CWorld::Load(const SWorldLoadHost& host)
 {
+    m_loadError.clear();
     CResMgr& resources = InstanceCResMgr();
     C3dWorldRes* world = IsSafeWorldName(host.worldFileName) ? resources.GetAs<C3dWorldRes>(host.worldFileName) : nullptr;
     if (!world) {

@@ -25,6 +25,7 @@
 #include "platform/device3d_headless.h"
 #include "platform/fs.h"
 #include "platform/headlesswindow.h"
+#include "platform/processend.h"
 #include "platform/quitsignal.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
@@ -73,6 +74,7 @@ template <int N> struct SFakeManager {
 int s_quitSignal = 0;
 constexpr auto kLongStep = std::chrono::seconds(60);
 constexpr const char* kSignalledFile = "signalled";
+constexpr const char* kEndedLogFile = "ended.log";
 
 bool LongStepSignalled()
 {
@@ -221,6 +223,35 @@ TEST_F(ClientTest, NormalRunStartsInOrderAndShutsDownInItsOwnOrder)
     EXPECT_EQ(
         plat::Registry().QueryNumber32(plat::RegRoot::Machine, "Software\\Holvane Soft\\Quenmark", "NUMSAMPLETYPE"),
         2u);
+}
+
+// The process entry's run: once shut-down's steps outside the process are done, the process ends
+// with the run's exit code, and no manager and no client state is taken down one by one.
+TEST_F(ClientTest, TheEntrysRunEndsTheProcessAfterItsSavesWithoutTakingAnythingDown)
+{
+    // The log as the process ends, one line each.
+    environment.endProcess = [](int exitCode) {
+        std::ofstream file(plat::InstallRoot() / kEndedLogFile);
+        for (const std::string& line : s_log) {
+            file << line << "\n";
+        }
+        file.close();
+        plat::EndProcess(exitCode);
+    };
+    EXPECT_EXIT(
+        {
+            RunClient(environment);
+            std::exit(3);
+        },
+        testing::ExitedWithCode(kExitNormal), "");
+    std::ifstream file(root.Path() / kEndedLogFile);
+    std::vector<std::string> ended;
+    for (std::string line; std::getline(file, line);) {
+        ended.push_back(line);
+    }
+    const std::vector<std::string> expected
+        = { "client state", "crash handler", "window", "create 1", "create 2", "create 3" };
+    EXPECT_EQ(ended, expected);
 }
 
 TEST_F(ClientTest, QuitSignalsEndTheProgramDuringALongStartUpStep)

@@ -2,12 +2,13 @@
 #include "3dlib/renderer.h"
 #include "3dlib/trigtables.h"
 #include "3dlib/zbuffervalue.h"
+#include "appbase/appstate.h"
+#include "appbase/mouse.h"
 #include "appmode/actsprite.h"
 #include "appmode/balloontext.h"
 #include "appmode/mode.h"
 #include "appmode/modehooks.h"
 #include "appmode/modewindows.h"
-#include "appbase/mouse.h"
 #include "platform/device3d_headless.h"
 #include "platform/display.h"
 #include "platform/fs.h"
@@ -329,6 +330,15 @@ TEST_F(ModeServices, FadeOutPresentsDarkerFramesWithTheLogoUntil255Ms)
     EXPECT_EQ(m_windows.log.front(), "logo " + std::to_string(kWidth - 192) + " " + std::to_string(kHeight - 122));
     EXPECT_EQ(m_headless->Draws().size(), 1u); // the last frame drew its box only
     EXPECT_EQ(s_musicFades, 1);
+
+    // A program that quits ends the mode without the fade's frames.
+    alphas.clear();
+    g_app.quitRequested = true;
+    m_mode.FadeOut(true);
+    g_app.quitRequested = false;
+    EXPECT_TRUE(alphas.empty());
+    EXPECT_EQ(m_headless->Presents(), 5);
+    EXPECT_EQ(s_musicFades, 2);
 }
 
 TEST_F(ModeServices, BalloonIsPlacedInsideTheScreenAndExpires100MsAfterItsLastShow)

@@ -355,6 +355,36 @@ TEST_F(RegistryStoreTest, ManyValuesAreSetTogetherOrNotAtAll)
     EXPECT_EQ(reopened->QueryValue(RegRoot::Machine, kClientKey, "B")->data, "text");
 }
 
+// The settings a shut-down stores are mostly the ones it found: each costs a whole write and
+// two syncs when it changes, nothing when it does not.
+TEST_F(RegistryStoreTest, AValueWrittenAgainAsItIsLeavesTheFileAlone)
+{
+    RegistryStore store(m_file);
+    ASSERT_TRUE(store.CreateKey(RegRoot::Machine, kClientKey));
+    ASSERT_TRUE(store.SetNumber32(RegRoot::Machine, kClientKey, "A", 7));
+    ASSERT_TRUE(store.SetValue(RegRoot::Machine, kClientKey, "B", RegType::Text, "text"));
+    int writes = 0;
+    store.SetBeforeRenameHook([&writes](const std::filesystem::path&) {
+        ++writes;
+        return true;
+    });
+    EXPECT_TRUE(store.CreateKey(RegRoot::Machine, kClientKey));
+    EXPECT_TRUE(store.SetNumber32(RegRoot::Machine, kClientKey, "a", 7));
+    EXPECT_TRUE(store.SetValues(
+        RegRoot::Machine, kClientKey, { { "A", Number32Value(7) }, { "b", { RegType::Text, "text" } } }));
+    EXPECT_EQ(writes, 0);
+    // Another type with the same bytes, another text, or one new value among unchanged ones
+    // each write once.
+    EXPECT_TRUE(store.SetValue(RegRoot::Machine, kClientKey, "B", RegType::Binary, "text"));
+    EXPECT_TRUE(store.SetValue(RegRoot::Machine, kClientKey, "B", RegType::Binary, "texts"));
+    EXPECT_TRUE(
+        store.SetValues(RegRoot::Machine, kClientKey, { { "A", Number32Value(7) }, { "C", Number32Value(1) } }));
+    EXPECT_EQ(writes, 3);
+    const auto reopened = Reopen();
+    EXPECT_EQ(reopened->QueryValue(RegRoot::Machine, kClientKey, "B")->data, "texts");
+    EXPECT_EQ(reopened->QueryNumber32(RegRoot::Machine, kClientKey, "C"), 1u);
+}
+
 TEST_F(RegistryStoreTest, UnwritableLocationFailsWritesAndKeepsMemoryAsItWas)
 {
     // A regular file where the folder should be: the folder and the temporary file cannot

@@ -1,5 +1,6 @@
 #include "resource/file.h"
 #include "resource/filemgr.h"
+#include "resource/hpak.h"
 #include "support/archivewriter.h"
 #include "support/bytestext.h"
 #include "support/membufferfile.h"
@@ -7,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <thread>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -128,6 +132,28 @@ TEST_F(FileMgrTest, DiskNamesResolveInsideTheRootWhateverTheirCaseAndCodePage)
     EXPECT_EQ(ReadData("C:\\Windows\\win.ini"), std::nullopt);
     EXPECT_EQ(ReadData("유저인터페이스\\basic.bmp"), "bitmap");
     EXPECT_EQ(ReadData("유저인터페이스"), std::nullopt);
+}
+
+TEST_F(FileMgrTest, AFileAboveTheBlockLimitIsRefusedByItsSizeUnread)
+{
+    // Sparse: the file claims its size without holding the bytes, so only a reader that
+    // allocates and reads it first would make the process grow by a gigabyte.
+    m_root.WriteFile("data/huge.gnd");
+    std::filesystem::resize_file(m_root.Path() / "data/huge.gnd", CHPak::kMaxBlockBytes + 1);
+    const auto peakResidentKb = [] {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long peakBefore = peakResidentKb();
+    testing::internal::CaptureStderr();
+    std::uint32_t size = 0;
+    EXPECT_EQ(CFileMgr::LoadFile("data\\huge.gnd", size, false), nullptr);
+    EXPECT_EQ(ReadData("huge.gnd", true), std::nullopt);
+    const std::string notes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(size, 0u);
+    EXPECT_LT(peakResidentKb() - peakBefore, 64 * 1024) << "the file was allocated or read";
+    EXPECT_NE(notes.find("quenmark: the file data\\huge.gnd is 1073741825 bytes"), std::string::npos) << notes;
 }
 
 TEST_F(FileMgrTest, TwoThreadsReadOneArchiveAtOnce)

@@ -132,10 +132,8 @@ TEST_F(WorldLoadTest, EachLoadErrorStopsAtItsStepWithItsText)
         const std::size_t boxesBefore = m_boxes.Boxes().size();
         CWorld world;
         EXPECT_FALSE(world.Load(host)) << c.text;
-        const auto boxes = m_boxes.Boxes();
-        ASSERT_GT(boxes.size(), boxesBefore) << c.text;
-        EXPECT_EQ(boxes.back().text, c.text);
-        EXPECT_EQ(boxes.back().caption, "Error");
+        EXPECT_EQ(world.LoadError(), c.text);
+        EXPECT_EQ(m_boxes.Boxes().size(), boxesBefore) << "the caller shows the error, in its own box";
         EXPECT_EQ(world.Ground(), nullptr) << c.text;
         EXPECT_EQ(world.ModelsInTree(), 0) << c.text;
         EXPECT_FALSE(world.HasModelThread()) << c.text;

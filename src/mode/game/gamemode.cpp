@@ -6,6 +6,7 @@
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
+#include "appbase/appstate.h"
 #include "appbase/clientinfo.h"
 #include "appbase/framepacer.h"
 #include "appbase/mouse.h"
@@ -80,6 +81,9 @@ public:
     void StartWeatherEffect(int kind) override { g_MapEnvironment.StartWeatherEffect(kind); }
     void StartFireworks() override { g_MapEnvironment.StartFireworks(); }
 };
+
+// The world of a quit that ends the process, held here, unfreed, to that end.
+CWorld* s_worldLeftToProcessEnd = nullptr;
 
 // A world file name from outside: one safe path component ending in ".rsw".
 bool IsUsableWorldName(std::string_view name)
@@ -251,9 +255,7 @@ void CGameMode::OnInit(const char* worldName)
     DrawLoadingFrame();
     m_view->Reset();
     if (!LoadWorld()) {
-        // The mode may not be the manager's current one yet: its loop is stopped here.
-        ReturnToLogin();
-        StopLoop();
+        FailMapEntry();
         return;
     }
     occlusionGroundTest = 0;
@@ -328,17 +330,31 @@ void CGameMode::DrawLoadingFrame()
 
 bool CGameMode::LoadWorld()
 {
-    if (!IsUsableWorldName(m_worldName)) {
-        std::fprintf(stderr, "quenmark: the map name \"%s\" cannot be used\n", m_worldName.c_str());
-        m_loadFailed = true;
-        return false;
-    }
     SWorldLoadHost host;
-    host.worldFileName = m_worldName;
+    // A name that cannot be used names no world: the load fails as for a missing one.
+    if (IsUsableWorldName(m_worldName)) {
+        host.worldFileName = m_worldName;
+    } else {
+        std::fprintf(stderr, "quenmark: the map name \"%s\" cannot be used\n", m_worldName.c_str());
+    }
     host.startCellX = g_clientState.m_posX;
     host.startCellY = g_clientState.m_posY;
     m_loadFailed = !m_world->Load(host);
     return !m_loadFailed;
+}
+
+void CGameMode::FailMapEntry()
+{
+    // The map server keeps the character in its world until the link closes, and the login
+    // mode would only drop what it still sends.
+    m_host.Connection().Disconnect();
+    // The frames under the box run on what the load left, as after a reload that failed: with
+    // an own character. The box takes the input; the world takes none meanwhile.
+    m_world->CreatePlayer();
+    ShowModeMsgBox(m_world->LoadError());
+    // The mode may not be the manager's current one yet: its loop is stopped here.
+    ReturnToLogin();
+    StopLoop();
 }
 
 void CGameMode::ReturnToLogin(std::string_view worldName)
@@ -512,7 +528,13 @@ void CGameMode::OnExit()
     if (g_SoundMgr) {
         g_SoundMgr->StopAllEffects();
     }
-    if (m_world) {
+    // A quit that ends the process right after its saves leaves the world (its objects, models
+    // and ground, once its loader stopped) and the map's resources and textures to that end.
+    const bool processEnds = g_app.quitRequested && g_app.quitEndsProcess;
+    if (m_world && processEnds) {
+        m_world->WaitForModelThread();
+        s_worldLeftToProcessEnd = m_world.release();
+    } else if (m_world) {
         m_world->Unload();
         m_world.reset();
     }
@@ -530,15 +552,17 @@ void CGameMode::OnExit()
         SetActorHost(nullptr);
     }
     g_ActorPickNode.Reset(0, 0, 0, 0);
-    CResMgr& resources = InstanceCResMgr();
-    resources.UnloadType("rsm");
-    resources.UnloadType("rsw");
-    resources.UnloadType("gat");
-    resources.UnloadUnreferenced();
-    g_TexMgr.UnloadIdle();
-    if (g_Renderer) {
-        g_Renderer->FlushSpriteCache();
-        g_Renderer->ResetLists();
+    if (!processEnds) {
+        CResMgr& resources = InstanceCResMgr();
+        resources.UnloadType("rsm");
+        resources.UnloadType("rsw");
+        resources.UnloadType("gat");
+        resources.UnloadUnreferenced();
+        g_TexMgr.UnloadIdle();
+        if (g_Renderer) {
+            g_Renderer->FlushSpriteCache();
+            g_Renderer->ResetLists();
+        }
     }
     m_host.SaveShortcutBar();
     WriteNameBalloonPos();

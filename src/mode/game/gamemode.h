@@ -1658,6 +1658,8 @@ private:
     // after ending a pending chat input, and the refusal of a name that fills its 24-byte
     // field (box 531; true when refused).
     int ShowModeMsgBox(int msgId);
+    // The game's own message box (OK only) with a text.
+    int ShowModeMsgBox(std::string_view text);
     void ClearAndReport(int msgId, std::uint32_t color);
     bool RefuseLongName(std::string_view name);
     void RequestTradeAddItem(std::intptr_t index, std::intptr_t count);
@@ -1781,6 +1783,9 @@ private:
     template <class Section> void Guarded(bool& active, Section section);
     void DrawLoadingFrame();
     bool LoadWorld();
+    // A map entry whose world cannot be loaded: the link to the map server closes, the load's
+    // error shows in the game's message box, and the login window comes next.
+    void FailMapEntry();
     // The own character takes the screen-turning status again when the parked distortion
     // says it was on, and drops it otherwise.
     void RestoreScreenTurn();

@@ -2,6 +2,7 @@
 
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
+#include "appbase/errormsg.h"
 #include "appbase/mouse.h"
 #include "gamedata/skillinfo.h"
 #include "mode/game/clienttimestate.h"
@@ -264,10 +265,11 @@ void CGameMode::ReloadWorld()
         return;
     }
     // Unloading drops every object, the own character and the map's weather with them; the
-    // load makes the new own character. A load that fails has shown its error: the mode
-    // still keeps an own character on what is left.
+    // load makes the new own character. A load that fails shows its error: the mode still
+    // keeps an own character on what is left.
     m_world->Unload();
     if (!LoadWorld()) {
+        ErrorMsg(m_world->LoadError());
         m_world->CreatePlayer();
     }
     MakeMousePointer();

@@ -82,7 +82,15 @@ void CGameMode::OnUpdate()
 void CGameMode::UpdateFrame()
 {
     PumpWindowMessages();
+    // Once a quit is asked for (in these messages, or under a box a packet opened) the frame
+    // ends: its packets, steps and drawing would only hold up the close and its saves.
+    if (g_app.quitRequested) {
+        return;
+    }
     ProcessPackets();
+    if (g_app.quitRequested) {
+        return;
+    }
     if (g_ReplayMgr && !g_ReplayMgr->Tick()) {
         m_host.SendWindowMsg(kReplayControlWnd, kReplayEndWindowMsg);
     }

@@ -315,8 +315,7 @@ void CGameMode::ShowConnectionLostNotice()
 {
     m_linkLostNoticeDue = false;
     // A box closed by the quit path leaves the mode to the quit.
-    if (m_host.ShowMsgBox(GetMsgString(kConnectionLostMsg), kBoxTitle, kBoxWidth, kBoxHeight)
-        != UIWindowMgr::kAnswerClosed) {
+    if (ShowModeMsgBox(kConnectionLostMsg) != UIWindowMgr::kAnswerClosed) {
         SendMsg(GMSG_RETURN_TO_LOGIN);
     }
 }

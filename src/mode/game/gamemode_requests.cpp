@@ -393,7 +393,12 @@ void CGameMode::SendIdOnly(std::uint16_t id)
 
 int CGameMode::ShowModeMsgBox(int msgId)
 {
-    return m_host.ShowMsgBox(GetMsgString(msgId), kBoxTitle, kBoxWidth, kBoxHeight);
+    return ShowModeMsgBox(GetMsgString(msgId));
+}
+
+int CGameMode::ShowModeMsgBox(std::string_view text)
+{
+    return m_host.ShowMsgBox(text, kBoxTitle, kBoxWidth, kBoxHeight);
 }
 
 void CGameMode::ClearAndReport(int msgId, std::uint32_t color)

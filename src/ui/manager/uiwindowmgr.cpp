@@ -14,6 +14,7 @@
 #include "ui/window/uiwindow.h"
 
 #include <algorithm>
+#include <utility>
 
 UIWindowMgr* g_WindowMgr = nullptr;
 
@@ -67,6 +68,9 @@ UIWindowMgr::~UIWindowMgr()
 {
     RemoveAllWindows();
     FreeSurvivors();
+    for (UIWindow* window : std::exchange(m_leftWindows, {})) {
+        UIWindow::Destroy(window);
+    }
     UIDispatchScope::FlushPending();
     if (&GetUIHost() == this) {
         SetUIHost(nullptr);
@@ -179,9 +183,8 @@ void UIWindowMgr::ForgetWindowTree(UIWindow* window)
     }
     EraseAll(m_redrawList, window);
     ForgetFamilyMember(window);
-    std::erase_if(m_snapRects, [window](const auto& item) {
-        return item.first == window || item.first->HasAncestor(window);
-    });
+    std::erase_if(
+        m_snapRects, [window](const auto& item) { return item.first == window || item.first->HasAncestor(window); });
 }
 
 void UIWindowMgr::OnWindowDestroyed(UIWindow* window)
@@ -221,16 +224,35 @@ void UIWindowMgr::RemoveListed(UIWindow* window)
 
 void UIWindowMgr::RemoveAllWindows()
 {
+    TakeAllWindows(false);
+}
+
+void UIWindowMgr::LeaveAllWindows()
+{
+    TakeAllWindows(true);
+}
+
+void UIWindowMgr::TakeAllWindows(bool leave)
+{
     if (m_modal) {
         m_modalResult = kModalResultNo;
     }
     {
         const Snapshot pass(*this);
         for (UIWindow* window : pass.Windows()) {
-            if (IsTopLevel(window)) {
+            if (!IsTopLevel(window)) {
+                continue;
+            }
+            if (leave) {
+                window->StoreInfo();
+                UIWindow::Leave(window);
+            } else {
                 RemoveListed(window);
             }
         }
+    }
+    if (leave) {
+        m_leftWindows.insert(m_leftWindows.end(), m_windows.begin(), m_windows.end());
     }
     m_windows.clear();
     m_deleteList.clear();

@@ -106,6 +106,11 @@ public:
     // Every window goes (after StoreInfo), bottom first; a modal loop in progress gets the
     // "no" answer and the window that opened it survives until the loop has ended.
     void RemoveAllWindows();
+    // What RemoveAllWindows does beyond freeing, for a process that ends at once: every window
+    // stores its information and leaves (UIWindow::Leave: its OnDestroy writes what it keeps),
+    // the browsers close, and the manager lists no window any more. The windows stay in memory,
+    // freed only with the manager.
+    void LeaveAllWindows();
     // As RemoveAllWindows, but the chat window, the sub chat windows, the whisper windows and
     // the macro detector stay, in their order.
     void RemoveWindowsKeepChat();
@@ -669,6 +674,9 @@ private:
     // The removal steps shared by RemoveAllWindows and RemoveWindowsKeepChat.
     bool KeepsAliveForModal(UIWindow* window);
     void RemoveListed(UIWindow* window);
+    // RemoveAllWindows, or with `leave` LeaveAllWindows: the windows' steps differ, the
+    // manager's do not.
+    void TakeAllWindows(bool leave);
     void SortByLayer();
     void ForgetSnapRect(const UIWindow* window);
     // The hotkey behaviours' steps.
@@ -769,6 +777,8 @@ private:
     // Windows that survived a whole-screen removal because a modal loop they started still
     // runs: out of the list, owned here, freed at the first flush without a modal window.
     std::vector<UIWindow*> m_survivors;
+    // The windows that left with LeaveAllWindows, out of every list, owned here.
+    std::vector<UIWindow*> m_leftWindows;
 
     std::vector<UIWindow*> m_windows; // owned; front = bottom of the drawing order
     std::vector<UIWindow*> m_deleteList;

@@ -50,9 +50,27 @@ void UIWindow::Destroy(UIWindow* window)
     Free(window);
 }
 
+void UIWindow::Leave(UIWindow* window)
+{
+    if (!window || window->m_destroying || window->m_left) {
+        return;
+    }
+    window->m_left = true;
+    window->OnDestroy();
+    // A window's OnDestroy may delete others: only children still listed are taken.
+    const std::vector<UIWindow*> children = window->m_children;
+    for (UIWindow* child : children) {
+        if (std::find(window->m_children.begin(), window->m_children.end(), child) != window->m_children.end()) {
+            Leave(child);
+        }
+    }
+}
+
 void UIWindow::Free(UIWindow* window)
 {
-    window->OnDestroy();
+    if (!window->m_left) {
+        window->OnDestroy();
+    }
     delete window;
 }
 

@@ -57,6 +57,10 @@ public:
     // The one way to delete a window: OnDestroy, then the destructor (now, or at the end of the
     // dispatch in progress). Null does nothing; a window already on its way is not taken twice.
     static void Destroy(UIWindow* window);
+    // The window and its children go as Destroy has them go, parents first, but stay in memory:
+    // for a process that ends at once. Each one's OnDestroy runs once; a later Destroy only
+    // frees it.
+    static void Leave(UIWindow* window);
 
     // Virtual operations, in their fixed order.
     virtual void Resize(int width, int height);
@@ -392,10 +396,11 @@ protected:
 
 private:
     friend class UIDispatchScope;
-    // OnDestroy, then delete.
+    // OnDestroy (unless the window has left), then delete.
     static void Free(UIWindow* window);
     // Takes the child out of the list; false when it was not there.
     bool Unlink(UIWindow* child);
 
     bool m_destroying = false;
+    bool m_left = false;
 };

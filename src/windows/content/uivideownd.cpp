@@ -43,6 +43,10 @@ UIVideoWnd::~UIVideoWnd()
 {
     m_texture.reset();
     m_player.Close();
+}
+
+void UIVideoWnd::OnDestroy()
+{
     if (m_savedMusicVolume != -1 && g_SoundMgr) {
         g_SoundMgr->SetBgmVolume(m_savedMusicVolume);
     }

@@ -30,6 +30,9 @@ public:
 
     bool IsFrameWnd() const override { return true; }
     void OnCreate(int width, int height) override;
+    // The music gets its volume back as the window goes, also when the process ends without
+    // freeing it.
+    void OnDestroy() override;
     void OnProcess() override;
     void OnDraw() override;
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,

@@ -14,6 +14,8 @@
 #include "windows/windowsupport.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 void UIEmotionWnd::OnCreate(int width, int height)
 {
@@ -90,13 +92,16 @@ void UIEmotionWnd::SaveTexts()
     if (!store.CreateKey(plat::RegRoot::Machine, key)) {
         return;
     }
+    // One write for the rows.
+    std::vector<std::pair<std::string, plat::RegValue>> values;
     for (int row = 0; row < kRows; ++row) {
         const std::string& text = m_edits[std::size_t(row)]->GetText();
-        store.SetValue(plat::RegRoot::Machine, key, std::to_string(row), plat::RegType::Text, text + '\0');
+        values.push_back({ std::to_string(row), plat::RegValue { plat::RegType::Text, text + '\0' } });
         if (!text.empty()) {
             g_clientState.SetEmotionShortcutText(row, text);
         }
     }
+    store.SetValues(plat::RegRoot::Machine, key, values);
 }
 
 std::intptr_t UIEmotionWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,

@@ -30,6 +30,7 @@
 #include "mode/game/gameweathereffects.h"
 #include "mode/packets/packetview.h"
 #include "moderesources.h"
+#include "net/connectiontestpeer.h"
 #include "net/replaymgr.h"
 #include "platform/registry.h"
 #include "recordinggameactor.h"
@@ -69,6 +70,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -419,8 +422,43 @@ TEST_F(GameModeTest, AMapThatCannotBeLoadedGoesBackToTheLoginWindow)
         EXPECT_EQ(modeMgr.GetNextModeType(), CModeMgr::kLoginMode);
         EXPECT_EQ(g_startup.loginFirstSubState, 3);
         EXPECT_EQ(host.Find("send 7D 00"), -1);
+        // The reason shows in the game's own box; the system's box may not show at all.
+        EXPECT_EQ(host.Count("box 메시지 280x120 world에 NULL값이 들어왔습니다"), 1);
+        EXPECT_TRUE(sink.Boxes().empty());
         mode->OnExit();
     }
+}
+
+// A map change on the same server to a map the data does not hold: the map server's link is
+// closed before the box tells why, so the server lets the character go and the login mode
+// meets none of its packets.
+TEST_F(GameModeTest, AMapChangeToAMapTheDataLacksClosesTheLinkAndShowsWhyInTheGamesBox)
+{
+    std::strcpy(g_clientState.m_mapName.data(), "yuno");
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    LoopbackPeer server;
+    ASSERT_TRUE(host.connection.Connect(ConnectedPeer::Address(server.Port())));
+    ASSERT_TRUE(server.Accept());
+
+    const std::vector<std::uint8_t> change = ByteWriter().U16(0x0091).Fixed("nowhere.gat", 16).I16(2).I16(5).Data();
+    mode->OnRecvMapChange(CPacketView(change));
+    ASSERT_EQ(modeMgr.GetNextWorldName(), "nowhere.rsw");
+    mode->OnExit();
+    host.log.clear();
+    bool linkedAtBox = true;
+    host.onBox = [&] { linkedAtBox = host.connection.IsConnected(); };
+    Enter(modeMgr.GetNextWorldName().c_str());
+
+    EXPECT_TRUE(mode->LoadFailed());
+    EXPECT_FALSE(linkedAtBox);
+    EXPECT_FALSE(host.connection.IsConnected());
+    EXPECT_EQ(host.Count("box 메시지 280x120 world에 NULL값이 들어왔습니다"), 1);
+    EXPECT_TRUE(sink.Boxes().empty());
+    EXPECT_EQ(modeMgr.GetNextModeType(), CModeMgr::kLoginMode);
+    EXPECT_EQ(g_startup.loginFirstSubState, 3);
+    mode->OnExit();
+    g_clientState.m_mapName.fill('\0');
 }
 
 TEST_F(GameModeTest, NameBalloonPositionReadsOnlyZeroOrOneDwords)
@@ -548,6 +586,24 @@ TEST_F(GameModeTest, FramesDrainPacketsStepTheWindowsAndRunNestedFramesSafely)
     EXPECT_EQ(handled, 2);
     EXPECT_EQ(host.Count("process"), 4);
     EXPECT_EQ(host.Count("render wallpaper"), 2);
+
+    // A quit asked for in the frame's messages, or under a box a packet opened, ends the frame
+    // there: no further packet is taken, no step runs and nothing is drawn.
+    host.log.clear();
+    injectTwice();
+    g_app.quitRequested = true;
+    mode->OnUpdate();
+    EXPECT_EQ(host.connection.ReceiveQueue().GetSize(), 2 * ignoredPacket.size());
+    EXPECT_EQ(host.Count("process"), 0);
+    EXPECT_EQ(host.Count("render wallpaper"), 0);
+    g_app.quitRequested = false;
+    mode->Packets().SetHandler(0x0187, [&](const CPacketView&) { g_app.quitRequested = true; });
+    mode->OnUpdate();
+    EXPECT_EQ(host.Count("process"), 0);
+    EXPECT_EQ(host.Count("render wallpaper"), 0);
+    g_app.quitRequested = false;
+    mode->OnUpdate();
+    ASSERT_EQ(host.connection.ReceiveQueue().GetSize(), 0u);
 
     // A packet that ends the mode skips the rest of the game step but still draws and sends
     // the queued stat raises; the packet behind it waits for the next mode.
@@ -687,6 +743,29 @@ TEST_F(GameModeTest, TheActorHostLastsFromWorldCreationUntilTheWorldIsDeleted)
     mode.reset();
     EXPECT_EQ(ActorHost(), nullptr);
     EXPECT_EQ(EffectHost(), nullptr);
+}
+
+// A quit that ends the process right after its saves leaves the world's objects to that end,
+// unfreed, and still stores what the exit stores; in a process of its own, which ends there.
+TEST_F(GameModeTest, AQuitThatEndsTheProcessLeavesTheWorldToItsEnd)
+{
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    host.log.clear();
+    bool deleted = false;
+    mode->World()->AddObject(std::make_unique<CHostProbeObject>(deleted, 31));
+    EXPECT_EXIT(
+        {
+            g_app.quitRequested = true;
+            g_app.quitEndsProcess = true;
+            mode->OnExit();
+            _exit(!deleted && host.Count("save shortcut bar") == 1 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    // A quit in a process that goes on frees it.
+    g_app.quitRequested = true;
+    mode->OnExit();
+    EXPECT_TRUE(deleted);
 }
 
 TEST_F(GameModeTest, TheActorHostsAngledDummyLaunchTakesTheValueAsLifetimeAndTheAngleAsValue)

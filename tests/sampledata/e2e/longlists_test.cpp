@@ -84,18 +84,6 @@ std::vector<std::uint8_t> RouletteState(std::int32_t prize)
     return bytes;
 }
 
-std::string Hex(const std::vector<std::uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (const std::uint8_t byte : bytes) {
-        text.push_back(digits[byte >> 4]);
-        text.push_back(digits[byte & 15]);
-    }
-    return text;
-}
-
 // The variable ids the game mode takes, the goods list first, and those it does not.
 SVariableMapIds FloodIds()
 {
@@ -127,7 +115,7 @@ bool WriteFloodScenario(const std::filesystem::path& path, const SVariableMapIds
         add(CountingPacket(id, kLongestMapPacket, true, 1));
     }
     std::ofstream file(path);
-    file << R"({"inject": [{"stage": "map_loaded", "after_ms": )" << kInjectAfterMs << R"(, "hex": ")" << Hex(flood)
+    file << R"({"inject": [{"stage": "map_loaded", "after_ms": )" << kInjectAfterMs << R"(, "hex": ")" << ScenarioHex(flood)
          << "\"}]}\n";
     return bool(file);
 }

@@ -8,8 +8,6 @@
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "platform/display.h"
-#include "ui/manager/uimessagebox.h"
-#include "ui/manager/uiwindowmgr.h"
 
 #include "sampleroad.h"
 #include "support/recordingmessagesink.h"
@@ -17,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,41 +24,16 @@ namespace {
 
 constexpr int kBookingRefusedMsg = 1826;
 constexpr int kLinkLostMsg = 2;
-constexpr int kLoginWnd = 3;
 // Frames the player looks at the closed link before it answers the box: the nested frames of
 // the box poll the link meanwhile.
 constexpr std::uint32_t kLookFrames = 20;
 constexpr std::uint32_t kRoadFrames = 4000;
 
-// The text of the message box that runs modally, if one does.
-std::optional<std::string> ModalBoxText()
-{
-    auto* box = g_WindowMgr ? dynamic_cast<UIMessageBox*>(g_WindowMgr->GetCurrentMsgBox()) : nullptr;
-    if (!box || !g_WindowMgr->IsModalOpen() || g_WindowMgr->GetModalWindow() != box) {
-        return std::nullopt;
-    }
-    return box->GetShownText();
-}
-
-// Clicks the OK button of the box that runs modally.
-void AnswerBox(CSampleRoadPlayer& player, plat::Window& window)
-{
-    UIWindow* box = g_WindowMgr->GetCurrentMsgBox();
-    const std::vector<UIWindow*> buttons = box->Children();
-    const auto ok = std::ranges::find(buttons, UIMessageBox::kOkButton, &UIWindow::GetId);
-    const std::optional<std::array<int, 2>> centre = ok != buttons.end() ? CentreOf(*ok) : std::nullopt;
-    if (centre) {
-        player.Click(window, (*centre)[0], (*centre)[1]);
-    }
-}
-
 enum class ELostLinkStep { WaitForTheBox, WaitForTheClose, WaitForTheNotice, WaitForTheLogin, Done };
 
-struct SLostLinkVisit {
+struct SLostLinkVisit : SSeenOnRoad {
     ELostLinkStep step = ELostLinkStep::WaitForTheBox;
     std::uint32_t closedAt = 0;
-    // What the player saw, in order.
-    std::vector<std::string> seen;
 
     void InMap(CSampleRoadPlayer& player, plat::Window& window, std::uint32_t inMap)
     {
@@ -83,14 +54,14 @@ struct SLostLinkVisit {
             }
             if (closedAt != 0 && inMap >= closedAt + kLookFrames && box == GetMsgString(kBookingRefusedMsg)) {
                 player.Note("answers the booking refusal's box");
-                AnswerBox(player, window);
+                AnswerModalBox(player, window);
                 step = ELostLinkStep::WaitForTheNotice;
             }
             break;
         case ELostLinkStep::WaitForTheNotice:
             if (box == GetMsgString(kLinkLostMsg)) {
                 Saw(player, "the lost link's notice");
-                AnswerBox(player, window);
+                AnswerModalBox(player, window);
                 step = ELostLinkStep::WaitForTheLogin;
             }
             break;
@@ -103,19 +74,10 @@ struct SLostLinkVisit {
     // Back at the login: the login window ends the road.
     bool Away(CSampleRoadPlayer& player, plat::Window& window)
     {
-        if (step == ELostLinkStep::WaitForTheLogin && g_WindowMgr && g_WindowMgr->GetWindow(kLoginWnd)) {
-            Saw(player, "the login window");
-            player.Note("closes the window");
-            window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
+        if (step == ELostLinkStep::WaitForTheLogin && CloseAtTheLoginWindow(player, window)) {
             step = ELostLinkStep::Done;
         }
         return true;
-    }
-
-    void Saw(CSampleRoadPlayer& player, const std::string& what)
-    {
-        player.Note("sees " + what);
-        seen.push_back(what);
     }
 };
 
@@ -126,27 +88,19 @@ TEST(LostLinkEndToEnd, ALinkLostWhileAHandlersBoxIsOpenEndsInTheLoginWindowWithI
     CSampleRoad road;
     std::string error;
     ASSERT_TRUE(road.Prepare(error, { QUEN_LOST_LINK_SCENARIO })) << error;
-    TestServerProcess& server = road.Server();
 
     SLostLinkVisit visit;
     CSampleRoadPlayer player([&visit](CSampleRoadPlayer& self, plat::Window& window, CGameMode&, CWorld&,
                                  std::uint32_t inMap) { visit.InMap(self, window, inMap); },
         [&visit](CSampleRoadPlayer& self, plat::Window& window) { return visit.Away(self, window); });
     RecordingMessageSink boxes;
-    ScopedMessageSink routeBoxes(boxes);
-    testing::internal::CaptureStderr();
-    const int exitCode = road.Run(player, kRoadFrames);
-    const std::string clientErrors = testing::internal::GetCapturedStderr();
-    const std::optional<int> serverExit = server.Wait();
-    const std::string log = server.Log();
-    const std::string context = "the player's trail:\n" + player.trail + "the client's errors:\n" + clientErrors
-        + "the server's log:\n" + log + server.Errors();
+    const SRoadRun run = road.RunCapturing(player, kRoadFrames, boxes);
 
-    EXPECT_EQ(exitCode, kExitNormal) << context;
-    EXPECT_EQ(serverExit, 0) << context;
-    EXPECT_NE(log.find("closing after an injection"), std::string::npos) << context;
+    EXPECT_EQ(run.exitCode, kExitNormal) << run.context;
+    EXPECT_EQ(run.serverExit, 0) << run.context;
+    EXPECT_NE(run.serverLog.find("closing after an injection"), std::string::npos) << run.context;
     const std::vector<std::string> expected = { "the booking refusal's box", "the link closed with the box open",
         "the lost link's notice", "the login window" };
-    EXPECT_EQ(visit.seen, expected) << context;
-    EXPECT_EQ(BlemishesOnTheRoad(boxes, player), "") << context;
+    EXPECT_EQ(visit.seen, expected) << run.context;
+    EXPECT_EQ(BlemishesOnTheRoad(boxes, player), "") << run.context;
 }

@@ -25,6 +25,8 @@
 #include "support/jpegdecode.h"
 #include "support/recordingmessagesink.h"
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,6 +133,9 @@ void CSampleRoadPlayer::OnFrame(plat::Window& window)
             window.Inject(event);
         }
         m_keys.pop_front();
+        return;
+    }
+    if (eachFrame && eachFrame(*this, window)) {
         return;
     }
     if (g_modeMgr.GetModeType() == CModeMgr::kGameMode) {
@@ -336,14 +341,59 @@ bool CSampleRoad::StartServer(const std::filesystem::path& folder, std::string& 
     return true;
 }
 
-int CSampleRoad::Run(CSampleRoadPlayer& player, std::uint32_t maxFrames, plat::WindowBackend backend)
+int CSampleRoad::Run(
+    CSampleRoadPlayer& player, std::uint32_t maxFrames, plat::WindowBackend backend, void (*endProcess)(int exitCode))
 {
     SClientEnvironment environment;
+    environment.endProcess = endProcess;
     environment.windowBackend = backend;
     environment.audioBackend = plat::AudioBackend::Null;
     environment.maxFrames = maxFrames;
     environment.onFrame = [&player](plat::Window& window) { player.OnFrame(window); };
     return RunClient(environment);
+}
+
+SRoadRun CSampleRoad::RunCapturing(CSampleRoadPlayer& player, std::uint32_t maxFrames, RecordingMessageSink& boxes)
+{
+    SRoadRun run;
+    const ScopedMessageSink routeBoxes(boxes);
+    testing::internal::CaptureStderr();
+    run.exitCode = Run(player, maxFrames);
+    run.clientErrors = testing::internal::GetCapturedStderr();
+    run.serverExit = m_server.Wait();
+    run.serverLog = m_server.Log();
+    run.context = "the player's trail:\n" + player.trail + "the client's errors:\n" + run.clientErrors
+        + "the server's log:\n" + run.serverLog + m_server.Errors();
+    return run;
+}
+
+void SSeenOnRoad::Saw(CSampleRoadPlayer& player, const std::string& what)
+{
+    player.Note("sees " + what);
+    seen.push_back(what);
+}
+
+bool SSeenOnRoad::CloseAtTheLoginWindow(CSampleRoadPlayer& player, plat::Window& window)
+{
+    if (!g_WindowMgr || !g_WindowMgr->GetWindow(kLoginWnd)) {
+        return false;
+    }
+    Saw(player, "the login window");
+    player.Note("closes the window");
+    window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
+    return true;
+}
+
+std::string ScenarioHex(std::span<const std::uint8_t> bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const std::uint8_t byte : bytes) {
+        text.push_back(digits[byte >> 4]);
+        text.push_back(digits[byte & 15]);
+    }
+    return text;
 }
 
 std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes, const CSampleRoadPlayer& player)

@@ -19,7 +19,9 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,9 @@ public:
     // Called when the player, having looked at the character list, is about to choose: what a
     // road looks at there. Unset: nothing.
     std::function<void()> atCharacterChoice;
+    // Called in every frame before the screens' steps, wherever the program is (a box that a
+    // map entry opens before its map exists): true when it took the frame. Unset: nothing.
+    std::function<bool(CSampleRoadPlayer& player, plat::Window& window)> eachFrame;
 
 private:
     void NoteOpenWindows();
@@ -98,6 +103,26 @@ private:
     std::set<std::string> m_errorLines;
 };
 
+// What a road's player saw, in order, each also a line of its trail.
+struct SSeenOnRoad {
+    std::vector<std::string> seen;
+
+    void Saw(CSampleRoadPlayer& player, const std::string& what);
+    // Back at the login window, where a road ends: notes it and closes the program's window as
+    // a person would; false while the login window is not open.
+    bool CloseAtTheLoginWindow(CSampleRoadPlayer& player, plat::Window& window);
+};
+
+// A run of the program on a road, its standard error captured, and the server waited for.
+struct SRoadRun {
+    int exitCode = -1;
+    std::string clientErrors;
+    std::optional<int> serverExit;
+    std::string serverLog;
+    // The player's trail, the client's errors and the server's log, for a failure's message.
+    std::string context;
+};
+
 // The sample data set in an install root of its own, the local test server serving its
 // account, and the program run over both.
 class CSampleRoad {
@@ -108,8 +133,13 @@ public:
     bool Prepare(std::string& error, const std::vector<std::filesystem::path>& scenarioLayers = {});
     // The whole program from the install root (made the working folder) with `player`, for at
     // most `maxFrames` frames, its main window on `backend` (the headless one brings the
-    // recording device, which draws nothing); its exit code.
-    int Run(CSampleRoadPlayer& player, std::uint32_t maxFrames, plat::WindowBackend backend = plat::WindowBackend::Sdl);
+    // recording device, which draws nothing); its exit code. With `endProcess` the run ends the
+    // process as the process entry has it end (SClientEnvironment::endProcess).
+    int Run(CSampleRoadPlayer& player, std::uint32_t maxFrames, plat::WindowBackend backend = plat::WindowBackend::Sdl,
+        void (*endProcess)(int exitCode) = nullptr);
+    // Run on SDL's window with standard error captured and the boxes asked for kept in
+    // `boxes`, then the server's end and log.
+    SRoadRun RunCapturing(CSampleRoadPlayer& player, std::uint32_t maxFrames, RecordingMessageSink& boxes);
     // A fresh server on the same scenario, for the program's next start on the same install
     // root and settings: the last server is waited for first (it ends when the client leaves
     // the map), and the new one's files go to a folder of their own. False, with what failed in
@@ -134,6 +164,9 @@ private:
 // and data readers' boxes among them), boxes asked for during play, files that failed to load,
 // texts shown as "NO MSG", and chat lines in the error colour that the player saw.
 std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes, const CSampleRoadPlayer& player);
+
+// Bytes as a scenario of the test server writes them ("hex"): two lower-case digits a byte.
+std::string ScenarioHex(std::span<const std::uint8_t> bytes);
 
 // Where a cell's centre of the sample field lies in the world: attribute cells are half a ground
 // tile of 10 units, counted from the map's centre; the ground is flat at the height given.

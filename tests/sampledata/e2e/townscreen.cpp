@@ -1,10 +1,13 @@
 #include "townscreen.h"
 
+#include "sampleroad.h"
 #include "state/clientstate.h"
 #include "ui/lists/uilistbox.h"
+#include "ui/manager/uimessagebox.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/items/uiitembasewnd.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -145,4 +148,24 @@ int HeldCount(int itemId)
         }
     }
     return count;
+}
+
+std::optional<std::string> ModalBoxText()
+{
+    auto* box = g_WindowMgr ? dynamic_cast<UIMessageBox*>(g_WindowMgr->GetCurrentMsgBox()) : nullptr;
+    if (!box || !g_WindowMgr->IsModalOpen() || g_WindowMgr->GetModalWindow() != box) {
+        return std::nullopt;
+    }
+    return box->GetShownText();
+}
+
+void AnswerModalBox(CSampleRoadPlayer& player, plat::Window& window)
+{
+    UIWindow* box = g_WindowMgr->GetCurrentMsgBox();
+    const std::vector<UIWindow*> buttons = box->Children();
+    const auto ok = std::ranges::find(buttons, UIMessageBox::kOkButton, &UIWindow::GetId);
+    const std::optional<std::array<int, 2>> centre = ok != buttons.end() ? CentreOf(*ok) : std::nullopt;
+    if (centre) {
+        player.Click(window, (*centre)[0], (*centre)[1]);
+    }
 }

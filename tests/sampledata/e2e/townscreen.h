@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 
+class CSampleRoadPlayer;
 class UIWindow;
+namespace plat {
+class Window;
+}
 
 UIWindow* ShownWindow(int windowId);
 std::optional<SScreenRect> ScreenRectOf(const UIWindow* window);
@@ -28,3 +32,7 @@ std::optional<std::array<int, 2>> FirstRowOf(int windowId);
 std::string ListRows(int windowId);
 // The count of an item in the inventory, over all its stacks.
 int HeldCount(int itemId);
+// The text of the message box that runs modally, if one does.
+std::optional<std::string> ModalBoxText();
+// Clicks the OK button of the box that runs modally.
+void AnswerModalBox(CSampleRoadPlayer& player, plat::Window& window);

@@ -4,9 +4,48 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using WmLifecycleTest = WmFixture;
+
+// A test window that also notes its OnDestroy, where windows write what they keep.
+class WmLeavingWindow : public WmTestWindow {
+public:
+    using WmTestWindow::WmTestWindow;
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+// For a process that ends at once: the windows store and go as a removal has them go, each
+// once, while their memory stays until the manager itself goes (run under ASan).
+TEST_F(WmLifecycleTest, LeavingWindowsStoreAndGoOnceAndAreFreedOnlyWithTheManager)
+{
+    auto ending = std::make_unique<UIWindowMgr>();
+    SetUIHost(ending.get());
+    auto* a = new WmLeavingWindow(log, "a");
+    a->Create(100, 100);
+    a->AddChild(new WmLeavingWindow(log, "a1"));
+    auto* b = new WmLeavingWindow(log, "b");
+    b->Create(100, 100);
+    b->SetId(16);
+    ASSERT_TRUE(ending->AddWindow(a));
+    ASSERT_TRUE(ending->AddWindow(b));
+    ending->SetFocusEdit(b);
+    log.clear();
+
+    ending->LeaveAllWindows();
+    EXPECT_EQ(
+        log, (std::vector<std::string> { "a:StoreInfo", "a:OnDestroy", "a1:OnDestroy", "b:StoreInfo", "b:OnDestroy" }));
+    EXPECT_TRUE(ending->Windows().empty());
+    EXPECT_EQ(ending->GetWindow(16), nullptr);
+    EXPECT_EQ(ending->GetFocusEdit(), nullptr);
+
+    log.clear();
+    ending.reset();
+    SetUIHost(&mgr);
+    EXPECT_EQ(log, (std::vector<std::string> { "a:~", "a1:~", "b:~" }));
+}
 
 TEST_F(WmLifecycleTest, QueuedWindowLivesUntilTheNextFlushAndIsDestroyedOnce)
 {
