@@ -57,6 +57,8 @@ public:
     CGameObject* LaunchEmotion(const std::array<float, 3>&, int, std::int32_t) override { return nullptr; }
     std::uint64_t LaunchDummyEffect(const std::array<float, 3>&, int, int, std::int64_t) override { return 0; }
     bool HasPositionPing(std::uint32_t) const override { return false; }
+    bool IsInActorList(std::uint32_t) const override { return false; }
+    void AddReportedId(std::uint32_t) override { }
     bool CanWalkTo(std::int32_t, std::int32_t) const override { return true; }
     bool FindReachableCellToward(std::int32_t, std::int32_t, std::int32_t&, std::int32_t&) const override
     {
