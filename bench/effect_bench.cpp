@@ -123,6 +123,7 @@
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
 #include "actor/pc.h"
+#include "actor/qeneffectbase.h"
 #include "benchactorhost.h"
 #include "characterbenchscene.h"
 #include "effect/classes/orbitquadeffects.h"
@@ -1381,6 +1382,9 @@ void RunAuraTownCpu(benchmark::State& state, bool plainQuads)
             headless.renderer->DrawScene();
             return town.Live();
         });
+        state.counters["live_effects"] = double(town.LiveEffects());
+        state.counters["live_scripted_effects"] = double(CQenEffectBase::LiveCount());
+        state.counters["live_prims"] = double(CEffectPrim::LiveCount());
     }
     CloseHeadlessRenderer(headless.renderer);
 }
@@ -2138,15 +2142,19 @@ void BattlefieldGl(benchmark::State& state)
     {
         BattlefieldScene scene;
         std::size_t liveAt300 = 0;
+        std::size_t scriptedAt300 = 0;
         RunPairedFrames(state, [&](bool withEffects) {
             gl.Frame([&] { scene.Step(withEffects); });
             if (withEffects && scene.Steps() == kBattlefieldSteps / 2) {
                 liveAt300 = scene.LivePrimitives();
+                scriptedAt300 = CQenEffectBase::LiveCount();
             }
             return true;
         });
         state.counters["live_prims_step300"] = double(liveAt300);
         state.counters["live_prims_step600"] = double(scene.LivePrimitives());
+        state.counters["live_scripted_step300"] = double(scriptedAt300);
+        state.counters["live_scripted_step600"] = double(CQenEffectBase::LiveCount());
     }
     g_Renderer = nullptr;
 }

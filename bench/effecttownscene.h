@@ -14,6 +14,7 @@
 #include "effect/support/sceneactor.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -60,6 +61,7 @@ public:
     EffectTownScene& operator=(const EffectTownScene&) = delete;
 
     bool Live() const { return m_mgr.LiveCount() > 0; }
+    std::size_t LiveEffects() const { return m_mgr.LiveCount(); }
 
 protected:
     std::array<float, 3> Place() { return { m_offset(m_random), 0, m_offset(m_random) }; }

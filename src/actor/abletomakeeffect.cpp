@@ -105,7 +105,7 @@ CQenEffectBase* CAbleToMakeEffect::LaunchEffect(int effectId, float x, float y, 
     IActorHost* host = ActorHost();
     CWorld* world = host ? host->World() : nullptr;
     const SActorEffectHooks& hooks = ActorEffectHooks();
-    if (!world || !hooks.createScripted) {
+    if (!world || !hooks.createScripted || CQenEffectBase::LiveCount() >= CQenEffectBase::kMaxLive) {
         return nullptr;
     }
     std::unique_ptr<CQenEffectBase> made = hooks.createScripted(effectId);

@@ -28,7 +28,8 @@ public:
     // Launches a scripted effect on this object with an offset that turns by `angle` whole
     // degrees about the vertical axis; the world owns it and the object lists it last. Null
     // for an id outside 0..60000 (127 excepted, which also sets loopEffect127), for effect
-    // 166 while effectGate is 0, and when no scripted effect can be made.
+    // 166 while effectGate is 0, while CQenEffectBase::kMaxLive scripted effects live, and when
+    // no scripted effect can be made.
     CQenEffectBase* LaunchEffect(int effectId, float x = 0, float y = 0, float z = 0, float angle = 0);
     // Effect 911 (the ring-wave cast) on this object.
     CQenEffectBase* LaunchEffect911();

@@ -5,6 +5,7 @@
 
 CQenEffectBase::~CQenEffectBase()
 {
+    --s_liveCount;
     if (CGameObject* owner = FindWorldObject(m_ownerId)) {
         m_ownerId = 0;
         owner->SendMsg(this, AMSG_EFFECT_DETACH, 0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "actor/renderobject.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 class CAbleToMakeEffect;
@@ -15,8 +16,18 @@ class CAbleToMakeEffect;
 // which then forget it. Owned by the world's object list; main thread only.
 class CQenEffectBase : public CRenderObject {
 public:
-    CQenEffectBase() = default;
+    // The most scripted effects alive at once: a launch past it is refused. The busiest scenes
+    // show a few hundred (a battlefield of spells keeps about 200), while statuses a server sets
+    // on actor after actor would otherwise start effects until the memory and the frame time run
+    // out.
+    static constexpr std::size_t kMaxLive = 1024;
+
+    CQenEffectBase() { ++s_liveCount; }
     ~CQenEffectBase() override;
+    CQenEffectBase(const CQenEffectBase&) = delete;
+    CQenEffectBase& operator=(const CQenEffectBase&) = delete;
+
+    static std::size_t LiveCount() { return s_liveCount; }
 
     // Links the effect to its owner with an id and an offset; the effect code adds its own
     // start-up after calling this.
@@ -37,4 +48,5 @@ private:
     std::uint64_t m_ownerId = 0;
     std::array<float, 3> m_offset {};
     bool m_forceRender = false;
+    static inline std::size_t s_liveCount = 0;
 };

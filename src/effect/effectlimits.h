@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The caps of the effect code, in one place: record counts of a primitive, the kind range and
 // the bounds applied to values recipes and data hand in.
 
@@ -13,6 +15,12 @@ constexpr int kPrimQuadLimit = kPrimTriangleCount - 2;
 // Part records carry 21 float parameters and 22 bytes.
 constexpr int kPrimPartParams = 21;
 constexpr int kPrimPartBytes = 22;
+
+// Primitives alive at once in the world: a launch past this is refused, as one without a world
+// is (the effect shows fewer parts). The heaviest scenes the effects make hold well under it (a
+// battlefield of spells keeps about 2,300 at its busiest), while statuses a server sets on actor
+// after actor would otherwise launch primitives until the memory and the frame time run out.
+constexpr std::size_t kMaxLivePrimitives = 3072;
 
 // Texture slots a recipe may fill one by one.
 constexpr int kPrimTextureSlots = 64;

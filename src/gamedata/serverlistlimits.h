@@ -57,6 +57,12 @@ inline constexpr std::size_t kMaxFriends = 200;
 // cart and the storage (a few hundred). A stack of a new index past the bound is refused.
 inline constexpr std::size_t kMaxItemListEntries = 1000;
 
+// Actors of the map (players, monsters, non-player characters, companions, shops): the server
+// names only those in sight, and a crowded town shows a few hundred (a siege perhaps two
+// thousand). A further new actor is refused until one leaves; each carries its statuses'
+// effects, its gauges and its emblem, and each logic step walks them all.
+inline constexpr std::size_t kMaxMapActors = 2048;
+
 // Names of the whisper block list a server sends, each shown as a chat line in one frame (a real
 // list holds a few dozen, and the chat window keeps 240 lines). The names past the bound are not
 // shown.

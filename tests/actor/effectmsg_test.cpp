@@ -3,6 +3,7 @@
 #include "actor/actormsg.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -28,6 +29,24 @@ TEST_F(EffectMsgTest, LaunchRefusalsHistoryAndList)
 
     SetActorEffectHooks({});
     EXPECT_EQ(actor->LaunchEffect(5), nullptr); // no scripted effects exist
+}
+
+// A server that sets status after status must not grow the scripted effects without end.
+TEST_F(EffectMsgTest, LaunchesAreRefusedWhileTheMostEffectsAreAlive)
+{
+    auto* actor = AddActor();
+    std::size_t launched = 0;
+    while (launched <= CQenEffectBase::kMaxLive && actor->LaunchEffect(1)) {
+        ++launched;
+    }
+    EXPECT_EQ(CQenEffectBase::LiveCount(), CQenEffectBase::kMaxLive);
+    EXPECT_EQ(made.size(), launched);
+    EXPECT_EQ(actor->m_effects.size(), launched);
+
+    m_world->RemoveObject(made.back());
+    CQenEffectBase* effect = actor->LaunchEffect(2);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetEffectId(), 2);
 }
 
 TEST_F(EffectMsgTest, OffsetTurnsByTheAngle)

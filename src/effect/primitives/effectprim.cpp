@@ -6,19 +6,30 @@
 
 #include <algorithm>
 
-CEffectPrim::CEffectPrim()
+const SPrimTriangle& FreshPrimTriangle()
 {
-    ++s_liveCount;
-    // Kinds that name no blend pair still queue into the custom-blend list, which applies the
-    // record's pair: plain alpha blending rather than whatever the last draw left.
-    for (auto& triangle : m_triangles) {
+    static const SPrimTriangle fresh = [] {
+        SPrimTriangle triangle {};
         for (auto& vertex : triangle.vertex) {
             vertex.diffuse = 0;
             vertex.specular = 0xFF000000;
         }
         triangle.srcBlend = 5;
         triangle.destBlend = 6;
-    }
+        return triangle;
+    }();
+    return fresh;
+}
+
+const SPrimInstance& FreshPrimInstance()
+{
+    static const SPrimInstance fresh {};
+    return fresh;
+}
+
+CEffectPrim::CEffectPrim()
+{
+    ++s_liveCount;
 }
 
 CEffectPrim::~CEffectPrim()

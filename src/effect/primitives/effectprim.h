@@ -7,6 +7,7 @@
 #include "actor/renderobject.h"
 #include "effect/effectlimits.h"
 #include "effect/primitives/primmaster.h"
+#include "effect/primitives/primrecords.h"
 
 #include <array>
 #include <cstdint>
@@ -61,17 +62,27 @@ struct SPrimInstance {
 
 using SPrimTriangle = STriangle;
 
-// Hands out the triangle records of one drawing in order: null once all are used, so no draw
-// writes past them whatever its recipe asks.
+// A triangle record as it is made: kinds that name no blend pair still queue into the
+// custom-blend list, which applies the record's pair, so plain alpha blending rather than
+// whatever the last draw left.
+const SPrimTriangle& FreshPrimTriangle();
+// An instance record as it is made: all zero.
+const SPrimInstance& FreshPrimInstance();
+
+// Hands out the triangle records of one drawing in order: null once kPrimTriangleCount are used,
+// so no draw writes past them whatever its recipe asks.
 class SPrimTriangleCursor {
 public:
-    explicit SPrimTriangleCursor(std::array<SPrimTriangle, kPrimTriangleCount>& records) : m_records(records) { }
     SPrimTriangle* Next() { return m_used < kPrimTriangleCount ? &m_records[std::size_t(m_used++)] : nullptr; }
     int Used() const { return m_used; }
     void Rewind(int used = 0) { m_used = used; }
+    // Record `index` (0 to kPrimTriangleCount - 1); a reusing kind queues the last drawing's
+    // records again.
+    const SPrimTriangle& Record(int index) const { return m_records[std::size_t(index)]; }
+    SPrimTriangle& Record(int index) { return m_records[std::size_t(index)]; }
 
 private:
-    std::array<SPrimTriangle, kPrimTriangleCount>& m_records;
+    CPrimRecords<SPrimTriangle, kPrimTriangleCount, FreshPrimTriangle> m_records;
     int m_used = 0;
 };
 
@@ -106,10 +117,10 @@ struct SPrimLaunchRequest {
 // master launches it, sets its fields and lists it; the world's object list owns it and deletes
 // it when OnProcess returns false. Main thread only.
 //
-// The 512 triangle records are inline and the renderer keeps pointers into them until
-// DrawScene, so a primitive is neither copied nor moved, and it may only be deleted while the
-// renderer's lists hold none of its records: inside the world's step walk (after the last
-// DrawScene and before this frame's Render), or after ResetLists.
+// The renderer keeps pointers into the triangle records until DrawScene, so a primitive is
+// neither copied nor moved, and it may only be deleted while the renderer's lists hold none of
+// its records: inside the world's step walk (after the last DrawScene and before this frame's
+// Render), or after ResetLists.
 //
 // m_scale, m_renderFlags and m_frameDelay below hide CRenderObject's fields of the same names
 // (sprite scale, drawing-effect bits, 24-ms frame delay); primitive code reaches the base's
@@ -223,7 +234,7 @@ public:
     IPrimMaster* Master() const { return m_master; }
     SPrimTriangleCursor& Triangles() { return m_cursor; }
     // The records of this frame's drawing, for tests.
-    const SPrimTriangle& Triangle(int index) const { return m_triangles.at(std::size_t(index)); }
+    const SPrimTriangle& Triangle(int index) const { return m_cursor.Record(index); }
     int TrianglesUsed() const { return m_cursor.Used(); }
 
     // Fields, in declaration order of the design; "per kind" fields get their roles from the
@@ -323,7 +334,7 @@ public:
     std::array<float, 3> m_vecSpeed {};
     SPrimQuad m_quad;
     std::array<SPrimPart, kPrimPartCount> m_part {};
-    std::array<SPrimInstance, kPrimInstanceCount> m_instances {};
+    CPrimRecords<SPrimInstance, kPrimInstanceCount, FreshPrimInstance> m_instances;
     // The magic circle's ground texture (kind 112), held from its first draw for the
     // primitive's life.
     CTextureUse m_groundTexture;
@@ -378,8 +389,7 @@ private:
 
     IPrimMaster* m_master = nullptr;
     std::vector<CTextureUse> m_textures;
-    std::array<SPrimTriangle, kPrimTriangleCount> m_triangles {};
-    SPrimTriangleCursor m_cursor { m_triangles };
+    SPrimTriangleCursor m_cursor;
     // What the last drawing of a reusing kind read; empty after any other drawing or none.
     std::optional<SDrawInputs> m_lastDrawInputs;
     std::array<std::optional<SPrimLaunchRequest>, kPrimPartCount> m_launches {};

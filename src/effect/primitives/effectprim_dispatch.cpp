@@ -77,7 +77,7 @@ void CEffectPrim::RequeueRecords(int used)
 {
     m_cursor.Rewind(used);
     for (int i = 0; i < used; ++i) {
-        Queue(m_triangles[std::size_t(i)]);
+        Queue(m_cursor.Record(i));
     }
 }
 

@@ -54,14 +54,10 @@ void CQenEffect::ForgetFailedClips()
     FailedClipNames().clear();
 }
 
-CQenEffect::CQenEffect()
-{
-    ++s_liveCount;
-}
+CQenEffect::CQenEffect() = default;
 
 CQenEffect::~CQenEffect()
 {
-    --s_liveCount;
     DetachPrimitives();
     ReleaseClip();
 }
@@ -123,6 +119,7 @@ void CQenEffect::LoadStrClip(const std::string& name)
     m_strRes = res;
     m_strClip = &res->File();
     m_strLayersToFinish = LayersToFinish(*m_strClip);
+    MakeLayerSlots();
 }
 
 CAbleToMakeEffect* CQenEffect::Master() const
@@ -160,7 +157,7 @@ CEffectPrim* CQenEffect::LaunchEffectPrim(int kind, float dx, float dy, float dz
 {
     IActorHost* host = ActorHost();
     CWorld* world = host ? host->World() : nullptr;
-    if (!world) {
+    if (!world || CEffectPrim::LiveCount() >= kMaxLivePrimitives) {
         return nullptr;
     }
     auto made = std::make_unique<CEffectPrim>();

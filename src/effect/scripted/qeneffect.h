@@ -36,8 +36,6 @@ public:
     // Message 44 caps the level at this.
     static constexpr int kMaxLevel = 50;
 
-    // Scripted effects that exist now, for the launch log's leak check.
-    static std::size_t LiveCount() { return s_liveCount; }
     // Clip names that failed to load are not asked for again for the rest of the process;
     // this forgets them, for a new install root whose files may hold them (tests).
     static void ForgetFailedClips();
@@ -63,7 +61,7 @@ public:
     CAbleToMakeEffect* Master() const;
 
     // A new primitive of a kind at an offset from the effect, listed here and in the world, and
-    // made m_curPrim; null (nothing made) without a world.
+    // made m_curPrim; null (nothing made) without a world and while kMaxLivePrimitives live.
     CEffectPrim* LaunchEffectPrim(int kind, float dx, float dy, float dz);
     // Loads and holds a clip by name. A name that failed once this run is not asked again; a
     // failed load keeps the clip held, a good one releases it first.
@@ -110,11 +108,14 @@ public:
     std::vector<CEffectPrim*> m_primList;
     CEZeffectRes* m_strRes = nullptr;
     const SStrFile* m_strClip = nullptr;
-    std::array<SStrLayerState, kStrLayerSlots> m_layerState {};
+    // The playback state, shown flag and key of each layer, for as many layers as the clips
+    // loaded so far hold (at most kStrLayerSlots): most effects play no clip, and a slot for
+    // every possible layer weighed 16 KB an effect.
+    std::vector<SStrLayerState> m_layerState;
     int m_strLayersDone = 0;
     int m_strLayersToFinish = 0;
-    std::array<std::uint8_t, kStrLayerSlots> m_layerShown {};
-    std::array<int, kStrLayerSlots> m_layerKey {};
+    std::vector<std::uint8_t> m_layerShown;
+    std::vector<int> m_layerKey;
     int m_strPlayCount = 0;
     int m_strRepeatMax = 0;
     CEffectPrim* m_curPrim = nullptr;
@@ -141,7 +142,8 @@ private:
     // One layer's quad; needs a renderer and a clip resource.
     void DrawLayer(const SMasterOnScreen& master, int layer, const SStrLayerState& state);
     static int LayersToFinish(const SStrFile& clip);
-    static inline std::size_t s_liveCount = 0;
+    // Gives every layer of the clip its slots.
+    void MakeLayerSlots();
 };
 
 // A point as a row vector times the matrix's rotation rows, plus its translation.

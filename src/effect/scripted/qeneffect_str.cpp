@@ -37,6 +37,16 @@ void CQenEffect::RestartStrLayer()
     std::fill_n(m_layerKey.begin(), LayerCount(*m_strClip), 0);
 }
 
+void CQenEffect::MakeLayerSlots()
+{
+    const auto layers = std::size_t(LayerCount(*m_strClip));
+    if (m_layerState.size() < layers) {
+        m_layerState.resize(layers);
+        m_layerShown.resize(layers);
+        m_layerKey.resize(layers);
+    }
+}
+
 int CQenEffect::LayersToFinish(const SStrFile& clip)
 {
     return StrLayersToFinish(clip);

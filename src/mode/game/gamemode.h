@@ -263,6 +263,8 @@ public:
     void OnRecvActorStandingV6(const CPacketView& packet);
     void OnRecvActorStandingV7(const CPacketView& packet);
     void OnRecvActorStandingV8(const CPacketView& packet);
+    // Whether a new actor may join the world: fewer than kMaxMapActors are in it.
+    bool HasRoomForActor() const;
     void ProcessActorWalking(const SLateAppearance& appearance);
     void ProcessActorSpawned(const SLateAppearance& appearance);
     void ProcessActorStanding(const SLateAppearance& appearance);

@@ -1,6 +1,7 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/gameactor.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/actorfactory.h"
 #include "mode/game/gamemode.h"
 #include "mode/packets/appearlayout.h"
@@ -553,6 +554,9 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
             MoveMinimapMarks(id, moving.toX, moving.toY);
         }
     } else {
+        if (!HasRoomForActor()) {
+            return;
+        }
         const SActorFactory& factory = ActorFactory();
         std::unique_ptr<CGameActor> made;
         if (npc && factory.createNpc) {
@@ -626,4 +630,9 @@ void CGameMode::MoveMinimapMarks(std::uint32_t id, std::int32_t x, std::int32_t 
             it->second.y = y;
         }
     }
+}
+
+bool CGameMode::HasRoomForActor() const
+{
+    return m_world && m_world->Actors().size() < kMaxMapActors;
 }

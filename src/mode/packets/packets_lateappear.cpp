@@ -372,6 +372,9 @@ void CGameMode::ApplyLateAppearance(const SLateAppearance& a)
         const int message = walking ? AMSG_PLACE_MOVING2 : player ? AMSG_PC_PLACE : AMSG_PLACE;
         send(*actor, message, 0);
     } else {
+        if (!HasRoomForActor()) {
+            return;
+        }
         const SActorFactory& factory = ActorFactory();
         std::unique_ptr<CGameActor> made;
         if (player && factory.createPc) {

@@ -243,6 +243,9 @@ void CGameMode::OnRecvShopActor(const CPacketView& packet, bool extended)
     if (actor) {
         actor->SendMsg(nullptr, AMSG_PC_PLACE, ToArg(&record), 0, 0, 0);
     } else {
+        if (!HasRoomForActor()) {
+            return;
+        }
         const SActorFactory& factory = ActorFactory();
         std::unique_ptr<CGameActor> made = factory.createPc ? factory.createPc() : nullptr;
         if (!made) {

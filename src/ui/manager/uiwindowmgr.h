@@ -137,6 +137,9 @@ public:
     // The most windows of one id made anew on every request (a monster's information, an input
     // box of a skill) that are open at once: a server may ask for them without end.
     static constexpr std::size_t kMaxWindowsOfOneId = 8;
+    // The most whisper windows (one per partner) open at once: a server may whisper from new
+    // names without end, and each window cascades a little further over the screen.
+    static constexpr std::size_t kMaxWhisperWnds = 10;
 
     void PushFocusHistory(int windowId);
     const std::list<int>& History() const { return m_history; }
@@ -396,7 +399,9 @@ public:
     // whisper windows by message type; 1 only when type 14 made a whisper window.
     std::intptr_t SendMsg(
         int message, std::string_view text, std::uint32_t color, std::intptr_t value1, std::intptr_t value2) override;
-    // Type 14 with a label and a second text (either may be null).
+    // Type 14 with a label and a second text (either may be null). Refused (0) while
+    // kMaxWhisperWnds are open: a whisper from a further partner then shows in the chat window,
+    // as it does with the whisper-window option off.
     int OpenWhisperWnd(std::string_view name, const char* label, const char* secondText) override;
     // A whisper arrived; 1 when a whisper window took the text.
     int OnWhisperReceived(std::string_view name, std::string_view text, std::intptr_t value, int senderId);

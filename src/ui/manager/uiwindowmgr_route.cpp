@@ -150,6 +150,9 @@ int UIWindowMgr::OpenWhisperWnd(std::string_view name, const char* label, const 
     if (m_whisperWnds.find(name) != m_whisperWnds.end()) {
         return 0;
     }
+    if (m_whisperWnds.size() >= kMaxWhisperWnds) {
+        return 0;
+    }
     UIWindow* window = MakeWhisperWnd();
     if (!window) {
         return 0;

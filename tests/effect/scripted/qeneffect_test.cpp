@@ -12,6 +12,7 @@
 #include "world/worldobjectfactory.h"
 
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -209,6 +210,25 @@ TEST_F(QenEffectTest, NoWorldLaunchesNoPrimitive)
     EXPECT_EQ(effect->LaunchEffectPrim(17, 0, 0, 0), nullptr);
     EXPECT_TRUE(effect->m_primList.empty());
     m_host.world = m_world.get();
+}
+
+TEST_F(QenEffectTest, PrimitivesAreRefusedWhileTheMostAreAlive)
+{
+    CQenEffect* effect = Launch(5);
+    std::size_t launched = 0;
+    while (launched <= kMaxLivePrimitives && effect->LaunchEffectPrim(17, 0, 0, 0)) {
+        ++launched;
+    }
+    EXPECT_EQ(CEffectPrim::LiveCount(), kMaxLivePrimitives);
+    EXPECT_EQ(effect->m_primList.size(), launched);
+    CEffectPrim* last = effect->m_curPrim;
+    ASSERT_NE(last, nullptr);
+
+    m_world->RemoveObject(last);
+    CEffectPrim* again = effect->LaunchEffectPrim(18, 0, 0, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_kind, 18);
+    EXPECT_EQ(effect->m_primList.back(), again);
 }
 
 TEST_F(QenEffectTest, AnObjectAppendedDuringTheStepWalkIsSteppedInTheSameWalk)

@@ -1,6 +1,7 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actorworldpacketfixture.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/actorfactory.h"
 #include "mode/game/actorstephooks.h"
 #include "mode/game/gamemodehooks.h"
@@ -634,6 +635,34 @@ TEST_F(AppearPacketsTest, ActorsEnteringMovingAndLeavingLeaveNothingBehind)
     }
     EXPECT_EQ(ActorCount(), before);
     EXPECT_EQ(CAppearTestActor::live, 0);
+}
+
+// A server that names actor after actor must not fill the memory: past the bound a new actor
+// is refused until one leaves, while the actors in the world still follow their packets.
+TEST_F(AppearPacketsTest, ANewActorIsRefusedWhileTheWorldHoldsTheMostActors)
+{
+    const SAppearEra& era = kAppearEras[0];
+    std::uint32_t nextId = kAppearId;
+    while (ActorCount() < kMaxMapActors) {
+        const std::size_t before = ActorCount();
+        Send(AppearEraPacket(era, nextId++, 1000, 0));
+        ASSERT_EQ(ActorCount(), before + 1);
+    }
+    const std::uint32_t refusedId = nextId;
+    Send(AppearEraPacket(era, refusedId, 1000, 0));
+    EXPECT_EQ(ActorCount(), kMaxMapActors);
+    EXPECT_EQ(Find(refusedId), nullptr);
+
+    CAppearTestActor* known = Find(kAppearId);
+    ASSERT_NE(known, nullptr);
+    Send(AppearEraPacket(era, kAppearId, 1000, 0));
+    ASSERT_EQ(known->calls.size(), 2u);
+    EXPECT_EQ(known->calls[1].message, era.updateMsg);
+
+    EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+    Send(AppearEraPacket(era, refusedId, 1000, 0));
+    EXPECT_NE(Find(refusedId), nullptr);
+    EXPECT_EQ(ActorCount(), kMaxMapActors);
 }
 
 } // namespace

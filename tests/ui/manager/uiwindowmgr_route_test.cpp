@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -276,6 +277,28 @@ TEST_F(WmRouteTest, ArrivingWhispersFollowTheMessengerOptions)
     EXPECT_EQ(mgr.OnWhisperReceived("Pal", "again", 0, 42), 1);
     g_clientState.SetCharName("Pal");
     EXPECT_EQ(mgr.OnWhisperReceived("Pal", "self", 0, 42), 0);
+}
+
+// Whispers from ever new names must not open windows without end: past the bound a new
+// partner's whisper is left to the chat window (0), a known partner's window still takes it.
+TEST_F(WmRouteTest, AWhisperFromANewPartnerOpensNoWindowWhileTheMostAreOpen)
+{
+    Made(1);
+    g_clientState.m_isShowWhisperWnd = 1;
+    for (std::size_t i = 0; i < UIWindowMgr::kMaxWhisperWnds; ++i) {
+        ASSERT_EQ(mgr.OnWhisperReceived("Pal" + std::to_string(i), "hi", 0, 42), 1);
+    }
+    EXPECT_EQ(mgr.OnWhisperReceived("Late", "hi", 0, 42), 0);
+    EXPECT_EQ(mgr.GetWhisperWnd("Late"), nullptr);
+    EXPECT_EQ(mgr.OpenWhisperWnd("Late", nullptr, nullptr), 0);
+    log.clear();
+    EXPECT_EQ(mgr.OnWhisperReceived("Pal0", "again", 0, 42), 1);
+    EXPECT_EQ(log.back(), Whisper("Pal0")->Name() + ":msg37(again,000000,2)");
+
+    mgr.DisposeWindow(Whisper("Pal0"));
+    EXPECT_EQ(mgr.OnWhisperReceived("Late", "hi", 0, 42), 1);
+    EXPECT_NE(mgr.GetWhisperWnd("Late"), nullptr);
+    g_clientState.m_isShowWhisperWnd = 0;
 }
 
 TEST_F(WmRouteTest, AStrangerWhoseNameResemblesAFriendsIsPointedOutInYellow)
