@@ -25,7 +25,7 @@ inline unsigned long WholeModeFuzzSetting(const char* name, unsigned long fallba
 
 // The map-server moves: they connect to the address the packet names, and a made-up address is
 // no peer of a test.
-constexpr std::uint16_t kServerMoveIds[] = { 0x0092, 0x0AC7 };
+constexpr std::uint16_t kServerMoveIds[] = { 0x0092, 0x0A4C, 0x0AC7 };
 
 // The ids with a handler, less the map-server moves.
 inline std::vector<std::uint16_t> WholeModeFuzzIds(const CGamePacketPump& pump)

@@ -17,15 +17,13 @@
 // machine.
 #include "app/client.h"
 #include "mode/gamemodeflood.h"
-#include "net/network.h"
-#include "net/qenconnection.h"
 #include "platform/quitsignal.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/content/roullettemgr.h"
 #include "windows/items/uiitemshopwnd.h"
 
+#include "floodmemory.h"
 #include "sampleroad.h"
-#include "support/heapinuse.h"
 #include "support/recordingmessagesink.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +36,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -120,32 +117,6 @@ bool WriteFloodScenario(const std::filesystem::path& path, const SVariableMapIds
     return bool(file);
 }
 
-// The memory the process holds: its resident pages, and the heap's bytes in use less the
-// received bytes' queue (the resident figure leaves out what the allocator hands out again from
-// pages it already holds).
-struct SMemory {
-    std::size_t resident = 0;
-    std::size_t heap = 0;
-};
-
-SMemory MemoryNow()
-{
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    std::size_t resident = 0;
-    statm >> pages >> resident;
-    // The receive queue's storage holds the flood itself while it waits unread: what the
-    // program adds is the rest.
-    const std::size_t queued = InstanceCQenConnection().ReceiveQueue().GetCapacity();
-    const std::size_t heap = HeapInUse();
-    return { resident * std::size_t(sysconf(_SC_PAGESIZE)), heap > queued ? heap - queued : 0 };
-}
-
-std::size_t Added(std::size_t peak, std::size_t before)
-{
-    return peak > before ? peak - before : 0;
-}
-
 // The clock's time in milliseconds: the main thread's CPU time or the monotonic wall time.
 double ClockMs(clockid_t clock)
 {
@@ -166,9 +137,9 @@ double WallMs()
 // In the map: notes the memory of the frame before the flood arrives, the longest frames while
 // it is taken, and sends SIGTERM a few frames after its last packet.
 struct SFloodVisit {
-    SMemory before;
-    SMemory last;
-    SMemory peak;
+    SFloodMemory before;
+    SFloodMemory last;
+    SFloodMemory peak;
     bool arrived = false;
     // The frame in the map that took the last packet.
     std::uint32_t takenAt = 0;
@@ -183,7 +154,7 @@ struct SFloodVisit {
     {
         const double cpu = ThreadCpuMs();
         const double wall = WallMs();
-        const SMemory memory = MemoryNow();
+        const SFloodMemory memory = FloodMemoryNow();
         const bool timed = inMap > 0;
         const double frameCpu = cpu - lastCpuMs;
         const double frameWall = wall - lastWallMs;
@@ -256,8 +227,8 @@ TEST(LongListsEndToEnd, TheLongestListsAndNoticeStreamsStayWithinMemoryFrameAndC
     ASSERT_NE(visit.takenAt, 0u) << context;
     ASSERT_TRUE(visit.signalledAtMs.has_value()) << context;
 
-    const std::size_t addedResident = Added(visit.peak.resident, visit.before.resident);
-    const std::size_t addedHeap = Added(visit.peak.heap, visit.before.heap);
+    const std::size_t addedResident = FloodAdded(visit.peak.resident, visit.before.resident);
+    const std::size_t addedHeap = FloodAdded(visit.peak.heap, visit.before.heap);
     const double closeMs = closedAtMs - *visit.signalledAtMs;
     std::printf("%zu ids taken and %zu dropped at %zu bytes; memory added %.1f MB resident, %.1f MB of heap in "
                 "use; longest frame %.1f ms of the main thread (%.1f ms before the flood), %.1f ms of wall time; "

@@ -101,7 +101,7 @@ std::string SampleRoadScenario(const SSampleManifest& manifest)
 // The Korean service's built-in connection, which the set's configuration selects: the
 // client asks these fixed loopback ports, the one-time-password port at random among three.
 const std::vector<std::string> kSampleRoadPorts = { "--account-port", "6900", "--char-port", "6901", "--map-port",
-    "6902", "--otp-port", "6951,6952,6953", "--timeout", "240" };
+    "6902", "--otp-port", "6951,6952,6953" };
 // How long the server may take to listen: Python's start on a machine busy with other roads.
 constexpr int kServerStartMs = 30000;
 // The web service's port is the data set's own: any free one at the first start, the same for
@@ -324,6 +324,7 @@ bool CSampleRoad::StartServer(const std::filesystem::path& folder, std::string& 
 {
     std::filesystem::create_directories(folder);
     std::vector<std::string> serverArgs = kSampleRoadPorts;
+    serverArgs.insert(serverArgs.end(), { "--timeout", std::to_string(m_serverDeadlineS) });
     for (const std::filesystem::path& layer : m_scenarioLayers) {
         serverArgs.insert(serverArgs.end(), { "--scenario", layer.string() });
     }

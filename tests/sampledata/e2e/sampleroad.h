@@ -145,6 +145,9 @@ public:
     // the map), and the new one's files go to a folder of their own. False, with what failed in
     // `error`, when it could not be started.
     bool ServeAgain(std::string& error);
+    // The seconds after which the server gives up on the road (its default suits a road that
+    // logs in and looks around); set before Prepare.
+    void SetServerDeadline(int seconds) { m_serverDeadlineS = seconds; }
 
     TestServerProcess& Server() { return m_server; }
     const SSampleManifest& Manifest() const { return m_manifest; }
@@ -158,6 +161,7 @@ private:
     TestServerProcess m_server;
     std::vector<std::filesystem::path> m_scenarioLayers;
     int m_serverRuns = 0;
+    int m_serverDeadlineS = 240;
 };
 
 // What a new user should never meet on the road, one line each: message boxes (script errors
