@@ -5,11 +5,9 @@
 #include "effect/effect.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
-
-#include <cxxabi.h>
+#include "nlib/typename.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -38,16 +36,6 @@ bool AsksForceRender(int effectId)
     bool force = false;
     CLuaBridge* lua = MainLuaBridge();
     return lua && lua->Call("IsForceRenderEffect", "d>b", effectId, &force) && force;
-}
-
-// The class of an effect as the launch log names it.
-std::string ClassNameOf(const CEffect& effect)
-{
-    const char* mangled = typeid(effect).name();
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
 } // namespace
@@ -143,7 +131,7 @@ CEffect* CEffectMgr::CreateEffect(
     AddEffect(effect);
     effect->m_isForceRender = AsksForceRender(effectId);
     if (g_effectLaunchLog.IsEnabled()) {
-        g_effectLaunchLog.Add("registry " + std::to_string(effectId) + " " + ClassNameOf(*effect));
+        g_effectLaunchLog.Add("registry " + std::to_string(effectId) + " " + TypeName(typeid(*effect)));
     }
     return effect;
 }

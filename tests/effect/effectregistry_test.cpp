@@ -3,12 +3,10 @@
 // its ids or for none.
 #include "effect/effect.h"
 #include "effect/effectmgr.h"
+#include "nlib/typename.h"
 
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -111,15 +109,6 @@ std::vector<int> ParseIds(const std::string& text)
     return ids;
 }
 
-std::string ClassName(const CEffect& effect)
-{
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(effect).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(effect).name();
-    std::free(demangled);
-    return name;
-}
-
 TEST(EffectRegistryTableTest, EveryIdOfTheTableIsMadeByTheClassOfItsRow)
 {
     std::map<int, std::string> classOfId;
@@ -139,7 +128,7 @@ TEST(EffectRegistryTableTest, EveryIdOfTheTableIsMadeByTheClassOfItsRow)
         ASSERT_NE(listed, classOfId.end()) << "registered but in no row";
         const std::unique_ptr<CEffect> made = row.create();
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(ClassName(*made), listed->second);
+        EXPECT_EQ(TypeName(typeid(*made)), listed->second);
         ++registeredOfClass[listed->second];
     }
     for (const SClassIds& row : kRegistryTable) {

@@ -16,6 +16,7 @@
 #include "mode/randommappackets.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
+#include "nlib/typename.h"
 #include "platform/clock.h"
 #include "platform/inputevent.h"
 #include "platform/virtualkey.h"
@@ -35,8 +36,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cxxabi.h>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -78,45 +77,42 @@ std::vector<std::uint16_t> FloodIds(const CGamePacketPump& pump)
     return ids;
 }
 
-// The window's class, for the report of windows without an id.
-std::string ClassName(const UIWindow& window)
-{
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(window).name(), nullptr, nullptr, &status);
-    std::string text = name ? name : typeid(window).name();
-    std::free(name);
-    return text;
-}
-
-// The windows without an id (those an actor carries), by class and size.
-std::string IdlessWindows()
+// The open windows by `keyOf` (a window without a key is left out): each key open at least
+// `least` times, as " key xcount".
+template <typename KeyOf> std::string TallyWindows(KeyOf keyOf, int least)
 {
     std::map<std::string, int> open;
     for (const UIWindow* window : g_WindowMgr->Windows()) {
-        if (window->GetId() == UIWindow::kDefaultId) {
-            ++open[ClassName(*window) + " " + std::to_string(window->GetWidth()) + "x" + std::to_string(window->GetHeight())];
+        if (const std::optional<std::string> key = keyOf(*window)) {
+            ++open[*key];
         }
     }
     std::string text;
-    for (const auto& [name, count] : open) {
-        text += " " + name + " x" + std::to_string(count);
+    for (const auto& [key, count] : open) {
+        if (count >= least) {
+            text += " " + key + " x" + std::to_string(count);
+        }
     }
     return text;
 }
 
 std::string WindowsOpenMoreThanOnce()
 {
-    std::map<int, int> open;
-    for (const UIWindow* window : g_WindowMgr->Windows()) {
-        ++open[window->GetId()];
-    }
-    std::string text;
-    for (const auto& [id, count] : open) {
-        if (count > 1) {
-            text += " " + std::to_string(id) + " x" + std::to_string(count);
-        }
-    }
-    return text;
+    return TallyWindows([](const UIWindow& window) { return std::optional(std::to_string(window.GetId())); }, 2);
+}
+
+// The windows without an id (those an actor carries), by class and size.
+std::string IdlessWindows()
+{
+    return TallyWindows(
+        [](const UIWindow& window) -> std::optional<std::string> {
+            if (window.GetId() != UIWindow::kDefaultId) {
+                return std::nullopt;
+            }
+            return TypeName(typeid(window)) + " " + std::to_string(window.GetWidth()) + "x"
+                + std::to_string(window.GetHeight());
+        },
+        1);
 }
 
 // In the map: the tip box closed, the flood sent batch by batch, each box answered, then a
@@ -251,7 +247,7 @@ struct SRandomFlood {
             from = world.Player()->Position();
         }
         if (const UIWindow* top = RootAt(g_WindowMgr->GetScreenWidth() / 2, g_WindowMgr->GetScreenHeight() / 2)) {
-            overCharacter = ClassName(*top) + " (window " + std::to_string(top->GetId()) + ")";
+            overCharacter = TypeName(typeid(*top)) + " (window " + std::to_string(top->GetId()) + ")";
         }
         clicked = FreeGround();
         if (!clicked) {
