@@ -155,6 +155,9 @@ public:
     void SetTextures(const std::vector<CTexture*>& textures);
     void SetTexture(int slot, CTexture* texture);
     CTexture* TextureAt(int slot) const;
+    // Whether the slot is one of the m_frameCount slots; it may hold no texture, and a quad
+    // drawn from it is then untextured.
+    bool HasTextureSlot(int slot) const { return slot >= 0 && slot < m_frameCount; }
 
     // Frame advance after a kind's step; false when a non-looping animation ended.
     bool AdvanceTextureFrame();

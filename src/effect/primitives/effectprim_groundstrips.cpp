@@ -156,13 +156,13 @@ void DrawKind54(CEffectPrim& prim, const CMatrix& view)
 // recipe gave it alpha.
 bool StepKind44(CEffectPrim& prim)
 {
-    const bool fullDetail = PrimEnv().FullDetail();
+    const bool effectsShown = PrimEnv().EffectsShown();
     StepLiveParts(prim, 0, 3, [&](SPrimPart& part, int) {
         if (part.age > 0) {
             part.param += part.params[0];
         }
         if (part.age >= 11 && part.age <= 20) {
-            const bool gentle = SignedByte(part.bytes[1]) == 24 && fullDetail;
+            const bool gentle = SignedByte(part.bytes[1]) == 24 && effectsShown;
             part.alpha = std::int16_t(part.alpha + (gentle ? 8 : 15));
         } else {
             FadePartAlpha(part, 5);

@@ -329,10 +329,10 @@ void CEffectPrim::FillQuadTriangles(const SPrimQuad& corners, const CMatrix& vie
 
 void CEffectPrim::EmitQuad(const SPrimQuad& points, const CMatrix& view, const SQuadLook& look)
 {
-    CTexture* texture = TextureAt(look.textureSlot);
-    if (m_cursor.Used() >= kPrimQuadLimit || !texture) {
+    if (m_cursor.Used() >= kPrimQuadLimit || !HasTextureSlot(look.textureSlot)) {
         return;
     }
+    CTexture* texture = TextureAt(look.textureSlot);
     auto red = std::uint8_t(look.red);
     auto green = std::uint8_t(look.green);
     auto blue = std::uint8_t(look.blue);
@@ -370,10 +370,10 @@ void CEffectPrim::EmitQuad(const SPrimQuad& points, const CMatrix& view, const S
 
 void CEffectPrim::EmitPresetQuad(int column, int alpha, const SPrimQuad& offsets, const CMatrix& view, int textureSlot)
 {
-    CTexture* texture = TextureAt(textureSlot);
-    if (m_cursor.Used() >= kPrimQuadLimit || !texture) {
+    if (m_cursor.Used() >= kPrimQuadLimit || !HasTextureSlot(textureSlot)) {
         return;
     }
+    CTexture* texture = TextureAt(textureSlot);
     const int preset = WholeDegrees(m_scale);
     SColorPreset look { preset, 255, 255, 255, kBlendOne };
     if (preset >= 0 && preset <= kLastPreset && kPresetRows[std::size_t(preset)] >= 0) {

@@ -77,10 +77,8 @@ public:
     virtual std::string MapName() const { return {}; }
     virtual std::uint32_t OwnAccountId() const { return 0; }
     virtual bool IsOnlinePartyMember(std::uint32_t /*aid*/) const { return false; }
-    // The effects display option, the full-detail setting (the negation of the player's
-    // minimal-effect command) and the map's simplified-effects mode.
+    // The effects display option and the map's simplified-effects mode.
     virtual bool EffectsShown() const { return true; }
-    virtual bool FullDetail() const { return true; }
     virtual bool SimplifiedEffects() const { return false; }
     // Starts an effect on an actor and hands it the target record and the parameter triple, or
     // a null pointer for none (AMSG_EFFECT_START); false when the actor or the effect does not

@@ -99,11 +99,6 @@ bool CPrimEnvAdapter::EffectsShown() const
     return g_clientState.m_isEffectOn != 0;
 }
 
-bool CPrimEnvAdapter::FullDetail() const
-{
-    return g_clientState.m_cmdMinEffect == 0;
-}
-
 bool CPrimEnvAdapter::SimplifiedEffects() const
 {
     return g_clientState.m_mapSession.alternateEffect != 0;

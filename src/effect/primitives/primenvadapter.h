@@ -18,7 +18,6 @@ public:
     std::uint32_t OwnAccountId() const override;
     bool IsOnlinePartyMember(std::uint32_t aid) const override;
     bool EffectsShown() const override;
-    bool FullDetail() const override;
     bool SimplifiedEffects() const override;
     bool LaunchEffectOnActor(
         std::uint32_t aid, int effectId, const SEffectTargetRecord& target, const std::array<float, 3>* param) override;

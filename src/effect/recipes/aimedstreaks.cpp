@@ -75,12 +75,15 @@ void SpawnSlashStreaks(CQenEffect& effect, std::int16_t side)
     if (effect.m_frameCount != 40) {
         return;
     }
-    CEffectPrim* prim = LaunchBandPrim(effect, 55, "effect\\slash01.tga");
+    CEffectPrim* prim = LaunchPrim(effect, 55);
     RaiseEffect(effect, 9);
     if (!prim) {
         return;
     }
+    // The default flags with 0x200: the streaks go to the screen list.
     prim->m_renderFlags |= 0x200;
+    prim->m_duration = effect.GetDuration();
+    SetPrimTextures(*prim, { "effect\\slash01.tga" });
     LayersOff(*prim);
     const float sign = side != 0 ? 1.0f : -1.0f;
     for (std::size_t i = 0; i < prim->m_part.size(); ++i) {

@@ -133,10 +133,11 @@ float BurstScale(int variant, bool toTarget)
 
 void LaunchRingBurst(CQenEffect& effect, std::string_view texture, int variant, bool toTarget)
 {
-    recipe::Follow(effect);
     if (effect.m_frameCount != 0) {
         return;
     }
+    // Placed where the master stands as it opens; it stays there after.
+    recipe::Follow(effect);
     CEffectPrim* prim = recipe::LaunchSeriesPrim(effect, 137, { std::string(texture) });
     if (!prim) {
         return;
@@ -313,10 +314,11 @@ void SpawnPulseRings(CQenEffect& effect, int alphaBase, std::string_view texture
 
 void SpawnBubbleArcs(CQenEffect& effect, std::string_view, int flag)
 {
-    Follow(effect);
     if (effect.m_frameCount != 0) {
         return;
     }
+    // Placed where the master stands as it opens; it stays there after.
+    Follow(effect);
     CEffectPrim* prim = LaunchSeriesPrim(effect, 146, NumberedNames("effect\\W_bubble", ".tga", 2, 26, 2));
     if (!prim) {
         return;
@@ -386,10 +388,11 @@ void SpawnRingBurstToTarget(CQenEffect& effect, std::string_view texture, int va
 
 void SpawnWaterColumn(CQenEffect& effect, int)
 {
-    Follow(effect);
     if (effect.m_frameCount != 0) {
         return;
     }
+    // Placed where the master stands as it opens; it stays there after.
+    Follow(effect);
     std::vector<std::string> names = NumberedNames("effect\\W_C_water_", ".tga", 0, 29);
     for (std::vector<std::string> more : { NumberedNames("effect\\W_B_water_", ".tga", 0, 29), BubbleNames(),
              NumberedNames("effect\\W_A_water_", ".tga", 0, 29) }) {

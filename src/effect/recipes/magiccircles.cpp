@@ -1,6 +1,5 @@
 #include "effect/recipes/magiccircles.h"
 
-#include "effect/effectmath.h"
 #include "effect/effectrandom.h"
 #include "effect/primitives/effectprim.h"
 #include "effect/recipes/layerlaunch.h"
@@ -20,11 +19,9 @@ float PlateSize(const CQenEffect& effect, std::int8_t variant)
     case 3:
         return kDefaultPlateSize;
     case 4:
-    case 14: {
-        // The size comes from a map file: converted through the checked rule.
-        const int fromMap = WholeDegrees(effect.m_msgParam[0]);
-        return fromMap > 0 ? float(fromMap) : kDefaultPlateSize;
-    }
+    case 14:
+        // The size comes from the map's effect maker as it stands, fractions included.
+        return effect.m_msgParam[0] > 0 ? effect.m_msgParam[0] : kDefaultPlateSize;
     default:
         return 30.0f;
     }

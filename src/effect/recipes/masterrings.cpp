@@ -430,6 +430,7 @@ void SpawnTorchSprite(CQenEffect& effect)
     const float scale = effect.m_msgParam[0];
     prim->m_scale = std::isfinite(scale) && scale > 0 ? scale : 1.0f;
     prim->m_frameDelay = std::max(TruncToInt32(effect.m_msgParam[1]).value_or(1), 1);
+    prim->SetupInstances();
 }
 
 void SpawnWaterSplash(CQenEffect& effect)

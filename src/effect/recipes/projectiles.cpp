@@ -1,6 +1,5 @@
 #include "effect/recipes/projectiles.h"
 
-#include "actor/abletomakeeffect.h"
 #include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/scripted/qeneffect.h"
@@ -64,7 +63,6 @@ CEffectPrim* LaunchThunderQuad(CQenEffect& effect, float size)
     if (!prim) {
         return nullptr;
     }
-    prim->m_duration = 20;
     // 0x400: steers toward the target every frame, ends within 3 units of it.
     prim->m_flags |= 0x40 | 0x400;
     prim->m_renderFlags |= 2;
@@ -117,10 +115,6 @@ void LaunchSpearVolley(CQenEffect& effect)
     }
     SetPrimSprite(*prim, "이팩트\\창.spr");
     prim->SetupInstances();
-    // The spear's sprite has the directional actions: it takes the master's on-screen facing.
-    if (const CAbleToMakeEffect* master = effect.Master()) {
-        prim->SetMotionDelay(master->GetViewDirection(master->m_dirAngle), 1, 1);
-    }
 }
 
 void LaunchWaterBall(CQenEffect& effect)
@@ -140,7 +134,9 @@ void LaunchThunderBall(CQenEffect& effect, std::int8_t textureChoice)
     PlayWaveAtEffect(effect, "effect\\hunter_shockwavetrap.wav");
     const bool soft = textureChoice != 0;
     constexpr std::string_view kTwirl = "effect\\twirl_soft.bmp";
+    // The core lasts 20 frames; the shell keeps the default life and ends on reaching the target.
     if (CEffectPrim* core = LaunchThunderQuad(effect, 3.5f)) {
+        core->m_duration = 20;
         core->m_alpha = 170;
         SetPrimTextures(*core, { soft ? kTwirl : "effect\\thunder_center.bmp" });
     }

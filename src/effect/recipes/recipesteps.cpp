@@ -19,7 +19,9 @@
 
 namespace {
 
-// True the first time the effect asks for this name in its current step.
+// True the first time the effect asks for this name in its current step. A recipe that calls a
+// routine many times in one step would otherwise start that many copies of one wave at the same
+// instant: one sound made louder until it clips.
 bool FirstTimeThisStep(CQenEffect& effect, std::string_view name)
 {
     std::vector<std::string>& played = effect.m_wavesThisStep;

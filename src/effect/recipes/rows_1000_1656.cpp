@@ -354,18 +354,7 @@ constexpr SRecipeRow kRows1000To1656[] = {
             LaunchKyrieGuard(e, "effect\\guardK.tga", 4);
             return true;
         } },
-    { 1150, 1150,
-        [](CQenEffect& e) {
-            Repeat(30, [&] { LaunchFireworkGlitter(e, "effect\\whitelight.tga", 1); });
-            for (int i = 0; i <= 3; ++i) {
-                const auto angle = std::int16_t(90 * i);
-                for (const std::string_view pop :
-                    { "effect\\peong1.tga", "effect\\peong2.tga", "effect\\peong3.tga", "effect\\peong2.tga" }) {
-                    LaunchFireworkPops(e, pop, angle, 1);
-                }
-            }
-            return true;
-        } },
+    { 1150, 1150, [](CQenEffect& e) { LaunchFireworksBurst(e, 1); return true; } },
     { 1151, 1184, Nothing },
     { 1185, 1185,
         [](CQenEffect& e) {

@@ -117,7 +117,7 @@ constexpr SRecipeRow kRows150To299[] = {
     { 218, 218, ProcessConcentrationTall },
     { 219, 219, ProcessConcentrationColumn },
     { 220, 220, ProcessTintedAuraRed },
-    { 221, 221, [](CQenEffect& e) { LaunchAuraColumn(e, 2.0f, 50); return true; } },
+    { 221, 221, [](CQenEffect& e) { LaunchAuraColumn(e, 1.0f, 50); return true; } },
     { 222, 222, [](CQenEffect& e) { LaunchQuadRingColumn(e, "effect\\ring_black.tga"); return true; } },
     { 223, 223, [](CQenEffect& e) { LaunchTurningRings(e, "effect\\ring_white.tga", 2); return true; } },
     { 224, 224, [](CQenEffect& e) { LaunchHealClouds(e); return true; } },

@@ -327,16 +327,7 @@ constexpr SRecipeRow kRows374To490[] = {
             return true;
         } },
     { 410, 410, [](CQenEffect& e) { LaunchFacingFlare(e, kAlphaCenter); return true; } },
-    { 411, 411,
-        [](CQenEffect& e) {
-            GlitterBurst(e, 0);
-            constexpr std::string_view kPops[] = { "effect\\peong1.tga", "effect\\peong2.tga", "effect\\peong3.tga",
-                "effect\\peong2.tga" };
-            for (int k = 0; k < 4; ++k) {
-                LaunchFireworkPops(e, kPops[k], std::int16_t(90 * k), 0);
-            }
-            return true;
-        } },
+    { 411, 411, [](CQenEffect& e) { LaunchFireworksBurst(e, 0); return true; } },
     { 412, 412, [](CQenEffect& e) { ShootIvyBolt(e); return true; } },
     { 413, 413,
         [](CQenEffect& e) {

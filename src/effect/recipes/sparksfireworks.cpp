@@ -221,6 +221,20 @@ void LaunchFireworkGlitter(CQenEffect& effect, std::string_view texture, std::in
     }
 }
 
+void LaunchFireworksBurst(CQenEffect& effect, std::int8_t variant)
+{
+    for (int i = 0; i < 30; ++i) {
+        LaunchFireworkGlitter(effect, "effect\\whitelight.tga", variant);
+    }
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const auto angle = std::int16_t(90 * quarter);
+        for (const std::string_view pop :
+            { "effect\\peong1.tga", "effect\\peong2.tga", "effect\\peong3.tga", "effect\\peong2.tga" }) {
+            LaunchFireworkPops(effect, pop, angle, variant);
+        }
+    }
+}
+
 void LaunchFireworkShells(CQenEffect& effect)
 {
     if (effect.m_frameCount != 0) {

@@ -9,6 +9,7 @@
 #include "effect/support/waverecorder.h"
 
 #include <cmath>
+#include <functional>
 
 
 class PrimHelpers : public PrimFixture {
@@ -195,6 +196,36 @@ TEST_F(PrimHelpers, EmitQuadStopsTwoRecordsShortOfTheEnd)
     look.textureSlot = 1;
     untextured.EmitQuad(UnitQuad(), m_view, look);
     EXPECT_EQ(untextured.TrianglesUsed(), 0);
+}
+
+// A primitive whose recipe gave it no texture still has its one slot: both emitters draw the
+// quad from it untextured, in its colour; a slot beyond the primitive's count draws nothing.
+TEST_F(PrimHelpers, QuadsFromAnEmptySlotDrawUntextured)
+{
+    const std::function<void(CEffectPrim&, int)> emitters[] = {
+        [this](CEffectPrim& prim, int slot) {
+            SQuadLook look;
+            look.textureSlot = slot;
+            prim.EmitQuad(UnitQuad(), m_view, look);
+        },
+        [this](CEffectPrim& prim, int slot) { prim.EmitPresetQuad(0, 200, UnitQuad(), m_view, slot); },
+    };
+    for (const auto& emit : emitters) {
+        for (const int slot : { 0, 1 }) {
+            SCOPED_TRACE(slot);
+            m_renderer->ResetLists();
+            m_prims.push_back(Launch(15));
+            CEffectPrim& bare = *m_prims.back();
+            emit(bare, slot);
+            ASSERT_EQ(QueuedTriangles(), slot == 0 ? 2u : 0u);
+            for (int list = 0; list < int(RenderList::Count); ++list) {
+                for (std::size_t i = 0; i < m_renderer->QueuedCount(RenderList(list)); ++i) {
+                    EXPECT_EQ(static_cast<const SRenderPrim*>(m_renderer->QueuedEntry(RenderList(list), i))->texture,
+                        nullptr);
+                }
+            }
+        }
+    }
 }
 
 // A quad beyond the screen's edge or without alpha takes its records but is not queued, so the

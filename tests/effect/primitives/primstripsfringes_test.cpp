@@ -125,22 +125,27 @@ TEST_F(PrimStripsFringes, BladesGrowOutwardAndStandInTheirPlane)
     EXPECT_EQ(flat.param, 8.0f);
 }
 
-// The gentler fade-in of bytes[1] 24 follows the effect-detail flag, which is the negation of
-// the player's minimal-effect command.
-TEST_F(PrimStripsFringes, BladeFadeInFollowsTheMinimalEffectCommand)
+// The gentler fade-in of bytes[1] 24 follows the effects display option; the minimal-effect
+// command plays no part.
+TEST_F(PrimStripsFringes, BladeFadeInFollowsTheEffectsOption)
 {
     CPrimEnvAdapter adapter;
     SetPrimEnv(&adapter);
-    const int before = g_clientState.m_cmdMinEffect;
-    for (const int minimal : { 0, 1 }) {
-        g_clientState.m_cmdMinEffect = minimal;
-        CEffectPrim& blade = Make(44);
-        Live(blade, 0).bytes[1] = 24;
-        blade.m_part[0].age = 10;
-        Step(blade, 1);
-        EXPECT_EQ(blade.m_part[0].alpha, minimal ? 15 : 8);
+    const int effectOnBefore = g_clientState.m_isEffectOn;
+    const int minimalBefore = g_clientState.m_cmdMinEffect;
+    for (const int shown : { 0, 1 }) {
+        for (const int minimal : { 0, 1 }) {
+            g_clientState.m_isEffectOn = shown;
+            g_clientState.m_cmdMinEffect = minimal;
+            CEffectPrim& blade = Make(44);
+            Live(blade, 0).bytes[1] = 24;
+            blade.m_part[0].age = 10;
+            Step(blade, 1);
+            EXPECT_EQ(blade.m_part[0].alpha, shown ? 8 : 15) << shown << minimal;
+        }
     }
-    g_clientState.m_cmdMinEffect = before;
+    g_clientState.m_isEffectOn = effectOnBefore;
+    g_clientState.m_cmdMinEffect = minimalBefore;
     SetPrimEnv(&m_env);
 }
 

@@ -38,7 +38,7 @@ TEST_F(AimedStreaksTest, SlashStreaksOfId303LieOnBothSidesTiltedTowardTheTarget)
         EXPECT_EQ(slashes[0]->m_part[i].shortParam, 90);
         EXPECT_EQ(slashes[1]->m_part[i].param, 100);
     }
-    EXPECT_EQ(slashes[0]->m_renderFlags, 0x205);
+    EXPECT_EQ(slashes[0]->m_renderFlags, 0x201);
     EXPECT_EQ(slashes[0]->TextureAt(0)->Name(), "effect\\slash01.tga");
 }
 

@@ -23,42 +23,49 @@ protected:
     }
 };
 
-// Id 411's calls on every frame: 30 glitter calls, then the pops of the four quarters.
-void Fireworks411(CQenEffect& effect)
+// The fireworks ids through the program's table: one burst on their start frame of 30 glitter
+// primitives and four pops (peong 1, 2, 3, 2) for each quarter.
+TEST_F(SparksFireworksTest, FireworksBurstOnTheirStartFrameOnly)
 {
-    for (int i = 0; i < 30; ++i) {
-        recipe::LaunchFireworkGlitter(effect, "effect\\whitelight.tga", 0);
-    }
-    const char* pops[] = { "effect\\peong1.tga", "effect\\peong2.tga", "effect\\peong3.tga", "effect\\peong2.tga" };
-    for (int q = 0; q < 4; ++q) {
-        recipe::LaunchFireworkPops(effect, pops[q], std::int16_t(90 * q), 0);
-    }
-}
-
-TEST_F(SparksFireworksTest, Id411BurstsOnFrame35Only)
-{
-    ScopedEffectRandom random(std::vector<int>(2000, 5));
-    CQenEffect& effect = FreshEffect();
-    for (int frame = 0; frame < 80; ++frame) {
-        const auto launched = CallAt(effect, frame, Fireworks411);
-        if (frame != 35) {
-            EXPECT_TRUE(launched.empty()) << frame;
-            continue;
+    SetRecipeTableOverride(nullptr);
+    snapshot = [](const CEffectPrim& prim) {
+        const SPrimPart& first = prim.m_part[0];
+        return std::vector<float> { float(prim.m_part.size()), float(first.shortParam), first.quad.p[2][0], float(first.age) };
+    };
+    const std::vector<std::string> pops { "effect\\peong1.tga", "effect\\peong2.tga", "effect\\peong3.tga",
+        "effect\\peong2.tga" };
+    for (const auto& [id, startFrame] : { std::pair { 411, 35 }, std::pair { 1150, 0 } }) {
+        SCOPED_TRACE(id);
+        ResetWorld();
+        ScopedEffectRandom random(std::vector<int>(2000, 5));
+        const std::size_t first = Trace().size();
+        ASSERT_NE(Launch(id), nullptr);
+        Step(60);
+        for (int frame = 0; frame < 60; ++frame) {
+            const auto& launched = Trace()[first + std::size_t(frame)].prims;
+            if (frame != startFrame) {
+                EXPECT_TRUE(launched.empty()) << frame;
+                continue;
+            }
+            ASSERT_EQ(launched.size(), 46u);
+            for (std::size_t i = 0; i < 30; ++i) {
+                EXPECT_EQ(launched[i].kind, 96);
+                EXPECT_EQ(launched[i].textures, (std::vector<std::string> { "effect\\whitelight.tga" }));
+            }
+            for (std::size_t i = 0; i < 16; ++i) {
+                const auto& pop = launched[30 + i];
+                EXPECT_EQ(pop.kind, 94);
+                EXPECT_EQ(pop.textures, (std::vector<std::string> { pops[i % 4] }));
+                // Four pops each, flying within the call's quarter: 90q + 5 for the scripted r(90),
+                // waiting r(11) = 5 steps.
+                const float angle = float(90 * int(i / 4) + 5);
+                ASSERT_EQ(pop.fields.size(), 4u);
+                EXPECT_EQ(pop.fields[0], 4);
+                EXPECT_EQ(pop.fields[1], angle);
+                EXPECT_NEAR(pop.fields[2], 4 * std::cos(angle * 3.14159265 / 180), 1e-3);
+                EXPECT_EQ(pop.fields[3], -4);
+            }
         }
-        ASSERT_EQ(launched.size(), 34u);
-        int glitter = 0;
-        int pops = 0;
-        for (const CEffectPrim* prim : launched) {
-            glitter += prim->m_kind == 96;
-            pops += prim->m_kind == 94 ? int(prim->m_part.size()) : 0;
-        }
-        EXPECT_EQ(glitter, 30);
-        EXPECT_EQ(pops, 16);
-        // Each pop flies within its quarter: 90q + 5 for the scripted r(90) of 5.
-        const CEffectPrim& lastQuarter = *launched.back();
-        EXPECT_EQ(lastQuarter.m_part[0].shortParam, 275);
-        EXPECT_NEAR(lastQuarter.m_part[0].quad.p[2][0], 4 * std::cos(275 * 3.14159265 / 180), 1e-3);
-        EXPECT_EQ(lastQuarter.m_part[0].age, -5);
     }
 }
 

@@ -46,7 +46,6 @@ public:
     std::uint32_t OwnAccountId() const override { return ownAid; }
     bool IsOnlinePartyMember(std::uint32_t aid) const override { return party.count(aid) != 0; }
     bool EffectsShown() const override { return effectsShown; }
-    bool FullDetail() const override { return fullDetail; }
     bool SimplifiedEffects() const override { return simplified; }
     bool LaunchEffectOnActor(
         std::uint32_t aid, int effectId, const SEffectTargetRecord& target, const std::array<float, 3>* param) override
@@ -95,7 +94,6 @@ public:
     std::uint32_t ownAid = 0;
     std::set<std::uint32_t> party;
     bool effectsShown = true;
-    bool fullDetail = true;
     bool simplified = false;
     std::map<std::uint32_t, SPrimActorView> actors;
     std::map<const CGameObject*, std::uint32_t> owners; // owner object -> its account id
