@@ -94,11 +94,11 @@
 //
 // PotionRainLaunchCpu: one frame of 80 potion-rain calls (80 floating-potion primitives, kind
 // 123, round the player) plus the fireworks burst of id 411 (30 glitter primitives, kind 96, and
-// four primitives of four pops, kind 94), then the world's step and drawing and the scene
+// 16 primitives of four pops, kind 94), then the world's step and drawing and the scene
 // drawing, against the same world without the effect in the same run; the set launched by the
 // frame before is deleted by the step, so the figure bounds the launch spike from above.
 // PotionRainSteadyCpu: the frames after that launch: the routines' later calls (which launch
-// nothing) and the step and drawing of the 114 live primitives, against the same empty world.
+// nothing) and the step and drawing of the 126 live primitives, against the same empty world.
 // Goal (reported, not gated): the launch frame's share under a quarter of the 16.7 ms frame.
 //
 // ColdWaterLaunchCpu: one frame of the water column (kind 142, 117 textures) and 40 weather
@@ -1796,8 +1796,8 @@ void SkyDriftLaunchCpu(benchmark::State& state)
     RunLaunchFrames(state, 1115, SkyDriftFrame, kSkyDriftPrimitives);
 }
 
-// One frame of potion rain (id 573's 80 calls) with id 411's calls (30 glitter and four
-// quarters of pops). The fireworks run 35 frames ahead of the rain, so their burst (their
+// One frame of potion rain (id 573's 80 calls) with id 411's burst (30 glitter and four pops
+// for each quarter). The fireworks run 35 frames ahead of the rain, so their burst (their
 // frame 35) falls on the rain's launch frame and later frames launch nothing.
 void PotionRainFrame(CQenEffect& effect)
 {
@@ -1806,18 +1806,12 @@ void PotionRainFrame(CQenEffect& effect)
     }
     const int frame = effect.m_frameCount;
     effect.m_frameCount = frame + recipe::FireworkStartFrame(0);
-    for (int i = 0; i < 30; ++i) {
-        recipe::LaunchFireworkGlitter(effect, "effect\\whitelight.tga", 0);
-    }
-    const char* pops[] = { "effect\\peong1.tga", "effect\\peong2.tga", "effect\\peong3.tga", "effect\\peong2.tga" };
-    for (int q = 0; q < 4; ++q) {
-        recipe::LaunchFireworkPops(effect, pops[q], std::int16_t(90 * q), 0);
-    }
+    recipe::LaunchFireworksBurst(effect, 0);
     effect.m_frameCount = frame;
 }
 
-// 80 potion primitives, 30 glitter and four pop primitives.
-constexpr std::size_t kPotionRainPrimitives = 114;
+// 80 potion primitives, 30 glitter and 16 pop primitives.
+constexpr std::size_t kPotionRainPrimitives = 126;
 
 void PotionRainLaunchCpu(benchmark::State& state)
 {
