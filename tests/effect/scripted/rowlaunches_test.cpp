@@ -19,8 +19,12 @@ class RowLaunchesTest : public RecipeHarness { };
 TEST_F(RowLaunchesTest, RowsLaunchWithTheSettingsOfTheirRoutines)
 {
     using Fields = std::function<std::vector<float>(const CEffectPrim&)>;
-    const Fields durations = [](const CEffectPrim& p) { return std::vector<float> { float(p.m_kind), float(p.m_duration) }; };
-    const Fields flags = [](const CEffectPrim& p) { return std::vector<float> { float(p.m_kind), float(p.m_renderFlags) }; };
+    const Fields durations = [](const CEffectPrim& p) {
+        return std::vector<float> { float(p.m_kind), float(p.m_duration) };
+    };
+    const Fields flags = [](const CEffectPrim& p) {
+        return std::vector<float> { float(p.m_kind), float(p.m_renderFlags) };
+    };
     // The column's height after its first step: 10, plus the rate grown by its acceleration.
     const Fields column = [](const CEffectPrim& p) { return std::vector<float> { float(p.m_kind), p.m_height }; };
     const Fields plate = [](const CEffectPrim& p) { return std::vector<float> { float(p.m_kind), p.m_part[0].param }; };
