@@ -67,7 +67,7 @@ TEST_F(RowLaunchesTest, RowsLaunchWithTheSettingsOfTheirRoutines)
 // and stay there when it walks on.
 TEST_F(RowLaunchesTest, RingsPlacedOnTheLaunchFrameStayWhenTheMasterMoves)
 {
-    for (const int id : { 832, 943, 800, 899, 821 }) {
+    for (const int id : { 832, 943, 718, 800, 899, 821 }) {
         SCOPED_TRACE(id);
         ResetWorld();
         CQenEffect* effect = Launch(id);
