@@ -148,8 +148,6 @@ void RenderPlayerCopy(CPc& copy, const CMatrix& viewMatrix, int variant)
     }
     if (!copy.m_bodyVisible) {
         copy.UpdateScreenPos(viewMatrix);
-    } else if (IsOperatorAid(std::uint32_t(copy.m_gid))) {
-        copy.DrawSecondOperatorBody(viewMatrix);
     } else {
         copy.DrawLayers(viewMatrix, 1, variant);
     }

@@ -50,7 +50,9 @@ struct SActorEntryRecord {
     std::int32_t areaSizeX = 0;
     std::int32_t areaSizeY = 0;
     std::int32_t appearValue = 0;
-    std::int32_t replayStandState = 0; // while a replay plays: 1 lying dead, 2 the kind-6 action
+    // The stance: 0 standing, 1 lying dead, 2 sitting. A player character always takes it,
+    // other actors only while a replay plays.
+    std::int32_t replayStandState = 0;
     std::int32_t bodyState = 0;
     std::int32_t healthState = 0;
     std::int32_t option = 0;

@@ -20,6 +20,8 @@ CGameActor::CGameActor()
 {
     const std::uint32_t now = plat::Ms32();
     m_lastStepTime = now;
+    // A walk that arrives with the actor is stepped from the moment it was made.
+    m_lastServerTime = g_clientState.GetConnectionAgeAt(now);
     m_barEndTime = now - 5000;
     m_barStartTime = now - 10000;
     m_slideTarget = { m_pos[0], m_pos[2] };

@@ -184,13 +184,12 @@ bool HomunculusTargetAllowed(std::uint32_t target, bool allowed)
     const CWorld* world = AiWorld();
     const CGameActor* actor = WorldActor(target);
     if (world && world->m_mapFlagB) {
-        const CGameActor* own = OwnPlayer();
-        return actor && own && actor->m_battleTeam == own->m_battleTeam ? true : allowed;
+        return actor && actor->m_battleTeam == g_clientState.m_own.m_sideValue ? true : allowed;
     }
     if (g_clientState.IsPartyMember(int(target), true)) {
         allowed = true;
     }
-    if (world && world->m_mapFlagD && actor) {
+    if (world && world->m_mapFlagA && actor) {
         const int guild = actor->GetGuildId();
         if (g_clientState.IsOwnGuildId(guild) || g_GuildInfo.IsAlliedGuild(guild)) {
             allowed = true;
@@ -345,9 +344,9 @@ int LuaIsMonster(lua_State* state)
         if (monster && playerTest) {
             if (!CClientState::IsPcJobEx(job)) {
                 monster = false;
-            } else if (world->m_mapFlagC || world->m_mapFlagA) {
+            } else if (world->m_mapFlagC || world->m_mapFlagD) {
                 monster = !g_clientState.IsPartyMember(int(id), true);
-            } else if (world->m_mapFlagD) {
+            } else if (world->m_mapFlagA) {
                 monster = !g_clientState.IsOwnGuildId(actor->GetGuildId());
             } else {
                 monster = false;

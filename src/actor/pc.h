@@ -51,9 +51,8 @@ public:
     void DrawLayers(const CMatrix& viewMatrix, int mode, int variant);
     // The robe that is not a head-gear layer: pass 0 before the layers, pass 1 after the body.
     void DrawRobe(int pass, const SBodyLayerFrame& frame);
-    // The body layer alone while transformed, and for the second set of operator accounts.
+    // The body layer alone while transformed.
     void DrawDisguisedBody(const SBodyLayerFrame& frame);
-    void DrawSecondOperatorBody(const CMatrix& viewMatrix);
     // The motion a layer's action shows this frame (the mounted jobs turn the head elsewhere).
     const CMotion* GetLayerMotion(int layer, const CActRes& act) const;
     // The action index GetLayerMotion uses for the layer.
@@ -159,6 +158,8 @@ private:
     void RefreshLook();
     // Launches the arrow of a ranged attack and lengthens the attack motion by its flight.
     void LaunchAttackArrow();
+    // Brings the camera's distance (now and its goal) within the outdoor limit.
+    void KeepCameraWithinOutdoorLimit();
     void LoadLayer(int layer, const std::string& actName, const std::string& sprName);
     void EmptyLayer(int layer);
     // The operator-account replacement of a layer's name, or the name itself.

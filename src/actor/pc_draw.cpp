@@ -314,39 +314,3 @@ void CPc::DrawDisguisedBody(const SBodyLayerFrame& frame)
         SetOffset(frame.screenX, frame.screenY);
     }
 }
-
-void CPc::DrawSecondOperatorBody(const CMatrix& viewMatrix)
-{
-    const CActRes* act = m_layerAct[kBody];
-    const CSprRes* spr = m_layerSpr[kBody];
-    if (!g_Renderer) {
-        return;
-    }
-    SBodyLayerFrame frame;
-    frame.view = viewMatrix;
-    frame.worldPos = viewMatrix.Apply(m_pos.data());
-    g_Renderer->ProjectPoint(m_pos.data(), viewMatrix, frame.screenX, frame.screenY, frame.rhw);
-    frame.screenScale = g_Renderer->GetScreenScale(frame.rhw) * LayerJobScale(GetDisplayJob());
-    const SBodyAnchor anchor = CPcBodyLayer::AnchorOf(frame);
-    SScreenBox box { 1e9f, 1e9f, -1e9f, -1e9f, frame.rhw };
-    bool drawn = false;
-    if (act && spr) {
-        const std::uint32_t* palette = BodyPalette(*spr);
-        for (const CSprClip& clip : act->GetMotion(m_curAction, m_curMotion).clips) {
-            const CSprImg* image = clip.imageIndex == -1 ? nullptr : spr->GetImage(clip.kind, clip.imageIndex);
-            SCharLayerQuad quad;
-            SClipRect rect;
-            if (!image || !RenderBody(0, frame.screenScale, clip, *image, anchor, 0, 0, false, quad, rect)) {
-                continue;
-            }
-            CRenderObject::DrawSpriteQuad(quad, palette, kOpaqueFlags, 0, 0);
-            ExtendBox(box, quad);
-            drawn = true;
-        }
-    }
-    if (drawn) {
-        RegisterPickBox(box, frame.screenX, frame.screenY);
-    } else {
-        SetOffset(frame.screenX, frame.screenY);
-    }
-}

@@ -15,8 +15,10 @@
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
+#include "state/viewsettings.h"
 #include "ui/controls/uipcgage.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "world/view.h"
 #include "world/world.h"
 
 #include <algorithm>
@@ -379,6 +381,21 @@ void CPc::LaunchAttackArrow()
     m_attackMotion += 8.0f / m_speedFactor;
 }
 
+void CPc::KeepCameraWithinOutdoorLimit()
+{
+    const IActorHost* host = ActorHost();
+    CView* view = host ? host->View() : nullptr;
+    if (!view) {
+        return;
+    }
+    const float limit = g_maxOutdoorViewDistance;
+    const float destination = std::min(view->DestinationDistance(), limit);
+    if (view->Distance() > limit) {
+        view->PlaceDistance(limit);
+    }
+    view->SetDestinationDistance(destination);
+}
+
 void CPc::SetAction(int kind, int flag)
 {
     if (m_actionKind == 3 || m_actionLocked || kind == -1) {
@@ -393,6 +410,10 @@ void CPc::SetAction(int kind, int flag)
     switch (kind) {
     case 0: {
         CGameActor::SetAction(0, flag);
+        if (m_gid == g_clientState.m_accountId
+            && std::ranges::find(kFarSightJobs, GetDisplayJob()) != kFarSightJobs.end()) {
+            KeepCameraWithinOutdoorLimit();
+        }
         m_curMotion = m_headTurn;
         if (previous == 2 || previous == 4 || previous == 8 || m_sitAfterWalk) {
             SetMotionDelay(ready, 4, 0);

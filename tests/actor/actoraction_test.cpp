@@ -195,6 +195,25 @@ TEST_F(ActorActionTest, WalkInterpolatesByServerTimeAndStandsAtTheEnd)
     EXPECT_EQ(m_host.inputTimerClears, 1);
 }
 
+TEST_F(ActorActionTest, AWalkerMadeLongAfterTheConnectionBeganStepsFromItsMaking)
+{
+    const auto attr = AsciiAttr({ ".........." });
+    g_PathFinder.SetAttr(attr.get());
+    m_clock.AdvanceMs(600000);
+    auto* actor = AddActor(5);
+    actor->m_moveSpeed = 100;
+    actor->SendMsg(nullptr, AMSG_SET_CELL, 1, 0, 0, 0);
+    const std::uint32_t s = g_clientState.GetConnectionAge();
+    SActorMoveRecord move { std::int32_t(s), 1, 0, 8, 8, 4, 0 };
+    actor->SendMsg(nullptr, AMSG_MOVE, ToArg(&move), 0, 0, 0);
+    const float startX = actor->m_pos[0];
+    m_clock.AdvanceMs(10);
+    ASSERT_TRUE(actor->ProcessState());
+    // A tenth of the first cell (5 units at 100 ms a cell), not nearly all of it.
+    EXPECT_GT(actor->m_pos[0], startX);
+    EXPECT_LT(actor->m_pos[0], startX + 1.0f);
+}
+
 TEST_F(ActorActionTest, WalkEndingWithSitAfterWalkStartsTheSitPose)
 {
     const auto attr = AsciiAttr({ "....." });

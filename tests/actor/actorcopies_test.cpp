@@ -212,6 +212,28 @@ TEST_F(ActorCopiesTest, PrivilegedCopiesAreHiddenOnMapType4UnlessOwn)
     g_clientState.m_accountId = savedAccount;
 }
 
+TEST_F(ActorCopiesTest, AnOperatorsCopyIsDrawnWithItsHeadLikeAnyOther)
+{
+    auto& operators = const_cast<SClientInfo&>(GetClientInfo()).operatorAids;
+    operators = { 41 };
+    const CMatrix view = LookAtOrigin(100, 300);
+    for (const int gid : { 40, 41 }) {
+        CHalluPC* copy = Add<CHalluPC>(*m_source);
+        copy->m_pos = {};
+        copy->SetMotionDelay(0, 0, 0);
+        copy->m_gid = gid;
+        const std::size_t before = Quads().size();
+        copy->Render(view);
+        const std::vector<SQueuedQuad> quads = Quads();
+        int heads = 0;
+        for (std::size_t i = before; i < quads.size(); ++i) {
+            heads += int((quads[i].Color() >> 16) & 0xFF) == kHeadTag ? 1 : 0;
+        }
+        EXPECT_EQ(heads, 1) << gid;
+    }
+    operators.clear();
+}
+
 TEST_F(ActorCopiesTest, GroundSkillOfKind209CopiesItsCreatorInWhite)
 {
     auto* unit = static_cast<CSkill*>(m_world->AddSkill(std::make_unique<CSkill>()));

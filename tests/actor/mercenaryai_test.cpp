@@ -9,6 +9,7 @@
 
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
+#include "state/clientstatehooks.h"
 #include "support/recordingmessagesink.h"
 #include "world/companionflag.h"
 #include "world/world.h"
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -323,7 +325,7 @@ TEST_F(MercenaryAiTest, HomunculusTargetRule)
     EXPECT_FALSE(HomunculusTargetAllowed(4100, false));
     EXPECT_TRUE(HomunculusTargetAllowed(4100, true));
 
-    m_world->m_mapFlagD = 1; // guild battle
+    m_world->m_mapFlagA = 1; // guild battle
     SGuildRelationInfo ally;
     ally.guildId = 77;
     ally.relation = CGuildInfo::kRelationAllied;
@@ -332,8 +334,19 @@ TEST_F(MercenaryAiTest, HomunculusTargetRule)
     EXPECT_TRUE(HomunculusTargetAllowed(4100, false));
     target->m_guildId = 78;
     EXPECT_FALSE(HomunculusTargetAllowed(4100, false));
-    m_world->m_mapFlagD = 0;
+    m_world->m_mapFlagA = 0;
     g_GuildInfo.m_relations.clear();
+
+    // Team battle: the target's team against the own side the client state keeps.
+    m_world->m_mapFlagB = 1;
+    g_clientState.m_own.m_sideValue = 2;
+    target->SetBattleTeam(2);
+    EXPECT_TRUE(HomunculusTargetAllowed(4100, false));
+    target->SetBattleTeam(1);
+    EXPECT_FALSE(HomunculusTargetAllowed(4100, false));
+    EXPECT_TRUE(HomunculusTargetAllowed(4100, true));
+    m_world->m_mapFlagB = 0;
+    g_clientState.m_own.m_sideValue = 0;
 }
 
 TEST_F(MercenaryAiTest, MoveSendsThePackedCellOnlyNearTheCompanion)
@@ -365,35 +378,56 @@ TEST_F(MercenaryAiTest, AttackWaitsForTheAttackDelayAndRequestsAreCappedPerCall)
 
 TEST_F(MercenaryAiTest, IsMonsterByJobTypeAndWorldFlags)
 {
+    enum class EFlag { None, FirstFight, SecondFight, GuildBattle };
     struct SCase {
         const char* name;
         int job;
         std::uint8_t type;
         int option;
-        bool fightMap;
+        EFlag flag;
+        bool partyOrGuild;
         int expected;
     };
     const SCase cases[] = {
-        { "monster", 1002, 5, 0, false, 1 },
-        { "hidden monster", 1002, 5, 1 << 6, false, 0 },
-        { "monster-job mercenary", 1002, 9, 0, false, 0 },
-        { "player outside fight maps", 1, 0, 0, false, 0 },
-        { "player on a fight map", 1, 0, 0, true, 1 },
-        { "NPC", 46, 1, 0, true, 0 },
+        { "monster", 1002, 5, 0, EFlag::None, false, 1 },
+        { "hidden monster", 1002, 5, 1 << 6, EFlag::None, false, 0 },
+        { "monster-job mercenary", 1002, 9, 0, EFlag::None, false, 0 },
+        { "player outside fight maps", 1, 0, 0, EFlag::None, false, 0 },
+        { "player on a fight map", 1, 0, 0, EFlag::FirstFight, false, 1 },
+        { "party member on a fight map", 1, 0, 0, EFlag::FirstFight, true, 0 },
+        { "player on a second fight map", 1, 0, 0, EFlag::SecondFight, false, 1 },
+        { "party member on a second fight map", 1, 0, 0, EFlag::SecondFight, true, 0 },
+        { "player of another guild in a guild battle", 1, 0, 0, EFlag::GuildBattle, false, 1 },
+        { "player of the own guild in a guild battle", 1, 0, 0, EFlag::GuildBattle, true, 0 },
+        { "NPC", 46, 1, 0, EFlag::FirstFight, false, 0 },
     };
+    const SClientStateHooks savedHooks = ClientStateHooks();
+    SClientStateHooks hooks = savedHooks;
+    hooks.ownPlayerGuildId = []() -> std::optional<int> { return 55; };
+    SetClientStateHooks(hooks);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         TestActor* actor = AddActor<TestActor>(4300);
         actor->m_job = c.job;
         actor->m_objectType = c.type;
         actor->m_option = c.option;
-        m_world->m_mapFlagC = c.fightMap ? 1 : 0;
+        actor->m_guildId = c.partyOrGuild ? 55 : 56;
+        if (c.partyOrGuild) {
+            SMemberInfo member;
+            member.m_aid = 4300;
+            g_clientState.AddPartyMember(member);
+        }
+        m_world->m_mapFlagC = c.flag == EFlag::FirstFight ? 1 : 0;
+        m_world->m_mapFlagD = c.flag == EFlag::SecondFight ? 1 : 0;
+        m_world->m_mapFlagA = c.flag == EFlag::GuildBattle ? 1 : 0;
         CMercenaryAI host(0);
         RunScript(host, "TraceValue(IsMonster(4300))");
         EXPECT_EQ(ChatTexts().back(), std::to_string(c.expected));
         m_world->RemoveObject(actor);
+        g_clientState.m_partyList.clear();
     }
-    m_world->m_mapFlagC = 0;
+    m_world->m_mapFlagA = m_world->m_mapFlagC = m_world->m_mapFlagD = 0;
+    SetClientStateHooks(savedHooks);
 }
 
 TEST_F(MercenaryAiTest, TraceAIAppendsEachNewLineOnce)

@@ -5,6 +5,7 @@
 #include "actor/actorrecords.h"
 #include "actor/overheadwindow.h"
 #include "ui/controls/uipcgage.h"
+#include "world/view.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,33 @@ TEST_F(PcMsgTest, WalkingFormsWalkWithAPathAndOtherwiseStandOrStay)
         EXPECT_EQ(pc.m_gid, 500);
         EXPECT_EQ(pc.m_headTurn, 0);
     }
+}
+
+TEST_F(PcMsgTest, TheOwnFarSightJobBringsTheCameraWithinTheOutdoorLimitWhenItStands)
+{
+    CView view(1);
+    m_host.view = &view;
+    g_clientState.m_accountId = 500;
+    struct Case {
+        int gid;
+        int job;
+        float distance;
+    };
+    const Case cases[] = { { 500, 4047, 400 }, { 500, 4226, 400 }, { 500, 4239, 400 }, { 500, 4241, 400 },
+        { 500, 4046, 1200 }, { 501, 4047, 1200 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gid << " " << c.job);
+        view.PlaceDistance(1200);
+        CPc pc;
+        pc.m_gid = c.gid;
+        pc.m_job = c.job;
+        pc.m_actionKind = 2;
+        pc.SetAction(0, 1);
+        EXPECT_FLOAT_EQ(view.Distance(), c.distance);
+        EXPECT_FLOAT_EQ(view.DestinationDistance(), c.distance);
+    }
+    m_host.view = nullptr;
+    g_clientState.m_accountId = 0;
 }
 
 TEST_F(PcMsgTest, TheSpawnEffectStartsOnceUnlessOptionBit6)

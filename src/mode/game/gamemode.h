@@ -467,7 +467,7 @@ public:
     // members and of any actor), party and guild members' minimap marks, the side and name
     // font, a name, ground items and skill objects that go, and progress bars.
     void OnRecvActorActionCompact(std::uint32_t sourceId, std::uint32_t targetId, std::uint32_t startTick,
-        std::int16_t extra1, std::int16_t extra2, std::int16_t damage, std::int16_t count, std::uint8_t actionType);
+        std::int16_t pushX, std::int16_t pushY, std::int16_t damage, std::int16_t count, std::uint8_t actionType);
     void OnRecvActorDirection(std::uint32_t id, std::int16_t headDir, std::uint8_t bodyDir);
     void OnRecvActorEmotion(std::uint32_t id, std::uint8_t emotion);
     void OnRecvActorState(
@@ -950,9 +950,6 @@ public:
     void SetBlinkMark(
         std::uint8_t number, std::int32_t cellX, std::int32_t cellY, std::int32_t kind, std::uint32_t color);
     void RemoveBlinkMark(std::uint8_t number) { m_blinkMarks.erase(number); }
-    // Once per frame, drawn or not: every ping uses up a frame, and temporary blink marks older
-    // than 15 s go.
-    void AgeMinimapMarks();
     std::size_t BlinkMarkCount() const { return m_blinkMarks.size(); }
 
     // Play state the Parts of the mode share (packet handlers, windows).

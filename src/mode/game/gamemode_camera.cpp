@@ -49,7 +49,6 @@ constexpr int kCameraHeldSkillKey = 4;
 constexpr int kCameraFarSightSkill = 441;
 constexpr int kCameraFarSightEffect = 334;
 constexpr int kCameraFarSightAction = 6;
-constexpr std::array<int, 4> kCameraFarSightJobs { 4047, 4226, 4239, 4241 };
 constexpr std::int32_t kCameraDragKindNone = -1;
 
 // A preset text as a decimal number cut to 16 bits; a text that is no number gives 0.
@@ -92,7 +91,7 @@ float SlotTiltMargin(int slot)
 bool FarSightZoomOpen(const CGameActor* own)
 {
     return own && g_clientState.GetSkillInfoGeneral(kCameraFarSightSkill).m_level <= 0
-        && std::ranges::find(kCameraFarSightJobs, g_clientState.GetDisplayJob()) != kCameraFarSightJobs.end()
+        && std::ranges::find(kFarSightJobs, g_clientState.GetDisplayJob()) != kFarSightJobs.end()
         && own->m_actionKind == kCameraFarSightAction && !own->HasEffect(kCameraFarSightEffect);
 }
 

@@ -140,7 +140,6 @@ constexpr int kChatCmdTipWnd = 315;
 constexpr int kChatCmdSaveChatMsg = 6;
 constexpr int kChatCmdSaveRoomMsg = 7;
 constexpr int kChatCmdNaviWnd = 203;
-constexpr int kChatCmdSnsPostWnd = 282;
 constexpr int kChatCmdNaviInvalid = -100;
 constexpr std::int32_t kChatCmdNaviKind = 5;
 constexpr std::int32_t kChatCmdNaviNumber = 1002;
@@ -472,10 +471,6 @@ void CGameMode::RunChatWindowCommand(int id, const std::array<std::string, 3>& a
     }
     case 215:
         m_host.MakeWindow(kChatCmdNaviWnd);
-        return;
-    // "/twitter": the posting window, which no key or menu icon opens.
-    case 220:
-        m_host.MakeWindow(kChatCmdSnsPostWnd);
         return;
     case 216:
     case 217:

@@ -217,12 +217,12 @@ void CGameMode::ScanChatHistory(const std::string& line)
     int dup = 0;
     for (int o = 0; o <= chatHistoryCount; ++o) {
         if (o == kChatHistoryFull) {
-            if (sinceOldest < kBurstMuteMs) {
+            if (sinceOldest != 0 && sinceOldest < kBurstMuteMs) {
                 ReportSelfFlood();
                 floodStrikes = 0;
                 return;
             }
-            if (sinceOldest < kBurstNoticeMs) {
+            if (sinceOldest != 0 && sinceOldest < kBurstNoticeMs) {
                 const bool allLong = std::all_of(chatHistoryText.begin(), chatHistoryText.begin() + chatHistoryCount,
                     [](const std::string& text) { return text.size() >= kBurstLongLine; });
                 if (allLong) {
@@ -236,7 +236,7 @@ void CGameMode::ScanChatHistory(const std::string& line)
         const std::string& kept = chatHistoryText[o];
         const bool same = kept == line || std::ranges::find(variants, kept) != variants.end();
         if (line.size() >= kDuplicateMinBytes && same && now - chatHistoryTime[o] < kDuplicateWindowMs
-            && ++dup == kDuplicatesForStrike) {
+            && sinceOldest != 0 && ++dup == kDuplicatesForStrike) {
             StrikeFlood();
             return;
         }

@@ -257,7 +257,6 @@ void CGameMode::Draw()
         m_view->Render();
     }
     DrawMinimap();
-    AgeMinimapMarks();
     m_host.CenterWallpaper();
     m_host.RenderWallpaper();
     if (g_MapInfoMgr) {

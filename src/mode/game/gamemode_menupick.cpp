@@ -379,7 +379,7 @@ void CGameMode::RequestUseSkill(
     case 10000:
         if (const CGameActor* actor = AnyActor(target); target != ownAid && !(actor && actor->ObjectKind() == 0)) {
             m_host.MakeWindow(kCaptureWnd);
-            m_host.SendWindowMsg(kCaptureWnd, kMenuTargetMsg, targetId);
+            m_host.SendWindowMsg(kCaptureWnd, kMenuTargetMsg, 0, targetId);
         }
         return;
     case 20000:
@@ -392,7 +392,7 @@ void CGameMode::RequestUseSkill(
     case 40000:
         if (target != ownAid) {
             m_host.MakeWindow(kCollectionWnd);
-            m_host.SendWindowMsg(kCollectionWnd, kMenuTargetMsg, targetId);
+            m_host.SendWindowMsg(kCollectionWnd, kMenuTargetMsg, 0, targetId);
         }
         return;
     default:

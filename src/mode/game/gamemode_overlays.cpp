@@ -104,8 +104,10 @@ void CGameMode::DrawMinimap()
             0, kOverlayMapDepth, color, map, view.left, view.top, view.right, view.bottom);
     }
     DrawMinimapMark({ view, px, py, 5, kOverlayArrowImage, kOverlayArrowMark, kOverlayWhite, false });
-    for (const auto& [id, ping] : m_positionPings) {
-        DrawMinimapMark({ view, ping.cellX, ping.cellY, 2, {}, kOverlaySquareMark, 0xFFFF0000, false });
+    // Each drawing uses up a frame of a ping.
+    for (auto ping = m_positionPings.begin(); ping != m_positionPings.end();) {
+        DrawMinimapMark({ view, ping->second.cellX, ping->second.cellY, 2, {}, kOverlaySquareMark, 0xFFFF0000, false });
+        ping = --ping->second.framesLeft <= 0 ? m_positionPings.erase(ping) : std::next(ping);
     }
     if (bossMarkShown) {
         DrawMinimapMark({ view, bossMarkX, bossMarkY, 6, kOverlayBossImage, kOverlayBossMark, kOverlayWhite, true });
@@ -121,6 +123,8 @@ void CGameMode::DrawMinimap()
     }
     DrawMemberAndQuestMarks(view);
     const std::uint32_t now = plat::Ms32();
+    std::erase_if(m_blinkMarks,
+        [now](const auto& entry) { return entry.second.kind == 0 && now - entry.second.setMs > kOverlayTemporaryBlinkMs; });
     for (const auto& [number, mark] : m_blinkMarks) {
         if ((now - mark.setMs) % 1000 < 500) {
             DrawMinimapMark({ view, mark.cellX, mark.cellY, 1, {}, kOverlayPlusMark, mark.color | 0xFF000000, false });
@@ -274,16 +278,6 @@ void CGameMode::SetBlinkMark(
     std::uint8_t number, std::int32_t cellX, std::int32_t cellY, std::int32_t kind, std::uint32_t color)
 {
     m_blinkMarks[number] = SBlinkMark { cellX, cellY, kind, color, plat::Ms32() };
-}
-
-void CGameMode::AgeMinimapMarks()
-{
-    for (auto ping = m_positionPings.begin(); ping != m_positionPings.end();) {
-        ping = --ping->second.framesLeft <= 0 ? m_positionPings.erase(ping) : std::next(ping);
-    }
-    const std::uint32_t now = plat::Ms32();
-    std::erase_if(m_blinkMarks,
-        [now](const auto& entry) { return entry.second.kind == 0 && now - entry.second.setMs > kOverlayTemporaryBlinkMs; });
 }
 
 bool CGameMode::BindActSprite(std::string_view stem, CResActSprite& out, const CSprRes** sprite)

@@ -87,6 +87,7 @@ void CGameMode::StartReplayRecording()
     SReplayHeadInfo head;
     head.charName = charName;
     head.mapRecord = mapRecord;
+    head.mapType = g_clientState.m_mapNumber;
     head.cellX = cellX;
     head.cellY = cellY;
     head.direction = g_clientState.m_dir;

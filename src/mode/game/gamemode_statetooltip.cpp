@@ -10,6 +10,7 @@
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
 #include "ui/controls/uitransballoontext.h"
+#include "world/cooltimermgr.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,8 +63,9 @@ std::string CGameMode::GetStateRemainingText(int stateId, int& matchedId)
         return {};
     }
     // The entry keeps its start and length, so a state whose end has passed (its removal
-    // not yet arrived) has nothing left instead of wrapping round.
-    const std::uint32_t seconds = found->RemainingMs(plat::Ms32()) / 1000;
+    // not yet arrived) has nothing left instead of wrapping round. Entries start on the
+    // cool-down clock, which follows the replay's play time while a replay plays.
+    const std::uint32_t seconds = found->RemainingMs(CCooltimerMgr::Now()) / 1000;
     std::string text;
     const std::uint32_t hours = seconds / 3600;
     const std::uint32_t minutes = seconds % 3600 / 60;

@@ -122,8 +122,7 @@ bool CGameMode::PlayerRule(
         return valid;
     }
     if (c.flagB) {
-        const CGameActor* own = OwnPlayer();
-        if (actor && own && actor->m_battleTeam != own->m_battleTeam) {
+        if (actor && actor->m_battleTeam != g_clientState.m_own.m_sideValue) {
             valid = true;
         }
         return valid;
@@ -521,11 +520,13 @@ int CGameMode::PressPick(const STargetContext& c, const SPickRecord& pick, CGame
     case kPickGroundSkill: {
         CPlayer::SSkillRecord aim { skillAimId, skillAimLevel };
         if (Contains(kAttackableGroundSkills, job) && !Contains(kTrapSkills, skillAimId)) {
+            // Unlike an attack on an actor, the guild-battle flag does not stop the repeat here.
+            const bool repeat = c.ctrl || g_clientState.m_isNoCtrl == 1;
             SendMsg(kSetAutoActionMsg, 1);
             walkOnHold = 0;
-            attackRepeat = c.keepAttacking ? 1 : 0;
+            attackRepeat = repeat ? 1 : 0;
             if (own) {
-                own->SendMsg(nullptr, AMSG_SKILL_ON_TARGET_REC, id, ToArg(&aim), c.keepAttacking ? 0 : 1, 0);
+                own->SendMsg(nullptr, AMSG_SKILL_ON_TARGET_REC, id, ToArg(&aim), repeat ? 0 : 1, 0);
             }
         } else if (skillAimKind == 5 && own) {
             own->SendMsg(nullptr, AMSG_SKILL_ON_TARGET_REC, id, ToArg(&aim), 0, 0);

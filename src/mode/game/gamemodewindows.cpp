@@ -181,7 +181,9 @@ std::uint32_t CGameModeWindows::ShowNoticeBalloon(
         balloon = made.release(); // the window manager owns it now
     }
     balloon->SetText(text, kNoticeBalloonBytesPerLine);
-    balloon->AddStringItem(secondLine, 0);
+    if (!secondLine.empty()) {
+        balloon->AddStringItem(secondLine, 0);
+    }
     const int screenWidth = g_Renderer ? g_Renderer->Width() : kLayoutWidth;
     balloon->Move((screenWidth - kLayoutWidth) / 2 + kLayoutWidth / 2 - balloon->GetWidth() / 2, kNoticeBalloonY);
     balloon->SetTextColor(color);

@@ -67,8 +67,9 @@ void PlayFlatWave(std::string_view name)
     }
 }
 
-// Appends a shortcut cool-down entry, or restarts the one of the id when `replace`.
-void SetShortcutCooldown(std::uint32_t id, std::uint32_t now, std::uint32_t remaining, bool replace)
+// Appends a shortcut cool-down entry with its whole time, or restarts the one of the id (its
+// whole time kept) when `replace`.
+void SetShortcutCooldown(std::uint32_t id, std::uint32_t now, std::uint32_t remaining, std::uint32_t total, bool replace)
 {
     std::list<SShortcutCooldown>& list = g_clientState.m_shortcutCooldowns;
     if (replace) {
@@ -82,6 +83,7 @@ void SetShortcutCooldown(std::uint32_t id, std::uint32_t now, std::uint32_t rema
     SShortcutCooldown entry;
     entry.id = id;
     entry.endMs = now + remaining;
+    entry.totalMs = total;
     g_clientState.AddShortcutCooldown(entry);
 }
 
@@ -139,10 +141,10 @@ void CGameMode::ApplyStatusChange(std::uint32_t actorId, std::uint8_t on, std::u
             }
         }
         if (statusId == 46 || statusId == 684) {
-            SetShortcutCooldown(statusId == 46 ? 577 : 9999, now, remainingMs, false);
+            SetShortcutCooldown(statusId == 46 ? 577 : 9999, now, remainingMs, totalMs, false);
         } else if (statusId == kCooldownBurstStatus) {
             for (std::uint32_t id = kCooldownBurstFirst; id <= kCooldownBurstLast; ++id) {
-                SetShortcutCooldown(id, now, remainingMs, true);
+                SetShortcutCooldown(id, now, remainingMs, totalMs, true);
             }
         }
         if (statusId != kMailCountStatus) {
@@ -341,7 +343,7 @@ bool CGameMode::ApplyStatusSpecial(std::uint32_t actorId, std::uint32_t statusId
         break;
     case 673:
         if (own && starts) {
-            g_clientState.SetEquipState(1);
+            g_clientState.SetEquipState(value1);
         }
         break;
     case 676:

@@ -39,8 +39,8 @@ struct SAppearLayout {
     int otherAppearMsg = 0;
     int otherAppearValue = 0;
     SWireField type, gid, speed, bodyCondition, ailments, option, job, head, weapon, shield, accessory, oldShield,
-        accessory2, accessory3, headPalette, bodyPalette, robe, guildId, emblemVersion, effectState, extraFlag, sex,
-        areaWidth, areaHeight, stance, level, moveStartTime, font;
+        accessory2, accessory3, headPalette, bodyPalette, headDir, robe, guildId, emblemVersion, conduct, effectState,
+        extraFlag, sex, areaWidth, areaHeight, stance, level, moveStartTime, font;
     std::int16_t position = 0; // 3 packed bytes (standing, spawned) or 6 bytes of move data (walking)
 };
 

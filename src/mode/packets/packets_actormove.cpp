@@ -129,14 +129,26 @@ void CGameMode::OnRecvPlayerMove(const SMoveData& move)
 }
 
 void CGameMode::OnRecvActorActionCompact(std::uint32_t sourceId, std::uint32_t targetId, std::uint32_t startTick,
-    std::int16_t, std::int16_t, std::int16_t damage, std::int16_t count, std::uint8_t actionType)
+    std::int16_t pushX, std::int16_t pushY, std::int16_t damage, std::int16_t count, std::uint8_t actionType)
 {
-    // The two extra values have no place in the attack record: the actors never read them.
     if (damage == kNoDamage) {
         return;
     }
-    OnRecvActorAction(
-        sourceId, targetId, startTick, kCompactAttackMotion, kCompactAttackedMotion, damage, 0, count, actionType, 0);
+    // The compact form names the cell the target is pushed to and has fixed motions; unlike the
+    // full forms it makes no one talk and never reaches a skill object.
+    SAttackRecord info;
+    info.damage = damage;
+    info.actionType = actionType;
+    info.targetGid = static_cast<std::int32_t>(targetId);
+    info.startTick = startTick;
+    info.hitCount = count;
+    info.cellX = pushX;
+    info.cellY = pushY;
+    info.attackSpeed = kCompactAttackMotion;
+    info.targetMotion = kCompactAttackedMotion;
+    if (CGameActor* actor = LookTarget(sourceId)) {
+        actor->SendMsg(nullptr, AMSG_ACTION, ToArg(&info), 0, 0, 0);
+    }
 }
 
 void CGameMode::OnRecvActorDirection(std::uint32_t id, std::int16_t headDir, std::uint8_t bodyDir)

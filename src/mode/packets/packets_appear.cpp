@@ -57,6 +57,7 @@ constexpr int LateTail(SAppearLayout& l, int robeAt, bool robe, int wordBytes)
     }
     l.guildId = F(q, 4);
     l.emblemVersion = F(q + 4, 2);
+    l.conduct = F(q + 6, 2);
     l.effectState = F(q + 8, wordBytes);
     const int r = q + 8 + wordBytes;
     l.extraFlag = F(r, 1);
@@ -78,6 +79,7 @@ constexpr SAppearLayout LateStanding(
     l.accessory3 = F(p + 16, 2);
     l.headPalette = F(p + 18, 2);
     l.bodyPalette = F(p + 20, 2);
+    l.headDir = F(p + 22, 2);
     const int position = LateTail(l, p + 24, robe, w);
     l.areaWidth = F(position + 3, 1);
     l.areaHeight = F(position + 4, 1);
@@ -110,8 +112,10 @@ constexpr SAppearLayout FirstStanding(std::uint16_t id, EAppearKind kind, int gi
     l.accessory3 = F(gid + 24, 2);
     l.headPalette = F(gid + 26, 2);
     l.bodyPalette = F(gid + 28, 2);
+    l.headDir = F(gid + 30, 2);
     l.guildId = F(gid + 32, 4);
     l.emblemVersion = F(gid + 36, 2);
+    l.conduct = F(gid + 38, 2);
     l.effectState = F(gid + 40, 2);
     l.extraFlag = F(gid + 42, 1);
     l.sex = F(gid + 43, 1);
@@ -136,6 +140,7 @@ constexpr SAppearLayout LateWalking(std::uint16_t id, int gid, bool wideWords, b
     l.accessory3 = F(p + 20, 2);
     l.headPalette = F(p + 22, 2);
     l.bodyPalette = F(p + 24, 2);
+    l.headDir = F(p + 26, 2);
     const int position = LateTail(l, p + 28, robe, w);
     l.level = F(position + 8, 2);
     return l;
@@ -205,8 +210,10 @@ constexpr SAppearLayout FirstWalking()
     l.accessory3 = F(30, 2);
     l.headPalette = F(32, 2);
     l.bodyPalette = F(34, 2);
+    l.headDir = F(36, 2);
     l.guildId = F(38, 4);
     l.emblemVersion = F(42, 2);
+    l.conduct = F(44, 2);
     l.effectState = F(46, 2);
     l.extraFlag = F(48, 1);
     l.sex = F(49, 1);
@@ -237,6 +244,7 @@ constexpr SAppearLayout NpcAppearing()
     l.accessory3 = F(27, 2);
     l.headPalette = F(29, 2);
     l.bodyPalette = F(31, 2);
+    l.headDir = F(33, 2);
     l.extraFlag = F(35, 1);
     l.sex = F(36, 1);
     l.position = 37;
@@ -406,6 +414,8 @@ template <class Record> Record ReadCommon(const SAppearLayout& layout, const CPa
     record.entryState = Read(packet, layout.extraFlag);
     record.guildId = Read(packet, layout.guildId);
     record.emblemVersion = Read(packet, layout.emblemVersion);
+    record.standingValue = Read(packet, layout.conduct);
+    record.standingExtra = Read(packet, layout.effectState);
     record.look = ReadLook(layout, packet);
     return record;
 }
@@ -417,7 +427,8 @@ SActorEntryRecord ReadEntry(const SAppearLayout& layout, const CPacketView& pack
     DecodePosDir(position, record.cellX, record.cellY, record.dir);
     record.areaSizeX = Read(packet, layout.areaWidth);
     record.areaSizeY = Read(packet, layout.areaHeight);
-    record.standingValue = Read(packet, layout.stance);
+    record.replayStandState = Read(packet, layout.stance);
+    record.look.headTurn = Read(packet, layout.headDir);
     return record;
 }
 

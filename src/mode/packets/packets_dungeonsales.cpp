@@ -11,6 +11,7 @@
 #include "mode/packets/gamepackettable.h"
 #include "mode/packets/handlerids.h"
 #include "mode/packets/packetview.h"
+#include "mode/packets/questhuntrecord.h"
 #include "net/qenconnection.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
@@ -180,11 +181,11 @@ void CGameMode::OnRecvQuestHuntCountV0(const CPacketView& packet)
         if (quest.title.empty()) {
             continue;
         }
-        const auto hunt = std::find(quest.huntMonsterIds.begin(), quest.huntMonsterIds.end(), packet.U32(at + 4));
-        if (hunt == quest.huntMonsterIds.end()) {
+        const int hunt = FindQuestHuntSlot(quest, packet.U32(at + 4), std::nullopt);
+        if (hunt < 0) {
             continue;
         }
-        const auto slot = static_cast<std::size_t>(hunt - quest.huntMonsterIds.begin());
+        const auto slot = static_cast<std::size_t>(hunt);
         quest.huntGoals[slot] = packet.I16(at + 8);
         quest.huntCounts[slot] = packet.I16(at + 10);
         if (SOngoingQuestInfo* listed = g_RenewQuestMgr->FindOngoingQuestInfo(questId)) {

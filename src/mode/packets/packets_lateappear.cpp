@@ -175,6 +175,8 @@ template <class Record> void FillLateRecord(Record& record, const SLateAppearanc
     record.entryState = a.extraFlag;
     record.guildId = a.guildId;
     record.emblemVersion = a.emblemVersion;
+    record.standingValue = a.conduct;
+    record.standingExtra = a.effectState;
     record.ownerGid = static_cast<std::int32_t>(a.charId);
     record.extraLook = a.extraLook;
     SActorEntryLook& look = record.look;
@@ -345,7 +347,7 @@ void CGameMode::ApplyLateAppearance(const SLateAppearance& a)
         DecodePosDir(std::span<const std::uint8_t, 3>(a.position.data(), 3), entry.cellX, entry.cellY, entry.dir);
         entry.areaSizeX = a.areaWidth;
         entry.areaSizeY = a.areaHeight;
-        entry.standingValue = a.stance;
+        entry.replayStandState = a.stance;
         // The old shield word carries the emblem version of a non-player object.
         entry.look.shield = a.type != 0 ? a.emblemVersion : 0;
     }

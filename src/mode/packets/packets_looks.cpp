@@ -347,6 +347,7 @@ void CGameMode::OnRecvResurrection(std::uint32_t accountId)
     }
     if (g_clientState.GetPartyMemberByAid(static_cast<int>(accountId)).m_aid != 0) {
         g_clientState.SetPartyMemberState(static_cast<int>(accountId), 0);
+        g_clientState.RefreshMessengerAndMembers();
     }
 }
 

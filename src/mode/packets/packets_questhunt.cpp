@@ -7,6 +7,7 @@
 #include "mode/packets/gamepackettable.h"
 #include "mode/packets/handlerids.h"
 #include "mode/packets/packetview.h"
+#include "mode/packets/questhuntrecord.h"
 #include "ui/manager/windowids.h"
 #include "ui/window/uiwindow.h"
 
@@ -25,18 +26,6 @@ const SGamePacketRow kQuestHuntRows[] = {
     { 0x09FA, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvQuestHuntCount(packet); } },
     { 0x0AFE, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvQuestHuntCountV2(packet); } },
 };
-
-// The first of the quest's hunting entries with that key; -1 for none.
-int FindHuntEntry(const SOngoingQuestInfo& quest, std::uint32_t targetId, std::int64_t secondId)
-{
-    for (int n = 0; n < kQuestHuntSlots; ++n) {
-        const auto a = static_cast<std::size_t>(n);
-        if (quest.huntMonsterIds[a] == targetId && quest.huntIds[a] == secondId) {
-            return n;
-        }
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -71,8 +60,9 @@ void CGameMode::ApplyQuestHuntCounts(const CPacketView& packet, bool secondIds)
         if (quest.title.empty()) {
             continue;
         }
-        const std::int64_t secondId = secondIds ? packet.I32(at + 8) : 0;
-        const int entry = FindHuntEntry(quest, packet.U32(at + 4), secondId);
+        // The older form names only slots whose hunt id has no high half.
+        const std::uint32_t secondId = secondIds ? packet.U32(at + 8) : 0;
+        const int entry = FindQuestHuntSlot(quest, packet.U32(at + 4), secondId);
         if (entry < 0) {
             continue;
         }

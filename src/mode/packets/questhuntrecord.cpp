@@ -49,6 +49,18 @@ void ReadQuestHunt(const CPacketView& record, const SQuestHuntLayout& layout, SO
     std::copy(name.begin(), name.end(), field.begin());
 }
 
+int FindQuestHuntSlot(const SOngoingQuestInfo& quest, std::uint32_t targetId, std::optional<std::uint32_t> secondId)
+{
+    for (std::size_t slot = 0; slot < quest.huntIds.size(); ++slot) {
+        const auto id = static_cast<std::uint64_t>(quest.huntIds[slot]);
+        if (static_cast<std::uint32_t>(id) == targetId
+            && (!secondId || static_cast<std::uint32_t>(id >> 32) == *secondId)) {
+            return static_cast<int>(slot);
+        }
+    }
+    return -1;
+}
+
 void SetQuestEndTime(SOngoingQuestInfo& quest, std::int32_t endTime)
 {
     const plat::LocalTime end = plat::LocalTimeAt(std::max<std::int32_t>(endTime, 0));

@@ -65,7 +65,11 @@ TEST_F(GameModeChatCommandTest, EntryIgnoresIdsOutsideTheTableAndReportsUnknownC
 {
     EXPECT_TRUE(Run(250).empty());
     EXPECT_TRUE(Run(-1).empty());
-    EXPECT_TRUE(host.log.empty());
+    // Ids in the table without an action of their own, among them "/twitter".
+    for (const int id : { 2, 192, 220, 247 }) {
+        EXPECT_TRUE(Run(id).empty()) << id;
+        EXPECT_TRUE(host.log.empty()) << id;
+    }
 
     const std::string unknown = "chat 00FFFF " + std::string(GetMsgString(95));
     Run(3);
@@ -269,10 +273,6 @@ TEST_F(GameModeChatCommandTest, WindowCommandsAndMacros)
     host.existingWindows = { 315 };
     Run(42);
     EXPECT_EQ(host.log, ChatCmdRows { "delete 315" });
-
-    // "/twitter" opens the posting window.
-    Run(220);
-    EXPECT_EQ(host.log, ChatCmdRows { "make 282" });
 
     Run(248);
     EXPECT_EQ(host.log, ChatCmdRows { "toggle shop titles" });

@@ -189,6 +189,23 @@ TEST_F(GameModeChatSendTest, ThreeStrikesOfRepeatedLinesMuteButShortLinesNeverCo
     }
 }
 
+TEST_F(GameModeChatSendTest, LinesOfTheOldestKeptLinesMillisecondNeitherBurstNorStrike)
+{
+    // Eleven long lines, repeats among them, all within the millisecond of the oldest kept line.
+    for (int i = 0; i < 11; ++i) {
+        Say(GMSG_SEND_PUBLIC_CHAT, i % 2 == 0 ? "a long line of chat, again" : "a long line of chat, againn");
+    }
+    const std::vector<std::string> sent = Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), kChatSendSelfMute), 0);
+    EXPECT_EQ(sent.size(), 11u);
+    EXPECT_TRUE(Chat().empty());
+    EXPECT_EQ(mode->floodStrikes, 0);
+    // A millisecond on, the repeats count again: the third is a strike.
+    clock.AdvanceMs(1);
+    Say(GMSG_SEND_PUBLIC_CHAT, "a long line of chat, again");
+    EXPECT_EQ(mode->floodStrikes, 1);
+}
+
 TEST_F(GameModeChatSendTest, WhispersCarryAZeroFilledNameAndRefuseOneselfAndLongTexts)
 {
     Say(GMSG_SEND_WHISPER, "hi", reinterpret_cast<std::intptr_t>("Bob"));

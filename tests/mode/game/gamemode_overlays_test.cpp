@@ -1,4 +1,5 @@
 #include "actorworldpacketfixture.h"
+#include "gamemodemapfixture.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/minimapgeometry.h"
 #include "state/playvalues.h"
@@ -30,6 +31,7 @@ public:
 };
 
 using OverlayTest = ActorWorldPacketFixture;
+using OverlayMapTest = GameModeMapFixture;
 
 } // namespace
 
@@ -160,30 +162,44 @@ TEST(MinimapGeometry, TimeDisplayStepsByItsKind)
     EXPECT_EQ(drawn, std::string(30, '2') + std::string(30, '1') + "-");
 }
 
-TEST_F(OverlayTest, PingsAndTemporaryBlinkMarksExpireInTheFrameStep)
+TEST_F(OverlayTest, TheOldestPingGoesWhenThePingsAreFull)
 {
-    mode->SetPositionPing(7, 3, 4);
-    for (int frame = 1; frame < 120; ++frame) {
-        mode->AgeMinimapMarks();
-    }
-    EXPECT_TRUE(mode->HasPositionPing(7)) << "shown in 120 frames, the ageing after the last";
-    mode->AgeMinimapMarks();
-    EXPECT_FALSE(mode->HasPositionPing(7));
-
     for (std::uint32_t id = 1; id <= 257; ++id) {
         mode->SetPositionPing(id, 1, 1);
     }
     EXPECT_FALSE(mode->HasPositionPing(1)) << "the oldest went";
     EXPECT_TRUE(mode->HasPositionPing(2));
     EXPECT_TRUE(mode->HasPositionPing(257));
+}
 
-    mode->SetBlinkMark(1, 5, 5, 0, 0xFF);
-    mode->SetBlinkMark(2, 6, 6, 1, 0xFF00);
+TEST_F(OverlayMapTest, PingsAndTemporaryBlinkMarksAgeOnlyWhileTheMinimapIsDrawn)
+{
+    EnterMap({ "....", "....", "....", "...." }, 1, 1);
+    host.existingWindows = { 14 };
+    mode->SetPositionPing(7, 3, 3);
+    for (int frame = 1; frame < 120; ++frame) {
+        mode->DrawMinimap();
+    }
+    EXPECT_TRUE(mode->HasPositionPing(7)) << "drawn 119 times of 120";
+    mode->DrawMinimap();
+    EXPECT_FALSE(mode->HasPositionPing(7));
+
+    mode->SetPositionPing(8, 3, 3);
+    mode->SetBlinkMark(1, 2, 2, 0, 0xFF);
+    mode->SetBlinkMark(2, 2, 3, 1, 0xFF00);
     clock.AdvanceMs(15000);
-    mode->AgeMinimapMarks();
+    mode->DrawMinimap();
     EXPECT_EQ(mode->BlinkMarkCount(), 2u);
     clock.AdvanceMs(1);
-    mode->AgeMinimapMarks();
+    // With the minimap closed, nothing is drawn and nothing ages.
+    host.existingWindows.clear();
+    for (int frame = 0; frame < 200; ++frame) {
+        mode->DrawMinimap();
+    }
+    EXPECT_TRUE(mode->HasPositionPing(8));
+    EXPECT_EQ(mode->BlinkMarkCount(), 2u);
+    host.existingWindows = { 14 };
+    mode->DrawMinimap();
     EXPECT_EQ(mode->BlinkMarkCount(), 1u) << "the temporary one went";
     mode->RemoveBlinkMark(2);
     EXPECT_EQ(mode->BlinkMarkCount(), 0u);

@@ -54,12 +54,15 @@ protected:
 
 TEST_F(GameModeReplayMsgsTest, ARecordingStartsWithItsHeadAndStopsWithTheSavedLine)
 {
+    g_clientState.m_mapNumber = 19;
     mode->SendMsg(GMSG_REPLAY_RECORD_START);
+    g_clientState.m_mapNumber = 0;
     ASSERT_EQ(g_ReplayMgr->GetMode(), CReplayMgr::kRecording);
     EXPECT_EQ(s_replayLines.size(), 1u); // "Record Start"
     const SReplayHead& head = g_ReplayMgr->Head();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(head.name.data())), "Tester");
     EXPECT_EQ(head.sex, g_clientState.GetCharSex());
+    EXPECT_EQ(head.mapType, 19);
 
     host.log.clear();
     mode->SendMsg(GMSG_REPLAY_RECORD_STOP);

@@ -3,12 +3,15 @@
 #include "3dlib/renderer.h"
 #include "appbase/mouse.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/replayflag.h"
+#include "net/replaymgr.h"
 #include "platform/windowmessage.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
 #include "support/headlessrenderer.h"
 #include "support/mainluascope.h"
 #include "ui/controls/uitransballoontext.h"
+#include "world/cooltimermgr.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,16 @@ TEST_F(GameModeStateTooltipTest, RemainingTimesAreTextAndExpiredOnesEmpty)
     g_ownStatusList.Add(42, 0, 90000, 90000, clock.Ms32());
     EXPECT_EQ(CGameMode::GetStateRemainingText(12, matched), " 1 " + m + " 30 " + s);
     EXPECT_EQ(matched, 42);
+
+    // While a replay plays, what is left follows the replay's play time, not the clock.
+    ASSERT_TRUE(CReplayMgr::CreateInstance());
+    g_ReplayPlaying = true;
+    g_ownStatusList.Clear();
+    g_ownStatusList.Add(7, 0, 90000, 90000, CCooltimerMgr::Now());
+    clock.AdvanceMs(600000);
+    EXPECT_EQ(CGameMode::GetStateRemainingText(7, matched), " 1 " + m + " 30 " + s);
+    g_ReplayPlaying = false;
+    CReplayMgr::DestroyInstance();
 }
 
 TEST_F(GameModeStateTooltipTest, DescriptionsAreCappedFormattedAndPlaced)

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,9 +143,11 @@ TEST_F(GameModeTargetingTest, APressOnAPlayerNeedsShiftUnlessTheMapMakesPlayersE
         { "no flags, no Shift", false, 0, 0, false },
         { "no flags, Shift", true, 0, 0, true },
         { "team battle, other team", false, 1, 2, true },
-        { "team battle, own team", false, 1, 0, false },
-        { "team battle, own team with Shift", true, 1, 0, true },
+        { "team battle, own team", false, 1, 3, false },
+        { "team battle, own team with Shift", true, 1, 3, true },
     };
+    // The own side is the client state's, as the side packet set it.
+    g_clientState.m_own.m_sideValue = 3;
     std::uint32_t id = 3000;
     for (const SPlayerRow& row : rows) {
         actorLog.clear();
@@ -161,6 +164,50 @@ TEST_F(GameModeTargetingTest, APressOnAPlayerNeedsShiftUnlessTheMapMakesPlayersE
         Click();
         EXPECT_EQ(!Sent(AMSG_ATTACK_TARGET).empty(), row.attacks) << row.what;
     }
+    g_clientState.m_own.m_sideValue = 0;
+}
+
+TEST_F(GameModeTargetingTest, CtrlOrTheNoCtrlSwitchRepeatsTheAttackOnAGroundObjectEvenInAGuildBattle)
+{
+    struct SRow {
+        const char* what;
+        bool ctrl;
+        int noCtrl;
+        std::uint32_t flagA;
+        int mode; // the attack mode the own character is given: 0 repeats
+    };
+    const SRow rows[] = {
+        { "plain click", false, 0, 0, 1 },
+        { "Ctrl", true, 0, 0, 0 },
+        { "Ctrl in a guild battle", true, 0, 1, 0 },
+        { "no-ctrl switch in a guild battle", false, 1, 1, 0 },
+        { "plain click in a guild battle", false, 0, 1, 1 },
+    };
+    std::uint32_t id = 7000;
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        actorLog.clear();
+        mode->World()->m_mapFlagA = row.flagA;
+        g_clientState.m_isNoCtrl = row.noCtrl;
+        s_targetingKeysDown.clear();
+        if (row.ctrl) {
+            s_targetingKeysDown.insert(plat::VK_CONTROL);
+        }
+        PickUnderMouse(++id, 141, 2);
+        mode->attackRepeat = 0;
+        Click();
+        const std::vector<std::string> sent = Sent(AMSG_SKILL_ON_TARGET_REC);
+        ASSERT_FALSE(sent.empty());
+        std::istringstream values(sent.front());
+        std::uint64_t object = 0;
+        std::uint64_t aim = 0;
+        int attackMode = -1;
+        values >> object >> aim >> attackMode;
+        EXPECT_EQ(object, id);
+        EXPECT_EQ(attackMode, row.mode);
+        EXPECT_EQ(mode->attackRepeat, row.mode == 0 ? 1 : 0);
+    }
+    mode->World()->m_mapFlagA = 0;
 }
 
 TEST_F(GameModeTargetingTest, AMonsterIsAttackedWithoutShiftAndCtrlKeepsAttacking)

@@ -151,23 +151,31 @@ TEST_F(StatusChangeTest, TimedTextsAndShortcutCooldowns)
         (std::vector<std::string> { StatusLine("FFFF00", 7, FormatMsg(2472, 1, 30, 7)),
             StatusLine("FFFF00", 7, FormatMsg(2471, 30, 7)), StatusLine("FFFF00", 7, FormatMsg(1924, 9, 1.5)) }));
 
-    Start(kActorWorldOwnId, 46, 3000);
-    Start(kActorWorldOwnId, 684, 3000);
-    Start(kActorWorldOwnId, 46, 3000);
+    // The shortcut cool-downs keep the whole time, so their gauges start full and empty out.
+    Start(kActorWorldOwnId, 46, 3000, 0, 0, 4000);
+    Start(kActorWorldOwnId, 684, 3000, 0, 0, 5000);
+    Start(kActorWorldOwnId, 46, 3000, 0, 0, 4000);
     clock.AdvanceMs(100);
-    Start(kActorWorldOwnId, 175, 5000);
+    Start(kActorWorldOwnId, 175, 5000, 0, 0, 6000);
     std::vector<std::uint32_t> ids;
+    std::vector<std::uint32_t> totals;
     for (const SShortcutCooldown& entry : g_clientState.m_shortcutCooldowns) {
         ids.push_back(entry.id);
+        totals.push_back(entry.totalMs);
     }
     std::vector<std::uint32_t> expected { 577, 9999, 577 };
+    std::vector<std::uint32_t> expectedTotals { 4000, 5000, 4000 };
     for (std::uint32_t id = 10000; id <= 10019; ++id) {
         expected.push_back(id);
+        expectedTotals.push_back(6000);
     }
     EXPECT_EQ(ids, expected);
-    Start(kActorWorldOwnId, 175, 8000);
+    EXPECT_EQ(totals, expectedTotals);
+    Start(kActorWorldOwnId, 175, 8000, 0, 0, 9000);
     EXPECT_EQ(g_clientState.m_shortcutCooldowns.size(), expected.size()) << "175 sets the entries it finds";
     EXPECT_EQ(g_clientState.m_shortcutCooldowns.back().endMs, clock.Ms32() + 8000);
+    EXPECT_EQ(g_clientState.m_shortcutCooldowns.back().totalMs, 6000u) << "only the end changes";
+
 }
 
 TEST_F(StatusChangeTest, Status696GivesTheOwnCharacterItsClanEmblem)
@@ -233,7 +241,7 @@ TEST_F(StatusChangeTest, TheOwnDisguiseViewAndEquipmentStateFollowTheirStatusesS
         { "260 starts", kActorWorldOwnId, 260, 1, 0, 1, 0, 0 },
         { "260 ends", kActorWorldOwnId, 260, 0, 1, 0, 0, 0 },
         { "260 of another", kActorWorldMemberId, 260, 1, 0, 0, 0, 0 },
-        { "673 starts", kActorWorldOwnId, 673, 1, 0, 0, 0, 1 },
+        { "673 starts with its first value", kActorWorldOwnId, 673, 1, 0, 0, 0, 7 },
         { "673 ends silently", kActorWorldOwnId, 673, 0, 0, 0, 1, 1 },
         { "673 of another", kActorWorldMemberId, 673, 1, 0, 0, 0, 0 },
     };
@@ -241,7 +249,18 @@ TEST_F(StatusChangeTest, TheOwnDisguiseViewAndEquipmentStateFollowTheirStatusesS
         SCOPED_TRACE(row.what);
         g_ownStatusList.status260Shown = row.shownBefore;
         g_clientState.m_equipState = row.equipBefore;
-        Deliver(ByteWriter().U16(0x0983).U16(row.status).U32(row.actor).U8(row.on).U32(20000).U32(10000).I32(0).I32(0).I32(0).Data());
+        const std::int32_t value1 = row.status == 673 ? 7 : 0;
+        Deliver(ByteWriter()
+                .U16(0x0983)
+                .U16(row.status)
+                .U32(row.actor)
+                .U8(row.on)
+                .U32(20000)
+                .U32(10000)
+                .I32(value1)
+                .I32(0)
+                .I32(0)
+                .Data());
         EXPECT_EQ(g_ownStatusList.status260Shown, row.shownAfter);
         EXPECT_EQ(g_clientState.m_equipState, row.equipAfter);
     }

@@ -137,7 +137,7 @@ TEST_F(ActorMovePacketsTest, WalksReachTheirActorAndBringTheClockInStep)
     EXPECT_TRUE(actorLog.empty());
 }
 
-TEST_F(ActorMovePacketsTest, TheCompactActionIsAnAttackWithFixedMotions)
+TEST_F(ActorMovePacketsTest, TheCompactActionIsAnAttackWithFixedMotionsThatPushesToItsCell)
 {
     const auto action = [](std::int16_t damage) {
         return ByteWriter()
@@ -145,8 +145,8 @@ TEST_F(ActorMovePacketsTest, TheCompactActionIsAnAttackWithFixedMotions)
             .U32(kMoveWalkerId)
             .U32(77)
             .U32(123456)
-            .I16(-2)
-            .I16(-3)
+            .I16(51)
+            .I16(52)
             .I16(damage)
             .I16(-4)
             .U8(10)
@@ -158,8 +158,8 @@ TEST_F(ActorMovePacketsTest, TheCompactActionIsAnAttackWithFixedMotions)
     ASSERT_TRUE(walker->action);
     const SAttackRecord& a = *walker->action;
     EXPECT_EQ(std::vector<std::int64_t>({ a.damage, a.damage2, a.actionType, a.targetGid, a.startTick, a.hitCount,
-                  a.attackSpeed, a.targetMotion, a.blueNumber }),
-        std::vector<std::int64_t>({ -29999, 0, 10, 77, 123456, -4, 432, 288, 0 }));
+                  a.cellX, a.cellY, a.attackSpeed, a.targetMotion, a.blueNumber }),
+        std::vector<std::int64_t>({ -29999, 0, 10, 77, 123456, -4, 51, 52, 432, 288, 0 }));
 }
 
 TEST_F(ActorMovePacketsTest, StatesFacingsAndMarksReachTheirPlaces)

@@ -1,9 +1,11 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
+#include "actor/pc.h"
 #include "actorworldpacketfixture.h"
 #include "gamedata/serverlistlimits.h"
 #include "mode/game/actorfactory.h"
 #include "mode/game/actorstephooks.h"
+#include "mode/game/gamemode.h"
 #include "mode/game/gamemodehooks.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +324,7 @@ TEST_F(AppearPacketsTest, AStandingPacketOfTheFirstEraFillsEveryWordOfTheRecord)
         .U16(27, 503)
         .U16(29, 4)
         .U16(31, 5)
+        .U16(33, 1)
         .U32(35, 77)
         .U16(39, 9)
         .U16(41, 0xFFFB)
@@ -352,7 +355,10 @@ TEST_F(AppearPacketsTest, AStandingPacketOfTheFirstEraFillsEveryWordOfTheRecord)
     EXPECT_EQ(r.entryState, 0xC8);
     EXPECT_EQ(r.guildId, 77);
     EXPECT_EQ(r.emblemVersion, 9);
-    EXPECT_EQ(r.standingValue, 2);
+    EXPECT_EQ(r.replayStandState, 2);
+    EXPECT_EQ(r.look.headTurn, 1);
+    EXPECT_EQ(r.standingValue, -5);
+    EXPECT_EQ(r.standingExtra, 6);
     EXPECT_EQ(r.look.hairStyle, 12);
     EXPECT_EQ(r.look.weapon, -10);
     EXPECT_EQ(r.look.leftHand, 2101);
@@ -386,6 +392,8 @@ TEST_F(AppearPacketsTest, AWalkingPacketOfTheLastEraFillsTheMoveRecordAndSyncsTh
         .U16(47, 20)
         .U32(49, 88)
         .U16(53, 2)
+        .U16(55, 0xFFFF)
+        .U32(57, 0x00010020)
         .U8(61, 1)
         .U8(62, 0)
         .Raw(63, { 0x19, 0x0C, 0x81, 0xA4, 0xCB, 0x88 })
@@ -408,6 +416,8 @@ TEST_F(AppearPacketsTest, AWalkingPacketOfTheLastEraFillsTheMoveRecordAndSyncsTh
     EXPECT_EQ(r.entryState, 1);
     EXPECT_EQ(r.guildId, 88);
     EXPECT_EQ(r.emblemVersion, 2);
+    EXPECT_EQ(r.standingValue, -1);
+    EXPECT_EQ(r.standingExtra, 0x00010020);
     EXPECT_EQ(r.look.hairStyle, 30);
     EXPECT_EQ(r.look.weapon, 1301);
     EXPECT_EQ(r.look.leftHand, 2105);
@@ -419,6 +429,63 @@ TEST_F(AppearPacketsTest, AWalkingPacketOfTheLastEraFillsTheMoveRecordAndSyncsTh
     EXPECT_EQ(r.look.robe, 20);
     EXPECT_EQ(r.look.level, 175);
     EXPECT_EQ(actor->m_level, 175);
+}
+
+TEST_F(AppearPacketsTest, ACharacterThatSitsOrLiesDeadAppearsSoWithItsHeadTurnConductAndEffectState)
+{
+    struct SEra {
+        std::uint16_t id;
+        std::size_t length;
+        bool variable;
+        std::size_t gid;
+        std::size_t stance;
+        std::size_t headDir;
+        std::size_t conduct;
+        std::size_t effectState;
+        bool wideEffectState;
+    };
+    const SEra eras[] = {
+        { 0x0078, 55, false, 3, 52, 33, 41, 43, false },
+        { 0x01D8, 58, false, 2, 55, 36, 44, 46, false },
+        { 0x022A, 62, false, 2, 59, 38, 46, 48, true },
+        { 0x02EE, 64, false, 2, 59, 38, 46, 48, true },
+        { 0x0857, 69, true, 5, 64, 41, 51, 53, true },
+        { 0x07F9, 67, true, 5, 64, 41, 51, 53, true },
+        { 0x0915, 78, true, 5, 64, 41, 51, 53, true },
+        { 0x09DD, 82, true, 5, 68, 45, 55, 57, true },
+        { 0x09FF, 84, true, 5, 68, 45, 55, 57, true },
+    };
+    struct SStance {
+        std::uint8_t stance;
+        int action;
+    };
+    // Lying dead is the action kind 3, sitting 6.
+    const SStance stances[] = { { 1, 3 }, { 2, 6 }, { 0, 0 } };
+    SetActorFactory({ [] { return std::make_unique<CPc>(); }, &CGameMode::MakeNpcActor });
+    for (const SEra& era : eras) {
+        for (const SStance& s : stances) {
+            SCOPED_TRACE(testing::Message() << era.id << " stance " << int(s.stance));
+            AppearPacket packet(era.id, era.length, era.variable);
+            packet.U32(era.gid, kAppearId).U8(era.stance, s.stance).U16(era.headDir, 2).U16(era.conduct, 0xFFFB);
+            if (era.wideEffectState) {
+                packet.U32(era.effectState, 0x00100010);
+            } else {
+                packet.U16(era.effectState, 0x0010);
+            }
+            Send(packet);
+            auto* pc = dynamic_cast<CPc*>(mode->World()->GetGameActorByAID(kAppearId));
+            ASSERT_NE(pc, nullptr);
+            EXPECT_EQ(pc->m_actionKind, s.action);
+            EXPECT_EQ(pc->m_headTurn, 2);
+            EXPECT_EQ(pc->m_standingValue, -5);
+            EXPECT_EQ(pc->m_standingExtra, era.wideEffectState ? 0x00100010 : 0x0010);
+            // The update of an actor in view takes the stance as well.
+            pc->SetAction(0, 1);
+            Send(packet);
+            EXPECT_EQ(pc->m_actionKind, s.action);
+            EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+        }
+    }
 }
 
 TEST_F(AppearPacketsTest, ASpawnedActorIsToldItsAppearValueAndTheHandlerStartsNoEffectOfItsOwn)

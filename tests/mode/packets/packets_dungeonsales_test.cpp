@@ -82,14 +82,16 @@ TEST_F(DungeonSalePacketsTest, QuestRemovalAndHuntCountsChangeTheQuestList)
     ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
     SOngoingQuestInfo& quest = g_RenewQuestMgr->FindOrAddOngoingQuest(7);
     quest.title = "Wolves";
+    // The packet names a slot by the low half of its hunt id, not by the monster it hunts.
     quest.huntMonsterIds = { 1002, 1003, 1002 };
+    quest.huntIds = { 601 | std::int64_t { 3 } << 32, 602, 601 };
     g_RenewQuestMgr->FindOrAddOngoingQuest(8);
     host.existingWindows.insert(322);
 
     ByteWriter body;
-    body.U32(7).U32(1002).I16(10).I16(4);
-    body.U32(8).U32(1002).I16(10).I16(4); // no title: skipped
-    body.U32(7).U32(4444).I16(1).I16(1); // no such target
+    body.U32(7).U32(601).I16(10).I16(4);
+    body.U32(8).U32(601).I16(10).I16(4); // no title: skipped
+    body.U32(7).U32(1003).I16(1).I16(1); // a monster's id names no slot
     EXPECT_EQ(Run(ListPacket(0x08FE, body)), (std::vector<std::string> { "window 322 msg 23" }));
     const SOngoingQuestInfo& updated = g_RenewQuestMgr->GetOngoingQuestInfo(7);
     EXPECT_EQ(updated.huntCounts, (std::array<std::int16_t, 3> { 4, 0, 0 }));

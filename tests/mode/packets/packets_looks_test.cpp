@@ -187,6 +187,27 @@ TEST_F(LookPacketsTest, CellCorrectionsAndResurrectionReachTheActors)
     EXPECT_EQ(mode->npcDialogOpen, 0);
 }
 
+TEST_F(LookPacketsTest, AResurrectedPartyMemberIsAliveAgainInThePartyWindows)
+{
+    static int s_rebuilds = 0;
+    s_rebuilds = 0;
+    const SClientStateHooks saved = ClientStateHooks();
+    SClientStateHooks hooks = saved;
+    hooks.rebuildMemberWindows = [] { ++s_rebuilds; };
+    SetClientStateHooks(hooks);
+    g_clientState.SetPartyMemberState(static_cast<int>(kActorWorldMemberId), 1);
+    const auto resurrect = [this](std::uint32_t id) {
+        Deliver({ 0x48, 0x01, std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16), std::uint8_t(id >> 24),
+            0x00, 0x00 });
+    };
+    resurrect(kActorWorldMemberId);
+    EXPECT_EQ(g_clientState.GetPartyMemberByAid(static_cast<int>(kActorWorldMemberId)).m_state, 0);
+    EXPECT_EQ(s_rebuilds, 1);
+    resurrect(kActorWorldStrangerId);
+    EXPECT_EQ(s_rebuilds, 1) << "no member, no refresh";
+    SetClientStateHooks(saved);
+}
+
 TEST_F(LookPacketsTest, StarPlaceNoticesFillTheBalloonAndMarkTheOwnActor)
 {
     // Kind 10 without a name uses the job's name, and the packet's bytes stay as they came.

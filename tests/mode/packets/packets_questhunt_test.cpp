@@ -12,8 +12,9 @@
 
 namespace {
 
-// Quest 10 hunts Porings (no second id), targets of a condition (second id 7) and Poporings;
-// quest 11 hunts Porings only with the second id 7.
+// Quest 10 hunts Porings (hunt id 501), targets of a condition (hunt id 501 with the high half
+// 7) and Poporings (503); quest 11 hunts Porings only under the hunt id with the high half 7.
+// The packets name a slot by its hunt id, never by the monster it hunts.
 class QuestHuntPacketsTest : public InfoPacketFixture {
 protected:
     void SetUp() override
@@ -24,7 +25,7 @@ protected:
         SOngoingQuestInfo& quest = g_RenewQuestMgr->FindOrAddOngoingQuest(10);
         quest.title = "Hunt";
         quest.huntMonsterIds = { 1002, 1002, 1031 };
-        quest.huntIds = { 0, 7, 0 };
+        quest.huntIds = { 501, 501 | std::int64_t { 7 } << 32, 503 };
         quest.huntGoals = { 5, 3, 4 };
         std::strcpy(quest.huntMonsterNames[0].data(), "Poring");
         std::strcpy(quest.huntMonsterNames[2].data(), "Poporing");
@@ -33,7 +34,7 @@ protected:
         SOngoingQuestInfo& other = g_RenewQuestMgr->FindOrAddOngoingQuest(11);
         other.title = "Other";
         other.huntMonsterIds = { 1002, 0, 0 };
-        other.huntIds = { 7, 0, 0 };
+        other.huntIds = { 501 | std::int64_t { 7 } << 32, 0, 0 };
         g_RenewQuestMgr->FindOrAddOngoingQuest(12); // no title: unknown
     }
     void TearDown() override
@@ -74,11 +75,12 @@ protected:
 TEST_F(QuestHuntPacketsTest, CountsOfKnownEntriesAreStoredAndTold)
 {
     const std::vector<std::string> log = Run(Counts(false,
-        { { 10, 1002, 0, 5, 2 }, { 99, 1002, 0, 5, 1 }, { 12, 1002, 0, 5, 1 }, { 10, 4000, 0, 5, 1 },
-            { 11, 1002, 0, 9, 9 } }));
+        { { 10, 501, 0, 5, 2 }, { 99, 501, 0, 5, 1 }, { 12, 501, 0, 5, 1 }, { 10, 1031, 0, 5, 1 },
+            { 11, 501, 0, 9, 9 } }));
     EXPECT_EQ(Quest(10).huntCounts[0], 2);
     EXPECT_EQ(Quest(10).huntGoals[0], 5);
     EXPECT_EQ(Quest(10).huntCounts[1], 0) << "only the first matching entry";
+    EXPECT_EQ(Quest(10).huntCounts[2], 0) << "the monster's id names no slot";
     EXPECT_EQ(Quest(11).huntCounts[0], 0) << "0x09FA never matches an entry with a second id";
     EXPECT_EQ(std::count(log.begin(), log.end(), "chat 00FFFF kind 18 Hunt|Poring|2|5"), 1);
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("chat", 0) == 0; }),
@@ -88,7 +90,7 @@ TEST_F(QuestHuntPacketsTest, CountsOfKnownEntriesAreStoredAndTold)
     EXPECT_FALSE(g_RenewQuestMgr->OngoingQuests().contains(99)) << "an unknown quest is not added";
 
     const std::string condition = CRenewQuestMgr::MakeHuntConditionText(0, 10, 20);
-    Run(Counts(true, { { 10, 1002, 7, 3, 3 }, { 11, 1002, 7, 9, 4 } }));
+    Run(Counts(true, { { 10, 501, 7, 3, 3 }, { 11, 501, 7, 9, 4 } }));
     EXPECT_EQ(Quest(10).huntCounts[1], 3);
     EXPECT_EQ(Quest(11).huntCounts[0], 4);
     EXPECT_EQ(host.Count("chat 00FFFF kind 18 Hunt|" + condition + "|3|3"), 1);
@@ -107,7 +109,7 @@ TEST_F(QuestHuntPacketsTest, TheBalloonIsPlacedAndTheQuestWindowsRedraw)
     EXPECT_TRUE(display.IsDirty());
     EXPECT_EQ(log, std::vector<std::string> { "window 322 msg 23" });
 
-    Run(Counts(false, { { 10, 1031, 0, 4, 1 } }));
+    Run(Counts(false, { { 10, 503, 0, 4, 1 } }));
     const UITransBalloonText* balloon = Balloon();
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(balloon->GetX(), 320 - balloon->GetWidth() / 2);
