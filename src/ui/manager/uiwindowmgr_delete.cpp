@@ -132,13 +132,18 @@ bool UIWindowMgr::DeleteById(int windowId)
     case 8:
         classCloseStep(windowId);
         [[fallthrough]];
-    case 10:
     case 11:
     case 40:
     case 114:
     case 126: {
         const bool closed = CloseStandard(windowId);
         setShow(windowId);
+        return closed;
+    }
+    case 10: {
+        const bool closed = CloseStandard(windowId);
+        setShow(windowId);
+        g_clientState.m_newTitleIds.clear();
         return closed;
     }
     case 12:
