@@ -111,6 +111,26 @@ TEST_F(WmStepsTest, RefusalsAndToggles)
     EXPECT_EQ(Chat()->lines.back(), "m3014|255");
 }
 
+TEST_F(WmStepsTest, CompanionWindowsNeedTheirCompanion)
+{
+    Register({ 88, 113, 125 });
+    g_clientState.m_petAid = 0;
+    g_clientState.m_hasHomun = false;
+    g_clientState.m_hasMerc = false;
+    for (const int id : { 88, 113, 125 }) {
+        EXPECT_EQ(mgr.MakeWindow(id), nullptr) << id;
+    }
+    g_clientState.m_petAid = 5001;
+    g_clientState.m_hasHomun = true;
+    g_clientState.m_hasMerc = true;
+    for (const int id : { 88, 113, 125 }) {
+        EXPECT_NE(mgr.MakeWindow(id), nullptr) << id;
+    }
+    g_clientState.m_petAid = 0;
+    g_clientState.m_hasHomun = false;
+    g_clientState.m_hasMerc = false;
+}
+
 TEST_F(WmStepsTest, OwnSizesAndPlaces)
 {
     Register({ 51, 204, 321, 322, 8, 306 });
