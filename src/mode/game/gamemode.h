@@ -929,9 +929,9 @@ public:
     // The fight ranks are kept and shown on this map: the rank-display switch is on or the
     // world is a player-fight map.
     bool ShowsFightRanks() const;
-    // On such maps (gamemode_rankcounters.cpp): the own rank counter; while the own character
-    // leads a fight of several, the time since it took the first place and, for 3000 ms, the
-    // "TimeAttack" caption playing one motion every third frame.
+    // On such maps (gamemode_rankcounters.cpp) the own rank counter; on any map, while the own
+    // character leads a fight of several, the time since it took the first place and, for
+    // 3000 ms, the "TimeAttack" caption playing one motion every third frame.
     void DrawFightRankCounters();
     void DrawTimeAttackCaption(std::uint32_t startMs);
     // A time display at the top centre, drawn with the time font by its kind's rule
