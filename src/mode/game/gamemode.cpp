@@ -292,7 +292,6 @@ void CGameMode::OnInit(const char* worldName)
     }
     RestoreScreenTurn();
     SendMsg(GMSG_REQ_GUILD_PAGE, 0);
-    RestoreMileageWindow();
     AttachSignBoards();
 }
 
@@ -392,10 +391,10 @@ void CGameMode::ResetWorldState()
     if (m_worldName == kEventMap) {
         m_host.MakeWindow(kEventFrameWnd);
     }
-    // The windows the player keeps open from map to map; their flags outlive the windows. The
-    // store search's flag is never cleared, so it is not one of them.
+    // The windows the player keeps open from map to map; their flags outlive the windows.
     const std::pair<int, int> keptOpen[] = { { kMemorialDungeonWnd, g_clientState.m_isMemorialDunWndOpen },
-        { kSeekPartyWnd, g_clientState.m_isPartyBookingWndOpen }, { kCameraInfoWnd, g_clientState.m_showCameraInfo } };
+        { kSeekPartyWnd, g_clientState.m_isPartyBookingWndOpen },
+        { kStoreSearchWnd, g_clientState.m_isStoreSearchWndOpen }, { kCameraInfoWnd, g_clientState.m_showCameraInfo } };
     for (const auto& [windowId, open] : keptOpen) {
         if (open != 0) {
             m_host.MakeWindow(windowId);
@@ -509,6 +508,7 @@ void CGameMode::ResetWorldState()
         m_host.MoveWindow(kReplayRecordWnd, g_ReplayMgr->GetRecordWindowX(), g_ReplayMgr->GetRecordWindowY());
         m_host.SendWindowMsg(kReplayRecordWnd, kWindowMsgRecordPlace);
     }
+    RestoreMileageWindow();
     // The guild's agits are sent again for each map.
     g_GuildInfo.ClearAuxList();
     // Last, once the map's windows are made: the guide that went on shows where to go next.

@@ -122,7 +122,7 @@ public:
     static constexpr int kMemorialDungeonWnd = 137;
     static constexpr int kStartWnd = 159;
     static constexpr int kSeekPartyWnd = 164;
-    static constexpr int kStartWnd181 = 181;
+    static constexpr int kStoreSearchWnd = 181;
     static constexpr int kReplayControlWnd = 187;
     static constexpr int kEventFrameWnd = 190;
     static constexpr int kReplayRecordWnd = 198;

@@ -295,6 +295,8 @@ bool UIWindowMgr::DeleteById(int windowId)
             return false;
         }
         g_clientState.ResetBuyingStoreList();
+        // Closed by the player, it stays closed on the next map.
+        g_clientState.m_isStoreSearchWndOpen = 0;
         return true;
     case 158:
     case 159:

@@ -228,14 +228,13 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
 }
 
 // The windows the player keeps open from map to map come back at every entry while their
-// flags are set (the window manager clears a flag when its window is closed). The store
-// search's flag is never cleared: it does not reopen its window.
+// flags are set (the window manager clears a flag when its window is closed).
 TEST_F(GameModeTest, EnteringAMapOpensTheWindowsThePlayerKeptOpen)
 {
     CClientState& state = g_clientState;
     const std::pair<int, int*> kept[] = { { 137, &state.m_isMemorialDunWndOpen },
-        { 164, &state.m_isPartyBookingWndOpen }, { 289, &state.m_showCameraInfo } };
-    state.m_isStoreSearchWndOpen = 1;
+        { 164, &state.m_isPartyBookingWndOpen }, { 181, &state.m_isStoreSearchWndOpen },
+        { 289, &state.m_showCameraInfo } };
     for (const auto& [windowId, flag] : kept) {
         for (const int open : { 0, 1 }) {
             SCOPED_TRACE(testing::Message() << windowId << " " << open);
@@ -245,12 +244,10 @@ TEST_F(GameModeTest, EnteringAMapOpensTheWindowsThePlayerKeptOpen)
             ASSERT_FALSE(mode->LoadFailed());
             const int made = host.Find("make " + std::to_string(windowId));
             EXPECT_EQ(made > host.Find("make 0"), open == 1) << "made after the map's windows were reset";
-            EXPECT_EQ(host.Count("make 181"), 0);
             mode->OnExit();
             *flag = 0;
         }
     }
-    state.m_isStoreSearchWndOpen = 0;
 }
 
 // The items of a mail left half written on the last map server come back at the entry, and the
@@ -316,6 +313,9 @@ TEST_F(GameModeTest, EnteringAMapMakesTheMileageWindowAgainFromTheKeptValues)
         if (c.shown) {
             EXPECT_GT(host.Find("make 267"), host.Find("make 0")) << "after the windows were reset";
             EXPECT_EQ(values, (std::vector<std::array<std::intptr_t, 3>> { { 1, 120, 900 } }));
+            values.clear();
+            mode->ResetWorldState(); // a move within the map
+            EXPECT_EQ(values, (std::vector<std::array<std::intptr_t, 3>> { { 1, 120, 900 } })) << "and after a move";
         } else {
             EXPECT_EQ(host.Find("make 267"), -1);
             EXPECT_TRUE(values.empty());

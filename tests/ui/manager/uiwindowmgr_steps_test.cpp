@@ -425,6 +425,17 @@ TEST_F(WmScriptedWindowTest, ScriptSizeAndPlaceAndTheRememberedPlace)
     EXPECT_EQ(buttons->GetHeight(), 480);
 }
 
+// The store search is kept open from map to map until the player closes it.
+TEST_F(WmScriptedWindowTest, TheStoreSearchIsMarkedOpenUntilItIsClosed)
+{
+    Register({ 181 });
+    g_clientState.m_isStoreSearchWndOpen = 0;
+    ASSERT_NE(mgr.MakeWindow(181), nullptr);
+    EXPECT_EQ(g_clientState.m_isStoreSearchWndOpen, 1);
+    EXPECT_TRUE(mgr.DeleteWindow(181));
+    EXPECT_EQ(g_clientState.m_isStoreSearchWndOpen, 0);
+}
+
 TEST_F(WmStepsTest, ScriptedWindowWithoutTheScriptIsNotMade)
 {
     Register({ 159 });
