@@ -37,6 +37,7 @@
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
 #include "state/viewsettings.h"
+#include "ui/manager/snapmgr.h"
 #include "world/actorpicknode.h"
 #include "world/cooltimermgr.h"
 #include "world/mapenvironment.h"
@@ -385,6 +386,8 @@ void CGameMode::ResetWorldState()
     m_blinkMarks.clear();
     m_questMarks.clear();
     m_host.ResetMapWindows();
+    // The windows that snapped together on the last map are gone; this map's register anew.
+    g_snapMgr.Clear();
     m_host.MakeWindow(kBasicInfoWnd);
     m_host.SetShownById(kWhisperWnd, true);
     m_host.MakeWindow(kQuestDisplayWnd);

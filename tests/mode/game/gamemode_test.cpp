@@ -49,6 +49,8 @@
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 #include "support/worldwriter.h"
+#include "ui/manager/snapmgr.h"
+#include "ui/window/uiframewnd.h"
 #include "world/3dground.h"
 #include "world/cooltimermgr.h"
 #include "world/gameobject.h"
@@ -231,6 +233,12 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
 // flags are set (the window manager clears a flag when its window is closed).
 TEST_F(GameModeTest, EnteringAMapOpensTheWindowsThePlayerKeptOpen)
 {
+    UIFrameWnd lastMapsWindow;
+    g_snapMgr.Register(&lastMapsWindow);
+    Enter("yuno.rsw");
+    EXPECT_FALSE(g_snapMgr.IsRegistered(&lastMapsWindow)) << "the last map's snapping is forgotten";
+    mode->OnExit();
+
     CClientState& state = g_clientState;
     const std::pair<int, int*> kept[] = { { 137, &state.m_isMemorialDunWndOpen },
         { 164, &state.m_isPartyBookingWndOpen }, { 181, &state.m_isStoreSearchWndOpen },
