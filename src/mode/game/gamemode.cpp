@@ -321,11 +321,23 @@ void CGameMode::DrawLoadingFrame()
     m_host.SetShownById(kWhisperWnd, false);
     m_host.MakeWindow(kLoadingWnd);
     m_host.SendManagerMsg(kManagerMsgMapLoading);
+    PresentLoadingScreen();
+}
+
+void CGameMode::PresentLoadingScreen()
+{
     m_host.CenterWallpaper();
     m_host.RenderWallpaper();
     if (g_Renderer && g_Renderer->DrawScene()) {
         g_Renderer->Flip(true);
     }
+}
+
+void CGameMode::ShowLoadProgress(int percent)
+{
+    m_host.SendManagerMsg(kManagerMsgMapLoading, percent);
+    PresentLoadingScreen();
+    PumpWindowMessages();
 }
 
 bool CGameMode::LoadWorld()
@@ -339,6 +351,7 @@ bool CGameMode::LoadWorld()
     }
     host.startCellX = g_clientState.m_posX;
     host.startCellY = g_clientState.m_posY;
+    host.showProgress = [this](int percent) { ShowLoadProgress(percent); };
     m_loadFailed = !m_world->Load(host);
     return !m_loadFailed;
 }

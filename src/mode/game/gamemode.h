@@ -1784,6 +1784,12 @@ private:
     // Runs `section` unless an outer frame is inside it.
     template <class Section> void Guarded(bool& active, Section section);
     void DrawLoadingFrame();
+    // The loading screen: the wallpaper centred and drawn with the windows, then the frame
+    // presented when it could be drawn.
+    void PresentLoadingScreen();
+    // The world load's progress on the loading window's bar (through the window manager),
+    // shown at once; the window messages are handled meanwhile.
+    void ShowLoadProgress(int percent);
     bool LoadWorld();
     // A map entry whose world cannot be loaded: the link to the map server closes, the load's
     // error shows in the game's message box, and the login window comes next.

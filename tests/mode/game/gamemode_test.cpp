@@ -229,6 +229,35 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
     mode->OnExit();
 }
 
+// A world's models are counted on the loading window's bar, each new whole percentage drawn and
+// shown at once, before the map's own windows are made.
+TEST_F(GameModeTest, TheWorldLoadShowsItsProgressOnTheLoadingScreen)
+{
+    WorldWriter world;
+    world.world.versionMinor = 0;
+    world.world.attrFileName = "m.gat";
+    world.world.groundFileName = "m.gnd";
+    world.world.models.resize(3);
+    for (SWorldModel& model : world.world.models) {
+        model.modelName = "none.rsm";
+    }
+    const std::vector<std::uint8_t> bytes = world.Build();
+    root.WriteFile("data/models.rsw", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    Enter("models.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    int at = host.Find("manager msg 4");
+    ASSERT_GE(at, 0) << "the loading frame";
+    for (const char* percent : { "33", "66", "100" }) {
+        SCOPED_TRACE(percent);
+        at = host.Find(std::string("manager msg 4 ") + percent, at);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(host.Find("center wallpaper", at), at + 1);
+        EXPECT_EQ(host.Find("render wallpaper", at), at + 2);
+    }
+    EXPECT_GT(host.Find("make 0"), at);
+    mode->OnExit();
+}
+
 // The windows the player keeps open from map to map come back at every entry while their
 // flags are set (the window manager clears a flag when its window is closed).
 TEST_F(GameModeTest, EnteringAMapOpensTheWindowsThePlayerKeptOpen)
