@@ -660,7 +660,8 @@ public:
     bool MarkMacroReportArea();
     // Shows the followed or attacked actor's name balloon and puts the ground cursor under it.
     void PlaceGroundCursor();
-    // The right button turns, tilts and zooms the camera; double clicks reset it.
+    // The right button turns, tilts and zooms the camera; double clicks reset it. With the
+    // right-click skill switch on, a press uses the shortcut bar's slot 8 first.
     void ControlCameraByMouse();
     // The follow step of the frame: walk toward the followed character at most once a second.
     void FollowCharacter();
@@ -1416,6 +1417,9 @@ public:
     // The wheel's step of the input step, given the window manager's result (0: the mouse is
     // over the world): tilt with Shift, else the wheel skills or the zoom.
     void ProcessWheelCamera(int result);
+    // The wheel and the right button use a shortcut bar slot while the bar (36) is open: a slot
+    // holding the held skill counts one more use of it, any other lets the held hotkey go.
+    void UseShortcutSlotByMouse(int slot);
     // What the player can steer the camera to on this map, by wheel and mouse together: the
     // preset row's bounds while it applies, else those of the map's kind (distance up to three
     // times farther while the far-sight zoom is open, tilt up to the bound near the ground).
