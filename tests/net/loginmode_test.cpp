@@ -247,8 +247,11 @@ TEST_F(LoginModeTest, TheEndOfThePaidTimeOpensThePaymentPage)
         messages += (i == 528 ? "https://pay.example/" : i == 1308 ? "https://portal.example/pay" : "m") + std::string("#");
     }
     root.WriteFile("data/msgStringTable.txt", messages);
+    SetGameDataHooks({ .serviceType = [] { return 1; } }); // the table is read from the data folder
     LoadMsgStringTable();
-    const_cast<SClientInfo&>(GetClientInfo()).registrationPage = "https://signup.example/";
+    SetGameDataHooks({});
+    SClientInfo& info = const_cast<SClientInfo&>(GetClientInfo());
+    info.registrationPage = "https://signup.example/";
     struct SPageRow {
         int service;
         int portal;
@@ -265,9 +268,7 @@ TEST_F(LoginModeTest, TheEndOfThePaidTimeOpensThePaymentPage)
     };
     for (const SPageRow& row : rows) {
         SCOPED_TRACE(testing::Message() << row.service << " " << row.portal << " " << row.answer);
-        static int s_service;
-        s_service = row.service;
-        SetGameDataHooks({ .serviceType = [] { return s_service; } });
+        info.serviceType = row.service;
         g_clientState.m_isPortalAccount = row.portal;
         RecordingProcessLauncher launcher;
         ScopedProcessLauncher scoped(launcher);
@@ -282,7 +283,6 @@ TEST_F(LoginModeTest, TheEndOfThePaidTimeOpensThePaymentPage)
         }
         plat::SetBrowserAvailable(false);
     }
-    SetGameDataHooks({});
     g_clientState.m_isPortalAccount = 0;
 }
 

@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kPreviewScripts = R"(
 function GetLayerPriority(dir, layer, id) _G["LAYER_" .. id] = layer return id end
 function DrawOnTop(robe, sex, job, action, motion) return false end
+TB_Layer_Priority = { IsHelmRobe = function(robe) return false end }
 function _get_DressHeadPaletteList(sex, i) return nil end
 function _get_Headstylelist(sex, i) return nil end
 function _get_DressBodyPaletteList(sex, i) return nil end

@@ -136,7 +136,7 @@ TEST_F(WmRouteTest, EachTypeReachesItsWindow)
         { 19, "second", 0, 1, "msg115(second,FFFFFF,5)" },
         { 2, "typed", 0, 1, "msg15(typed,000000,0)" },
         { 3, "", 0, 1, "msg16" },
-        { 4, "Loading", 0, 7, "msg17(Loading,000000,0)" },
+        { 4, "", 0, 7, "msg17(5)" }, // the percentage, as a number
         { 5, "room line", 0x123456, 28, "msg37(room line,123456,0)" },
         { 0, "x", 0, 0, "" },
         { 11, "x", 0, 0, "" },
