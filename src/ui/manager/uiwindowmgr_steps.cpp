@@ -141,7 +141,7 @@ UIWindowMgr::EStep UIWindowMgr::StepsBeforeRule(int windowId, UIWindow*& result)
         }
         return EStep::Done;
     case 88:
-        return g_clientState.m_petAid != 0 ? EStep::Continue : EStep::Refuse;
+        return g_clientState.m_petInfo.job != -1 ? EStep::Continue : EStep::Refuse;
     case 113:
         return g_clientState.m_hasHomun ? EStep::Continue : EStep::Refuse;
     case 125:

@@ -114,19 +114,19 @@ TEST_F(WmStepsTest, RefusalsAndToggles)
 TEST_F(WmStepsTest, CompanionWindowsNeedTheirCompanion)
 {
     Register({ 88, 113, 125 });
-    g_clientState.m_petAid = 0;
+    g_clientState.m_petInfo.job = -1;
     g_clientState.m_hasHomun = false;
     g_clientState.m_hasMerc = false;
     for (const int id : { 88, 113, 125 }) {
         EXPECT_EQ(mgr.MakeWindow(id), nullptr) << id;
     }
-    g_clientState.m_petAid = 5001;
+    g_clientState.m_petInfo.job = 1002;
     g_clientState.m_hasHomun = true;
     g_clientState.m_hasMerc = true;
     for (const int id : { 88, 113, 125 }) {
         EXPECT_NE(mgr.MakeWindow(id), nullptr) << id;
     }
-    g_clientState.m_petAid = 0;
+    g_clientState.m_petInfo.job = -1;
     g_clientState.m_hasHomun = false;
     g_clientState.m_hasMerc = false;
 }
