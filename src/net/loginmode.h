@@ -169,6 +169,8 @@ private:
     void RunFrame(bool outsideLoop);
     void Draw(bool withOverlay);
     void SendKeepAliveWhenDue();
+    // Opens the page where the player pays for more play time, after the server ended it.
+    void OpenPaymentPage();
 
     // Sub-state entries.
     void EnterWarning();

@@ -21,6 +21,8 @@ constexpr int kSecondsPerHour = 3600;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kOkLinkButtons = 5;
 constexpr int kYesNoButtons = 2;
+constexpr int kPaymentPageMsg = 528;
+constexpr int kPortalPaymentPageMsg = 1308;
 constexpr int kLockTextOtpResult = 800;
 // Shown instead of message 267 at the third wrong password of the Korean service.
 constexpr const char* kThirdWrongPasswordText
@@ -223,14 +225,26 @@ void CLoginMode::OnLoginRefused(int code, std::string_view text)
     }
 }
 
+void CLoginMode::OpenPaymentPage()
+{
+    // The Korean service keeps the page in its messages, a portal account's apart; the services
+    // that sell their time on the sign-up site send the player there.
+    const int service = GetServiceType();
+    if (service == 0) {
+        plat::OpenUrl(MsgText(g_clientState.m_isPortalAccount != 0 ? kPortalPaymentPageMsg : kPaymentPageMsg));
+    } else if (service == 1 || service == 3) {
+        plat::OpenUrl(GetClientInfo().registrationPage);
+    }
+}
+
 void CLoginMode::OnDisconnectReason(int code)
 {
     Disconnect();
     std::string shown;
     if (code == 6) {
-        // The payment page is a setting this program does not have: quitting opens none.
         if (ShowBox(MsgText(438), kYesNoButtons) == kAnswerYes) {
             Quit();
+            OpenPaymentPage();
         }
     } else if (code == 107) {
         if (GetServiceType() == 0) {

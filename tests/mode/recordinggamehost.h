@@ -58,7 +58,10 @@ public:
         }
         return 0;
     }
-    void SendManagerMsg(int message) override { Log("manager msg " + std::to_string(message)); }
+    void SendManagerMsg(int message, std::intptr_t value1) override
+    {
+        Log("manager msg " + std::to_string(message) + (value1 != 0 ? " " + std::to_string(value1) : ""));
+    }
     std::string GetChatText() override { return chatText; }
     void SetChatText(std::string_view text) override
     {

@@ -6,6 +6,7 @@
 #include "appbase/startupvalues.h"
 #include "appmode/modemgr.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
@@ -15,6 +16,7 @@
 #include "net/qenconnection.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "support/actwriter.h"
@@ -23,6 +25,7 @@
 #include "support/itemfixture.h"
 #include "support/loopbackpeer.h"
 #include "support/manualclock.h"
+#include "support/recordingprocesslauncher.h"
 #include "support/sprwriter.h"
 #include "support/tempinstallroot.h"
 
@@ -234,6 +237,53 @@ TEST_F(LoginModeTest, DisconnectReasonsShowTheirTextWithTheCode)
         EXPECT_EQ(rig.screen.boxes[0], row.expectedBox);
         EXPECT_EQ(rig.Quit(), row.quits);
     }
+}
+
+// A "yes" to the end of the paid time opens the page where more is bought.
+TEST_F(LoginModeTest, TheEndOfThePaidTimeOpensThePaymentPage)
+{
+    std::string messages;
+    for (int i = 0; i < kMsgStringCount; ++i) {
+        messages += (i == 528 ? "https://pay.example/" : i == 1308 ? "https://portal.example/pay" : "m") + std::string("#");
+    }
+    root.WriteFile("data/msgStringTable.txt", messages);
+    SetGameDataHooks({ .serviceType = [] { return 1; } }); // the table is read from the data folder
+    LoadMsgStringTable();
+    SetGameDataHooks({});
+    SClientInfo& info = const_cast<SClientInfo&>(GetClientInfo());
+    info.registrationPage = "https://signup.example/";
+    struct SPageRow {
+        int service;
+        int portal;
+        int answer;
+        std::string page; // empty: none opened
+    };
+    const SPageRow rows[] = {
+        { 0, 0, CLoginMode::kAnswerYes, "https://pay.example/" },
+        { 0, 1, CLoginMode::kAnswerYes, "https://portal.example/pay" },
+        { 0, 0, 171, "" },
+        { 1, 0, CLoginMode::kAnswerYes, "https://signup.example/" },
+        { 3, 0, CLoginMode::kAnswerYes, "https://signup.example/" },
+        { 2, 0, CLoginMode::kAnswerYes, "" },
+    };
+    for (const SPageRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.service << " " << row.portal << " " << row.answer);
+        info.serviceType = row.service;
+        g_clientState.m_isPortalAccount = row.portal;
+        RecordingProcessLauncher launcher;
+        ScopedProcessLauncher scoped(launcher);
+        plat::SetBrowserAvailable(true);
+        LoginRig rig;
+        rig.screen.answers.push_back({ row.answer, 0 });
+        rig.mode.OnDisconnectReason(6);
+        const auto starts = launcher.Starts();
+        ASSERT_EQ(starts.size(), row.page.empty() ? 0u : 1u);
+        if (!row.page.empty()) {
+            EXPECT_EQ(starts[0].argv, (std::vector<std::string> { "xdg-open", row.page }));
+        }
+        plat::SetBrowserAvailable(false);
+    }
+    g_clientState.m_isPortalAccount = 0;
 }
 
 TEST_F(LoginModeTest, SecurityPasswordStatesSetTheStateAndTheNextStep)

@@ -37,6 +37,7 @@
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
 #include "state/viewsettings.h"
+#include "ui/manager/snapmgr.h"
 #include "world/actorpicknode.h"
 #include "world/cooltimermgr.h"
 #include "world/mapenvironment.h"
@@ -292,7 +293,6 @@ void CGameMode::OnInit(const char* worldName)
     }
     RestoreScreenTurn();
     SendMsg(GMSG_REQ_GUILD_PAGE, 0);
-    RestoreMileageWindow();
     AttachSignBoards();
 }
 
@@ -321,11 +321,23 @@ void CGameMode::DrawLoadingFrame()
     m_host.SetShownById(kWhisperWnd, false);
     m_host.MakeWindow(kLoadingWnd);
     m_host.SendManagerMsg(kManagerMsgMapLoading);
+    PresentLoadingScreen();
+}
+
+void CGameMode::PresentLoadingScreen()
+{
     m_host.CenterWallpaper();
     m_host.RenderWallpaper();
     if (g_Renderer && g_Renderer->DrawScene()) {
         g_Renderer->Flip(true);
     }
+}
+
+void CGameMode::ShowLoadProgress(int percent)
+{
+    m_host.SendManagerMsg(kManagerMsgMapLoading, percent);
+    PresentLoadingScreen();
+    PumpWindowMessages();
 }
 
 bool CGameMode::LoadWorld()
@@ -339,6 +351,7 @@ bool CGameMode::LoadWorld()
     }
     host.startCellX = g_clientState.m_posX;
     host.startCellY = g_clientState.m_posY;
+    host.showProgress = [this](int percent) { ShowLoadProgress(percent); };
     m_loadFailed = !m_world->Load(host);
     return !m_loadFailed;
 }
@@ -386,16 +399,18 @@ void CGameMode::ResetWorldState()
     m_blinkMarks.clear();
     m_questMarks.clear();
     m_host.ResetMapWindows();
+    // The windows that snapped together on the last map are gone; this map's register anew.
+    g_snapMgr.Clear();
     m_host.MakeWindow(kBasicInfoWnd);
     m_host.SetShownById(kWhisperWnd, true);
     m_host.MakeWindow(kQuestDisplayWnd);
     if (m_worldName == kEventMap) {
         m_host.MakeWindow(kEventFrameWnd);
     }
-    // The windows the player keeps open from map to map; their flags outlive the windows. The
-    // store search's flag is never cleared, so it is not one of them.
+    // The windows the player keeps open from map to map; their flags outlive the windows.
     const std::pair<int, int> keptOpen[] = { { kMemorialDungeonWnd, g_clientState.m_isMemorialDunWndOpen },
-        { kSeekPartyWnd, g_clientState.m_isPartyBookingWndOpen }, { kCameraInfoWnd, g_clientState.m_showCameraInfo } };
+        { kSeekPartyWnd, g_clientState.m_isPartyBookingWndOpen },
+        { kStoreSearchWnd, g_clientState.m_isStoreSearchWndOpen }, { kCameraInfoWnd, g_clientState.m_showCameraInfo } };
     for (const auto& [windowId, open] : keptOpen) {
         if (open != 0) {
             m_host.MakeWindow(windowId);
@@ -509,6 +524,7 @@ void CGameMode::ResetWorldState()
         m_host.MoveWindow(kReplayRecordWnd, g_ReplayMgr->GetRecordWindowX(), g_ReplayMgr->GetRecordWindowY());
         m_host.SendWindowMsg(kReplayRecordWnd, kWindowMsgRecordPlace);
     }
+    RestoreMileageWindow();
     // The guild's agits are sent again for each map.
     g_GuildInfo.ClearAuxList();
     // Last, once the map's windows are made: the guide that went on shows where to go next.

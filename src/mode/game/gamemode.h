@@ -122,7 +122,7 @@ public:
     static constexpr int kMemorialDungeonWnd = 137;
     static constexpr int kStartWnd = 159;
     static constexpr int kSeekPartyWnd = 164;
-    static constexpr int kStartWnd181 = 181;
+    static constexpr int kStoreSearchWnd = 181;
     static constexpr int kReplayControlWnd = 187;
     static constexpr int kEventFrameWnd = 190;
     static constexpr int kReplayRecordWnd = 198;
@@ -660,7 +660,8 @@ public:
     bool MarkMacroReportArea();
     // Shows the followed or attacked actor's name balloon and puts the ground cursor under it.
     void PlaceGroundCursor();
-    // The right button turns, tilts and zooms the camera; double clicks reset it.
+    // The right button turns, tilts and zooms the camera; double clicks reset it. With the
+    // right-click skill switch on, a press uses the shortcut bar's slot 8 first.
     void ControlCameraByMouse();
     // The follow step of the frame: walk toward the followed character at most once a second.
     void FollowCharacter();
@@ -929,9 +930,9 @@ public:
     // The fight ranks are kept and shown on this map: the rank-display switch is on or the
     // world is a player-fight map.
     bool ShowsFightRanks() const;
-    // On such maps (gamemode_rankcounters.cpp): the own rank counter; while the own character
-    // leads a fight of several, the time since it took the first place and, for 3000 ms, the
-    // "TimeAttack" caption playing one motion every third frame.
+    // On such maps (gamemode_rankcounters.cpp) the own rank counter; on any map, while the own
+    // character leads a fight of several, the time since it took the first place and, for
+    // 3000 ms, the "TimeAttack" caption playing one motion every third frame.
     void DrawFightRankCounters();
     void DrawTimeAttackCaption(std::uint32_t startMs);
     // A time display at the top centre, drawn with the time font by its kind's rule
@@ -1413,6 +1414,9 @@ public:
     // The wheel's step of the input step, given the window manager's result (0: the mouse is
     // over the world): tilt with Shift, else the wheel skills or the zoom.
     void ProcessWheelCamera(int result);
+    // The wheel and the right button use a shortcut bar slot while the bar (36) is open: a slot
+    // holding the held skill counts one more use of it, any other lets the held hotkey go.
+    void UseShortcutSlotByMouse(int slot);
     // What the player can steer the camera to on this map, by wheel and mouse together: the
     // preset row's bounds while it applies, else those of the map's kind (distance up to three
     // times farther while the far-sight zoom is open, tilt up to the bound near the ground).
@@ -1781,6 +1785,12 @@ private:
     // Runs `section` unless an outer frame is inside it.
     template <class Section> void Guarded(bool& active, Section section);
     void DrawLoadingFrame();
+    // The loading screen: the wallpaper centred and drawn with the windows, then the frame
+    // presented when it could be drawn.
+    void PresentLoadingScreen();
+    // The world load's progress on the loading window's bar (through the window manager),
+    // shown at once; the window messages are handled meanwhile.
+    void ShowLoadProgress(int percent);
     bool LoadWorld();
     // A map entry whose world cannot be loaded: the link to the map server closes, the load's
     // error shows in the game's message box, and the login window comes next.

@@ -174,20 +174,7 @@ void CGameMode::ProcessWheelCamera(int result)
     }
     if (g_clientState.m_cmdQuickSpell2 != 0) {
         s_wheelConsumed = true;
-        if (m_host.HasWindow(kCameraShortcutWnd)) {
-            const int slot = g_clientState.GetShortcutSlotIndex(up ? kCameraWheelUpSlot : kCameraWheelDownSlot, 0);
-            const auto& bank = g_clientState.m_shortcutBanks[0];
-            const bool held = slot >= 0 && static_cast<std::size_t>(slot) < bank.size()
-                && bank[static_cast<std::size_t>(slot)].id == kCameraHeldSkill;
-            if (held) {
-                g_clientState.SetKeyedValue(
-                    kCameraHeldSkillKey, g_clientState.GetKeyedValue(kCameraHeldSkillKey) + 1);
-            } else {
-                g_clientState.ReleaseHeldHotkey();
-            }
-            m_host.SendWindowMsg(
-                kCameraShortcutWnd, kCameraShortcutUseMsg, up ? kCameraWheelUpSlot : kCameraWheelDownSlot);
-        }
+        UseShortcutSlotByMouse(up ? kCameraWheelUpSlot : kCameraWheelDownSlot);
         return;
     }
     const float distance
@@ -199,6 +186,23 @@ void CGameMode::ProcessWheelCamera(int result)
     }
     rememberedDistance = distance;
     m_view->SetDestinationDistance(distance);
+}
+
+void CGameMode::UseShortcutSlotByMouse(int slot)
+{
+    if (!m_host.HasWindow(kCameraShortcutWnd)) {
+        return;
+    }
+    const int index = g_clientState.GetShortcutSlotIndex(slot, 0);
+    const auto& bank = g_clientState.m_shortcutBanks[0];
+    const bool held = index >= 0 && static_cast<std::size_t>(index) < bank.size()
+        && bank[static_cast<std::size_t>(index)].id == kCameraHeldSkill;
+    if (held) {
+        g_clientState.SetKeyedValue(kCameraHeldSkillKey, g_clientState.GetKeyedValue(kCameraHeldSkillKey) + 1);
+    } else {
+        g_clientState.ReleaseHeldHotkey();
+    }
+    m_host.SendWindowMsg(kCameraShortcutWnd, kCameraShortcutUseMsg, slot);
 }
 
 CGameMode::SCameraLimits CGameMode::CameraLimits() const

@@ -39,6 +39,8 @@ constexpr std::uint32_t kWindowTickMs = 1000;
 constexpr std::uint32_t kWalkRepeatMs = 600;
 constexpr std::uint32_t kContactLockMs = 5000;
 constexpr int kActorMenuWnd = 18;
+// The shortcut bar slot a right press uses while the right-click skill switch is on.
+constexpr int kRightPressShortcutSlot = 8;
 // The cell marker's colours: not walkable, type 5, free.
 constexpr std::uint32_t kMarkerBlocked = 0xFEFF0000u;
 constexpr std::uint32_t kMarkerType5 = 0xFEFFFF00u;
@@ -442,6 +444,9 @@ void CGameMode::ControlCameraByMouse()
         SendMsg(GMSG_CANCEL_SKILL_TARGETING);
         rightPressX = g_mouse.GetX();
         rightPressY = g_mouse.GetY();
+        if (g_clientState.m_cmdQuickSpell == 1) {
+            UseShortcutSlotByMouse(kRightPressShortcutSlot);
+        }
     }
     if (!m_view) {
         return;
@@ -491,7 +496,8 @@ void CGameMode::ControlCameraByMouse()
         if (shift) {
             m_view->SetDestinationPitch(kDoubleClickLatitude);
         }
-        if (!ctrl && !shift && cameraSlot != 0) {
+        // A double right click that used the shortcut slot leaves the camera's angle.
+        if (!ctrl && !shift && cameraSlot != 0 && g_clientState.m_cmdQuickSpell != 1) {
             m_view->SetDestinationYaw(0.0f);
         }
     }

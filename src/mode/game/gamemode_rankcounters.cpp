@@ -35,11 +35,12 @@ bool CGameMode::ShowsFightRanks() const
 
 void CGameMode::DrawFightRankCounters()
 {
-    if (!ShowsFightRanks()) {
-        return;
+    // The rank number is shown over the number of fighters it was counted among; the time
+    // since the first place is shown in any map.
+    if (ShowsFightRanks()) {
+        DrawRankCounter(ownRankValue, ownRankNumber);
     }
-    // The rank number is shown over the number of fighters it was counted among.
-    DrawRankCounter(ownRankValue, ownRankNumber);
+    // Without a start time the count would show the whole clock.
     const std::uint32_t firstPlaceMs = g_clientState.m_play.firstPlaceMs;
     if (ownRankValue <= 1 || ownRankNumber != 1 || firstPlaceMs == 0) {
         return;

@@ -40,7 +40,7 @@ public:
         std::intptr_t value2 = 0, std::intptr_t value3 = 0, std::intptr_t value4 = 0)
         = 0;
     // A window-manager message without text (3: the first map after login, 4: a map loads).
-    virtual void SendManagerMsg(int message) = 0;
+    virtual void SendManagerMsg(int message, std::intptr_t value1 = 0) = 0;
     // The text the chat input line left for the mode to send, and its replacement (empty:
     // cleared).
     virtual std::string GetChatText() = 0;

@@ -106,9 +106,9 @@ std::intptr_t CGameModeWindows::SendWindowMsg(
     return window ? window->SendMsg(nullptr, message, value1, value2, value3, value4) : 0;
 }
 
-void CGameModeWindows::SendManagerMsg(int message)
+void CGameModeWindows::SendManagerMsg(int message, std::intptr_t value1)
 {
-    m_windows.SendMsg(message, {}, 0, 0, 0);
+    m_windows.SendMsg(message, {}, 0, value1, 0);
 }
 
 std::string CGameModeWindows::GetChatText()

@@ -23,7 +23,7 @@ public:
     void MoveDragWindow(int mouseX, int mouseY) override;
     std::intptr_t SendWindowMsg(int windowId, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;
-    void SendManagerMsg(int message) override;
+    void SendManagerMsg(int message, std::intptr_t value1) override;
     std::string GetChatText() override;
     void SetChatText(std::string_view text) override;
     void AddChatLine(std::string_view text, std::uint32_t color) override;

@@ -132,13 +132,18 @@ bool UIWindowMgr::DeleteById(int windowId)
     case 8:
         classCloseStep(windowId);
         [[fallthrough]];
-    case 10:
     case 11:
     case 40:
     case 114:
     case 126: {
         const bool closed = CloseStandard(windowId);
         setShow(windowId);
+        return closed;
+    }
+    case 10: {
+        const bool closed = CloseStandard(windowId);
+        setShow(windowId);
+        g_clientState.m_newTitleIds.clear();
         return closed;
     }
     case 12:
@@ -290,6 +295,8 @@ bool UIWindowMgr::DeleteById(int windowId)
             return false;
         }
         g_clientState.ResetBuyingStoreList();
+        // Closed by the player, it stays closed on the next map.
+        g_clientState.m_isStoreSearchWndOpen = 0;
         return true;
     case 158:
     case 159:

@@ -19,6 +19,8 @@ constexpr int kSlotReadIds[] = { 1, 3, 27, 28, 30, 33, 34, 37, 60, 61, 63, 88, 1
     204, 237, 253, 273, 274, 275, 277, 284, 285, 286, 287, 288, 315, 318, 325 };
 
 constexpr int kReplayRecControlId = 198;
+// The id that stands for the mini party windows as a group.
+constexpr int kMiniPartyListId = 301;
 constexpr int kIllustrationId = 78;
 constexpr int kSecondEquipId = 139;
 // Ids whose window gets its placement record before it is listed.
@@ -94,6 +96,9 @@ UIWindow* UIWindowMgr::GetWindow(int windowId)
     }
     if (IsIn(kSlotReadIds, windowId)) {
         return m_slots[std::size_t(windowId)];
+    }
+    if (windowId == kMiniPartyListId) {
+        return m_miniParty.empty() ? nullptr : m_miniParty.front();
     }
     const auto found = m_idMap.find(windowId);
     return found != m_idMap.end() ? found->second : nullptr;

@@ -26,7 +26,7 @@ constexpr int kLineMsg = 37;
 constexpr int kSecondLineMsg = 115;
 constexpr int kRouteSetTextMsg = 15;
 constexpr int kShownMsg = 16;
-constexpr int kLoadingTextMsg = 17;
+constexpr int kLoadingProgressMsg = 17;
 constexpr int kNameResolvedMsg = 154;
 constexpr int kPlacementMsg = 34;
 constexpr int kWhisperFocusMsg = 48;
@@ -94,8 +94,9 @@ std::intptr_t UIWindowMgr::SendMsg(
         }
         return 0;
     case 4:
+        // The loading window's bar takes the percentage as a number.
         if (UIWindow* loading = GetWindow(kLoadingWindowId)) {
-            loading->SendMsg(nullptr, kLoadingTextMsg, TextValue(terminated), 0, 0, 0);
+            loading->SendMsg(nullptr, kLoadingProgressMsg, value1, 0, 0, 0);
         }
         return 0;
     case 5:

@@ -140,6 +140,8 @@ UIWindowMgr::EStep UIWindowMgr::StepsBeforeRule(int windowId, UIWindow*& result)
             messenger->SendMsg(nullptr, 6, kMessengerTabButton, record && record->more[1] != 0 ? 2 : 1, 0, 0);
         }
         return EStep::Done;
+    case 88:
+        return g_clientState.m_petInfo.job != -1 ? EStep::Continue : EStep::Refuse;
     case 113:
         return g_clientState.m_hasHomun ? EStep::Continue : EStep::Refuse;
     case 125:

@@ -43,7 +43,6 @@ constexpr int kReleaseMenuFitMsg = 30;
 // The release states: bits of the own character's option word.
 constexpr int kFalconBit = 1 << 4;
 constexpr int kRidingBit = 1 << 5;
-constexpr int kMadoBit = 1 << 22;
 constexpr int kDragonBits = 1 << 19 | 1 << 23 | 1 << 24 | 1 << 25 | 1 << 26;
 
 bool HasCart()
@@ -64,7 +63,7 @@ int MountTextMsg()
         const int job = g_clientState.GetDisplayJob();
         return job == 4082 || job == 4083 || job == 4110 ? 2096 : 442;
     }
-    if ((option & kMadoBit) != 0) {
+    if ((option & UIEquipWnd::kMadoBit) != 0) {
         return 1464;
     }
     if ((option & kDragonBits) != 0) {
@@ -219,7 +218,7 @@ void UIEquipWnd::Release(int choice)
         kind = 5;
     } else if ((OptionWord() & kRidingBit) != 0) {
         kind = 4;
-    } else if ((OptionWord() & kMadoBit) != 0) {
+    } else if ((OptionWord() & UIEquipWnd::kMadoBit) != 0) {
         kind = 3;
     } else if ((OptionWord() & kDragonBits) != 0) {
         kind = 1;

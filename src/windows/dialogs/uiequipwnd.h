@@ -34,6 +34,8 @@ public:
     static constexpr int kBaseHeight = 167;
     static constexpr int kCollapsedHeight = 17;
     static constexpr int kNoSlot = -1;
+    // The bit of the own character's option word that says it rides a mado gear.
+    static constexpr int kMadoBit = 1 << 22;
     // Controls.
     static constexpr int kShowCheckBox = 196;
     static constexpr int kReleaseButton = 231;

@@ -136,9 +136,11 @@ UIEquipWnd::SLook UIEquipWnd::MakeLook() const
 void UIEquipWnd::DrawCharacter()
 {
     const SLook look = MakeLook();
+    // The mado gear's rider is drawn on the alternate body, which wears no garment.
+    const int altBody = (g_clientState.m_effectState & kMadoBit) != 0 ? 1 : 0;
     FuncDrawWNDChar draw(this, GetWidth() / 2 + 1, 149, look.sex, look.job, look.body, look.head, look.lower,
-        look.middle, look.upper, look.robe, 0, 0, look.bodyPalette, look.headPalette, 0, 0, int(m_createdMs));
-    draw.Draw(1);
+        look.upper, look.middle, look.robe, 0, altBody, look.bodyPalette, look.headPalette, 0, 0, int(m_createdMs));
+    draw.Draw(0);
 }
 
 bool UIEquipWnd::IsIgnoredRidingState(int which) const

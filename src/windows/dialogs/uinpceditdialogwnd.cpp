@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kNpcBadWordMsg = 14;
 constexpr int kNpcUnusableMsg = 3042;
-constexpr std::uint32_t kNpcItemLinkColor = 0x82F2E1;
+constexpr std::uint32_t kNpcItemLinkColor = 0x12B8A4;
 // The replay player's mode in which typed texts are not part of the recording.
 constexpr int kNpcReplayPlaybackMode = 7;
 

@@ -197,7 +197,7 @@ void UISecondCostumeWnd::OnDraw()
     FuncDrawWNDChar draw(this, m_width - 104, m_height - 35, p.sex, p.job, p.dress, p.headStyle, p.accessoryBottom,
         p.accessoryTop, p.accessoryMid, p.robe, p.riding, p.altBody, p.bodyPalette, p.headPalette, p.direction,
         p.motion, p.startTimeMs);
-    draw.Draw(1);
+    draw.Draw(0);
 }
 
 std::intptr_t UISecondCostumeWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,

@@ -274,6 +274,52 @@ TEST_F(GameModeInputTest, AltRightOnTheGroundSelectsTheCellForThePresentHomuncul
     EXPECT_EQ(g_clientState.m_homunStatus, (std::array<int, 6> {}));
 }
 
+// With the right-click skill switch on, a right press uses the shortcut bar's slot 8 (the held
+// skill counts one more use), and a double right click keeps the camera's angle.
+TEST_F(GameModeInputTest, TheRightClickSkillSwitchUsesSlot8AndKeepsTheAngle)
+{
+    host.existingWindows.insert(36);
+    std::vector<std::intptr_t> slots;
+    host.onWindowMsg = [&slots](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t) {
+        if (id == 36 && message == 41) {
+            slots.push_back(value1);
+        }
+    };
+    const auto index = static_cast<std::size_t>(g_clientState.GetShortcutSlotIndex(8, 0));
+    g_clientState.m_shortcutBanks[0][index] = { 1, 2036, 1 };
+    struct SSwitchRow {
+        int option;
+        std::vector<std::intptr_t> slots;
+        std::int64_t uses;
+        float yaw; // after the double click
+    };
+    const SSwitchRow rows[] = { { 1, { 8 }, 1, 30.0f }, { 0, {}, 0, 0.0f }, { 2, {}, 0, 0.0f } };
+    for (const SSwitchRow& row : rows) {
+        SCOPED_TRACE(row.option);
+        g_clientState.m_cmdQuickSpell = row.option;
+        g_clientState.SetKeyedValue(4, 0);
+        slots.clear();
+        mode->cameraSlot = 1;
+        mode->View()->SetDestinationYaw(30.0f);
+        Button(plat::WM_RBUTTONDOWN);
+        mode->ProcessInput();
+        EXPECT_EQ(slots, row.slots);
+        EXPECT_EQ(g_clientState.GetKeyedValue(4), row.uses);
+        Button(plat::WM_RBUTTONUP);
+        Frame();
+        Button(plat::WM_RBUTTONDOWN); // at once: a double click
+        Frame();
+        Button(plat::WM_RBUTTONUP);
+        Frame();
+        EXPECT_FLOAT_EQ(mode->View()->DestinationYaw(), row.yaw);
+        clock.AdvanceMs(1000);
+    }
+    g_clientState.m_cmdQuickSpell = 0;
+    g_clientState.SetKeyedValue(4, 0);
+    g_clientState.m_shortcutBanks[0][index] = {};
+    host.onWindowMsg = nullptr;
+}
+
 TEST_F(GameModeInputTest, RightDragsTurnTiltAndZoomTheCameraWithinTheirLimits)
 {
     struct SCameraRow {

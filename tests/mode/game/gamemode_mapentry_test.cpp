@@ -253,15 +253,17 @@ TEST_F(GameModeMapEntryTest, RankMapsDrawTheRankAndTheTimeAttackCaption)
     mode->OnUpdate();
     EXPECT_EQ(resources.CachedCount(), plain) << "no rank outside a rank map";
 
-    mode->World()->m_mapFlagC = 1;
-    mode->OnUpdate();
-    EXPECT_EQ(resources.CachedCount(), plain + 2) << "the rank font";
-
-    // The own character takes the first place: the time since then and the caption.
+    // The own character takes the first place: the time since then and the caption, in any
+    // map.
     mode->ownRankNumber = 1;
     g_clientState.m_play.firstPlaceMs = clock.Ms32();
     mode->OnUpdate();
-    EXPECT_EQ(resources.CachedCount(), plain + 6) << "the time font and the caption";
+    EXPECT_EQ(resources.CachedCount(), plain + 4) << "the time font and the caption outside a rank map";
+
+    mode->World()->m_mapFlagC = 1;
+    mode->OnUpdate();
+    EXPECT_EQ(resources.CachedCount(), plain + 6) << "and the rank font in a rank map";
+    g_clientState.m_play.firstPlaceMs = 0;
 }
 
 TEST_F(GameModeMapEntryTest, ScoreMapsShowTheScoresTheirPacketGives)

@@ -49,6 +49,8 @@
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 #include "support/worldwriter.h"
+#include "ui/manager/snapmgr.h"
+#include "ui/window/uiframewnd.h"
 #include "world/3dground.h"
 #include "world/cooltimermgr.h"
 #include "world/gameobject.h"
@@ -227,15 +229,49 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
     mode->OnExit();
 }
 
+// A world's models are counted on the loading window's bar, each new whole percentage drawn and
+// shown at once, before the map's own windows are made.
+TEST_F(GameModeTest, TheWorldLoadShowsItsProgressOnTheLoadingScreen)
+{
+    WorldWriter world;
+    world.world.versionMinor = 0;
+    world.world.attrFileName = "m.gat";
+    world.world.groundFileName = "m.gnd";
+    world.world.models.resize(3);
+    for (SWorldModel& model : world.world.models) {
+        model.modelName = "none.rsm";
+    }
+    const std::vector<std::uint8_t> bytes = world.Build();
+    root.WriteFile("data/models.rsw", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    Enter("models.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    int at = host.Find("manager msg 4");
+    ASSERT_GE(at, 0) << "the loading frame";
+    for (const char* percent : { "33", "66", "100" }) {
+        SCOPED_TRACE(percent);
+        at = host.Find(std::string("manager msg 4 ") + percent, at);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(host.Find("center wallpaper", at), at + 1);
+        EXPECT_EQ(host.Find("render wallpaper", at), at + 2);
+    }
+    EXPECT_GT(host.Find("make 0"), at);
+    mode->OnExit();
+}
+
 // The windows the player keeps open from map to map come back at every entry while their
-// flags are set (the window manager clears a flag when its window is closed). The store
-// search's flag is never cleared: it does not reopen its window.
+// flags are set (the window manager clears a flag when its window is closed).
 TEST_F(GameModeTest, EnteringAMapOpensTheWindowsThePlayerKeptOpen)
 {
+    UIFrameWnd lastMapsWindow;
+    g_snapMgr.Register(&lastMapsWindow);
+    Enter("yuno.rsw");
+    EXPECT_FALSE(g_snapMgr.IsRegistered(&lastMapsWindow)) << "the last map's snapping is forgotten";
+    mode->OnExit();
+
     CClientState& state = g_clientState;
     const std::pair<int, int*> kept[] = { { 137, &state.m_isMemorialDunWndOpen },
-        { 164, &state.m_isPartyBookingWndOpen }, { 289, &state.m_showCameraInfo } };
-    state.m_isStoreSearchWndOpen = 1;
+        { 164, &state.m_isPartyBookingWndOpen }, { 181, &state.m_isStoreSearchWndOpen },
+        { 289, &state.m_showCameraInfo } };
     for (const auto& [windowId, flag] : kept) {
         for (const int open : { 0, 1 }) {
             SCOPED_TRACE(testing::Message() << windowId << " " << open);
@@ -245,12 +281,10 @@ TEST_F(GameModeTest, EnteringAMapOpensTheWindowsThePlayerKeptOpen)
             ASSERT_FALSE(mode->LoadFailed());
             const int made = host.Find("make " + std::to_string(windowId));
             EXPECT_EQ(made > host.Find("make 0"), open == 1) << "made after the map's windows were reset";
-            EXPECT_EQ(host.Count("make 181"), 0);
             mode->OnExit();
             *flag = 0;
         }
     }
-    state.m_isStoreSearchWndOpen = 0;
 }
 
 // The items of a mail left half written on the last map server come back at the entry, and the
@@ -316,6 +350,9 @@ TEST_F(GameModeTest, EnteringAMapMakesTheMileageWindowAgainFromTheKeptValues)
         if (c.shown) {
             EXPECT_GT(host.Find("make 267"), host.Find("make 0")) << "after the windows were reset";
             EXPECT_EQ(values, (std::vector<std::array<std::intptr_t, 3>> { { 1, 120, 900 } }));
+            values.clear();
+            mode->ResetWorldState(); // a move within the map
+            EXPECT_EQ(values, (std::vector<std::array<std::intptr_t, 3>> { { 1, 120, 900 } })) << "and after a move";
         } else {
             EXPECT_EQ(host.Find("make 267"), -1);
             EXPECT_TRUE(values.empty());

@@ -127,6 +127,20 @@ TEST_F(WmDeleteTest, TheMessengerClearsItsShowValueAndAFalseAnswerStaysInTheHist
     EXPECT_EQ(mgr.GetNewestHistoryId(), 85);
 }
 
+TEST_F(WmDeleteTest, TheEquipmentWindowClearsItsShowValueAndTheNewTitleMarks)
+{
+    ASSERT_TRUE(MakeAll({ 10, 11 }));
+    std::int32_t* equipShown = mgr.Layout().ShowValue(10);
+    ASSERT_NE(equipShown, nullptr);
+    *equipShown = 1;
+    g_clientState.AddNewTitleId(7);
+    EXPECT_TRUE(mgr.DeleteWindow(11));
+    EXPECT_TRUE(g_clientState.IsNewTitleId(7)) << "only the equipment window marks the titles seen";
+    EXPECT_TRUE(mgr.DeleteWindow(10));
+    EXPECT_EQ(*equipShown, 0);
+    EXPECT_FALSE(g_clientState.IsNewTitleId(7));
+}
+
 TEST_F(WmDeleteTest, GuildPagesCloseInOrder)
 {
     ASSERT_TRUE(MakeAll({ 63, 60, 66 }));

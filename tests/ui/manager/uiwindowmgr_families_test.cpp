@@ -221,7 +221,8 @@ TEST_F(WmFamiliesTest, MiniPartyGrid)
 
 TEST_F(WmFamiliesTest, FreeSlotAndLookUps)
 {
-    AddMiniParty(0, 10);
+    UIWindow* first = AddMiniParty(0, 10);
+    EXPECT_EQ(mgr.GetWindow(301), first) << "the id of the mini party windows gives the first";
     AddMiniParty(1, 11);
     UIWindow* third = AddMiniParty(3, 13);
     EXPECT_EQ(mgr.FindFreeMiniPartySlot(), 2);

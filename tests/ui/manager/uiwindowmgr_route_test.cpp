@@ -37,7 +37,6 @@ public:
         std::string entry = "msg" + std::to_string(message);
         switch (message) {
         case 15:
-        case 17:
         case 37:
         case 65:
         case 115:
@@ -45,6 +44,7 @@ public:
             entry += "(" + std::string(reinterpret_cast<const char*>(value1)) + "," + Hex(value2) + ","
                 + std::to_string(value3) + ")";
             break;
+        case 17:
         case 39:
             entry += "(" + std::to_string(value1) + ")";
             break;
@@ -136,7 +136,7 @@ TEST_F(WmRouteTest, EachTypeReachesItsWindow)
         { 19, "second", 0, 1, "msg115(second,FFFFFF,5)" },
         { 2, "typed", 0, 1, "msg15(typed,000000,0)" },
         { 3, "", 0, 1, "msg16" },
-        { 4, "Loading", 0, 7, "msg17(Loading,000000,0)" },
+        { 4, "", 0, 7, "msg17(5)" }, // the percentage, as a number
         { 5, "room line", 0x123456, 28, "msg37(room line,123456,0)" },
         { 0, "x", 0, 0, "" },
         { 11, "x", 0, 0, "" },
@@ -174,10 +174,10 @@ TEST_F(WmRouteTest, PlaybackWithoutChatDisplayShowsNoLinesButStillFeedsOtherWind
     mgr.SendMsg(19, "line", 0, 0, 0);
     mgr.SendMsg(3, "", 0, 0, 0);
     mgr.SendMsg(2, "typed", 0, 0, 0);
-    mgr.SendMsg(4, "Loading", 0, 0, 0);
+    mgr.SendMsg(4, "", 0, 37, 0);
     EXPECT_EQ(log,
         (std::vector<std::string> { chat->Name() + ":msg16", chat->Name() + ":msg15(typed,000000,0)",
-            loading->Name() + ":msg17(Loading,000000,0)" }));
+            loading->Name() + ":msg17(37)" }));
     EXPECT_EQ(chat->IsShown(), 0);
 
     chatShownByReplay = 1;

@@ -111,6 +111,26 @@ TEST_F(WmStepsTest, RefusalsAndToggles)
     EXPECT_EQ(Chat()->lines.back(), "m3014|255");
 }
 
+TEST_F(WmStepsTest, CompanionWindowsNeedTheirCompanion)
+{
+    Register({ 88, 113, 125 });
+    g_clientState.m_petInfo.job = -1;
+    g_clientState.m_hasHomun = false;
+    g_clientState.m_hasMerc = false;
+    for (const int id : { 88, 113, 125 }) {
+        EXPECT_EQ(mgr.MakeWindow(id), nullptr) << id;
+    }
+    g_clientState.m_petInfo.job = 1002;
+    g_clientState.m_hasHomun = true;
+    g_clientState.m_hasMerc = true;
+    for (const int id : { 88, 113, 125 }) {
+        EXPECT_NE(mgr.MakeWindow(id), nullptr) << id;
+    }
+    g_clientState.m_petInfo.job = -1;
+    g_clientState.m_hasHomun = false;
+    g_clientState.m_hasMerc = false;
+}
+
 TEST_F(WmStepsTest, OwnSizesAndPlaces)
 {
     Register({ 51, 204, 321, 322, 8, 306 });
@@ -403,6 +423,17 @@ TEST_F(WmScriptedWindowTest, ScriptSizeAndPlaceAndTheRememberedPlace)
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->GetWidth(), 1);
     EXPECT_EQ(buttons->GetHeight(), 480);
+}
+
+// The store search is kept open from map to map until the player closes it.
+TEST_F(WmScriptedWindowTest, TheStoreSearchIsMarkedOpenUntilItIsClosed)
+{
+    Register({ 181 });
+    g_clientState.m_isStoreSearchWndOpen = 0;
+    ASSERT_NE(mgr.MakeWindow(181), nullptr);
+    EXPECT_EQ(g_clientState.m_isStoreSearchWndOpen, 1);
+    EXPECT_TRUE(mgr.DeleteWindow(181));
+    EXPECT_EQ(g_clientState.m_isStoreSearchWndOpen, 0);
 }
 
 TEST_F(WmStepsTest, ScriptedWindowWithoutTheScriptIsNotMade)

@@ -5,6 +5,8 @@
 #include "npcdialogtestsupport.h"
 #include "ui/text/itemlink.h"
 #include "ui/text/uieditctrl.h"
+#include "ui/text/uiitemtagbutton.h"
+#include "ui/text/uiitemtagonmegaphone.h"
 #include "ui/uicolours.h"
 #include "windows/dialogs/uinpceditdialogwnd.h"
 
@@ -101,6 +103,9 @@ TEST(NpcInputDialogs, AnInsertedItemLinkGoesWithTheTextUntilItsNameIsDeleted)
         dialog->GetEdit()->SetText("take ");
         dialog->InsertItemLink(bow);
         EXPECT_EQ(dialog->GetEdit()->GetText(), "take <Arbalest>");
+        ASSERT_EQ(dialog->GetItemTags()->GetRecords().size(), 1u);
+        EXPECT_EQ(dialog->GetItemTags()->GetRecords().front().button->GetCurrentColor(), 0x12B8A4u)
+            << "the caption colour of the chat input's links";
         if (deleteTheName) {
             dialog->GetEdit()->SetText("take ");
         }

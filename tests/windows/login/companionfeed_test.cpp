@@ -24,8 +24,13 @@ protected:
         g_WindowMgr->RegisterWindowClass(31, { &MakeRecorderOf<31> });
         g_WindowMgr->RegisterWindowClass(264, { &MakeRecorderOf<264> });
         g_clientState.m_hasHomun = true;
+        g_clientState.m_petInfo.job = 1002; // the companions' windows are refused without them
     }
-    ~CompanionFeedTest() override { g_clientState.m_hasHomun = false; }
+    ~CompanionFeedTest() override
+    {
+        g_clientState.m_hasHomun = false;
+        g_clientState.m_petInfo.job = -1;
+    }
 
     // The question boxes listed now.
     static std::vector<UINormalMB*> Boxes()
