@@ -1,6 +1,7 @@
 #include "gamedata/formatmsg.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -12,11 +13,12 @@ constexpr std::size_t kMaxWidth = 255;
 constexpr std::size_t kMaxPrecision = 20;
 constexpr std::size_t kDefaultPrecision = 6;
 
-// One "%[-0][width]s", "%[-0][width]d" or "%[-0][width][.precision]f".
+// One "%[-0][width]s", "%[-0][width][.digits]d" or "%[-0][width][.precision]f".
 struct SPlaceholder {
     bool left = false;
     bool zero = false;
     std::size_t width = 0;
+    bool hasPrecision = false;
     std::size_t precision = kDefaultPrecision;
     char letter = 0;
     std::size_t length = 0; // bytes from the '%' to the letter, both included
@@ -35,6 +37,7 @@ bool ParsePlaceholder(std::string_view text, std::size_t at, SPlaceholder& out)
         }
     }
     if (i < text.size() && text[i] == '.') {
+        out.hasPrecision = true;
         out.precision = 0;
         for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
             out.precision = out.precision * 10 + std::size_t(text[i] - '0');
@@ -42,7 +45,7 @@ bool ParsePlaceholder(std::string_view text, std::size_t at, SPlaceholder& out)
                 return false;
             }
         }
-        if (i >= text.size() || text[i] != 'f') {
+        if (i >= text.size() || (text[i] != 'f' && text[i] != 'd')) {
             return false;
         }
     }
@@ -83,7 +86,16 @@ std::optional<std::string> Convert(const SMsgArg& arg, const SPlaceholder& place
         const int n = std::snprintf(buffer, sizeof buffer, "%.*f", int(placeholder.precision), arg.real);
         return n < 0 ? std::string() : std::string(buffer, std::min(std::size_t(n), sizeof buffer - 1));
     }
-    return arg.isText ? std::string(arg.text) : std::to_string(arg.number);
+    if (arg.isText) {
+        return std::string(arg.text);
+    }
+    // "%.2d" writes at least two digits, as printf does.
+    const bool negative = arg.number < 0;
+    std::string digits = std::to_string(negative ? std::uint64_t(-(arg.number + 1)) + 1 : std::uint64_t(arg.number));
+    if (placeholder.hasPrecision && digits.size() < placeholder.precision) {
+        digits.insert(0, placeholder.precision - digits.size(), '0');
+    }
+    return negative ? "-" + digits : digits;
 }
 
 } // namespace

@@ -46,7 +46,8 @@ struct SMsgArg {
 // Message texts are data, so they are never used as printf formats. Each "%s" and "%d" takes
 // the next value in order (a text as it is, an integer in decimal, whichever the letter),
 // padded with blanks to an optional width of at most 255 ("%5d"), on the right with "-"
-// ("%-8s"), with zeros after the sign for a number with "0" ("%02d"); a floating number takes
+// ("%-8s"), with zeros after the sign for a number with "0" ("%02d"), an integer with at least
+// as many digits as an optional precision asks ("%1.2d"); a floating number takes
 // only "%f" with an optional precision of at most 20 ("%.2f"), and "%f" only a floating number
 // (a value that does not match its conversion is used up and the conversion stays as written);
 // "%%" is one "%"; any other "%", and a placeholder without a value left, stays as written.

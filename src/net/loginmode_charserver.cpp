@@ -427,15 +427,8 @@ void CLoginMode::OnCharacterUpdated(const SCharacterRecord& record)
 
 void CLoginMode::OnShutdownNotice(const SShutdownNotice& notice)
 {
-    // The message writes its numbers as "%1.2d", which the message formatter keeps as written:
-    // two digits with a leading zero is what it means.
-    std::string format = MsgText(2348);
-    for (std::size_t at = format.find("%1.2d"); at != std::string::npos; at = format.find("%1.2d", at)) {
-        format.replace(at, 5, "%02d");
-    }
     const plat::LocalTime end = plat::LocalTimeAt(notice.endTimeUnix);
-    const SMsgArg values[] = { end.year, end.month, end.day, end.hour, end.minute, end.second };
-    ShowBox(FormatMsgText(format, values));
+    ShowBox(FormatMsg(2348, end.year, end.month, end.day, end.hour, end.minute, end.second));
     if (g_TimeScheduler) {
         const std::int64_t now = plat::UnixTime();
         auto schedule = std::make_unique<CPartialShutDownSchedule>(now, kShutdownIntervalSec, kShutdownRepeat);

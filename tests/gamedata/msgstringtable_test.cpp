@@ -277,6 +277,7 @@ TEST(FormatMsg, FillsValuesWithoutPrintf)
         { "[%f][%8.1f][%-6.0f]", { 2.5, -3.25, 7.0 }, "[2.500000][    -3.2][7     ]" },
         { "%f %d %s|", { 4, 1.5, 2.0 }, "%f %d %s|" },
         { "%.21f %.f", { 1.0, 9.6 }, "%.21f 1" },
+        { "%1.2d-%1.2d %.3d|%.2s", { 7, 12, -5, "Ann" }, "07-12 -005|%.2s" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatMsgText(c.text, c.args), c.expected) << c.text;

@@ -40,8 +40,8 @@ TEST_F(ChatCommands, TheTableIsSortedAndTheFirstInsertionWins)
     EXPECT_EQ(state.m_chatCommands.size(), 299u);
     EXPECT_EQ(state.FindChatCommand("/help"), 14);
     EXPECT_EQ(state.FindChatCommand("/ㅈ"), 6);
-    EXPECT_EQ(state.FindChatCommand("/반가워"), 29); // message 544
-    EXPECT_EQ(state.FindChatCommand("/원거리시야"), 239); // message 3513
+    EXPECT_EQ(state.FindChatCommand("/!"), 29); // message 544
+    EXPECT_EQ(state.FindChatCommand("/zoom"), 239); // message 3513
     EXPECT_EQ(state.FindChatCommand("/nosuchword"), 3);
     EXPECT_EQ(state.FindChatCommand(""), 3);
     EXPECT_EQ(state.m_commandListCommands.size(), 19u);

@@ -23,6 +23,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/guildhooks.h"
 #include "gamedata/luabridge.h"
+#include "gamedata/msgstringtable.h"
 #include "mode/game/actorfactory.h"
 #include "mode/game/actorstephooks.h"
 #include "mode/game/gamemode.h"
@@ -330,6 +331,7 @@ protected:
         s_exitCode = RunClient(environment);
         s_failedLoads = InstanceCResMgr().ErrorSink().ReportedNames();
         s_scriptErrors = ShownLuaErrorLines();
+        s_idsWithoutText = MsgIdsAskedWithoutText();
     }
     static void TearDownTestSuite() { s_root.reset(); }
 
@@ -379,6 +381,8 @@ protected:
     static inline std::vector<std::string> s_failedLoads;
     // The script errors that the made and drawn windows met; they reach the log and the chat.
     static inline std::vector<std::string> s_scriptErrors;
+    // The message ids the made and drawn windows asked for that had no text ("NO MSG").
+    static inline std::vector<int> s_idsWithoutText;
 };
 
 // Members that the headless back-end of the first-frame check has set and that a program on a
@@ -479,6 +483,19 @@ TEST_F(ProgramSetUp, EveryWalkedWindowFindsItsScriptFunctionsInTheSampleSet)
         errors += line + "\n";
     }
     EXPECT_EQ(errors, "") << "add the functions to tools/sampledata/samplescripts.cpp";
+}
+
+// The sample data set is the default service's install, whose texts are built in: every text the
+// walked windows ask for when they are made and drawn is there, so none shows "NO MSG".
+TEST_F(ProgramSetUp, EveryWalkedWindowFindsItsTextsInTheBuiltInMessageTable)
+{
+    ASSERT_TRUE(s_looked) << "the program ran no frame; exit code " << s_exitCode;
+    ASSERT_EQ(ServiceType(), 0);
+    std::string ids;
+    for (const int id : s_idsWithoutText) {
+        ids += std::to_string(id) + " ";
+    }
+    EXPECT_EQ(ids, "") << "give these message ids a text in src/gamedata/builtinmessages_*.cpp";
 }
 
 // What the game scene's hooks answered in a frame of the sample map.
