@@ -196,6 +196,11 @@ TEST_F(TipWindowsTest, SearchListsOneRowPerFoundTipAndARowOpensIt)
     AddTip(2, "apricot", { "b0", "b1" });
     AddTip(3, "banana", { "c" });
     auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+    FakeTextBackend::Log().clear();
+    box->SearchField()->OnDraw();
+    ASSERT_EQ(FakeTextBackend::Log().size(), 2u) << "the guide text, then the empty text";
+    EXPECT_EQ(FakeTextBackend::Log()[0].text, GetMsgString(3253));
+    EXPECT_EQ(FakeTextBackend::Log()[0].color, 0xB1B1B1u);
 
     Press(*box, UITipboxWnd::kSearchButton);
     EXPECT_FALSE(box->ResultList()->IsShown()) << "an empty field does nothing";
