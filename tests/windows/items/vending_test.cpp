@@ -9,6 +9,7 @@
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/serverlistlimits.h"
 #include "infowindowtestsupport.h"
+#include "interfacepictures.h"
 #include "itemdragview.h"
 #include "itemlinkrecorder.h"
 #include "nlib/replayblock.h"
@@ -650,6 +651,28 @@ TEST_F(VendingTest, ShopListsOfAnyLengthKeepTheirWindowsWithinTheScreenAndScroll
             const int lastRowY = UIItemBaseWnd::kTitleHeight + UIItemBaseWnd::kSlotPitch * (size.wantRows - 1) + 1;
             EXPECT_EQ(shown->GetListIndexAt(UIItemBaseWnd::kGridLeft + 1, lastRowY),
                 size.records > 0 ? size.records - 1 : -1);
+        }
+    }
+}
+
+// Each frame paints the list area anew: what an earlier frame left there (a row scrolled away)
+// is covered by the colour chip's fill.
+TEST_F(VendingTest, ListWindowsPaintTheirListAreaEveryFrame)
+{
+    const InterfacePictures pictures;
+    pictures.Write("colorchip.bmp", 32, 8);
+    const std::pair<const char*, std::function<UIWindow*()>> makers[] = {
+        { "browse", [] { return new UIMerchantItemShopWnd(0); } },
+        { "purchase", [] { return new UIMerchantItemPurchaseWnd(0); } },
+        { "sales log", [] { return new UIMerchantItemLogWnd(0); } },
+    };
+    for (const auto& [name, make] : makers) {
+        std::unique_ptr<UIWindow, InfoWndDeleter> shown(make());
+        shown->Create(280, 184);
+        std::fill_n(shown->Surface()->Pixels(), 280 * shown->GetHeight(), 0x123456u);
+        shown->OnDraw();
+        for (const auto& [x, y] : { std::pair { 100, 30 }, std::pair { 250, 140 } }) {
+            EXPECT_EQ(shown->Surface()->At(x, y) & 0xFFFFFF, 0x406080u) << name << " " << x << ", " << y;
         }
     }
 }
