@@ -418,8 +418,9 @@ TEST_F(ShopWndTest, CartReplayRestores)
     EXPECT_TRUE(Restore(*host.GetWindow(23), cut).empty()) << "an end entry past the data";
 }
 
-// A press on the sale cart picks the item under the point up; beside the icons it opens the
-// selected item's information instead; during a replay's playback it only selects.
+// A press on the sale cart picks the item under the point up, during a replay's playback too
+// (only the inventory and the storage refuse then); beside the icons it opens the selected
+// item's information instead.
 TEST_F(ShopWndTest, SaleCartPressesPickUpOrShowTheSelectedItem)
 {
     Own(5, kShopApple, 4);
@@ -430,10 +431,8 @@ TEST_F(ShopWndTest, SaleCartPressesPickUpOrShowTheSelectedItem)
     host.windows[12] = info;
     g_ReplayPlaying = true;
     cart.OnLBtnDown(50, 30);
-    EXPECT_EQ(cart.GetSelected(), 0);
-    EXPECT_EQ(view.drag.m_kind, 0);
     g_ReplayPlaying = false;
-    cart.OnLBtnDown(50, 30);
+    EXPECT_EQ(cart.GetSelected(), 0);
     EXPECT_EQ(view.drag.m_kind, kDragFromSaleCart);
     EXPECT_EQ(view.drag.m_index, 5);
     EXPECT_TRUE(info->messages.empty());

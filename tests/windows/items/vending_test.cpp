@@ -17,6 +17,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
+#include "support/faketextbackend.h"
 #include "support/manualclock.h"
 #include "ui/controls/uibasicbutton.h"
 #include "ui/controls/uicheckbox.h"
@@ -46,6 +47,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -674,6 +676,38 @@ TEST_F(VendingTest, ListWindowsPaintTheirListAreaEveryFrame)
         for (const auto& [x, y] : { std::pair { 100, 30 }, std::pair { 250, 140 } }) {
             EXPECT_EQ(shown->Surface()->At(x, y) & 0xFFFFFF, 0x406080u) << name << " " << x << ", " << y;
         }
+    }
+}
+
+// The set-up window's caption sits two pixels left of other title bars, and its body is one
+// plain fill in the colour chip's cell (2, 2) without the framed band of other windows.
+TEST_F(VendingTest, TheSetupTitleAndBodyArePlain)
+{
+    const InterfacePictures pictures;
+    std::vector<std::uint32_t> chip(32 * 8, 0x102030);
+    chip[2 * 32 + 2] = 0x406080;
+    const std::vector<std::uint8_t> bytes = WriteBmp24(32, 8, chip);
+    pictures.root.WriteFile(
+        std::filesystem::path(u8"data/texture/유저인터페이스/colorchip.bmp"), std::string(bytes.begin(), bytes.end()));
+    const FakeTextScope text;
+    for (const int kind : { 0, 1 }) {
+        UIMerchantShopMakeWnd* setup = OpenSetup(kind);
+        std::fill_n(setup->Surface()->Pixels(), setup->GetWidth() * setup->GetHeight(), 0x123456u);
+        FakeTextBackend::Log().clear();
+        setup->OnDraw();
+        const std::string caption = GetMsgString(kind == 0 ? 224 : 1720);
+        std::vector<std::tuple<int, int, std::uint32_t>> captions;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.text == caption) {
+                captions.emplace_back(call.x, call.y, call.color);
+            }
+        }
+        EXPECT_EQ(captions, (std::vector<std::tuple<int, int, std::uint32_t>> { { 17, 4, 0xFFFFFF }, { 16, 3, 0 } }))
+            << kind;
+        for (const auto& [x, y] : { std::pair { 0, 60 }, std::pair { 100, 18 }, std::pair { 200, 21 } }) {
+            EXPECT_EQ(setup->Surface()->At(x, y) & 0xFFFFFF, 0x406080u) << kind << ": " << x << ", " << y;
+        }
+        host.DeleteWindow(kind == 0 ? 41 : 174);
     }
 }
 
