@@ -711,6 +711,21 @@ TEST_F(VendingTest, TheSetupTitleAndBodyArePlain)
     }
 }
 
+// A shop the server reports as still open makes the window without a title message: the
+// window starts with its kind's title.
+TEST_F(VendingTest, TheOwnShopStartsWithItsKindsTitle)
+{
+    g_clientState.m_own.m_myShopTitle = "Mine";
+    for (const auto& [kind, title] : { std::pair { 0, 3237 }, std::pair { 1, 1734 } }) {
+        std::unique_ptr<UIMerchantItemMyShopWnd, InfoWndDeleter> shop(new UIMerchantItemMyShopWnd(kind));
+        shop->Create(280, 120);
+        EXPECT_EQ(shop->Title()->GetFullText(), GetMsgString(title)) << kind;
+        shop->SendMsg(nullptr, 36, 0, 0, 0, 0);
+        EXPECT_EQ(shop->Title()->GetFullText(), GetMsgString(kind == 0 ? 226 : 1734) + std::string(" : Mine")) << kind;
+    }
+    g_clientState.m_own.m_myShopTitle.clear();
+}
+
 TEST_F(VendingTest, ClosingTheOwnShopShowsTheLogWhereItStoodAndSavesTheBackup)
 {
     g_clientState.AddMyShopItem(VendingItem(1, 501, 1));
