@@ -4,7 +4,6 @@
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/iteminfomgr.h"
-#include "gamedata/replayflag.h"
 #include "platform/codepage.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
@@ -152,10 +151,6 @@ void UIItemStoreListWnd::OnLBtnDown(int x, int y)
 {
     if (y <= kTitleHeight - 1) {
         UIFrameWnd::OnLBtnDown(x, y);
-        return;
-    }
-    // A replay moves the stored items itself.
-    if (g_ReplayPlaying) {
         return;
     }
     const SItemInfo shown = GetItemAt(x, y);

@@ -477,11 +477,11 @@ TEST_F(NavigationV4WndTest, MapPictureCellsAndTheSharedLink)
     EXPECT_EQ(g_NavigationMgr.GetViewState(), UINavigationV4Wnd::kMapView);
     EXPECT_TRUE(window->IsHintShown());
     {
-        // The hint's backing is laid faintly (alpha 0x66) over the grey of the map box.
+        // The hint's backing is laid faintly (alpha 0x66) over the black of the empty map picture.
         const InterfacePictures pictures;
         pictures.Write("navigation_interface3/back.bmp", 8, 8);
         window->OnDraw();
-        EXPECT_EQ(window->Surface()->At(14, 295) & 0xFFFFFF, 0x94A0ADu);
+        EXPECT_EQ(window->Surface()->At(14, 295) & 0xFFFFFF, 0x192633u);
     }
     window->OnLBtnUp(3, 312);
     EXPECT_EQ(input.messages.back().text, CTagMgr::MakeNaviLink("sword_fild", 0, 0));

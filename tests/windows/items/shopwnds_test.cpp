@@ -376,10 +376,10 @@ TEST_F(ShopWndTest, ShopDropRules)
         { 1, 3, 5, 0, 1, false, { "direct 0" } },
         { 1, 4, 1, 0, 0, false, { "end" } },
     });
-    // The stocked cart takes a single piece at once and asks the count of a stack.
+    // The stocked cart takes equipment at once and asks the count of any other goods.
     CheckDrops<UIParaItemPurchaseWnd>({
         { 0, 3, 1, 4, 0, false, { "direct 0" } },
-        { 0, 3, 1, 0, 0, false, { "direct 0" } },
+        { 0, 3, 1, 0, 0, false, { "count 21" } },
         { 0, 3, 5, 0, 0, false, { "count 21" } },
         { 0, 5, 1, 0, 0, false, { "end" } },
         { 0, 3, 1, 0, 0, true, { "end" } },
@@ -418,9 +418,8 @@ TEST_F(ShopWndTest, CartReplayRestores)
     EXPECT_TRUE(Restore(*host.GetWindow(23), cut).empty()) << "an end entry past the data";
 }
 
-// A press on the sale cart picks the item under the point up, during a replay's playback too
-// (only the inventory and the storage refuse then); beside the icons it opens the selected
-// item's information instead.
+// A press on the sale cart picks the item under the point up; beside the icons it opens the
+// selected item's information instead; during a replay's playback it only selects.
 TEST_F(ShopWndTest, SaleCartPressesPickUpOrShowTheSelectedItem)
 {
     Own(5, kShopApple, 4);
@@ -431,8 +430,10 @@ TEST_F(ShopWndTest, SaleCartPressesPickUpOrShowTheSelectedItem)
     host.windows[12] = info;
     g_ReplayPlaying = true;
     cart.OnLBtnDown(50, 30);
-    g_ReplayPlaying = false;
     EXPECT_EQ(cart.GetSelected(), 0);
+    EXPECT_EQ(view.drag.m_kind, 0);
+    g_ReplayPlaying = false;
+    cart.OnLBtnDown(50, 30);
     EXPECT_EQ(view.drag.m_kind, kDragFromSaleCart);
     EXPECT_EQ(view.drag.m_index, 5);
     EXPECT_TRUE(info->messages.empty());

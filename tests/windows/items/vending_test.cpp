@@ -698,7 +698,7 @@ TEST_F(VendingTest, TheSetupTitleAndBodyArePlain)
         const std::string caption = GetMsgString(kind == 0 ? 224 : 1720);
         std::vector<std::tuple<int, int, std::uint32_t>> captions;
         for (const STextCall& call : FakeTextBackend::Log()) {
-            if (call.text == caption) {
+            if (call.text == caption && call.y < 17) {
                 captions.emplace_back(call.x, call.y, call.color);
             }
         }

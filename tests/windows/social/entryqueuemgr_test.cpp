@@ -5,6 +5,7 @@
 #include "gamedata/guildinfo.h"
 #include "gamedata/mainlua.h"
 #include "infowindowtestsupport.h"
+#include "interfacepictures.h"
 #include "loginflowtestsupport.h"
 #include "net/connection.h"
 #include "state/clientstate.h"
@@ -407,6 +408,10 @@ TEST_F(EntryQueueTest, TheStandByWindowShowsTheWaitAndCancelsThroughTheServer)
 TEST_F(EntryQueueTest, QueueDialogsTakeInterfaceButtonsAndWrapAt38Bytes)
 {
     const LoginFlowMessageTable formats({ { 2126, "%s" } });
+    const InterfacePictures pictures;
+    for (const char* name : { "btn_ok.bmp", "btn_cancel.bmp", "cancel_waiting.bmp", "btn_close.bmp" }) {
+        pictures.Write(name, 40, 20);
+    }
     Create(AddCall(1, "queue1", std::string(45, 'a')));
     Mgr().SetCurrentQueue(1);
     std::unique_ptr<UIEntryQueueRequestWnd, LoginFlowWindowDeleter> request(new UIEntryQueueRequestWnd);
