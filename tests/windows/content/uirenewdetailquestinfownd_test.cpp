@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -144,10 +143,9 @@ TEST_F(RenewDetailQuestTest, DeadlineOnlyAfter1970AndRecommendedPicture)
     const InterfacePictures pictures;
     pictures.Write("renew_questui/bg_quest01.bmp", 8, 8);
     pictures.Write("renew_questui/bg_quest02.bmp", 8, 8);
-    std::fill_n(window->Surface()->Pixels(), window->GetWidth() * window->GetHeight(), 0x102030u);
     window->OnDraw();
     for (const auto& [x, y] : { std::pair { 300, 200 }, std::pair { 200, 370 } }) {
-        EXPECT_EQ(window->Surface()->At(x, y) & 0xFFFFFF, 0x284058u) << x << ", " << y;
+        EXPECT_EQ(window->Surface()->At(x, y) & 0xFFFFFF, 0x9FAFBFu) << "0x406080 over white: " << x << ", " << y;
     }
 }
 

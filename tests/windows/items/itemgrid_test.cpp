@@ -824,6 +824,7 @@ TEST_F(InventoryWindow, AltRightClickMovesOncePerAnswer)
     window->OnRBtnDown(45, 20);
     EXPECT_TRUE(host.modeMessages.empty()) << "no answer since the last move";
     view.moveReady = true;
+    view.drag = {};
     g_ReplayPlaying = true;
     window->OnRBtnDown(45, 20);
     window->OnLBtnDown(45, 20);
