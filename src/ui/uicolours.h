@@ -12,6 +12,8 @@ inline constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
 inline constexpr std::uint32_t kRed = 0x0000FF;
 inline constexpr std::uint32_t kWhite = 0x00FFFFFF;
 inline constexpr std::uint32_t kRefusalColor = 0x0000FF;
+// The grey of an empty field's guide text.
+inline constexpr std::uint32_t kGuideTextColor = 0xB1B1B1;
 
 // The colour word of a colour written as 0xRRGGBB.
 constexpr std::uint32_t ColorRefFromRgb(std::uint32_t rgb)

@@ -4,7 +4,6 @@
 #include "nlib/leadingint.h"
 #include "windows/windowsupport.h"
 
-#include <cctype>
 
 namespace {
 
@@ -37,20 +36,11 @@ std::optional<std::vector<std::uint8_t>> BuildCashShopPurchase(
 
 std::optional<std::int32_t> ReadFreeCashEntry(std::string_view text)
 {
-    std::size_t at = 0;
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) {
-        ++at;
-    }
-    if (at == text.size()) {
-        return 0;
-    }
-    if (text[at] == '+') {
-        ++at;
-    }
-    if (at == text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) {
+    const std::int32_t value = ReadLeadingInt(text);
+    if (value < 0) {
         return std::nullopt;
     }
-    return ReadLeadingInt(text);
+    return value;
 }
 
 SOfferCap CapOfferDrag(std::int32_t stock, std::int32_t inCart, std::int32_t dragged)

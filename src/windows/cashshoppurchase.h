@@ -22,8 +22,8 @@ struct SCashShopPurchaseEntry {
 std::optional<std::vector<std::uint8_t>> BuildCashShopPurchase(
     std::int32_t points, std::span<const SCashShopPurchaseEntry> records);
 
-// The free cash the player typed: its leading number, or nothing when the text is negative
-// or does not begin with a number (blank text reads as 0).
+// The free cash the player typed: its leading number (0 when it begins with none), or nothing
+// when that number is negative.
 std::optional<std::int32_t> ReadFreeCashEntry(std::string_view text);
 
 // What a drag of `dragged` onto a cart holding `inCart` of a special offer may add, given the

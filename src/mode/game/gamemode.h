@@ -1840,9 +1840,10 @@ private:
     void RequestSwapEquip(std::intptr_t index, std::intptr_t location);
     void RequestSwapUnequip(std::intptr_t slot, std::intptr_t swapSet);
     void RequestSwapEquipAll();
-    // The whole-set swap and the item preview share one 10-second wait: sooner, the seconds
-    // left are reported and the answer is false; otherwise the time is taken and it is true.
-    bool PassSwapAllWait();
+    // The whole-set swap and the single-item swap share one 10-second wait: sooner, the seconds
+    // left are reported and the answer is false; otherwise it is true, and with `restart` (the
+    // whole-set swap) the wait starts again now.
+    bool PassSwapAllWait(bool restart);
     // The refusals the item requests share: a line while the trade window is open, the
     // 2,000 ms gate since the last item request, and the swap-set gates (each reports its
     // line); true when the request stops.

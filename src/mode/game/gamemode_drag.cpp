@@ -421,7 +421,7 @@ void CGameMode::RequestSwapUnequip(std::intptr_t slot, std::intptr_t swapSet)
     }
 }
 
-bool CGameMode::PassSwapAllWait()
+bool CGameMode::PassSwapAllWait(bool restart)
 {
     const std::uint32_t now = plat::Ms32();
     auto& last = g_clientState.m_play.lastSwapAllMs;
@@ -431,13 +431,15 @@ bool CGameMode::PassSwapAllWait()
             std::to_string(secondsLeft) + GetMsgString(kDragSwapAllWaitMsg), kDragSwapAllColor, kDragSwapAllChatKind);
         return false;
     }
-    last = now;
+    if (restart) {
+        last = now;
+    }
     return true;
 }
 
 void CGameMode::RequestSwapEquipAll()
 {
-    if (PassSwapAllWait()) {
+    if (PassSwapAllWait(true)) {
         SendFixedPacket(0x0A9C, 2, [](CPacketWriter&) {});
     }
 }

@@ -315,7 +315,7 @@ void CGameMode::SendHomunAiCommand9()
 
 void CGameMode::RequestItemPreview(const SItemInfo* item)
 {
-    if (item && PassSwapAllWait()) {
+    if (item && PassSwapAllWait(false)) {
         SendFixedPacket(0x0ACE, 4, [&](CPacketWriter& p) { p.U16(2, static_cast<std::uint16_t>(item->m_index)); });
     }
 }

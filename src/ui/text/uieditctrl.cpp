@@ -403,6 +403,15 @@ void UIEditCtrl::DrawSelection(int x, int width)
     ClearDCRect(Gdi(red, green, blue), x, 0, std::min(x + width, m_width), m_height);
 }
 
+void UIEditCtrl::DrawGuideText(int x)
+{
+    const bool composing = IsFocusEdit() && g_Language && !g_Language->GetCompositionText().empty();
+    if (m_guideText.empty() || !m_text.empty() || composing) {
+        return;
+    }
+    TextOut(x, m_textY, m_guideText, 0, kFontIndex, kFontSize, m_guideColor);
+}
+
 bool UIEditCtrl::CaretAllowed() const
 {
     const UIHost& host = GetUIHost();
@@ -435,10 +444,12 @@ void UIEditCtrl::DrawEditText()
 {
     const int textX = TextStartX();
     if (!IsFocusEdit() || !g_Language) {
+        DrawGuideText(textX);
         DrawUnfocused(textX, ShownText(), m_textColor);
         return;
     }
     SyncFromInput();
+    DrawGuideText(textX);
     DrawFocusedText(textX, m_textY, false);
     LayoutLinkButtons();
 }

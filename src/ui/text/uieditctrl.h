@@ -93,6 +93,13 @@ public:
 
     // Plain settings the owning window sets after creating the control.
     void SetHoverText(std::string_view text) { m_hoverText = text; }
+    // A text drawn in its own colour (red in the low byte) while the field is empty and
+    // nothing is being composed, telling the player what to type.
+    void SetGuideText(std::string_view text, std::uint32_t color)
+    {
+        m_guideText = text;
+        m_guideColor = color;
+    }
     void SetPasswordChar(int fill) { m_passwordChar = fill; }
     int GetPasswordChar() const { return m_passwordChar; }
     std::uint32_t GetTextColor() const { return m_textColor; }
@@ -140,6 +147,8 @@ protected:
     void DrawUnfocused(int x, std::string_view text, std::uint32_t color);
     // The selection highlight from x over the whole height, clipped to the text area.
     void DrawSelection(int x, int width);
+    // The guide text at (x, text y) while the text and the composition are empty.
+    void DrawGuideText(int x);
     // Places the navigation-link buttons over their placeholders, keeps the caret out of them
     // and rebuilds the composed text; a text without navigation links is its own composed text.
     void LayoutLinkButtons();
@@ -164,6 +173,8 @@ protected:
     int m_textY = 0;
     bool m_fixedStart = false;
     std::string m_hoverText;
+    std::string m_guideText;
+    std::uint32_t m_guideColor = 0;
     bool m_disabled = false;
     bool m_focusOnClick = true;
     std::string m_text;

@@ -28,6 +28,8 @@
 namespace {
 
 constexpr const char* kCategoryKey = "\\Orvent";
+// The formatted-text alignment that centres a line in its width.
+constexpr int kPageTextCentred = 6;
 constexpr const char* kCategoryValue = "CASH_CATEGORY";
 constexpr std::uint16_t kStockQueryPacket = 0x09C3;
 constexpr int kHintMsg = 3302;
@@ -412,7 +414,7 @@ void UICashShopWnd::OnDraw()
 {
     DrawBitmap(0, 0, GetUIBitmap(CashShopPath("img_shop_bg.bmp")), false);
     DrawTitleBar(true, GetMsgString(3288), GetWidth());
-    TextOutCentered(247, 494, PageText(), 43, 0, 12, 0x6B2921);
+    TextOutFormattedLine(247, 494, PageText(), 43, kPageTextCentred, 0, 12, 0x6B2921, false);
     TextOutCentered(538, 27, GetMsgString(3289), 185, 0, 14, 0x000000, true);
     TextOutCentered(537, 26, GetMsgString(3289), 185, 0, 14, 0xFFFFFF, true);
     TextOutRightAligned(627, 51, std::to_string(m_cash), -1, 0, 12, 0xFFFFFF, true);

@@ -99,6 +99,7 @@ public:
     void Clear();
     const std::vector<SItemInfo>& Records() const { return m_records; }
     int FirstShown() const { return m_first; }
+    UIScrollBar_Custom* ScrollBar() const { return m_bar; }
     // The record with that item id; null when the cart does not hold it.
     const SItemInfo* Find(int itemId) const;
     // Price x count summed in 64 bits.

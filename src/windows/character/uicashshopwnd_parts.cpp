@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int kItemInfoMsg = 24;
+// The formatted-text alignment that ends a line at its x.
+constexpr int kStockTextRightAligned = 2;
 constexpr int kIndicatorY = 41;
 constexpr int kIndicatorStep = 12;
 
@@ -358,12 +360,10 @@ void UICashShopWnd_Cart::Scroll(int delta)
         m_first = 0;
         return;
     }
-    if (highest == 0) {
-        if (m_first > 0) {
-            m_first = 0;
-            m_bar->SetRange(0, kRows, records);
-            m_bar->SetPos(0);
-        }
+    if (highest == 0 && m_first > 0) {
+        m_first = 0;
+        m_bar->SetRange(0, kRows, records);
+        m_bar->SetPos(0);
         Invalidate();
         return;
     }
@@ -443,7 +443,7 @@ void UICashShopWnd_Item::OnDraw()
     DrawBitmap(5, 23, GetUIBitmap(CollectionPath(m_item.GetResName())), true);
     TextOutRightAligned(160, 50, std::to_string(m_item.m_price), -1, 0, 12, 0xFFFFFF, true);
     if (m_special) {
-        TextOutRightAligned(160, 30, StockText(), -1, 0, 12, 0x313131);
+        TextOutFormattedLine(160, 30, StockText(), 0, kStockTextRightAligned, 0, 12, 0x313131, false);
         TextOutCenteredWithOutline(5, 96, GetMsgString(2522), 80, -1, 0, 0xFFFFFF, 0, 12);
         TextOutCenteredWithOutline(5, 110, TimeLeftText(), 80, -1, 0, 0xFFFFFF, 0, 12);
     }

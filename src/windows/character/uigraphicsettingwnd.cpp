@@ -58,10 +58,6 @@ constexpr int kListMaxHeight = 80;
 constexpr int kBarLength = 181;
 constexpr int kMaxVolume = 127;
 constexpr int kMaxDetail = 2;
-// Said before the program quits for a new device, mode or full-screen choice: an end without
-// a word would look like a crash, and nothing starts the program again by itself.
-constexpr const char* kRestartNotice
-    = "The program ends now to apply the new display settings. Start it again to go on playing.";
 constexpr int kFirstX = 95; // the skin box: (x0, y0 - 36) of the first tab
 constexpr int kFirstY = 43;
 constexpr int kSecondX = 150; // the device box: (x1, y1) of the second tab
@@ -653,8 +649,6 @@ void UIGraphicSettingWnd::Apply()
             g_bitPerPixel = mode.bitsPerPixel;
         }
         g_isFullScreenMode = GetSwitchBox(ESwitch::FullScreen)->GetCheck();
-        // The box runs frames that may close this window: nothing of it is used after.
-        GetUIHost().ShowMsgBox(kRestartNotice, kMsgBoxKindOk, "메시지", 280, 120);
         g_startup.restartPage = true;
         InstanceCQenConnection().Disconnect();
         GetUIHost().SendModeMsg(kQuitModeMsg, 0, 0, 0, 0);

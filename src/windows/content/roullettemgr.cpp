@@ -250,8 +250,9 @@ void CRoulletteMgr::ForEachShownPrize(
 {
     for (int stage = 0; stage < kStages; ++stage) {
         for (int column = 0; column < SlotsOf(stage); ++column) {
-            if (const SPrize* prize = PrizeAt(stage, column)) {
-                visit(stage, column, *prize);
+            const auto [first, last] = m_prizes.equal_range({ std::int16_t(stage), std::int16_t(column) });
+            for (auto entry = first; entry != last; ++entry) {
+                visit(stage, column, entry->second);
             }
         }
     }

@@ -67,9 +67,9 @@ public:
 
     // The prize of the first entry with that key; an empty record when there is none.
     SItemInfo FindPrize(int stage, int column) const;
-    // Visits the prize each slot of the board shows (the first entry of the slot's key), for
-    // the slots the seven stages have: entries off the board or behind another of their key
-    // are never drawn.
+    // Visits the prizes of each slot the seven stages have, every entry of a slot's key in
+    // arrival order (a later one is drawn over an earlier one); entries off the board are
+    // never drawn.
     void ForEachShownPrize(const std::function<void(int stage, int column, const SPrize& prize)>& visit) const;
 
     int GetStage() const { return m_stage; }

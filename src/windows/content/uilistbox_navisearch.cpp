@@ -60,6 +60,7 @@ void UIListBox_NaviSearch::UpdateScrollBar()
     m_scrollable = surplus > 0 ? 1 : 0;
     const int maximum = surplus > 0 ? m_extraRows + surplus : 0;
     if (m_verticalBar) {
+        m_verticalBar->SetShow(m_scrollable);
         m_verticalBar->SetRange(maximum, rows, lines);
         m_verticalBar->Invalidate();
     }

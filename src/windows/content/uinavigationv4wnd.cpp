@@ -460,7 +460,7 @@ void UINavigationV4Wnd::Search()
     FillSearchResultList();
     g_NavigationMgr.SetViewState(kSearchView);
     if (UIVqMapWnd* map = WorldMap()) {
-        map->MarkNaviSearchMaps();
+        map->MarkNaviRouteMaps();
     }
     LayoutSearchView();
 }
@@ -501,7 +501,7 @@ void UINavigationV4Wnd::Find()
             g_NavigationMgr.SetViewState(kGuideView);
             g_NavigationMgr.RestoreDestination(g_NavigationMgr.GetSearchState());
             if (UIVqMapWnd* map = WorldMap()) {
-                map->MarkNaviRouteMaps();
+                map->MarkNaviSearchMaps();
             }
         }
     }

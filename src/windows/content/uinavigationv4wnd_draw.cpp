@@ -142,8 +142,7 @@ void UINavigationV4Wnd::DrawMapView()
         TextOutWithOutline(9, 65, map->GetMapName(), 0, kNaviWhite, kNaviBlack, 0, 11);
     }
     if (IsHintShown()) {
-        DrawBitmapScaled(12, 272, GetWidth() - 24, 30, NaviPicture("back.bmp"), false);
-        DrawBox(12, 272, GetWidth() - 24, 30, kNaviHintBackColor);
+        DrawBitmapBlended(12, 272, GetWidth() - 24, 30, NaviPicture("back.bmp"), kNaviHintBackColor);
         DrawBitmap(18, 277, NaviPicture("icon_mouse.bmp"), true);
         std::vector<std::string> lines;
         WrapText(GetMsgString(3215), lines, kNaviHintWrapBytes);

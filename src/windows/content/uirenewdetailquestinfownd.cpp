@@ -20,6 +20,8 @@ constexpr int kQdContentHeight = 322;
 constexpr int kQdRefreshMsg = 23;
 constexpr int kQdTitleBarHeight = 16;
 constexpr std::uint32_t kQdWhite = 0xFFFFFFFF;
+// The recommended quest's two panels are laid half transparent over the background.
+constexpr std::uint32_t kQdPanelTint = 0x80FFFFFF;
 constexpr std::uint32_t kQdTitleColor = 0x55321D; // (29,50,85)
 constexpr std::uint32_t kQdDeadlineColor = 0x161BD2; // (210,27,22)
 constexpr const char* kQdFolder = "유저인터페이스\\renew_questui\\";
@@ -91,8 +93,10 @@ void UIRenewDetailQuestInfoWnd::OnDraw()
         if (!m_picturePath.empty()) {
             DrawBitmap(3, 64, GetUIBitmap(m_picturePath), true);
         }
-        DrawBitmapScaled(9, 70, 324, 138, GetUIBitmap("유저인터페이스\\renew_questui\\bg_quest01.bmp"), true);
-        DrawBitmapScaled(9, 283, 208, 92, GetUIBitmap("유저인터페이스\\renew_questui\\bg_quest02.bmp"), true);
+        DrawBitmapBlended(
+            9, 70, 324, 138, GetUIBitmap("유저인터페이스\\renew_questui\\bg_quest01.bmp"), kQdPanelTint);
+        DrawBitmapBlended(
+            9, 283, 208, 92, GetUIBitmap("유저인터페이스\\renew_questui\\bg_quest02.bmp"), kQdPanelTint);
     } else {
         DrawBackground(0, 0, "유저인터페이스\\renew_questui\\bg_questSub.bmp");
         TextOutCentered(0, 39, title, m_width, 0, 12, kQdTitleColor, true);

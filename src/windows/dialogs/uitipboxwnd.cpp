@@ -169,7 +169,7 @@ void UITipboxWnd::OnCreate(int width, int /*height*/)
     m_searchField->SetMaxLength(150);
     m_searchField->SetTextColor(0, 0, 0, 0);
     m_searchField->SetBorderColor(255, 255, 255);
-    m_searchField->SetHoverText(GetMsgString(3253));
+    m_searchField->SetGuideText(GetMsgString(3253), kGuideTextColor);
     AddChild(m_searchField);
 
     m_leftArrow = AddTipArrow(*this, kLeftArrow, 415, "L");

@@ -10,6 +10,7 @@
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uiimage.h"
 #include "ui/manager/windowmessages.h"
+#include "ui/text/tagmgr.h"
 #include "ui/text/uibitmapeditctrl.h"
 #include "ui/uihost.h"
 #include "windows/charnamerules.h"
@@ -100,7 +101,7 @@ void UIChangeNameWnd::Rename()
     const std::string name = m_nameEdit->GetText();
     const SCharNameVerdict verdict = CheckCharName(name);
     // Refusals whose name cannot be mended by editing empty the edit.
-    for (const auto& [failed, msgId] : { std::pair { HasItemLinkMarker(name), 2812 },
+    for (const auto& [failed, msgId] : { std::pair { CTagMgr::HasLinkTag(name), 2812 },
              std::pair { name.find('\n') != std::string::npos, 3334 }, std::pair { !verdict.ascii, 2018 } }) {
         if (failed) {
             if (Refuse(msgId)) {

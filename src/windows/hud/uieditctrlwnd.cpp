@@ -5,6 +5,7 @@
 #include "ui/manager/uilayoutstore.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uieditctrl.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "windows/hud/uiminimapwnd.h"
 
@@ -23,9 +24,9 @@ void UIEditctrlWnd::OnCreate(int /*width*/, int /*height*/)
     m_memoEdit->Create(200, 18);
     m_memoEdit->Move(5, 19);
     m_memoEdit->SetMaxLength(20);
-    m_memoEdit->SetBorderColor(232, 232, 232);
-    m_memoEdit->SetFillColor(200, 100, 100);
-    m_memoEdit->SetHoverText(GetMsgString(2753));
+    m_memoEdit->SetFillColor(232, 232, 232);
+    m_memoEdit->SetBorderColor(200, 100, 100);
+    m_memoEdit->SetGuideText(GetMsgString(2753), kGuideTextColor);
     AddChild(m_memoEdit);
     GetUIHost().SetFocusEdit(m_memoEdit);
 }

@@ -138,6 +138,8 @@ void UIMiniMapWnd::RefreshHeadSprite()
     m_headButton->SetActName(g_clientState.GetHeadActName(g_clientState.m_job, g_clientState.m_sex, &head));
     head = g_clientState.m_head;
     m_headButton->SetSprName(g_clientState.GetHeadSprName(g_clientState.m_job, g_clientState.m_sex, &head));
+    // Without a dyed hair colour the sprite's own palette is the default colour.
+    m_headButton->SetPalName(g_clientState.m_headPalette != 0 ? g_clientState.GetOwnHeadPaletteName() : "");
     const int w = m_headButton->GetImageWidth(0, 0);
     const int h = m_headButton->GetImageHeight(0, 0);
     m_headButton->Create(w > 0 ? w : 2, h > 0 ? h : 2);

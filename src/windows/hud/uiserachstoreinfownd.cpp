@@ -543,7 +543,8 @@ void UISerachStoreInfoWnd::DrawRows()
             kStoreBlack);
         TextOut(165, y + 7, GetShortenedText(160, result.item.GetFullName(), 0, 12, false), 0, 0, 12, kStoreBlack);
         TextOutCentered(330, y + 7, std::to_string(result.count), 30, 0, 12, kStoreBlack);
-        TextOutRightAligned(435, y + 7, FormatNumberWithCommas(result.price) + " Z", 0, 0, 12, kStoreBlack);
+        const std::string price = FormatNumberWithCommas(result.price) + " Z";
+        DrawMoneyText(result.price, price, 435 - GetTextWidth(price, -1, 0, 12), y + 7);
     }
     TextOutCentered(0, GetHeight() - 20, StoreSearchPageLabel(m_page), width, 0, 12, kStoreBlack);
 }

@@ -12,6 +12,7 @@
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowmessages.h"
 #include "ui/text/uieditctrl.h"
+#include "ui/uicolours.h"
 #include "windows/hud/worldviewdata.h"
 #include "world/navigationmgr.h"
 #include "world/navimapentry.h"
@@ -118,9 +119,9 @@ void UIVqMapWnd::OnCreate(int width, int /*height*/)
     naviSearchEdit->Create(200, 18);
     naviSearchEdit->Move(-100, -100);
     naviSearchEdit->SetMaxLength(60);
-    naviSearchEdit->SetBorderColor(232, 232, 232);
-    naviSearchEdit->SetFillColor(200, 100, 100);
-    naviSearchEdit->SetHoverText(GetMsgString(kMapMsgSearchGuide));
+    naviSearchEdit->SetFillColor(232, 232, 232);
+    naviSearchEdit->SetBorderColor(200, 100, 100);
+    naviSearchEdit->SetGuideText(GetMsgString(kMapMsgSearchGuide), kGuideTextColor);
     if (IsReplayPlaying()) {
         naviSearchEdit->SetFocusOnClick(false);
         naviSearchEdit->Invalidate();

@@ -268,13 +268,9 @@ void UIItemPurchaseWnd::OnDropItem(int /*x*/, int /*y*/, SItemDragRecord* drag)
     if (IsShopEquipType(drag->m_itemType)) {
         SendMsg(this, shopwnd::kMsgPerformDrop, 0, 0, 0, 0);
     } else {
-        AskCount(*drag);
+        // Goods that are no equipment always ask how many, even one piece dragged.
+        AskDropCount(*this, *drag, IntoCartPurpose());
     }
-}
-
-void UIItemPurchaseWnd::AskCount(const SItemDragRecord& drag)
-{
-    AskDropCount(*this, drag, IntoCartPurpose());
 }
 
 int UIItemPurchaseWnd::IntoCartPurpose() const

@@ -52,8 +52,6 @@ protected:
     virtual void OnButton(std::intptr_t id);
     // The count window's purpose for goods dropped here.
     virtual int IntoCartPurpose() const;
-    // A dropped stack that is no equipment: the count window with IntoCartPurpose.
-    virtual void AskCount(const SItemDragRecord& drag);
     SShopCurrency Currency() const;
     void Refill() override;
     void SetCashMode(std::intptr_t cash);

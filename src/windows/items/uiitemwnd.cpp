@@ -4,6 +4,7 @@
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
+#include "mode/game/handlerwindows.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
 #include "ui/controls/uibitmapbutton.h"
@@ -460,8 +461,8 @@ void UIItemWnd::OnDropItem(int x, int y, SItemDragRecord* drag)
         }
         break;
     case kDragFromRefining:
-        if (UIWindow* refining = GetUIHost().GetWindow(kInvRefiningWnd)) {
-            refining->SendMsg(this, kInvMsgRefill, 0, 0, 0, 0);
+        if (auto* refining = dynamic_cast<IRefiningWindow*>(GetUIHost().GetWindow(kInvRefiningWnd))) {
+            refining->ForgetChosenItem();
         }
         break;
     default:

@@ -167,6 +167,8 @@ void UIMerchantItemLogWnd::OnDraw()
         return;
     }
     const int body = height - kTitleHeight - kButtonBarHeight;
+    // The whole body is filled first: rows scrolled away would stay on the surface otherwise.
+    DrawBox(0, kTitleHeight, width, body, ChipColor(2, 2));
     DrawGridEdges(body);
     for (int row = 0; row < body / kSlotPitch; ++row) {
         DrawItemWinMid(kGridLeft, kTitleHeight + kSlotPitch * row);

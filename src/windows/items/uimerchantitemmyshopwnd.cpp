@@ -56,7 +56,7 @@ void UIMerchantItemMyShopWnd::OnCreate(int width, int height)
         m_budgetText->SetText(FormatMsg(kMyShopBudgetMsg, "0"), 0);
         AddChild(m_budgetText);
     }
-    MakeTitle(240, "");
+    MakeTitle(240, GetMsgString(m_kind == 1 ? kMyShopBuyTitleMsg : kMyShopSellTitleMsg));
     MakeGripAndScrollBar();
     m_soundBox = new UICheckBox;
     m_soundBox->SetBitmapEx("유저인터페이스\\checkbox_1.bmp", "유저인터페이스\\checkbox_0.bmp",

@@ -6,7 +6,7 @@
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "ui/text/uieditctrl.h"
-#include "ui/uimetrics.h"
+#include "ui/window/skinmgr.h"
 #include "windows/items/uieditctrlwheel.h"
 #include "windows/items/vendingrules.h"
 
@@ -27,6 +27,7 @@ constexpr int kShopDrawCountLabelMsg = 588;
 constexpr int kShopDrawMoneyLabelMsg = 1722;
 constexpr int kShopDrawBudgetLabelMsg = 1723;
 constexpr std::uint32_t kShopDrawBlack = 0x000000;
+constexpr std::uint32_t kShopDrawWhite = 0xFFFFFF;
 constexpr std::uint32_t kShopDrawRed = 0x0000FF;
 
 } // namespace
@@ -41,8 +42,10 @@ void UIMerchantShopMakeWnd::OnDraw()
     const int width = GetWidth();
     const int height = GetHeight();
     const std::string caption = GetMsgString(m_kind == 0 ? kShopDrawSellCaptionMsg : kShopDrawBuyCaptionMsg);
-    DrawTitleBar(false, caption, 0);
-    DrawBackground(kTitleBarHeight + 1, 0, "");
+    DrawTitleBar(false, "", 0);
+    TextOut(17, 4, caption, 0, 0, 12, kShopDrawWhite);
+    TextOut(16, 3, caption, 0, 0, 12, kShopDrawBlack);
+    DrawBox(0, 17, width, height - 38, GetColorChipColor(2, 2));
     const int barHeight = DrawButtonBar(0, 0, m_kind == 0 ? 1 : 2);
     TextOut(2, 25, GetMsgString(kShopDrawTitleLabelMsg), 0, 0, 12, kShopDrawBlack);
     for (int row = 0; row < kPriceSlots; ++row) {

@@ -44,11 +44,6 @@ std::int64_t UIParaItemPurchaseWnd::CartWeight()
     return weight;
 }
 
-void UIParaItemPurchaseWnd::AskCount(const SItemDragRecord& drag)
-{
-    OfferStackDrop(*this, drag, IntoCartPurpose());
-}
-
 // Weights are summed in full: a sum kept in 16 bits would wrap and let a heavy purchase pass.
 void UIParaItemPurchaseWnd::AddDragged(std::intptr_t typed)
 {

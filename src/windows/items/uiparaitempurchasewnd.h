@@ -22,8 +22,6 @@ protected:
     int ResizedBottom() const override { return 38; }
     int ShopListId() const override { return shopwnd::kStockListWnd; }
     int IntoCartPurpose() const override { return 21; }
-    // A single piece goes in at once.
-    void AskCount(const SItemDragRecord& drag) override;
     void AddDragged(std::intptr_t typed) override;
     void OnButton(std::intptr_t id) override;
 };

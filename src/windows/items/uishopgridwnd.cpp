@@ -143,7 +143,7 @@ void UIShopGridWnd::DrawShopRows(const SRowLook& look, const std::function<std::
         DrawItemWinMid(kGridLeft, kTitleHeight + kSlotPitch * row);
     }
     DrawBox(look.backLeft, kTitleHeight, look.backWidth, kSlotPitch * look.backRows, ChipColor(2, 2));
-    const int right = GetWidth() - 18;
+    const int right = GetWidth() - look.priceRightMargin;
     ForEachShownEntry([&](int listIndex, int slot, const SItemInfo& item) {
         const int column = slot % m_columnCount;
         const int top = kSlotPitch * (slot / m_columnCount);

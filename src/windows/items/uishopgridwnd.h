@@ -74,6 +74,8 @@ protected:
         int backWidth = 0;
         int backRows = 0;
         int nameWidth = 100;
+        // The price text ends this many pixels left of the right edge.
+        int priceRightMargin = 18;
     };
     void DrawShopRows(const SRowLook& look, const std::function<std::string(const SItemInfo&)>& priceText);
     // While the exchange window (31) exists every drop is refused: the drag ends. True then.

@@ -20,7 +20,7 @@ void UIShopGridWnd::DrawBarterRows(int body, const std::list<SBarterItem>& goods
         return;
     }
     const int rows = body / kSlotPitch;
-    DrawShopRows({ rows, 72, width - 72 - 18, rows, 100 },
+    DrawShopRows({ rows, 72, width - 72 - 18, rows, 100, 25 },
         [](const SItemInfo& item) { return item.m_price > 0 ? std::to_string(item.m_price) : std::string(); });
     ForEachShownEntry([&](int listIndex, int slot, const SItemInfo&) {
         const SBarterItem good = BarterGoodAt(goods, listIndex);

@@ -359,7 +359,9 @@ std::intptr_t UISkillListWnd::SendMsg(UIWindow* sender, int message, std::intptr
         return 0;
     case kLayoutMsg:
         m_record = AttachLayoutRecord(*this, value1, WindowId());
-        SendMsg(this, kResizeMsg, kCompanionListResizeBottom, m_width, m_height, 0);
+        if (m_record) {
+            SendMsg(this, kResizeMsg, kCompanionListResizeBottom, m_record->w, m_record->h, 0);
+        }
         return 0;
     case kMenuChoiceMsg:
         if (const SSkillInfo* skill = SelectedSkill(); skill && skill->m_valid != 0 && value1 >= 0

@@ -230,9 +230,12 @@ void UIVendingGridWnd::DrawListFrame()
     const int body = height - kTitleHeight - kButtonBarHeight;
     DrawGridEdges(body);
     DrawButtonBar(2, width, 1);
-    for (int row = 0; row < body / kSlotPitch; ++row) {
+    const int rows = body / kSlotPitch;
+    for (int row = 0; row < rows; ++row) {
         DrawItemWinMid(kGridLeft, kTitleHeight + kSlotPitch * row);
     }
+    // The list area is painted anew each frame, so that scrolled rows leave nothing behind.
+    DrawBox(72, kTitleHeight, kSlotPitch * ((width - kGridLeft) / kSlotPitch - 1), kSlotPitch * rows, ChipColor(2, 2));
 }
 
 void UIVendingGridWnd::DrawSelectionBox(int row)

@@ -5,6 +5,7 @@
 #include "gamedata/luanumber.h"
 #include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
 #include "ui/window/uitext.h"
 #include "windows/social/uientryqueuestandbywnd.h"
@@ -79,6 +80,13 @@ std::string EntryQueuePicture(std::string_view name)
     std::string path = "유저인터페이스\\battle_field\\";
     path += name;
     return path;
+}
+
+void AppendEntryQueueLine(UITextViewer& viewer, const std::string& line)
+{
+    constexpr int kLineWrapBytes = 38;
+    viewer.SendMsg(
+        nullptr, UITextViewer::kAppendMsg, reinterpret_cast<std::intptr_t>(line.c_str()), kLineWrapBytes, 0, 0);
 }
 
 int LuaAddEntryQueue(lua_State* lua)

@@ -13,6 +13,7 @@
 #include <string_view>
 
 struct lua_State;
+class UITextViewer;
 
 // The queues the data scripts declare, in ascending id; each record is owned here. Filled by
 // AddEntryQueue while the manager is made, emptied (nodes included) when it is destroyed.
@@ -25,8 +26,11 @@ extern EntryQueueList g_entryQueueList;
 // first record.
 int LuaAddEntryQueue(lua_State* lua);
 
-// The name of a picture of the queue windows' folder.
+// The name of a picture of the battle-field folder, where the queues' own pictures are.
 std::string EntryQueuePicture(std::string_view name);
+
+// Adds a line to a queue window's text viewer, wrapped at 38 bytes.
+void AppendEntryQueueLine(UITextViewer& viewer, const std::string& line);
 
 // The battle-field entry queue: the queue in hand (kept by id), whether the own character
 // waits, the four requests to the server and the server's replies, which open and close the

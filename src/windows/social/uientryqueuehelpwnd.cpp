@@ -16,11 +16,10 @@ void UIEntryQueueHelpWnd::OnCreate(int /*width*/, int /*height*/)
     Resize(280, 280);
     UITextViewer* viewer = UIMessageBox::MakeViewer(*this, 10, 22, 270, 225);
     for (int msgId = 2116; msgId <= 2124; ++msgId) {
-        const std::string line = TruncateToBytes(GetMsgString(msgId), 259);
-        viewer->SendMsg(nullptr, UITextViewer::kAppendMsg, reinterpret_cast<std::intptr_t>(line.c_str()), 0, 0, 0);
+        AppendEntryQueueLine(*viewer, TruncateToBytes(GetMsgString(msgId), 259));
     }
     AddStateButton<UIBitmapButton>(
-        *this, kCloseButton, 234, 256, PlainABNames(EntryQueuePicture("btn_close")));
+        *this, kCloseButton, 234, 256, PlainABNames("유저인터페이스\\btn_close"));
 }
 
 void UIEntryQueueHelpWnd::OnDraw()

@@ -22,11 +22,6 @@ constexpr int kRequestOfferMsg = 2126;
 constexpr int kRequestBodyMsgs[] = { 2127, 0, 2128, 2129, 2130, 2131 };
 constexpr std::uint32_t kRequestEnteredColor = 0x64FFFF;
 
-void AppendRequestLine(UITextViewer& viewer, const std::string& line)
-{
-    viewer.SendMsg(nullptr, UITextViewer::kAppendMsg, reinterpret_cast<std::intptr_t>(line.c_str()), 0, 0, 0);
-}
-
 } // namespace
 
 void UIEntryQueueRequestWnd::Init()
@@ -37,12 +32,12 @@ void UIEntryQueueRequestWnd::Init()
     UIMessageBox::PlaceOnScreen(*this);
     UITextViewer* viewer = UIMessageBox::MakeViewer(*this, 10, 22, 280, 305);
     const SEntryQueueInfo* queue = g_EntryQueueMgr ? g_EntryQueueMgr->CurrentQueue() : nullptr;
-    AppendRequestLine(*viewer, queue ? FormatMsg(kRequestOfferMsg, queue->displayName.c_str()) : std::string());
+    AppendEntryQueueLine(*viewer, queue ? FormatMsg(kRequestOfferMsg, queue->displayName.c_str()) : std::string());
     for (const int msgId : kRequestBodyMsgs) {
-        AppendRequestLine(*viewer, msgId ? std::string(GetMsgString(msgId)) : std::string());
+        AppendEntryQueueLine(*viewer, msgId ? std::string(GetMsgString(msgId)) : std::string());
     }
-    AddStateButton<UIBitmapButton>(*this, kOkButton, 209, 226, PlainABNames(EntryQueuePicture("btn_ok")));
-    AddStateButton<UIBitmapButton>(*this, kCancelButton, 254, 226, PlainABNames(EntryQueuePicture("btn_cancel")));
+    AddStateButton<UIBitmapButton>(*this, kOkButton, 209, 226, PlainABNames("유저인터페이스\\btn_ok"));
+    AddStateButton<UIBitmapButton>(*this, kCancelButton, 254, 226, PlainABNames("유저인터페이스\\btn_cancel"));
     m_countdown = new UIStaticText;
     m_countdown->Create(150, 20);
     m_countdown->Move(10, m_height - 20);

@@ -25,8 +25,8 @@ void UIEntryQueueStandByWnd::Init()
     UIMessageBox::PlaceOnScreen(*this);
     m_viewer = UIMessageBox::MakeViewer(*this, 10, 22, 260, 65);
     AddStateButton<UIBitmapButton>(
-        *this, kCancelWaitingButton, 159, 96, PlainABNames(EntryQueuePicture("cancel_waiting")));
-    AddStateButton<UIBitmapButton>(*this, kCloseButton, 234, 96, PlainABNames(EntryQueuePicture("btn_close")));
+        *this, kCancelWaitingButton, 159, 96, PlainABNames("유저인터페이스\\cancel_waiting"));
+    AddStateButton<UIBitmapButton>(*this, kCloseButton, 234, 96, PlainABNames("유저인터페이스\\btn_close"));
 }
 
 void UIEntryQueueStandByWnd::OnDraw()
@@ -46,7 +46,7 @@ void UIEntryQueueStandByWnd::SetInfo(std::string_view queueName, int first, int 
     if (m_viewer) {
         m_viewer->ResetContent();
         for (const std::string& line : m_lines) {
-            m_viewer->SendMsg(nullptr, UITextViewer::kAppendMsg, reinterpret_cast<std::intptr_t>(line.c_str()), 0, 0, 0);
+            AppendEntryQueueLine(*m_viewer, line);
         }
     }
     Invalidate();

@@ -28,6 +28,7 @@
 
 namespace {
 
+constexpr int kMemberHeadClip = 1;
 constexpr int kMemberSendPositionsModeMsg = 103;
 constexpr int kMemberPartyInviteModeMsg = 59;
 constexpr int kMemberNameRequestModeMsg = 266;
@@ -551,7 +552,8 @@ void UIGuildMemberManageWnd::DrawHeadImage(const SGuildMemberInfo& member, int t
             palette = own->Palette().data();
         }
     }
-    const CSprClip& clip = act->GetMotion(0, 0).GetClip(0);
+    // A head's picture is the motion's second clip, as everywhere heads are drawn.
+    const CSprClip& clip = act->GetMotion(0, 0).GetClip(kMemberHeadClip);
     const CSprImg* image = clip.imageIndex == -1 ? nullptr : spr->GetImage(clip.kind, clip.imageIndex);
     if (!image) {
         return;

@@ -203,9 +203,11 @@ std::intptr_t UIQuestDisplay::SendMsg(UIWindow* sender, int message, std::intptr
 void UIQuestDisplay::OpenMenu()
 {
     m_menuItems.clear();
-    // An older menu goes, as every window's menu does; the tracker itself stays shown.
+    // A click while another menu is open hides the tracker; the older menu goes, so that its
+    // entries never mix with these.
     UIHost& host = GetUIHost();
     if (host.GetWindow(kQuestMenuWindowId)) {
+        SetShow(0);
         host.DeleteWindow(kQuestMenuWindowId);
     }
     if (m_selectedRow != -1) {

@@ -229,7 +229,7 @@ void UISwapEquipmentWnd::DrawPreview(const std::array<int, 4>& looks)
 {
     const CClientState& state = g_clientState;
     FuncDrawWNDChar draw(this, GetWidth() / 2 + 1, GetHeight() - 53, state.m_sex, state.GetDisplayJob(),
-        state.m_own.m_lookType13, state.m_head, looks[0], looks[2], looks[1], looks[3], 0, 0, state.m_bodyPalette,
+        state.m_own.m_lookType13, state.m_head, looks[0], looks[1], looks[2], looks[3], 0, 0, state.m_bodyPalette,
         state.m_headPalette, 0, 0, int(m_createdMs));
     draw.Draw(0);
 }

@@ -368,27 +368,29 @@ TEST_F(GameModeDragTest, SwappingTheWholeSetWaitsTenSecondsAcrossTheClient)
     EXPECT_EQ(Sent(), std::vector<std::string> { "9C 0A" });
 }
 
-TEST_F(GameModeDragTest, ThePreviewOfAnItemSharesTheWholeSetSwapsWait)
+// A single-item swap waits out the whole-set swap's ten seconds but never starts them again.
+TEST_F(GameModeDragTest, ASingleItemSwapObeysTheWholeSetSwapsWaitWithoutRestartingIt)
 {
     EXPECT_EQ(CConnection::GetPacketSize(0x0ACE), 4);
     const std::string waitText = GetMsgString(3230);
     const SItemInfo item = DragItem(0x0123, 1201, 1);
-    mode->SendMsg(GMSG_REQ_ACE, 0);
-    EXPECT_TRUE(host.log.empty());
-    mode->SendMsg(GMSG_REQ_ACE, ToArg(&item));
-    EXPECT_EQ(Sent(), std::vector<std::string> { "CE 0A 23 01" });
-    host.log.clear();
-    clock.AdvanceMs(9999);
-    mode->SendMsg(GMSG_REQ_ACE, ToArg(&item));
-    EXPECT_EQ(host.log, std::vector<std::string> { "chat C8FF00 kind 6 1" + waitText });
+    const auto send = [&](int message, std::intptr_t value) {
+        host.log.clear();
+        mode->SendMsg(message, value);
+        return host.log;
+    };
+    const std::vector<std::string> single { "send CE 0A 23 01" };
+    const std::vector<std::string> whole { "send 9C 0A" };
+    EXPECT_TRUE(send(GMSG_REQ_ACE, 0).empty());
+    EXPECT_EQ(send(GMSG_REQ_ACE, ToArg(&item)), single);
     clock.AdvanceMs(1);
-    host.log.clear();
-    mode->SendMsg(GMSG_REQ_SWAP_EQUIP_ALL);
-    EXPECT_EQ(Sent(), std::vector<std::string> { "9C 0A" });
-    host.log.clear();
+    EXPECT_EQ(send(GMSG_REQ_ACE, ToArg(&item)), single) << "no wait after a single-item swap";
+    EXPECT_EQ(send(GMSG_REQ_SWAP_EQUIP_ALL, 0), whole);
     clock.AdvanceMs(2000);
-    mode->SendMsg(GMSG_REQ_ACE, ToArg(&item));
-    EXPECT_EQ(host.log, std::vector<std::string> { "chat C8FF00 kind 6 8" + waitText });
+    EXPECT_EQ(send(GMSG_REQ_ACE, ToArg(&item)), std::vector<std::string> { "chat C8FF00 kind 6 8" + waitText });
+    clock.AdvanceMs(8000);
+    EXPECT_EQ(send(GMSG_REQ_ACE, ToArg(&item)), single);
+    EXPECT_EQ(send(GMSG_REQ_SWAP_EQUIP_ALL, 0), whole) << "the single swap did not start the wait again";
 }
 
 TEST_F(GameModeDragTest, SwapSetGatesReportInTheirOrder)

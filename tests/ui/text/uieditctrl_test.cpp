@@ -280,6 +280,33 @@ TEST_F(EditCtrlTest, SelectionAndCompositionAreHighlighted)
     EXPECT_EQ(EditPixel(3 + 47, 1), highlight);
 }
 
+TEST_F(EditCtrlTest, GuideTextShowsInItsColourOnlyWhileTheFieldIsEmpty)
+{
+    m_edit->SetGuideText("type here", 0xB1B1B1);
+    const auto guideColors = [this](std::uint32_t ms) {
+        DrawnTexts(ms);
+        std::vector<std::uint32_t> colors;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.text == "type here") {
+                colors.push_back(call.color);
+            }
+        }
+        return colors;
+    };
+    EXPECT_EQ(guideColors(0), std::vector<std::uint32_t> { 0xB1B1B1 }) << "empty, unfocused";
+    Focus();
+    EXPECT_EQ(guideColors(0), std::vector<std::uint32_t> { 0xB1B1B1 }) << "empty, focused";
+    m_language->UpdateComposition(kEditHangul);
+    EXPECT_TRUE(guideColors(0).empty()) << "a composition is being typed";
+    m_language->CancelImeComposition();
+    m_language->InsertText("a");
+    EXPECT_TRUE(guideColors(0).empty()) << "typed, focused";
+    m_host.SetFocusEdit(nullptr);
+    EXPECT_TRUE(guideColors(0).empty()) << "typed, unfocused";
+    m_edit->SetText("");
+    EXPECT_EQ(guideColors(0), std::vector<std::uint32_t> { 0xB1B1B1 }) << "emptied again";
+}
+
 TEST_F(EditCtrlTest, DisabledControlDarkensIgnoresClicksAndHover)
 {
     m_edit->SetFillColor(100, 20, 200);

@@ -48,7 +48,7 @@ TEST(CashShopPurchase, FreeCashEntriesAndOfferCaps)
     const struct {
         const char* text;
         std::optional<std::int32_t> value;
-    } entries[] = { { "300", 300 }, { " 42x", 42 }, { "", 0 }, { "+7", 7 }, { "-5", std::nullopt }, { "abc", std::nullopt },
+    } entries[] = { { "300", 300 }, { " 42x", 42 }, { "", 0 }, { "+7", 7 }, { "-5", std::nullopt }, { "abc", 0 }, { "-x", 0 },
         { "99999999999", 2147483647 } };
     for (const auto& entry : entries) {
         EXPECT_EQ(ReadFreeCashEntry(entry.text), entry.value) << entry.text;
@@ -270,7 +270,7 @@ TEST_F(CashShopTest, BuyingChecksTheCashAndSendsTheCart)
         int owned, free;
         int lineMsg;
     } refusals[] = { { "600", 1000, 500, 1254 }, { "100", 500, 500, 1254 }, { "1500", 0, 2000, 1860 },
-        { "-5", 5000, 500, 1254 }, { "abc", 5000, 500, 1254 } };
+        { "-5", 5000, 500, 1254 } };
     for (const auto& refusal : refusals) {
         shop->SendMsg(nullptr, UInCashWnd::kOpenMsg, refusal.owned, refusal.free, 0, 0);
         shop->FreeCashEdit()->SetText(refusal.entry);
@@ -280,6 +280,10 @@ TEST_F(CashShopTest, BuyingChecksTheCashAndSendsTheCart)
         EXPECT_EQ(host.boxes.size(), boxes) << refusal.entry;
         EXPECT_EQ(Lines(), std::vector<std::string> { GetMsgString(refusal.lineMsg) }) << refusal.entry;
     }
+    shop->FreeCashEdit()->SetText("abc");
+    host.boxAnswer = 171;
+    Press(*shop, UInCashWnd::kBuyButton);
+    EXPECT_EQ(host.boxes.back().text, FormatMsg(1253, 1200)) << "a text without a number uses no free cash";
     EXPECT_EQ(sent.size(), 1u);
 
     shop->SendMsg(nullptr, UInCashWnd::kPurchasedMsg, 0, 0, 0, 0);

@@ -18,6 +18,7 @@
 #include "ui/controls/itemdragrecord.h"
 #include "ui/controls/uibmpradiobtn.h"
 #include "ui/controls/uibmptextbutton.h"
+#include "ui/lists/uiscrollbar_custom.h"
 #include "ui/manager/windowmessages.h"
 #include "ui/text/uieditctrl.h"
 #include "ui/text/uieditctrl_custom.h"
@@ -148,6 +149,24 @@ protected:
     std::vector<Bytes> sent;
 };
 
+// The texts drawn at that y in drawing order, each bold run between asterisks.
+std::string DrawnRow(int y)
+{
+    std::string row;
+    bool bold = false;
+    for (const STextCall& call : FakeTextBackend::Log()) {
+        if (call.y != y) {
+            continue;
+        }
+        if (call.bold != bold) {
+            row += '*';
+            bold = call.bold;
+        }
+        row += call.text;
+    }
+    return bold ? row + '*' : row;
+}
+
 TEST_F(CashShopWndTest, TheRememberedTabIsClampedAndStoredBack)
 {
     const struct {
@@ -188,6 +207,9 @@ TEST_F(CashShopWndTest, PagesOfNineAndTheirIndicator)
     UICashShopWnd& shop = Open();
     EXPECT_EQ(shop.PageCount(), 2);
     EXPECT_EQ(shop.PageText(), "^b1^/b / 2");
+    FakeTextBackend::Log().clear();
+    shop.OnDraw();
+    EXPECT_EQ(DrawnRow(494), "*1* / 2") << "the markers make the page number bold and are not shown";
     EXPECT_EQ(shop.Slots()[8]->IsShown(), 1);
     Press(shop, UICashShopWnd::kNextPageButton);
     Press(shop, UICashShopWnd::kNextPageButton);
@@ -288,6 +310,14 @@ TEST_F(CashShopWndTest, CartCountsAndLimits)
     EXPECT_EQ(cart.FirstShown(), 1) << "seven records, six rows";
     cart.SendMsg(&cart, 7, -3, 0, 0, 0);
     EXPECT_EQ(cart.FirstShown(), 1) << "a negative result only redraws";
+
+    // Down to six records from the top: nothing scrolls any more, and the bar says so.
+    cart.SendMsg(&cart, 7, -1, 0, 0, 0);
+    cart.SendMsg(&shop, UICashShopWnd_Cart::kRemoveMsg, 503, 0, 0, 0);
+    ASSERT_EQ(cart.Records().size(), 6u);
+    EXPECT_EQ(cart.FirstShown(), 0);
+    EXPECT_EQ(cart.ScrollBar()->GetRange(), 0);
+    EXPECT_EQ(cart.ScrollBar()->GetTotal(), 6);
 }
 
 TEST_F(CashShopWndTest, BuyingAsksOnceAndSendsTheCart)
@@ -305,6 +335,8 @@ TEST_F(CashShopWndTest, BuyingAsksOnceAndSendsTheCart)
         { 1000, "600", 170, { GetMsgString(1860) }, false },
         { 1000, "-5", 170, { GetMsgString(1254) }, false },
         { 1000, "0", 170, { FormatMsg(1253, 500) }, true },
+        { 1000, "abc", 170, { FormatMsg(1253, 500) }, true },
+        { 250, "x1", 170, { GetMsgString(1254) }, false },
     };
     g_clientState.m_cashShopTabs[3].push_back(Good(501, 250, 3));
     StoreCategory(3);
@@ -522,6 +554,9 @@ TEST_F(CashShopWndTest, SpecialCellsShowStockAndTimeLeft)
     EXPECT_EQ(first.StockText(), std::string(GetMsgString(1855)) + " : ^b??^/b");
     EXPECT_TRUE(first.AddButton()->IsDisabled());
     EXPECT_EQ(shop.Slots()[1]->StockText(), std::string(GetMsgString(1855)) + " : ^b4^/b");
+    FakeTextBackend::Log().clear();
+    shop.Slots()[1]->OnDraw();
+    EXPECT_EQ(DrawnRow(30), std::string(GetMsgString(1855)) + " : *4*");
     EXPECT_FALSE(shop.Slots()[1]->AddButton()->IsDisabled());
     EXPECT_EQ(first.TimeLeftText(), "1:02:03");
     clock.AdvanceMs(3723000);

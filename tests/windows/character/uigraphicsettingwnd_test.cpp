@@ -327,11 +327,9 @@ TEST_F(GraphicSettingWndTest, ApplyLevelTwoStoresTheDeviceAndModeAndQuitsWithout
     host.boxAnswer = 170;
     host.boxes.clear();
     Press(window, UIGraphicSettingWnd::kApplyButton);
-    // The question, then the notice that the program ends, before the quit.
-    ASSERT_EQ(host.boxes.size(), 2u);
+    // The question, which says that the program must start again, is the last box before the quit.
+    ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, GetMsgString(3168));
-    EXPECT_EQ(host.boxes[1].id, 0) << "an OK box";
-    EXPECT_EQ(host.boxes[1].text.rfind("The program ends now", 0), 0u);
     EXPECT_EQ(g_deviceCount, 1);
     EXPECT_EQ(g_modeCount, 2);
     EXPECT_EQ(g_screenWidth, 1280);

@@ -179,8 +179,8 @@ TEST_F(RoulletteMgr, TheTableHoldsOnePacketsEntriesAndTheBoardShowsOnlyItsOwnSlo
     mgr.ForEachShownPrize([&](int stage, int column, const CRoulletteMgr::SPrize& prize) {
         visited.push_back(std::to_string(stage) + "," + std::to_string(column) + ":" + std::to_string(prize.itemId));
     });
-    EXPECT_EQ(visited, (std::vector<std::string> { "0,0:801", "0,7:803", "6,1:805" }))
-        << "the first entry of a slot, and only slots the stages have";
+    EXPECT_EQ(visited, (std::vector<std::string> { "0,0:801", "0,0:802", "0,7:803", "6,1:805" }))
+        << "every entry of a slot in arrival order, and only slots the stages have";
 }
 
 TEST_F(RoulletteMgr, StagesAndStopColumnsOutsideTheBoardAreRefused)

@@ -39,6 +39,7 @@ TEST_F(NaviSearchListTest, TwentyLinesScrollToFiveAndNoFurther)
     Fill(20);
     EXPECT_EQ(list->VisibleRows(), 15);
     EXPECT_TRUE(list->IsScrollable());
+    EXPECT_TRUE(list->GetVerticalBar()->IsShown());
     EXPECT_EQ(list->GetVerticalBar()->GetRange(), 5);
     list->GetVerticalBar()->OnDraw();
     list->OnWheel(-120);
@@ -53,8 +54,11 @@ TEST_F(NaviSearchListTest, TwentyLinesScrollToFiveAndNoFurther)
 
 TEST_F(NaviSearchListTest, ShortListKeepsItsTopLineAndHidesItsBar)
 {
+    Fill(20);
+    list->ResetContent();
     Fill(4);
     EXPECT_FALSE(list->IsScrollable());
+    EXPECT_FALSE(list->GetVerticalBar()->IsShown()) << "a list that fits hides the bar it showed";
     EXPECT_EQ(list->GetVerticalBar()->GetRange(), 0);
     list->OnWheel(-120);
     EXPECT_EQ(list->SendMsg(nullptr, 7, 6, 0, 0, 0), 0);

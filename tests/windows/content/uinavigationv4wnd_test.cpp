@@ -4,8 +4,10 @@
 #include "windows/content/uinavigationv4wnd.h"
 
 #include "3dlib/actres.h"
+#include "3dlib/dcbitmap.h"
 #include "3dlib/sprres.h"
 #include "infowindowtestsupport.h"
+#include "interfacepictures.h"
 #include "loginflowtestsupport.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
@@ -26,6 +28,8 @@
 #include "windows/content/uilistbox_navisearch.h"
 #include "windows/content/uinavigationruidewnd.h"
 #include "windows/content/uinpcsprwnd.h"
+#include "windows/hud/uivqmapwnd.h"
+#include "windows/hud/worldviewdata.h"
 #include "world/3dground.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
@@ -364,6 +368,38 @@ TEST_F(NavigationV4WndTest, FindGuidesToADestinationOnAnotherMap)
     EXPECT_EQ(g_NavigationMgr.GetViewState(), UINavigationV4Wnd::kGuideView);
 }
 
+// On the world map, a search marks the maps of its results with their counts, and a find that
+// guides marks the path of the route and the map the player is on.
+TEST_F(NavigationV4WndTest, SearchMarksTheResultMapsAndFindTheGuidedPath)
+{
+    g_WorldViewData.Clear();
+    SWorldViewWorld& world = g_WorldViewData.AddWorld("World", "world.bmp");
+    int left = 100;
+    for (const char* name : { "here.rsw", "sword_fild.rsw", "prt_fild.rsw" }) {
+        auto map = std::make_unique<SWorldViewMap>();
+        map->mapName = name;
+        map->box = { left, 100, left + 50, 150 };
+        world.AddMap(100, std::move(map));
+        left += 100;
+    }
+    auto* worldMap = new UIVqMapWnd;
+    worldMap->Create(800, 600);
+    host.windows[UIVqMapWnd::kWindowId] = worldMap;
+    auto window = Make();
+    SearchFor(*window, "Slime");
+    EXPECT_EQ(g_WorldViewData.GetStepMarkCount(), 1) << "the result's map";
+    EXPECT_EQ(g_WorldViewData.GetPathMarkCount(), 0);
+
+    NaviMapEntry* here = AddMap("here");
+    here->AddLink(std::make_unique<CNavi_Link>(CNavi_Link::kWarp, 45, "warp", "", here, 8, 8, field, 5, 5));
+    ASSERT_TRUE(g_NavigationMgr.SetMapByName("sword_fild", 1000, 0));
+    window->SendMsg(nullptr, 6, UINavigationV4Wnd::kFindId, 0, 0, 0);
+    ASSERT_EQ(g_NavigationMgr.GetGuideState(), CNavigationMgr::kGuiding);
+    EXPECT_GE(g_WorldViewData.GetPathMarkCount(), 1) << "at least the map the player is on";
+    host.DeleteWindow(UIVqMapWnd::kWindowId);
+    g_WorldViewData.Clear();
+}
+
 TEST_F(NavigationV4WndTest, MapPictureCellsAndTheSharedLink)
 {
     struct SCell {
@@ -440,6 +476,13 @@ TEST_F(NavigationV4WndTest, MapPictureCellsAndTheSharedLink)
     window->SendMsg(nullptr, 6, UINavigationV4Wnd::kShareId, 0, 0, 0);
     EXPECT_EQ(g_NavigationMgr.GetViewState(), UINavigationV4Wnd::kMapView);
     EXPECT_TRUE(window->IsHintShown());
+    {
+        // The hint's backing is laid faintly (alpha 0x66) over the black of the empty map picture.
+        const InterfacePictures pictures;
+        pictures.Write("navigation_interface3/back.bmp", 8, 8);
+        window->OnDraw();
+        EXPECT_EQ(window->Surface()->At(14, 295) & 0xFFFFFF, 0x192633u);
+    }
     window->OnLBtnUp(3, 312);
     EXPECT_EQ(input.messages.back().text, CTagMgr::MakeNaviLink("sword_fild", 0, 0));
     host.members.clear();

@@ -18,6 +18,7 @@
 #include "support/wavewriter.h"
 #include "ui/controls/itemdragrecord.h"
 #include "ui/manager/windowmessages.h"
+#include "windows/items/uiitemwnd.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>
@@ -430,9 +431,15 @@ TEST_F(RefiningWnd, PuttingAnItemInDroppingDraggingAndClosing)
     window.SetRefineItem(kItemIndex, records, 1, 0);
     window.OnLBtnDown(120, 220);
     EXPECT_EQ(view.calls, (std::vector<std::string> { "item drag 28 1201 1 -1" }));
-    window.ForgetChosenItem();
-    EXPECT_EQ(window.GetState(), UIRefiningWnd::kWait);
+    SItemDragRecord out;
+    out.m_kind = 28;
+    out.m_index = kItemIndex;
+    std::unique_ptr<UIItemWnd, InfoWndDeleter> inventory(new UIItemWnd);
+    inventory->Create(280, 200);
+    inventory->OnDropItem(50, 50, &out);
+    EXPECT_EQ(window.GetState(), UIRefiningWnd::kWait) << "dropped on the inventory, the item leaves the window";
     EXPECT_TRUE(window.GetMaterials().empty());
+    EXPECT_EQ(sent.size(), 1u);
 
     sent.clear();
     Press(window, UIRefiningWnd::kCancelButtonId);

@@ -2,9 +2,11 @@
 // hunt lines, the reward rows and the non-player character's picture and click.
 #include "windows/content/uirenewdetailquestinfownd.h"
 
+#include "3dlib/dcbitmap.h"
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
 #include "infowindowtestsupport.h"
+#include "interfacepictures.h"
 #include "loginflowtestsupport.h"
 #include "support/faketextbackend.h"
 #include "support/recordingmessagesink.h"
@@ -136,6 +138,15 @@ TEST_F(RenewDetailQuestTest, DeadlineOnlyAfter1970AndRecommendedPicture)
     EXPECT_FALSE(window->GetOngoing()->IsShown());
     EXPECT_TRUE(window->GetRecommended()->IsShown());
     EXPECT_EQ(window->GetRecommended()->GetKey(), 3u);
+
+    // The two panels behind the recommended quest's texts are laid half transparent.
+    const InterfacePictures pictures;
+    pictures.Write("renew_questui/bg_quest01.bmp", 8, 8);
+    pictures.Write("renew_questui/bg_quest02.bmp", 8, 8);
+    window->OnDraw();
+    for (const auto& [x, y] : { std::pair { 300, 200 }, std::pair { 200, 370 } }) {
+        EXPECT_EQ(window->Surface()->At(x, y) & 0xFFFFFF, 0x9FAFBFu) << "0x406080 over white: " << x << ", " << y;
+    }
 }
 
 TEST(RenewDetailQuestHuntLines, TextsByGoalAndLevels)

@@ -196,6 +196,18 @@ TEST_F(TipWindowsTest, SearchListsOneRowPerFoundTipAndARowOpensIt)
     AddTip(2, "apricot", { "b0", "b1" });
     AddTip(3, "banana", { "c" });
     auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+    FakeTextBackend::Log().clear();
+    box->SearchField()->OnDraw();
+    ASSERT_FALSE(FakeTextBackend::Log().empty());
+    EXPECT_EQ(FakeTextBackend::Log()[0].text, GetMsgString(3253)) << "the empty field shows its guide text";
+    EXPECT_EQ(FakeTextBackend::Log()[0].color, 0xB1B1B1u);
+    box->SearchField()->SetText("x");
+    FakeTextBackend::Log().clear();
+    box->SearchField()->OnDraw();
+    for (const STextCall& call : FakeTextBackend::Log()) {
+        EXPECT_NE(call.text, GetMsgString(3253)) << "a typed field shows no guide text";
+    }
+    box->SearchField()->SetText("");
 
     Press(*box, UITipboxWnd::kSearchButton);
     EXPECT_FALSE(box->ResultList()->IsShown()) << "an empty field does nothing";

@@ -91,6 +91,8 @@ TEST_F(ChangeNameWndTest, EachRuleRefusesWithItsMessageInOrder)
         { korean.substr(0, 22), 0, asked, false },
         { "ab\ncdef", 0, { 3334 }, true },
         { "<ITEML>abcd", 0, { 2812 }, true },
+        { "<NAVIL>abcd", 0, { 2812 }, true },
+        { "abcd</NAVIL>", 0, { 2812 }, true },
         { "\xB0\xA1" "abcd", 1, { 2018 }, true },
         { "\xB0\xA1" "abcd", 0, asked, false },
         { " badword", 0, { 20, 199 }, false },

@@ -12,9 +12,12 @@
 #include "support/bmpwriter.h"
 #include "support/faketextbackend.h"
 #include "support/quietgamemodeview.h"
+#include "state/clientstate.h"
+#include "state/clientstatehooks.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uicheckbox.h"
+#include "ui/controls/uiheadsprbutton.h"
 #include "ui/manager/uilayoutstore.h"
 #include "ui/navigationservice.h"
 #include "ui/uihost.h"
@@ -250,4 +253,29 @@ TEST_F(MiniMapTest, ThePictureIsDarkenedOverGreyAndAMissingOneLeavesTheGrey)
     minimap.OnDraw();
     EXPECT_EQ(minimap.Surface()->At(100, 100) & 0xFFFFFF, 0x4E6E8Eu);
     EXPECT_EQ(minimap.Surface()->At(2, 19) & 0xFFFFFF, 0x787878u);
+}
+
+TEST_F(MiniMapTest, TheHeadButtonWearsTheOwnHairColourOnlyWhenOneIsDyed)
+{
+    const SClientStateHooks saved = ClientStateHooks();
+    SClientStateHooks hooks = saved;
+    hooks.headPalettePath = [](int head, int, int, int palette) {
+        return "hair_" + std::to_string(head) + "_" + std::to_string(palette) + ".pal";
+    };
+    SetClientStateHooks(hooks);
+    g_clientState.m_head = 7;
+    for (const auto& [palette, expected] : { std::pair { 0, "" }, std::pair { 3, "hair_7_3.pal" } }) {
+        g_clientState.m_headPalette = palette;
+        const UIHeadsprButton* head = nullptr;
+        for (UIWindow* child : Open().Children()) {
+            if (auto* button = dynamic_cast<UIHeadsprButton*>(child); button && button->GetId() == 183) {
+                head = button;
+            }
+        }
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->GetPalName(), expected) << palette;
+    }
+    g_clientState.m_headPalette = 0;
+    g_clientState.m_head = 0;
+    SetClientStateHooks(saved);
 }

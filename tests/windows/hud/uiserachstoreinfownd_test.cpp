@@ -249,6 +249,23 @@ TEST_F(StoreSearchWndTest, PagesThroughHeldResultsThenAsksForMore)
     EXPECT_TRUE(window->NextButton()->IsDisabled());
 }
 
+// A row's price ends at x 435 in the colours of its amount, as the vending windows show money.
+TEST_F(StoreSearchWndTest, PricesShowInTheColoursOfTheirAmount)
+{
+    HoldResults(1);
+    window->SendMsg(nullptr, UISerachStoreInfoWnd::kResultMsg, 0, 0, 0, 0);
+    FakeTextBackend::Log().clear();
+    window->OnDraw();
+    std::vector<std::pair<int, std::uint32_t>> drawn;
+    for (const STextCall& call : FakeTextBackend::Log()) {
+        if (call.text == "1,500 Z") {
+            drawn.emplace_back(call.x, call.color);
+        }
+    }
+    const int left = 435 - 7 * FakeTextBackend::kAdvance;
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, std::uint32_t>> { { left, 0x00FFFF }, { left - 1, 0x0000FF } }));
+}
+
 TEST_F(StoreSearchWndTest, RowHitTestEdges)
 {
     HoldResults(12);

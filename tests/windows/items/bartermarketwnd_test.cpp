@@ -1,4 +1,5 @@
 #include "shopwndfixture.h"
+#include "support/faketextbackend.h"
 #include "windows/items/barterwndsupport.h"
 #include "windows/items/uibartermarketwnd.h"
 
@@ -76,6 +77,25 @@ TEST_F(BarterMarketWndTest, DefaultPlacementShowsEightRowsAndScrollsTheNinthOffe
         EXPECT_EQ(market.Items().size(), static_cast<std::size_t>(offers));
         EXPECT_EQ(market.IsScrollable(), offers == 9) << offers;
     }
+}
+
+TEST_F(BarterMarketWndTest, ThePriceEndsTwentyFivePixelsLeftOfTheEdge)
+{
+    const FakeTextScope text;
+    Offer(kShopApple, 10, 42);
+    UIBartermarketWnd& market = Open<UIBartermarketWnd>(barterwnd::kMarketWnd);
+    ASSERT_FALSE(market.Items().empty());
+    const std::string price = std::to_string(market.Items().front().m_price);
+    ASSERT_NE(price, "0");
+    FakeTextBackend::Log().clear();
+    market.OnDraw();
+    std::vector<int> ends;
+    for (const STextCall& call : FakeTextBackend::Log()) {
+        if (call.text == price && call.y == 29) {
+            ends.push_back(call.x + FakeTextBackend::kAdvance * int(price.size()));
+        }
+    }
+    EXPECT_EQ(ends, std::vector<int> { market.GetWidth() - 25 });
 }
 
 TEST_F(BarterMarketWndTest, PressStartsAMarketDragOfOneWithTheGoodsValues)

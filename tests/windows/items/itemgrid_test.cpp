@@ -1,5 +1,6 @@
 #include "3dlib/dcbitmap.h"
 #include "appmode/modemsg.h"
+#include "gamedata/replayflag.h"
 #include "infowindowtestsupport.h"
 #include "interfacepictures.h"
 #include "itemdragview.h"
@@ -823,6 +824,13 @@ TEST_F(InventoryWindow, AltRightClickMovesOncePerAnswer)
     window->OnRBtnDown(45, 20);
     EXPECT_TRUE(host.modeMessages.empty()) << "no answer since the last move";
     view.moveReady = true;
+    view.drag = {};
+    g_ReplayPlaying = true;
+    window->OnRBtnDown(45, 20);
+    window->OnLBtnDown(45, 20);
+    g_ReplayPlaying = false;
+    EXPECT_TRUE(host.modeMessages.empty()) << "a replay being played back moves the inventory itself";
+    EXPECT_EQ(view.drag.m_kind, 0);
     window->OnRBtnDown(45, 20);
     window->OnRBtnDown(45, 20);
     EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { GMSG_REQ_STORAGE_PUT, {}, 7 } }));

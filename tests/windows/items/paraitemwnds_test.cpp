@@ -21,7 +21,7 @@ TEST_F(ShopWndTest, StockedDropRules)
     });
     CheckDrops<UIParaItemPurchaseWnd>({
         { 0, 3, 5, 0, 0, false, { "count 21" } },
-        { 0, 3, 1, 0, 0, false, { "direct 0" } },
+        { 0, 3, 1, 0, 0, false, { "count 21" } },
         { 0, 3, 5, 5, 0, false, { "direct 0" } },
         { 0, 4, 1, 0, 0, false, { "end" } },
     });

@@ -376,10 +376,10 @@ TEST_F(ShopWndTest, ShopDropRules)
         { 1, 3, 5, 0, 1, false, { "direct 0" } },
         { 1, 4, 1, 0, 0, false, { "end" } },
     });
-    // The stocked cart takes a single piece at once and asks the count of a stack.
+    // The stocked cart takes equipment at once and asks the count of any other goods.
     CheckDrops<UIParaItemPurchaseWnd>({
         { 0, 3, 1, 4, 0, false, { "direct 0" } },
-        { 0, 3, 1, 0, 0, false, { "direct 0" } },
+        { 0, 3, 1, 0, 0, false, { "count 21" } },
         { 0, 3, 5, 0, 0, false, { "count 21" } },
         { 0, 5, 1, 0, 0, false, { "end" } },
         { 0, 3, 1, 0, 0, true, { "end" } },

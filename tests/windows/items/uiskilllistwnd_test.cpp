@@ -5,6 +5,7 @@
 #include "support/faketextbackend.h"
 
 #include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uilayoutstore.h"
 #include "ui/manager/windowmessages.h"
 #include "windows/items/uiskilllistwnd.h"
 
@@ -134,6 +135,16 @@ TEST_F(CompanionSkillList, ResizeSnapsToRows)
         EXPECT_EQ(window.GetHeight(), c.givenHeight) << c.height;
         EXPECT_EQ(window.GetVisibleRows(), c.rows) << c.height;
     }
+}
+
+TEST_F(CompanionSkillList, TheSavedRecordGivesPlaceAndSize)
+{
+    auto& window = Open();
+    SPlacementRecord saved { 30, 40, 312, 250, {} };
+    window.SendMsg(nullptr, 34, reinterpret_cast<std::intptr_t>(&saved), 0, 0, 0);
+    EXPECT_EQ(std::vector<int>({ window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight() }),
+        std::vector<int>({ 30, 40, 312, 248 }));
+    EXPECT_EQ(window.GetVisibleRows(), 6);
 }
 
 TEST_F(CompanionSkillList, RowHitTests)

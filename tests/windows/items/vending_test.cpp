@@ -9,6 +9,7 @@
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/serverlistlimits.h"
 #include "infowindowtestsupport.h"
+#include "interfacepictures.h"
 #include "itemdragview.h"
 #include "itemlinkrecorder.h"
 #include "nlib/replayblock.h"
@@ -16,6 +17,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
+#include "support/faketextbackend.h"
 #include "support/manualclock.h"
 #include "ui/controls/uibasicbutton.h"
 #include "ui/controls/uicheckbox.h"
@@ -45,6 +47,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -652,6 +655,75 @@ TEST_F(VendingTest, ShopListsOfAnyLengthKeepTheirWindowsWithinTheScreenAndScroll
                 size.records > 0 ? size.records - 1 : -1);
         }
     }
+}
+
+// Each frame paints the list area anew: what an earlier frame left there (a row scrolled away)
+// is covered by the colour chip's fill.
+TEST_F(VendingTest, ListWindowsPaintTheirListAreaEveryFrame)
+{
+    const InterfacePictures pictures;
+    pictures.Write("colorchip.bmp", 32, 8);
+    const std::pair<const char*, std::function<UIWindow*()>> makers[] = {
+        { "browse", [] { return new UIMerchantItemShopWnd(0); } },
+        { "purchase", [] { return new UIMerchantItemPurchaseWnd(0); } },
+        { "sales log", [] { return new UIMerchantItemLogWnd(0); } },
+    };
+    for (const auto& [name, make] : makers) {
+        std::unique_ptr<UIWindow, InfoWndDeleter> shown(make());
+        shown->Create(280, 184);
+        std::fill_n(shown->Surface()->Pixels(), 280 * shown->GetHeight(), 0x123456u);
+        shown->OnDraw();
+        for (const auto& [x, y] : { std::pair { 100, 30 }, std::pair { 250, 140 } }) {
+            EXPECT_EQ(shown->Surface()->At(x, y) & 0xFFFFFF, 0x406080u) << name << " " << x << ", " << y;
+        }
+    }
+}
+
+// The set-up window's caption sits two pixels left of other title bars, and its body is one
+// plain fill in the colour chip's cell (2, 2) without the framed band of other windows.
+TEST_F(VendingTest, TheSetupTitleAndBodyArePlain)
+{
+    const InterfacePictures pictures;
+    std::vector<std::uint32_t> chip(32 * 8, 0x102030);
+    chip[2 * 32 + 2] = 0x406080;
+    const std::vector<std::uint8_t> bytes = WriteBmp24(32, 8, chip);
+    pictures.root.WriteFile(
+        std::filesystem::path(u8"data/texture/유저인터페이스/colorchip.bmp"), std::string(bytes.begin(), bytes.end()));
+    const FakeTextScope text;
+    for (const int kind : { 0, 1 }) {
+        UIMerchantShopMakeWnd* setup = OpenSetup(kind);
+        std::fill_n(setup->Surface()->Pixels(), setup->GetWidth() * setup->GetHeight(), 0x123456u);
+        FakeTextBackend::Log().clear();
+        setup->OnDraw();
+        const std::string caption = GetMsgString(kind == 0 ? 224 : 1720);
+        std::vector<std::tuple<int, int, std::uint32_t>> captions;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.text == caption && call.y < 17) {
+                captions.emplace_back(call.x, call.y, call.color);
+            }
+        }
+        EXPECT_EQ(captions, (std::vector<std::tuple<int, int, std::uint32_t>> { { 17, 4, 0xFFFFFF }, { 16, 3, 0 } }))
+            << kind;
+        for (const auto& [x, y] : { std::pair { 0, 60 }, std::pair { 100, 18 }, std::pair { 200, 21 } }) {
+            EXPECT_EQ(setup->Surface()->At(x, y) & 0xFFFFFF, 0x406080u) << kind << ": " << x << ", " << y;
+        }
+        host.DeleteWindow(kind == 0 ? 41 : 174);
+    }
+}
+
+// A shop the server reports as still open makes the window without a title message: the
+// window starts with its kind's title.
+TEST_F(VendingTest, TheOwnShopStartsWithItsKindsTitle)
+{
+    g_clientState.m_own.m_myShopTitle = "Mine";
+    for (const auto& [kind, title] : { std::pair { 0, 3237 }, std::pair { 1, 1734 } }) {
+        std::unique_ptr<UIMerchantItemMyShopWnd, InfoWndDeleter> shop(new UIMerchantItemMyShopWnd(kind));
+        shop->Create(280, 120);
+        EXPECT_EQ(shop->Title()->GetFullText(), GetMsgString(title)) << kind;
+        shop->SendMsg(nullptr, 36, 0, 0, 0, 0);
+        EXPECT_EQ(shop->Title()->GetFullText(), GetMsgString(kind == 0 ? 226 : 1734) + std::string(" : Mine")) << kind;
+    }
+    g_clientState.m_own.m_myShopTitle.clear();
 }
 
 TEST_F(VendingTest, ClosingTheOwnShopShowsTheLogWhereItStoodAndSavesTheBackup)

@@ -5,6 +5,7 @@
 #include "gamedata/guildinfo.h"
 #include "gamedata/mainlua.h"
 #include "infowindowtestsupport.h"
+#include "interfacepictures.h"
 #include "loginflowtestsupport.h"
 #include "net/connection.h"
 #include "state/clientstate.h"
@@ -12,8 +13,11 @@
 #include "state/mappropertymgr.h"
 #include "support/mainluascope.h"
 #include "support/manualclock.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/text/uitextviewer.h"
 #include "windows/hud/uibuttonsofbasicwnd.h"
 #include "windows/hud/uimenuiconwnd.h"
+#include "windows/social/uientryqueuehelpwnd.h"
 #include "windows/social/uientryqueuerequestwnd.h"
 #include "windows/social/uientryqueuestandbywnd.h"
 #include "windows/social/uientryqueuewnd.h"
@@ -397,6 +401,46 @@ TEST_F(EntryQueueTest, TheStandByWindowShowsTheWaitAndCancelsThroughTheServer)
     standBy->SendMsg(nullptr, 6, UIEntryQueueStandByWnd::kCloseButton, 0, 0, 0);
     EXPECT_FALSE(IsOpen(209));
     EXPECT_TRUE(Mgr().IsWaiting());
+}
+
+// The request, stand-by and help windows take their buttons from the interface folder, and
+// their viewers wrap lines at 38 bytes.
+TEST_F(EntryQueueTest, QueueDialogsTakeInterfaceButtonsAndWrapAt38Bytes)
+{
+    const LoginFlowMessageTable formats({ { 2126, "%s" } });
+    const InterfacePictures pictures;
+    for (const char* name : { "btn_ok.bmp", "btn_cancel.bmp", "cancel_waiting.bmp", "btn_close.bmp" }) {
+        pictures.Write(name, 40, 20);
+    }
+    Create(AddCall(1, "queue1", std::string(45, 'a')));
+    Mgr().SetCurrentQueue(1);
+    std::unique_ptr<UIEntryQueueRequestWnd, LoginFlowWindowDeleter> request(new UIEntryQueueRequestWnd);
+    request->Init();
+    std::unique_ptr<UIEntryQueueStandByWnd, LoginFlowWindowDeleter> standBy(new UIEntryQueueStandByWnd);
+    standBy->Init();
+    std::unique_ptr<UIEntryQueueHelpWnd, LoginFlowWindowDeleter> help(new UIEntryQueueHelpWnd);
+    help->Create(280, 280);
+    const auto buttons = [](const UIWindow& window) {
+        std::vector<std::string> names;
+        for (const UIWindow* child : window.Children()) {
+            if (const auto* button = dynamic_cast<const UIBitmapButton*>(child); button && button->GetId() <= 1) {
+                names.push_back(button->GetBitmapName(0));
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(buttons(*request),
+        (std::vector<std::string> { "유저인터페이스\\btn_ok.bmp", "유저인터페이스\\btn_cancel.bmp" }));
+    EXPECT_EQ(buttons(*standBy),
+        (std::vector<std::string> { "유저인터페이스\\cancel_waiting.bmp", "유저인터페이스\\btn_close.bmp" }));
+    EXPECT_EQ(buttons(*help), (std::vector<std::string> { "유저인터페이스\\btn_close.bmp" }));
+
+    const UITextViewer* viewer = nullptr;
+    for (UIWindow* child : request->Children()) {
+        viewer = viewer ? viewer : dynamic_cast<const UITextViewer*>(child);
+    }
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->GetItems().front(), std::string(38, 'a'));
 }
 
 // The apply window lists one row per display name (the lower id), shows the values of the

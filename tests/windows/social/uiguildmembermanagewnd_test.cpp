@@ -2,7 +2,14 @@
 // and the member menu with its actions.
 #include "guildfixture.h"
 
+#include "3dlib/actres.h"
+#include "3dlib/sprres.h"
+#include "resource/resmgr.h"
+#include "state/clientstatehooks.h"
+#include "support/actwriter.h"
+#include "support/headlessrenderer.h"
 #include "support/scopedtimezone.h"
+#include "support/sprwriter.h"
 #include "ui/controls/uibitmapbutton.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +101,38 @@ TEST_F(GuildMemberPage, DrawsTheShareTheLastLoginAndAFullContributionInRed)
     ASSERT_NE(drawn(std::to_string(INT_MAX)), nullptr);
     EXPECT_EQ(drawn(std::to_string(INT_MAX))->color & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(drawn("50")->color & 0xFFFFFF, 0u);
+}
+
+// A head file's first clip names no picture; the head is its second clip.
+TEST_F(GuildMemberPage, AnOnlineMembersHeadIsTheHeadFilesPictureClip)
+{
+    SHeadlessRenderer renderer = MakeHeadlessRenderer(640, 480);
+    ASSERT_NE(renderer.renderer, nullptr);
+    InstanceCResMgr().RegisterType("act", "sprite\\", PrototypeOf<CActRes>());
+    InstanceCResMgr().RegisterType("spr", "sprite\\", PrototypeOf<CSprRes>());
+    const SClientStateHooks saved = ClientStateHooks();
+    SClientStateHooks hooks = saved;
+    hooks.headPath = [](int kind, int, int, int*) { return std::string(kind == 0 ? "guildhead.act" : "guildhead.spr"); };
+    SetClientStateHooks(hooks);
+    ActWriter::SClip shadow;
+    shadow.imageIndex = -1;
+    ActWriter::SMotion motion;
+    motion.clips = { shadow, ActWriter::SClip {} };
+    ActWriter act(0x205);
+    act.AddAction({ motion });
+    SprWriter spr(0x201);
+    spr.AddPaletteImage(8, 8, std::vector<std::uint8_t>(64, 1));
+    for (const auto& [name, bytes] : { std::pair { "data/sprite/guildhead.act", act.Build() },
+             std::pair { "data/sprite/guildhead.spr", spr.Build() } }) {
+        root.WriteFile(name, std::string(bytes.begin(), bytes.end()));
+    }
+    AddMember(1002, "Ann");
+    auto& page = OpenPage<UIGuildMemberManageWnd>();
+    page.OnDraw();
+    EXPECT_EQ(page.GetRootWindow()->QueuedSprites().size(), 1u);
+    SetClientStateHooks(saved);
+    InstanceCResMgr().UnloadAll();
+    CloseHeadlessRenderer(renderer.renderer);
 }
 
 TEST_F(GuildMemberPage, PositionChangesCollectAndOkWaitsFourHundredMilliseconds)

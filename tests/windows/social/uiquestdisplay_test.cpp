@@ -180,10 +180,10 @@ TEST_F(QuestDisplayTest, TheMenuActsOnTheRightClickedQuest)
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->shown, (std::vector<std::pair<std::uint32_t, int>> { { 200, 0 } }));
 
-    // A second menu replaces the first; the tracker stays shown.
+    // A menu asked for while one is open: the tracker hides, and the new menu replaces the old.
     display->SendMsg(nullptr, UIQuestDisplay::kOpenMenuMsg, 0, 0, 0, 0);
     EXPECT_EQ(std::count(host.deletedIds.begin(), host.deletedIds.end(), 18), 1);
-    EXPECT_TRUE(display->IsShown());
+    EXPECT_FALSE(display->IsShown());
 
     // A quest gone before the choice: nothing is sent; an index past the menu neither.
     g_RenewQuestMgr->EraseOngoingQuest(200);

@@ -3,6 +3,8 @@
 // cool-down look.
 #include "windows/styling/uiswapequipmentwnd.h"
 
+#include "gamedata/itemtable.h"
+#include "gamedata/luabridge.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "socialfixture.h"
@@ -15,6 +17,7 @@
 #include "windows/styling/uiswapbitmapbutton.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <filesystem>
 #include <set>
@@ -133,6 +136,34 @@ TEST_F(SwapPanelTest, WornItemsShowGreyedUnlessARegistrationReplacesThem)
     EXPECT_EQ(views[9].look, L::Registered);
     EXPECT_EQ(views[9].item.m_index, 7);
     panel.DoDraw(true);
+}
+
+// The preview wears each registered headgear in its own place: the layer rules are asked about
+// the top headgear as the top layer (3) and the middle one as the middle layer (4).
+TEST_F(SwapPanelTest, ThePreviewWearsTopAndMiddleHeadgearInTheirPlaces)
+{
+    GetItemTable()[7301].m_viewClass = 7311;
+    GetItemTable()[7302].m_viewClass = 7312;
+    SItemInfo top = Item(7, 0x100);
+    top.m_itemId = "7301";
+    SItemInfo middle = Item(8, 0x200);
+    middle.m_itemId = "7302";
+    g_clientState.PutSwapEquipItem(top);
+    g_clientState.PutSwapEquipItem(middle);
+    g_clientState.m_luaBridge = std::make_unique<CLuaBridge>();
+    ASSERT_TRUE(g_clientState.m_luaBridge->Open());
+    lua_State* lua = g_clientState.m_luaBridge->GetState();
+    ASSERT_EQ(luaL_dostring(lua, "asked = '' function GetLayerPriority(d, layer, id) "
+                                 "asked = asked .. layer .. ':' .. id .. ' ' return layer end"),
+        0);
+    panel.DoDraw(true);
+    lua_getglobal(lua, "asked");
+    const std::string asked = lua_tostring(lua, -1) ? lua_tostring(lua, -1) : "";
+    lua_settop(lua, 0);
+    g_clientState.m_luaBridge.reset();
+    ClearItemTables();
+    EXPECT_NE(asked.find("3:7311"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("4:7312"), std::string::npos) << asked;
 }
 
 TEST_F(SwapPanelTest, DropsRegisterOrSwapAndAlwaysEndTheDrag)
