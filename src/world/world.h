@@ -161,7 +161,6 @@ private:
     };
     struct SPlacedModel {
         std::unique_ptr<C3dActor> actor;
-        std::vector<std::string> videoNames;
     };
     struct SPendingModel {
         float distance = 0.0f;
@@ -180,7 +179,7 @@ private:
 
     bool Fail(const char* text);
     // Builds one model instance from its entry; null when its model cannot be used.
-    std::unique_ptr<C3dActor> BuildModel(const SWorldModel& entry, std::vector<std::string>& videoNames) const;
+    std::unique_ptr<C3dActor> BuildModel(const SWorldModel& entry) const;
     void ModelLoadThread();
     void FileModel(int index);
     // Files the models the thread has published since the last call.

@@ -62,6 +62,8 @@ constexpr int kWindowMsgRecordPlace = 123;
 constexpr int kManagerMsgMapLoading = 4;
 constexpr int kManagerMsgFirstMap = 3;
 constexpr int kLoginWindowSubState = 3;
+// A map that cannot be loaded says why in the game's own box, captioned as the load's errors are.
+constexpr const char* kLoadErrorTitle = "Error";
 constexpr int kMsgWelcome = 22;
 constexpr std::uint32_t kWelcomeColor = 0xFFE6E6;
 constexpr int kMsgAccountSettingsNotLoaded = 3457;
@@ -351,7 +353,7 @@ void CGameMode::FailMapEntry()
     // The frames under the box run on what the load left, as after a reload that failed: with
     // an own character. The box takes the input; the world takes none meanwhile.
     m_world->CreatePlayer();
-    ShowModeMsgBox(m_world->LoadError());
+    m_host.ShowMsgBox(m_world->LoadError(), kLoadErrorTitle, kBoxWidth, kBoxHeight);
     // The mode may not be the manager's current one yet: its loop is stopped here.
     ReturnToLogin();
     StopLoop();

@@ -138,8 +138,9 @@ public:
     // box of a skill) that are open at once: a server may ask for them without end.
     static constexpr std::size_t kMaxWindowsOfOneId = 8;
     // The most whisper windows (one per partner) open at once: a server may whisper from new
-    // names without end, and each window cascades a little further over the screen.
-    static constexpr std::size_t kMaxWhisperWnds = 10;
+    // names without end, and each window cascades a little further over the screen. Whisper
+    // windows stay open across maps, so a player may gather a few dozen; none gathers a hundred.
+    static constexpr std::size_t kMaxWhisperWnds = 100;
 
     void PushFocusHistory(int windowId);
     const std::list<int>& History() const { return m_history; }

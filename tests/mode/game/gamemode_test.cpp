@@ -423,7 +423,7 @@ TEST_F(GameModeTest, AMapThatCannotBeLoadedGoesBackToTheLoginWindow)
         EXPECT_EQ(g_startup.loginFirstSubState, 3);
         EXPECT_EQ(host.Find("send 7D 00"), -1);
         // The reason shows in the game's own box; the system's box may not show at all.
-        EXPECT_EQ(host.Count("box 메시지 280x120 world에 NULL값이 들어왔습니다"), 1);
+        EXPECT_EQ(host.Count("box Error 280x120 world에 NULL값이 들어왔습니다"), 1);
         EXPECT_TRUE(sink.Boxes().empty());
         mode->OnExit();
     }
@@ -453,7 +453,7 @@ TEST_F(GameModeTest, AMapChangeToAMapTheDataLacksClosesTheLinkAndShowsWhyInTheGa
     EXPECT_TRUE(mode->LoadFailed());
     EXPECT_FALSE(linkedAtBox);
     EXPECT_FALSE(host.connection.IsConnected());
-    EXPECT_EQ(host.Count("box 메시지 280x120 world에 NULL값이 들어왔습니다"), 1);
+    EXPECT_EQ(host.Count("box Error 280x120 world에 NULL값이 들어왔습니다"), 1);
     EXPECT_TRUE(sink.Boxes().empty());
     EXPECT_EQ(modeMgr.GetNextModeType(), CModeMgr::kLoginMode);
     EXPECT_EQ(g_startup.loginFirstSubState, 3);
