@@ -69,6 +69,8 @@ void CatchQuitSignals()
 
 bool TakeQuitSignal() { return g_quitSignalled.exchange(false, std::memory_order_relaxed); }
 
+bool IsQuitSignalPending() { return g_quitSignalled.load(std::memory_order_relaxed); }
+
 void EnforceQuitDeadline(int graceMs)
 {
     int wake[2];
