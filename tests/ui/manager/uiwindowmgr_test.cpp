@@ -320,7 +320,7 @@ TEST_F(WmLifecycleTest, FindWindowBySerialAnswersOnlyWhileTheWindowIsListed)
     ASSERT_TRUE(mgr.AddWindow(unlisted));
     EXPECT_EQ(mgr.FindWindowBySerial(takenSerial), taken);
     mgr.PostDelete(deleted);
-    mgr.FlushDeleteList();
+    mgr.OnProcess(SMouseFrame {});
     EXPECT_EQ(mgr.FindWindowBySerial(deletedSerial), nullptr);
     EXPECT_EQ(mgr.FindWindowBySerial(childSerial), nullptr);
     EXPECT_EQ(mgr.FindWindowBySerial(kept->GetSerial()), kept);
