@@ -72,6 +72,7 @@ void CatchQuitSignals()
 bool TakeQuitSignal() { return g_quitSignalled.exchange(false, std::memory_order_relaxed); }
 
 bool QuitDeadlineRunning() { return g_deadlineRunning.load(std::memory_order_relaxed); }
+bool IsQuitSignalPending() { return g_quitSignalled.load(std::memory_order_relaxed); }
 
 void EnforceQuitDeadline(int graceMs)
 {

@@ -348,8 +348,11 @@ bool CGameMode::LoadWorld()
 void CGameMode::FailMapEntry()
 {
     // The map server keeps the character in its world until the link closes, and the login
-    // mode would only drop what it still sends.
+    // mode would only drop what it still sends. What it sent behind the move goes too: the
+    // frames under the box would handle it, and boxes it opens would take the player's answers
+    // meant for this one.
     m_host.Connection().Disconnect();
+    m_host.Connection().ResetReceiveQueues();
     // The frames under the box run on what the load left, as after a reload that failed: with
     // an own character. The box takes the input; the world takes none meanwhile.
     m_world->CreatePlayer();
