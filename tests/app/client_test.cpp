@@ -91,7 +91,8 @@ constexpr const char* kSuspendedReplay = "Replay\\suspended.rrf";
 
 bool StartSuspendedRecording()
 {
-    if (!CReplayMgr::CreateInstance()) {
+    // The chain runs before start-up makes the replay folder.
+    if (!CReplayMgr::CreateInstance() || !plat::CreateFolderPath("Replay")) {
         return false;
     }
     const std::uint8_t mapRecord[] = { 'y', 'u', 'n', 'o', 0 };
@@ -104,8 +105,14 @@ bool StartSuspendedRecording()
     replay.FlushHeader(CReplayMgr::kFlushStart);
     replay.MarkDataStart();
     replay.StartClock();
+    // A packet, and the running header that marks the file open until it is closed.
+    const std::uint8_t packet[] = { 0xD6, 0x01, 0x00, 0x00 };
+    const bool recorded = replay.RecordPacket(packet, CReplayMgr::kStampNow);
+    for (int call = 0; call < CReplayMgr::kFlushInterval; ++call) {
+        replay.FlushHeader(CReplayMgr::kFlushRunning);
+    }
     replay.SetMode(CReplayMgr::kRecordingSuspended);
-    return started;
+    return started && recorded;
 }
 
 constexpr SSingletonStep kChain[] = {
@@ -296,6 +303,7 @@ TEST_F(ClientTest, TheEntrysRunClosesASuspendedRecordingBeforeTheProcessEnds)
     ASSERT_TRUE(reader.OpenStorage(CReplayFileStorage::OpenRead(kSuspendedReplay), CReplayMgr::kFileRead));
     EXPECT_EQ(reader.Head().magic, kReplayMagic);
     EXPECT_EQ(reader.Head().magicCopy, kReplayMagic);
+    EXPECT_EQ(reader.Head().blockCount, 1u);
     EXPECT_EQ(reader.Head().cellY, 60);
 }
 

@@ -215,7 +215,7 @@ private:
     std::vector<std::pair<std::string, float>>& m_screens;
 };
 
-TEST_F(WorldLoadTest, AModelsVideoScreensAreRegisteredAsItsModelIsObtainedNearOrFar)
+TEST_F(WorldLoadTest, AModelsVideoScreensPlayAtItsPlaceNearOrFar)
 {
     std::vector<std::pair<std::string, float>> screens;
     SetVideoScreenListFactory([&screens] { return std::make_unique<RecordingScreens>(screens); });
@@ -225,13 +225,10 @@ TEST_F(WorldLoadTest, AModelsVideoScreensAreRegisteredAsItsModelIsObtainedNearOr
     m_writer.world.models = { WorldLoadEntry(0, 0, "screen.rsm"), WorldLoadEntry(300, 0, "screen.rsm") };
     WriteWorld();
     ASSERT_TRUE(LoadWorld());
-    m_world->WaitForModelThread();
-    // The far model's screen plays from where it stands before any step files the model.
-    EXPECT_EQ(m_world->ModelsInTree(), 1);
-    const std::vector<std::pair<std::string, float>> expected = { { "wall.bik", 0.0f }, { "wall.bik", 300.0f } };
-    EXPECT_EQ(screens, expected);
     StepUntilFiled(2);
-    EXPECT_EQ(screens, expected) << "filing registers nothing again";
+    ASSERT_EQ(m_world->ModelsInTree(), 2);
+    const std::vector<std::pair<std::string, float>> expected = { { "wall.bik", 0.0f }, { "wall.bik", 300.0f } };
+    EXPECT_EQ(screens, expected) << "once each, the near one by the load, the far one by the thread";
     m_world.reset();
     SetVideoScreenListFactory({});
 }

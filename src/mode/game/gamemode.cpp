@@ -28,6 +28,7 @@
 #include "mode/game/gameweathereffects.h"
 #include "mode/game/mapsettings.h"
 #include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
 #include "platform/clock.h"
