@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actor/abletomakeeffect.h"
+#include "world/serverid.h"
 
 #include <array>
 #include <cstdint>
@@ -42,12 +43,13 @@ public:
     void Render(const CMatrix& viewMatrix) override;
     void RegisterPickBox(const SScreenBox& box, float sx, float sy) override;
     std::uint32_t ServerId() const override { return std::uint32_t(m_itemObjectId); }
+    void SetServerIdListed(bool listed) override { m_itemObjectId.SetListed(listed); }
 
     std::string m_name;
     std::int32_t m_itemIdShort = 0;
     std::uint8_t m_identified = 0;
     std::int32_t m_itemId = 0;
-    std::int32_t m_itemObjectId = 0;
+    CServerId m_itemObjectId; // the object id the server gave it
     std::int32_t m_falling = 0;
     float m_fallSpeed = 0;
     float m_fallStartY = 0;

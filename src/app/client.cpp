@@ -46,6 +46,7 @@
 #include "net/network.h"
 #include "net/packetlengthtable.h"
 #include "net/qenconnection.h"
+#include "net/replaymgr.h"
 #include "platform/display.h"
 #include "platform/fs.h"
 #include "platform/registry.h"
@@ -389,14 +390,18 @@ void StopNetwork()
 
 // The steps of shut-down that reach outside the process, first, so that a busy session does
 // them all within the quit signal's grace: the map server's link closes (the server lets the
-// character go), every window stores its place and settings and the layout is saved, the
-// browser program ends, the options are written, the main window's last messages run, the web
-// service's saves get their time before the workers stop, and the service's page opens after
-// a display change in the graphic settings. A process that ends right after keeps the windows'
-// memory.
+// character go), a recording still open (suspended by a move between map servers) gets its
+// final header and index, every window stores its place and settings and the layout is saved,
+// the browser program ends, the options are written, the main window's last messages run, the
+// web service's saves get their time before the workers stop, and the service's page opens
+// after a display change in the graphic settings. A process that ends right after keeps the
+// windows' memory.
 void StoreAndClose(bool processEnds)
 {
     StopNetwork();
+    if (g_ReplayMgr) {
+        g_ReplayMgr->CloseFile();
+    }
     if (g_WindowMgr) {
         if (processEnds) {
             g_WindowMgr->LeaveAllWindows();

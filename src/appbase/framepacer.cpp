@@ -32,7 +32,10 @@ int GetFrameSteps()
 {
     const std::uint32_t steps = plat::MsSince(plat::Ms32(), s_clockMarkMs) / s_stepIntervalMs;
     s_clockMarkMs += steps * s_stepIntervalMs;
-    return g_fixedFrameStepping ? static_cast<int>(steps) : 1;
+    if (!g_fixedFrameStepping) {
+        return 1;
+    }
+    return steps > std::uint32_t(kMaxFrameSteps) ? kMaxFrameSteps : static_cast<int>(steps);
 }
 
 bool IsFrameDue()

@@ -13,9 +13,15 @@ bool SetFrameRate(std::uint32_t stepsPerSecond);
 // activated again, a map entered). Returns the time it restarted at.
 std::uint32_t ResetFrameClock();
 
-// The whole intervals passed since the clock mark; the mark moves on by them, so the rest
-// carries over to the next frame. With fixed stepping off it answers 1 whatever the count,
-// and the mark still moves by whole intervals.
+// The most logic steps one frame runs. A frame that took longer than that many intervals (a
+// world too big for one step, a machine that stopped the process) drops the rest of its
+// backlog: catching it all up would make the next frame longer still, and the game would
+// never draw or read the server again.
+inline constexpr int kMaxFrameSteps = 5;
+
+// The whole intervals passed since the clock mark, at most kMaxFrameSteps; the mark moves on by
+// all of them, so only the rest of an interval carries over to the next frame. With fixed
+// stepping off it answers 1 whatever the count, and the mark still moves by whole intervals.
 int GetFrameSteps();
 
 // Whether a frame is to be drawn now: always, every frame is drawn.

@@ -2,13 +2,13 @@
 #include "3dlib/screenquad.h"
 #include "3dlib/trigtables.h"
 #include "3dlib/zbuffervalue.h"
-#include "appbase/appstate.h"
 #include "appbase/mouse.h"
 #include "appmode/actsprite.h"
 #include "appmode/mode.h"
 #include "appmode/modehooks.h"
 #include "appmode/modewindows.h"
 #include "platform/clock.h"
+#include "platform/quitsignal.h"
 
 namespace {
 
@@ -147,9 +147,9 @@ void CMode::FadeOut(bool showLogo)
     }
     s_fadeStartMs = plat::Ms32();
     s_fadeStarted = true;
-    // A program that quits shows no fade: its window goes, and the quarter of a second would
-    // come out of the quit's grace before the saves of shut-down.
-    if (!g_Renderer || g_app.quitRequested) {
+    // A quit signal's grace is counted: the quarter of a second would come out of it before the
+    // saves of shut-down. A quit from the window fades as any other.
+    if (!g_Renderer || plat::QuitDeadlineRunning()) {
         return;
     }
     CRenderer& renderer = *g_Renderer;

@@ -63,6 +63,11 @@ inline constexpr std::size_t kMaxItemListEntries = 1000;
 // effects, its gauges and its emblem, and each logic step walks them all.
 inline constexpr std::size_t kMaxMapActors = 2048;
 
+// Items lying on the map's ground: the server names only those in sight, a few dozen after a
+// big fight (a few hundred where players drop loot for sale). A further new item is refused
+// until one is taken; each is a sprite the logic step walks and the ground draws.
+inline constexpr std::size_t kMaxGroundItems = 4096;
+
 // Names of the whisper block list a server sends, each shown as a chat line in one frame (a real
 // list holds a few dozen, and the chat window keeps 240 lines). The names past the bound are not
 // shown.

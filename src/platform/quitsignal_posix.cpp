@@ -15,6 +15,7 @@ namespace plat {
 namespace {
 
 std::atomic<bool> g_quitSignalled { false };
+std::atomic<bool> g_deadlineRunning { false };
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 // The watcher's wake-up: the handler writes the signal's number into it. -1 until a deadline
 // is enforced.
@@ -26,6 +27,7 @@ extern "C" void OnQuitSignal(int signalNumber)
     g_quitSignalled.store(true, std::memory_order_relaxed);
     const int wake = g_wakeWrite.load(std::memory_order_relaxed);
     if (wake >= 0) {
+        g_deadlineRunning.store(true, std::memory_order_relaxed);
         const int savedErrno = errno;
         const auto byte = static_cast<unsigned char>(signalNumber);
         [[maybe_unused]] const ssize_t written = write(wake, &byte, 1);
@@ -68,6 +70,9 @@ void CatchQuitSignals()
 }
 
 bool TakeQuitSignal() { return g_quitSignalled.exchange(false, std::memory_order_relaxed); }
+
+bool QuitDeadlineRunning() { return g_deadlineRunning.load(std::memory_order_relaxed); }
+bool IsQuitSignalPending() { return g_quitSignalled.load(std::memory_order_relaxed); }
 
 void EnforceQuitDeadline(int graceMs)
 {

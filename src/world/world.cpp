@@ -15,21 +15,6 @@
 
 #include <algorithm>
 
-namespace {
-
-CGameObject* FindById(const std::vector<CGameObject*>& list, std::uint32_t id)
-{
-    const auto it = std::find_if(list.begin(), list.end(), [id](const CGameObject* o) { return o->ServerId() == id; });
-    return it == list.end() ? nullptr : *it;
-}
-
-void Erase(std::vector<CGameObject*>& list, const CGameObject* object)
-{
-    list.erase(std::remove(list.begin(), list.end(), object), list.end());
-}
-
-} // namespace
-
 CWorld::CWorld()
 {
     // A new map hides the score board until its packets give the scores.
@@ -65,38 +50,31 @@ bool CWorld::SetCellType(std::int32_t column, std::int32_t row, std::int32_t typ
 
 CGameObject* CWorld::GetGameActorByAID(std::uint32_t id) const
 {
-    if (m_actorIndexStale || m_actorIndexGeneration != CServerId::Generation()) {
-        m_actorIndex.Clear();
-        for (CGameObject* actor : m_actors) {
-            m_actorIndex.Insert(actor->ServerId(), actor);
-        }
-        m_actorIndexGeneration = CServerId::Generation();
-        m_actorIndexStale = false;
-    }
-    return m_actorIndex.Find(id);
+    return m_actors.Find(id);
 }
 
 CGameObject* CWorld::GetItemByAID(std::uint32_t id) const
 {
-    return FindById(m_items, id);
+    return m_items.Find(id);
 }
 
 CGameObject* CWorld::GetSkillByAID(std::uint32_t id) const
 {
-    return FindById(m_skills, id);
+    return m_skills.Find(id);
 }
 
 CGameObject* CWorld::GetActorByCharId(std::uint32_t id) const
 {
-    const auto it = std::find_if(m_actors.begin(), m_actors.end(),
+    const std::vector<CGameObject*>& actors = m_actors.Objects();
+    const auto it = std::find_if(actors.begin(), actors.end(),
         [id](const CGameObject* o) { return o->CharId() == id && o->ObjectKind() == 0; });
-    return it == m_actors.end() ? nullptr : *it;
+    return it == actors.end() ? nullptr : *it;
 }
 
 CGameObject* CWorld::FindObject(std::uint64_t objectId) const
 {
     const auto it = m_objectsById.find(objectId);
-    return it == m_objectsById.end() ? nullptr : it->second;
+    return it == m_objectsById.end() ? nullptr : it->second->object.get();
 }
 
 std::size_t CWorld::ObjectCount() const
@@ -104,16 +82,16 @@ std::size_t CWorld::ObjectCount() const
     return std::size_t(std::count_if(m_objects.begin(), m_objects.end(), [](const SObjectEntry& e) { return !e.removed; }));
 }
 
-CGameObject* CWorld::Append(std::unique_ptr<CGameObject> object, std::vector<CGameObject*>* lookup)
+CGameObject* CWorld::Append(std::unique_ptr<CGameObject> object, CObjectIdList* lookup)
 {
     CGameObject* raw = object.get();
     if (!raw) {
         return nullptr;
     }
-    m_objects.push_back({ std::move(object), false });
-    m_objectsById.emplace(raw->ObjectId(), raw);
+    m_objects.push_back({ std::move(object), false, lookup });
+    m_objectsById.emplace(raw->ObjectId(), std::prev(m_objects.end()));
     if (lookup) {
-        lookup->push_back(raw);
+        lookup->Add(raw);
     }
     return raw;
 }
@@ -125,17 +103,7 @@ CGameObject* CWorld::AddObject(std::unique_ptr<CGameObject> object)
 
 CGameObject* CWorld::AddActor(std::unique_ptr<CGameObject> actor)
 {
-    CGameObject* added = Append(std::move(actor), &m_actors);
-    if (!added) {
-        return nullptr;
-    }
-    // Filed under the id it has now; from here on a change of that id makes the index stale.
-    added->SetServerIdListed(true);
-    if (!m_actorIndexStale) {
-        // Last in the list: it wins its id only when no other actor has it.
-        m_actorIndex.Insert(added->ServerId(), added);
-    }
-    return added;
+    return Append(std::move(actor), &m_actors);
 }
 
 CGameObject* CWorld::AddItem(std::unique_ptr<CGameObject> item)
@@ -156,59 +124,55 @@ void CWorld::CreatePlayer()
     }
 }
 
-std::list<CWorld::SObjectEntry>::iterator CWorld::FindEntry(const CGameObject* object)
+void CWorld::Unlink(SObjectEntry& entry)
 {
-    return std::find_if(m_objects.begin(), m_objects.end(),
-        [object](const SObjectEntry& e) { return !e.removed && e.object.get() == object; });
-}
-
-void CWorld::Unlink(CGameObject* object)
-{
+    CGameObject* object = entry.object.get();
     m_objectsById.erase(object->ObjectId());
-    EraseActor(object);
-    Erase(m_items, object);
-    Erase(m_skills, object);
+    if (entry.lookup) {
+        entry.lookup->Erase(object);
+        entry.lookup = nullptr;
+    }
     if (m_player == object) {
         m_player = nullptr;
     }
+    entry.removed = true;
+    ++m_removedEntries;
 }
 
 void CWorld::RemoveObject(CGameObject* object)
 {
-    const auto it = FindEntry(object);
-    if (it == m_objects.end()) {
+    const auto found = object ? m_objectsById.find(object->ObjectId()) : m_objectsById.end();
+    if (found == m_objectsById.end() || found->second->object.get() != object) {
         return;
     }
-    Unlink(object);
+    const auto it = found->second;
+    Unlink(*it);
     if (m_walking) {
-        it->removed = true;
         return;
     }
     // Taken out of the list before it is deleted: its destructor may remove other objects.
+    --m_removedEntries;
     std::unique_ptr<CGameObject> doomed = std::move(it->object);
     m_objects.erase(it);
 }
 
-bool CWorld::RemoveActor(std::uint32_t id)
+bool CWorld::RemoveListed(CGameObject* object)
 {
-    CGameObject* actor = GetGameActorByAID(id);
-    if (!actor) {
+    if (!object) {
         return false;
     }
-    EraseActor(actor);
-    RemoveObject(actor);
+    RemoveObject(object);
     return true;
+}
+
+bool CWorld::RemoveActor(std::uint32_t id)
+{
+    return RemoveListed(GetGameActorByAID(id));
 }
 
 bool CWorld::RemoveItem(std::uint32_t id)
 {
-    CGameObject* item = GetItemByAID(id);
-    if (!item) {
-        return false;
-    }
-    Erase(m_items, item);
-    RemoveObject(item);
-    return true;
+    return RemoveListed(GetItemByAID(id));
 }
 
 bool CWorld::RemoveSkill(std::uint32_t id)
@@ -223,43 +187,28 @@ bool CWorld::RemoveSkill(std::uint32_t id)
         }
         return false;
     }
-    Erase(m_skills, skill);
-    RemoveObject(skill);
-    return true;
-}
-
-void CWorld::EraseActor(CGameObject* object)
-{
-    const auto it = std::find(m_actors.begin(), m_actors.end(), object);
-    if (it == m_actors.end()) {
-        return;
-    }
-    m_actors.erase(it);
-    object->SetServerIdListed(false);
-    if (m_actorIndex.Find(object->ServerId()) == object) {
-        // Another actor with the same id, later in the list, may answer for it now.
-        m_actorIndexStale = true;
-    }
+    return RemoveListed(skill);
 }
 
 void CWorld::ClearObjects()
 {
-    for (CGameObject* actor : m_actors) {
-        actor->SetServerIdListed(false);
-    }
-    m_actors.clear();
-    m_actorIndexStale = true;
-    m_items.clear();
-    m_skills.clear();
+    m_actors.Clear();
+    m_items.Clear();
+    m_skills.Clear();
     m_player = nullptr;
     m_objectsById.clear();
     if (m_walking) {
         for (SObjectEntry& entry : m_objects) {
-            entry.removed = true;
+            entry.lookup = nullptr;
+            if (!entry.removed) {
+                entry.removed = true;
+                ++m_removedEntries;
+            }
         }
     } else {
         std::list<SObjectEntry> doomed;
         doomed.swap(m_objects);
+        m_removedEntries = 0;
         doomed.clear();
     }
     if (const auto& removeAll = WorldEffectHooks().removeAllEffects) {
@@ -317,6 +266,9 @@ void CWorld::RenderObjects(const CMatrix& viewMatrix)
 
 void CWorld::DeleteRemoved()
 {
+    if (m_removedEntries == 0) {
+        return;
+    }
     std::list<SObjectEntry> doomed;
     for (auto it = m_objects.begin(); it != m_objects.end();) {
         const auto next = std::next(it);
@@ -325,6 +277,7 @@ void CWorld::DeleteRemoved()
         }
         it = next;
     }
+    m_removedEntries = 0;
     doomed.clear();
 }
 
@@ -365,10 +318,8 @@ void CWorld::OnProcess()
         if (entry.removed) {
             continue;
         }
-        CGameObject* object = entry.object.get();
-        if (!object->OnProcess() && !entry.removed) {
-            Unlink(object);
-            entry.removed = true;
+        if (!entry.object->OnProcess() && !entry.removed) {
+            Unlink(entry);
         }
     }
     if (--m_walking == 0) {
@@ -383,7 +334,6 @@ void CWorld::OnProcess()
         if (skill->IsBusy()) {
             return false;
         }
-        Erase(m_skills, skill);
         RemoveObject(skill);
         return true;
     });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "resource/worldfile.h"
-#include "world/actoridindex.h"
+#include "world/objectidlist.h"
 #include "world/worldloadhost.h"
 #include "world/worldtreenode.h"
 
@@ -131,9 +131,9 @@ public:
     // The map's light direction, from the world file.
     const std::array<float, 3>& LightDir() const { return m_lightDir; }
     SWorldTreeNode& Root() { return m_root; }
-    const std::vector<CGameObject*>& Actors() const { return m_actors; }
-    const std::vector<CGameObject*>& Items() const { return m_items; }
-    const std::vector<CGameObject*>& Skills() const { return m_skills; }
+    const std::vector<CGameObject*>& Actors() const { return m_actors.Objects(); }
+    const std::vector<CGameObject*>& Items() const { return m_items.Objects(); }
+    const std::vector<CGameObject*>& Skills() const { return m_skills.Objects(); }
     const std::vector<std::uint32_t>& DeferredSkills() const { return m_deferredSkills; }
     // Objects of the object list, removed ones not counted.
     std::size_t ObjectCount() const;
@@ -158,10 +158,10 @@ private:
     struct SObjectEntry {
         std::unique_ptr<CGameObject> object;
         bool removed = false;
+        CObjectIdList* lookup = nullptr; // the look-up list the object is in, if any
     };
     struct SPlacedModel {
         std::unique_ptr<C3dActor> actor;
-        std::vector<std::string> videoNames;
     };
     struct SPendingModel {
         float distance = 0.0f;
@@ -169,38 +169,35 @@ private:
         SWorldModel entry;
     };
 
-    CGameObject* Append(std::unique_ptr<CGameObject> object, std::vector<CGameObject*>* lookup);
-    // Takes the object out of the look-up lists (and forgets it as the player).
-    void Unlink(CGameObject* object);
-    // Takes an actor out of the list of actors and keeps the index by id true.
-    void EraseActor(CGameObject* object);
+    CGameObject* Append(std::unique_ptr<CGameObject> object, CObjectIdList* lookup);
+    // Takes the entry's object out of its look-up list and the index by object id (and forgets
+    // it as the player), and marks the entry removed.
+    void Unlink(SObjectEntry& entry);
     // Deletes the entries marked removed, after the walk.
     void DeleteRemoved();
-    std::list<SObjectEntry>::iterator FindEntry(const CGameObject* object);
+    // Removes and deletes an object of a look-up list; false when it is in none of them.
+    bool RemoveListed(CGameObject* object);
 
     bool Fail(const char* text);
     // Builds one model instance from its entry; null when its model cannot be used.
-    std::unique_ptr<C3dActor> BuildModel(const SWorldModel& entry, std::vector<std::string>& videoNames) const;
+    std::unique_ptr<C3dActor> BuildModel(const SWorldModel& entry) const;
     void ModelLoadThread();
     void FileModel(int index);
     // Files the models the thread has published since the last call.
     void FilePendingModels();
     void ReleaseResources();
 
-    // The objects of the list not marked removed, by object id: the effects resolve their
-    // owners through it every frame. Declared before the list, so it outlives it.
-    std::unordered_map<std::uint64_t, CGameObject*> m_objectsById;
+    // The entries of the list not marked removed, by object id: the effects resolve their
+    // owners through it every frame, and a removal finds its entry. Declared before the list,
+    // so it outlives it.
+    std::unordered_map<std::uint64_t, std::list<SObjectEntry>::iterator> m_objectsById;
     std::list<SObjectEntry> m_objects;
     int m_walking = 0;
-    std::vector<CGameObject*> m_actors;
-    // The actors by server id, the first of the list for an id, as the look-ups answered by
-    // searching the list; rebuilt when stale or when a listed server id changed since (the
-    // actors of the list have theirs listed).
-    mutable CActorIdIndex m_actorIndex;
-    mutable std::uint32_t m_actorIndexGeneration = 0;
-    mutable bool m_actorIndexStale = true;
-    std::vector<CGameObject*> m_items;
-    std::vector<CGameObject*> m_skills;
+    // Entries marked removed and not yet deleted: a walk with none to delete costs nothing.
+    std::size_t m_removedEntries = 0;
+    CObjectIdList m_actors;
+    CObjectIdList m_items;
+    CObjectIdList m_skills;
     std::unique_ptr<C3dGround> m_ground;
     CGameObject* m_player = nullptr;
     C3dAttr* m_attr = nullptr; // one reference held while kept

@@ -150,17 +150,9 @@ bool CWorld::Load(const SWorldLoadHost& host)
             continue;
         }
         SPlacedModel& slot = m_placed[std::size_t(m_nearModels)];
-        slot.actor = BuildModel(entry, slot.videoNames);
+        slot.actor = BuildModel(entry);
         if (slot.actor) {
             ++m_nearModels;
-        }
-    }
-    for (int i = 0; i < m_nearModels; ++i) {
-        const SPlacedModel& slot = m_placed[std::size_t(i)];
-        if (m_videoScreens) {
-            for (const std::string& name : slot.videoNames) {
-                m_videoScreens->Register(name, slot.actor->Position());
-            }
         }
     }
     m_modelsInTree = m_nearModels;
@@ -191,11 +183,19 @@ bool CWorld::Load(const SWorldLoadHost& host)
     return true;
 }
 
-std::unique_ptr<C3dActor> CWorld::BuildModel(const SWorldModel& entry, std::vector<std::string>& videoNames) const
+std::unique_ptr<C3dActor> CWorld::BuildModel(const SWorldModel& entry) const
 {
     const auto* model = InstanceCResMgr().GetAs<C3dModelRes>(entry.modelName);
     if (!model) {
         return nullptr;
+    }
+    // A model's video screens play at its place even when the model itself is not placed (no
+    // node of the entry's name, an unknown version). The list takes screens from the loader
+    // thread too.
+    if (m_videoScreens) {
+        for (const std::string& name : model->VideoNames()) {
+            m_videoScreens->Register(name, { entry.position[0], entry.position[1], entry.position[2] });
+        }
     }
     if (!model->FindNode(entry.nodeName) && model->RootNames().empty()) {
         return nullptr;
@@ -208,7 +208,6 @@ std::unique_ptr<C3dActor> CWorld::BuildModel(const SWorldModel& entry, std::vect
     } else {
         return nullptr;
     }
-    videoNames = model->VideoNames();
     actor->CopyVolumeBoxes(model->VolumeBoxes());
     actor->SetAnimSpeed(entry.animSpeed);
     actor->SetAnimType(entry.animType);
@@ -241,7 +240,7 @@ void CWorld::ModelLoadThread()
             break;
         }
         SPlacedModel& slot = m_placed[next];
-        slot.actor = BuildModel(pending.entry, slot.videoNames);
+        slot.actor = BuildModel(pending.entry);
         if (slot.actor) {
             ++next;
             m_modelsPending.fetch_add(1, std::memory_order_release);
@@ -258,11 +257,6 @@ void CWorld::FileModel(int index)
             child->InsertModel(slot.actor.get(), 1);
         }
     }
-    if (m_videoScreens) {
-        for (const std::string& name : slot.videoNames) {
-            m_videoScreens->Register(name, slot.actor->Position());
-        }
-    }
 }
 
 void CWorld::SetGround(std::unique_ptr<C3dGround> ground)
@@ -274,7 +268,7 @@ void CWorld::AddPlacedModel(std::unique_ptr<C3dActor> model)
 {
     WaitForModelThread();
     m_placed.resize(std::size_t(m_modelsInTree));
-    m_placed.push_back({ std::move(model), {} });
+    m_placed.push_back({ std::move(model) });
     ++m_modelsInTree;
     FileModel(m_modelsInTree - 1);
 }

@@ -19,6 +19,8 @@
 #include "net/packetidsequence.h"
 #include "net/reassemblypacketmgr.h"
 #include "net/replayfilelist.h"
+#include "net/replayfilestorage.h"
+#include "net/replayformat.h"
 #include "net/replaymgr.h"
 #include "nlib/messagemgr.h"
 #include "platform/audio_null.h"
@@ -82,6 +84,35 @@ bool LongStepSignalled()
     kill(getpid(), s_quitSignal);
     std::this_thread::sleep_for(kLongStep);
     return true;
+}
+
+// A recording started and then suspended, as a move between map servers leaves it.
+constexpr const char* kSuspendedReplay = "Replay\\suspended.rrf";
+
+bool StartSuspendedRecording()
+{
+    // The chain runs before start-up makes the replay folder.
+    if (!CReplayMgr::CreateInstance() || !plat::CreateFolderPath("Replay")) {
+        return false;
+    }
+    const std::uint8_t mapRecord[] = { 'y', 'u', 'n', 'o', 0 };
+    CReplayMgr& replay = *g_ReplayMgr;
+    const bool started = replay.OpenStorage(CReplayFileStorage::Create(kSuspendedReplay), CReplayMgr::kFileWrite,
+                             kSuspendedReplay)
+        && replay.SetHeaderInfo(PackReplayDate(2026, 12, 17), PackReplayTime(9, 0, 0), "Tester", mapRecord, 0, 50, 60,
+            0, 0, 0, 1);
+    replay.SetMode(CReplayMgr::kRecording);
+    replay.FlushHeader(CReplayMgr::kFlushStart);
+    replay.MarkDataStart();
+    replay.StartClock();
+    // A packet, and the running header that marks the file open until it is closed.
+    const std::uint8_t packet[] = { 0xD6, 0x01, 0x00, 0x00 };
+    const bool recorded = replay.RecordPacket(packet, CReplayMgr::kStampNow);
+    for (int call = 0; call < CReplayMgr::kFlushInterval; ++call) {
+        replay.FlushHeader(CReplayMgr::kFlushRunning);
+    }
+    replay.SetMode(CReplayMgr::kRecordingSuspended);
+    return started && recorded;
 }
 
 constexpr SSingletonStep kChain[] = {
@@ -252,6 +283,28 @@ TEST_F(ClientTest, TheEntrysRunEndsTheProcessAfterItsSavesWithoutTakingAnythingD
     const std::vector<std::string> expected
         = { "client state", "crash handler", "window", "create 1", "create 2", "create 3" };
     EXPECT_EQ(ended, expected);
+}
+
+// A quit while a recording waits for the next map server still finishes the file: its header
+// reads as closed, where an open one reads as a recording cut off by a crash.
+TEST_F(ClientTest, TheEntrysRunClosesASuspendedRecordingBeforeTheProcessEnds)
+{
+    const SSingletonStep chain[] = { kChain[0],
+        { "CReplayMgr::CreateInstance()", &StartSuspendedRecording, &CReplayMgr::DestroyInstance } };
+    environment.singletonChain = chain;
+    environment.endProcess = &plat::EndProcess;
+    EXPECT_EXIT(
+        {
+            RunClient(environment);
+            std::exit(3);
+        },
+        testing::ExitedWithCode(kExitNormal), "");
+    CReplayMgr reader;
+    ASSERT_TRUE(reader.OpenStorage(CReplayFileStorage::OpenRead(kSuspendedReplay), CReplayMgr::kFileRead));
+    EXPECT_EQ(reader.Head().magic, kReplayMagic);
+    EXPECT_EQ(reader.Head().magicCopy, kReplayMagic);
+    EXPECT_EQ(reader.Head().blockCount, 1u);
+    EXPECT_EQ(reader.Head().cellY, 60);
 }
 
 TEST_F(ClientTest, QuitSignalsEndTheProgramDuringALongStartUpStep)

@@ -53,3 +53,26 @@ TEST(FramePacer, CountsWholeIntervalsAndCarriesTheRest)
     EXPECT_EQ(GetFrameSteps(), 0);
     EXPECT_TRUE(IsFrameDue());
 }
+
+// A frame that took far longer than a step (a world too big for one step, a process stopped
+// for minutes) runs a few steps and drops the rest: catching up all of them would make the next
+// frame longer still, and the client would never draw or read the server again.
+TEST(FramePacer, ALongFrameRunsAFewStepsAndDropsTheBacklog)
+{
+    ManualClock clock(1000);
+    ScopedClock scoped(clock);
+    ASSERT_TRUE(SetFrameRate(60));
+    g_fixedFrameStepping = 1;
+
+    clock.AdvanceMs(16 * kMaxFrameSteps + 15);
+    EXPECT_EQ(GetFrameSteps(), kMaxFrameSteps);
+    clock.AdvanceMs(1); // the 15 ms left carry over
+    EXPECT_EQ(GetFrameSteps(), 1);
+
+    clock.AdvanceMs(180'000 + 7);
+    EXPECT_EQ(GetFrameSteps(), kMaxFrameSteps);
+    clock.AdvanceMs(8); // 7 + 8 ms: the three minutes are not caught up
+    EXPECT_EQ(GetFrameSteps(), 0);
+    clock.AdvanceMs(1);
+    EXPECT_EQ(GetFrameSteps(), 1);
+}

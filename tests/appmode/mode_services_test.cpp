@@ -12,12 +12,15 @@
 #include "platform/device3d_headless.h"
 #include "platform/display.h"
 #include "platform/fs.h"
+#include "platform/quitsignal.h"
 #include "support/jpegdecode.h"
 #include "support/manualclock.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -331,14 +334,27 @@ TEST_F(ModeServices, FadeOutPresentsDarkerFramesWithTheLogoUntil255Ms)
     EXPECT_EQ(m_headless->Draws().size(), 1u); // the last frame drew its box only
     EXPECT_EQ(s_musicFades, 1);
 
-    // A program that quits ends the mode without the fade's frames.
+    // A window closed by the player fades as well.
     alphas.clear();
     g_app.quitRequested = true;
     m_mode.FadeOut(true);
     g_app.quitRequested = false;
-    EXPECT_TRUE(alphas.empty());
-    EXPECT_EQ(m_headless->Presents(), 5);
+    EXPECT_EQ(alphas, expected);
+    EXPECT_EQ(m_headless->Presents(), 10);
     EXPECT_EQ(s_musicFades, 2);
+
+    // Under a quit signal's deadline the mode ends without the fade's frames (the music still
+    // fades): the exit code tells the frames presented.
+    alphas.clear();
+    EXPECT_EXIT(
+        {
+            plat::CatchQuitSignals();
+            plat::EnforceQuitDeadline(60000);
+            std::raise(SIGTERM);
+            m_mode.FadeOut(true);
+            std::exit(m_headless->Presents() - 10 + (s_musicFades == 3 ? 0 : 100));
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ModeServices, BalloonIsPlacedInsideTheScreenAndExpires100MsAfterItsLastShow)

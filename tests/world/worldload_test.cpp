@@ -11,6 +11,7 @@
 #include "world/3dground.h"
 #include "world/gameobject.h"
 #include "world/pathfinder.h"
+#include "world/videoscreenlist.h"
 #include "world/view.h"
 #include "world/world.h"
 #include "world/worldeffecthooks.h"
@@ -195,6 +196,41 @@ TEST_F(WorldLoadTest, WithoutTheThreadEveryModelIsFiledBeforeTheLoadReturns)
     EXPECT_FALSE(m_world->HasModelThread());
     EXPECT_EQ(m_world->ModelsInTree(), 5) << "far ones too; the missing model is skipped";
     EXPECT_EQ(m_world->ModelsPending(), 0);
+}
+
+// Video screens by name and place, as the world registers them.
+class RecordingScreens final : public IVideoScreenList {
+public:
+    explicit RecordingScreens(std::vector<std::pair<std::string, float>>& screens)
+        : m_screens(screens)
+    {
+    }
+    void Register(std::string_view textureName, const std::array<float, 3>& position) override
+    {
+        m_screens.emplace_back(textureName, position[0]);
+    }
+    void Step(const std::array<float, 3>*) override { }
+
+private:
+    std::vector<std::pair<std::string, float>>& m_screens;
+};
+
+TEST_F(WorldLoadTest, AModelsVideoScreensPlayAtItsPlaceNearOrFar)
+{
+    std::vector<std::pair<std::string, float>> screens;
+    SetVideoScreenListFactory([&screens] { return std::make_unique<RecordingScreens>(screens); });
+    SRsmFile screen = FirstGeneration({ TriangleNode("box", "") });
+    screen.textures.push_back("wall.bik");
+    m_root.WriteFile("data/model/screen.rsm", AsText(WriteRsm(screen)));
+    m_writer.world.models = { WorldLoadEntry(0, 0, "screen.rsm"), WorldLoadEntry(300, 0, "screen.rsm") };
+    WriteWorld();
+    ASSERT_TRUE(LoadWorld());
+    StepUntilFiled(2);
+    ASSERT_EQ(m_world->ModelsInTree(), 2);
+    const std::vector<std::pair<std::string, float>> expected = { { "wall.bik", 0.0f }, { "wall.bik", 300.0f } };
+    EXPECT_EQ(screens, expected) << "once each, the near one by the load, the far one by the thread";
+    m_world.reset();
+    SetVideoScreenListFactory({});
 }
 
 TEST_F(WorldLoadTest, UnloadWhileTheThreadBuildsLeavesNothingBehind)

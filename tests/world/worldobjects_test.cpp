@@ -145,6 +145,39 @@ TEST_F(WorldObjectsTest, ActorLookUpsFollowIdChangesAndTheFirstOfTwoWithOneId)
     EXPECT_EQ(world.GetGameActorByAID(8), first);
 }
 
+// Items and skill objects are looked up by id as often as actors (a flood names thousands): the
+// same rules hold for their lists.
+TEST_F(WorldObjectsTest, ItemAndSkillLookUpsFollowIdChangesAndTheFirstOfTwoWithOneId)
+{
+    struct SList {
+        const char* name;
+        CGameObject* (CWorld::*add)(std::unique_ptr<CGameObject>);
+        CGameObject* (CWorld::*find)(std::uint32_t) const;
+        bool (CWorld::*remove)(std::uint32_t);
+    };
+    const SList lists[] = {
+        { "items", &CWorld::AddItem, &CWorld::GetItemByAID, &CWorld::RemoveItem },
+        { "skills", &CWorld::AddSkill, &CWorld::GetSkillByAID, &CWorld::RemoveSkill },
+    };
+    for (const SList& list : lists) {
+        auto* first = Add(list.add, 7);
+        auto* second = Add(list.add, 7);
+        auto* other = Add(list.add, 9);
+        EXPECT_EQ((world.*list.find)(7), first) << list.name;
+        first->SetId(8);
+        EXPECT_EQ((world.*list.find)(8), first) << list.name;
+        EXPECT_EQ((world.*list.find)(7), second) << list.name;
+        other->SetId(7);
+        EXPECT_EQ((world.*list.find)(9), nullptr) << list.name;
+        EXPECT_EQ((world.*list.find)(7), second) << list.name << ": the first in the list keeps the id";
+        EXPECT_TRUE((world.*list.remove)(7)) << list.name;
+        EXPECT_EQ((world.*list.find)(7), other) << list.name << ": the next with the id answers";
+        EXPECT_EQ(world.GetGameActorByAID(7), nullptr) << list.name << ": no actor has the id";
+        world.ClearObjects();
+        EXPECT_EQ((world.*list.find)(8), nullptr) << list.name;
+    }
+}
+
 TEST_F(WorldObjectsTest, OnlyIdChangesOfActorsInTheListMakeTheIndexRebuild)
 {
     // New actors take their id before the world files them, as the appearance packets make them.

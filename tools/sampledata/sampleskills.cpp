@@ -55,7 +55,6 @@ constexpr const char* kSkillIcons = "data\\texture\\유저인터페이스\\item\
 
 constexpr std::uint32_t kWaveMs = 120;
 constexpr std::uint32_t kAimMark = 0x80E0E0E0;
-constexpr int kClipFrames = 30;
 // The colour of the heal effect's textures, which the mending and status skills share:
 // magenta, but not 0xFF00FF, the colour key that the texture upload and the bitmap reader turn
 // transparent.
@@ -83,8 +82,8 @@ std::vector<std::uint8_t> SampleClipOf(const std::string& texture)
     key.sourceBlend = 5;
     key.destinationBlend = 6;
     SStrKeyFrame last = key;
-    last.frame = kClipFrames - 1;
-    return StrWriter().Header(60, kClipFrames).Layer({}).Layer({ texture }, { key, last }).Build();
+    last.frame = kSkillClipFrames - 1;
+    return StrWriter().Header(60, kSkillClipFrames).Layer({}).Layer({ texture }, { key, last }).Build();
 }
 
 namespace {

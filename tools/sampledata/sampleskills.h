@@ -63,7 +63,8 @@ struct SSampleGroundAim {
 std::string SampleSkillMonstersJson(const SSampleManifest& manifest);
 std::string SampleSkillsScenarioJson();
 // A clip of one drawn layer: the texture (below "data\texture\effect\") as a 128-pixel square
-// over the screen point of its owner, opaque for the clip's frames.
+// over the screen point of its owner, opaque for the clip's kSkillClipFrames frames.
+inline constexpr int kSkillClipFrames = 30;
 std::vector<std::uint8_t> SampleClipOf(const std::string& texture);
 // The skills' names and rules in the skill scripts.
 void AddSampleSkills(CSampleFiles& files);

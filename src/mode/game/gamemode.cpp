@@ -28,6 +28,7 @@
 #include "mode/game/gameweathereffects.h"
 #include "mode/game/mapsettings.h"
 #include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
 #include "platform/clock.h"
@@ -63,6 +64,8 @@ constexpr int kWindowMsgRecordPlace = 123;
 constexpr int kManagerMsgMapLoading = 4;
 constexpr int kManagerMsgFirstMap = 3;
 constexpr int kLoginWindowSubState = 3;
+// A map that cannot be loaded says why in the game's own box, captioned as the load's errors are.
+constexpr const char* kLoadErrorTitle = "Error";
 constexpr int kMsgWelcome = 22;
 constexpr std::uint32_t kWelcomeColor = 0xFFE6E6;
 constexpr int kMsgAccountSettingsNotLoaded = 3457;
@@ -359,12 +362,15 @@ bool CGameMode::LoadWorld()
 void CGameMode::FailMapEntry()
 {
     // The map server keeps the character in its world until the link closes, and the login
-    // mode would only drop what it still sends.
+    // mode would only drop what it still sends. What it sent behind the move goes too: the
+    // frames under the box would handle it, and boxes it opens would take the player's answers
+    // meant for this one.
     m_host.Connection().Disconnect();
+    m_host.Connection().ResetReceiveQueues();
     // The frames under the box run on what the load left, as after a reload that failed: with
     // an own character. The box takes the input; the world takes none meanwhile.
     m_world->CreatePlayer();
-    ShowModeMsgBox(m_world->LoadError());
+    m_host.ShowMsgBox(m_world->LoadError(), kLoadErrorTitle, kBoxWidth, kBoxHeight);
     // The mode may not be the manager's current one yet: its loop is stopped here.
     ReturnToLogin();
     StopLoop();

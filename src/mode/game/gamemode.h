@@ -375,7 +375,8 @@ public:
     static std::string DisconnectText(int reason, int serviceType);
 
     // Items on the ground and items entering the inventory (packets_grounditems.cpp). A ground
-    // item of an object id already in the world is placed and named again, else made; every
+    // item of an object id already in the world is placed and named again, else made (unless
+    // the world holds kMaxGroundItems already: refused, the first time with a log line); every
     // item-added answer empties the pending pickups, and its result adds the item, replaces it
     // or reports why it could not be taken.
     void OnRecvGroundItemEntry(const CPacketView& packet);
@@ -1934,6 +1935,8 @@ private:
     // The link to the map server was lost; its notice waits for the open modal window.
     bool m_linkLost = false;
     bool m_linkLostNoticeDue = false;
+    // A ground item was refused for the bound, and the log said so.
+    bool m_groundItemsFullReported = false;
     bool m_inLogic = false;
     // Names: the mode's own name requests, by character id, with the value each keeps.
     std::map<std::uint32_t, std::intptr_t> m_pendingNames;

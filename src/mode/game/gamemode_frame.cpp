@@ -20,6 +20,7 @@
 #include "nlib/asyncworkmgr.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
+#include "platform/quitsignal.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "world/3dground.h"
@@ -137,8 +138,12 @@ void CGameMode::UpdateFrame()
 
 void CGameMode::RunLogicSteps(int steps)
 {
-    // Each step starts with the effects.
+    // Each step starts with the effects. A quit signal that arrives meanwhile ends the
+    // catch-up: the next pump takes it, and the quit's saves must not wait for the steps left.
     for (int i = 0; i < steps; ++i) {
+        if (i > 0 && (g_app.quitRequested || plat::IsQuitSignalPending())) {
+            return;
+        }
         if (g_EffectMgr) {
             g_EffectMgr->ProcessEffects();
         }

@@ -2,6 +2,7 @@
 #include "actor/actorrecords.h"
 #include "actor/item.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/packets/gamepackettable.h"
@@ -11,6 +12,7 @@
 #include "state/clientstate.h"
 #include "world/world.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -100,7 +102,19 @@ void CGameMode::PlaceGroundItem(const SItemAppearRecord& record)
     }
     CGameObject* item = m_world->GetItemByAID(static_cast<std::uint32_t>(record.objectId));
     if (!item) {
-        item = m_world->AddItem(std::make_unique<CItem>());
+        if (m_world->Items().size() >= kMaxGroundItems) {
+            if (!m_groundItemsFullReported) {
+                m_groundItemsFullReported = true;
+                std::fprintf(stderr, "quenmark: %zu items lie on the map's ground; further items are not shown\n",
+                    kMaxGroundItems);
+            }
+            return;
+        }
+        auto made = std::make_unique<CItem>();
+        // Filed under its id from the start: joining the world then leaves the indexes by id
+        // as they are.
+        made->m_itemObjectId = record.objectId;
+        item = m_world->AddItem(std::move(made));
     }
     item->SendMsg(nullptr, AMSG_APPEAR, ToArg(&record), 0, 0, 0);
 }

@@ -87,7 +87,7 @@ bool UIWindowMgr::AddWindow(UIWindow* window)
     if (!window || IsTopLevel(window)) {
         return false;
     }
-    m_windows.push_back(window);
+    ListWindow(window, false);
     return true;
 }
 
@@ -96,13 +96,30 @@ bool UIWindowMgr::AddWindowFront(UIWindow* window)
     if (!window || IsTopLevel(window)) {
         return false;
     }
-    m_windows.insert(m_windows.begin(), window);
+    ListWindow(window, true);
     return true;
 }
 
 bool UIWindowMgr::IsTopLevel(const UIWindow* window) const
 {
-    return window && Contains(m_windows, window);
+    return window && m_listed.contains(window);
+}
+
+void UIWindowMgr::ListWindow(UIWindow* window, bool front)
+{
+    if (front) {
+        m_windows.insert(m_windows.begin(), window);
+    } else {
+        m_windows.push_back(window);
+    }
+    m_listed.insert(window);
+}
+
+void UIWindowMgr::DropFromList(const UIWindow* window)
+{
+    if (m_listed.erase(window) != 0) {
+        EraseAll(m_windows, window);
+    }
 }
 
 void UIWindowMgr::PostDelete(UIWindow* window)
@@ -154,7 +171,7 @@ void UIWindowMgr::DisposeWindow(UIWindow* window)
 
 void UIWindowMgr::Unlist(UIWindow* window)
 {
-    EraseAll(m_windows, window);
+    DropFromList(window);
     ForgetWindowTree(window);
     UIWindow::Destroy(window);
 }
@@ -194,7 +211,7 @@ void UIWindowMgr::OnWindowDestroyed(UIWindow* window)
         m_savedCaptureRoot = nullptr;
         m_keepAlive = false;
     }
-    EraseAll(m_windows, window);
+    DropFromList(window);
     EraseAll(m_deleteList, window);
     EraseAll(m_survivors, window);
     if (m_privateAirplane == window) {
@@ -208,7 +225,7 @@ bool UIWindowMgr::KeepsAliveForModal(UIWindow* window)
         return false;
     }
     m_keepAlive = true;
-    EraseAll(m_windows, window);
+    DropFromList(window);
     m_survivors.push_back(window);
     return true;
 }
@@ -255,6 +272,7 @@ void UIWindowMgr::TakeAllWindows(bool leave)
         m_leftWindows.insert(m_leftWindows.end(), m_windows.begin(), m_windows.end());
     }
     m_windows.clear();
+    m_listed.clear();
     m_deleteList.clear();
     m_snapRects.clear();
     ResetMembers();
@@ -352,15 +370,13 @@ void UIWindowMgr::BringToFront(UIWindow* window)
 
 UIWindow* UIWindowMgr::FindWindowBySerial(std::uint32_t serial)
 {
-    for (UIWindow* window : m_windows) {
-        if (window->GetSerial() == serial) {
-            return window;
-        }
-        if (UIWindow* child = window->FindChildBySerial(serial)) {
-            return child;
-        }
+    // A listed window or a direct child of one.
+    UIWindow* window = UIWindow::FromSerial(serial);
+    if (!window || IsTopLevel(window)) {
+        return window;
     }
-    return nullptr;
+    UIWindow* parent = window->GetParent();
+    return parent && IsTopLevel(parent) ? window : nullptr;
 }
 
 std::vector<int> UIWindowMgr::GetWindowIds() const

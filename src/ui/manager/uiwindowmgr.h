@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class CSurface;
@@ -138,8 +139,9 @@ public:
     // box of a skill) that are open at once: a server may ask for them without end.
     static constexpr std::size_t kMaxWindowsOfOneId = 8;
     // The most whisper windows (one per partner) open at once: a server may whisper from new
-    // names without end, and each window cascades a little further over the screen.
-    static constexpr std::size_t kMaxWhisperWnds = 10;
+    // names without end, and each window cascades a little further over the screen. Whisper
+    // windows stay open across maps, so a player may gather a few dozen; none gathers a hundred.
+    static constexpr std::size_t kMaxWhisperWnds = 100;
 
     void PushFocusHistory(int windowId);
     const std::list<int>& History() const { return m_history; }
@@ -671,6 +673,10 @@ private:
     int ScreenHeight() const;
     // Takes the window out of the list and every member, StoreInfo first when asked; then
     // deletes it (deferred while a dispatch runs).
+    // Puts the window into the list, at the top (or at the bottom with `front`).
+    void ListWindow(UIWindow* window, bool front);
+    // Takes the window out of the list.
+    void DropFromList(const UIWindow* window);
     void Unlist(UIWindow* window);
     // Clears every member that is the window or lies inside it.
     void ForgetWindowTree(UIWindow* window);
@@ -786,6 +792,9 @@ private:
     std::vector<UIWindow*> m_leftWindows;
 
     std::vector<UIWindow*> m_windows; // owned; front = bottom of the drawing order
+    // The windows of m_windows, to tell a listed window in constant time (ListWindow and
+    // DropFromList keep the two alike).
+    std::unordered_set<const UIWindow*> m_listed;
     std::vector<UIWindow*> m_deleteList;
     std::vector<UIWindow*> m_redrawList;
     std::vector<std::unique_ptr<std::vector<UIWindow*>>> m_snapshots;

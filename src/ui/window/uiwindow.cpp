@@ -7,11 +7,20 @@
 #include "ui/uihost.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 // Serial numbers count constructed windows from 1; unsigned, so the count wraps instead of
 // overflowing.
 std::uint32_t g_lastSerial = 0;
+
+// Every window by serial, from its construction until its destruction begins. Main thread
+// only. Never freed: windows held by objects with static storage may go after it would.
+std::unordered_map<std::uint32_t, UIWindow*>& LiveWindows()
+{
+    static auto* windows = new std::unordered_map<std::uint32_t, UIWindow*>;
+    return *windows;
+}
 } // namespace
 
 UIWindow::UIWindow(bool renderPrimitive)
@@ -19,10 +28,16 @@ UIWindow::UIWindow(bool renderPrimitive)
     , m_serial(++g_lastSerial)
     , m_renderPrimitive(renderPrimitive)
 {
+    LiveWindows()[m_serial] = this;
 }
 
 UIWindow::~UIWindow()
 {
+    // A window half destroyed is found by no serial (after a wrap of the count another window
+    // may hold this one's).
+    if (const auto live = LiveWindows().find(m_serial); live != LiveWindows().end() && live->second == this) {
+        LiveWindows().erase(live);
+    }
     m_surface.reset();
     // Children are unlinked before they go, so none of them finds its parent half-destroyed.
     std::vector<UIWindow*> children;
@@ -236,12 +251,14 @@ bool UIWindow::HasAncestor(const UIWindow* window) const
 
 UIWindow* UIWindow::FindChildBySerial(std::uint32_t serial) const
 {
-    for (UIWindow* child : m_children) {
-        if (child->m_serial == serial) {
-            return child;
-        }
-    }
-    return nullptr;
+    UIWindow* window = FromSerial(serial);
+    return window && window->m_parent == this ? window : nullptr;
+}
+
+UIWindow* UIWindow::FromSerial(std::uint32_t serial)
+{
+    const auto live = LiveWindows().find(serial);
+    return live == LiveWindows().end() ? nullptr : live->second;
 }
 
 UIWindow* UIWindow::GetNextEditable(const UIWindow* child) const

@@ -135,7 +135,11 @@ public:
     UIWindow* GetRootWindow();
     void GetGlobalCoor(int& x, int& y) const;
     bool HasAncestor(const UIWindow* window) const;
+    // The direct child of that serial, or null.
     UIWindow* FindChildBySerial(std::uint32_t serial) const;
+    // The window of that serial among all constructed windows not yet being destroyed, or null;
+    // in constant time, as the actors look up the windows over their heads every step.
+    static UIWindow* FromSerial(std::uint32_t serial);
     UIWindow* GetNextEditable(const UIWindow* child) const;
     UIWindow* GetPrevEditable(const UIWindow* child) const;
     void InvalidateAll();

@@ -11,6 +11,7 @@
 #include "actor/player.h"
 #include "actor/renderobject.h"
 #include "appbase/appstate.h"
+#include "appbase/framepacer.h"
 #include "appbase/setupsettings.h"
 #include "appbase/startupvalues.h"
 #include "appmode/gamemodeview.h"
@@ -32,6 +33,7 @@
 #include "moderesources.h"
 #include "net/connectiontestpeer.h"
 #include "net/replaymgr.h"
+#include "platform/quitsignal.h"
 #include "platform/registry.h"
 #include "recordinggameactor.h"
 #include "recordinggamehost.h"
@@ -65,6 +67,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -95,6 +98,22 @@ public:
 private:
     bool& m_hostSeen;
     std::uint32_t m_emblemSerial;
+};
+
+// An object that counts the world's steps and, in the first, sends the process a quit signal.
+class CQuitSignalStep final : public CGameObject {
+public:
+    explicit CQuitSignalStep(int& steps) : m_steps(steps) { }
+    bool OnProcess() override
+    {
+        if (m_steps++ == 0) {
+            std::raise(SIGTERM);
+        }
+        return true;
+    }
+
+private:
+    int& m_steps;
 };
 
 // The packets the game data send through their hook, as hex.
@@ -460,7 +479,7 @@ TEST_F(GameModeTest, AMapThatCannotBeLoadedGoesBackToTheLoginWindow)
         EXPECT_EQ(g_startup.loginFirstSubState, 3);
         EXPECT_EQ(host.Find("send 7D 00"), -1);
         // The reason shows in the game's own box; the system's box may not show at all.
-        EXPECT_EQ(host.Count("box 메시지 280x120 world에 NULL값이 들어왔습니다"), 1);
+        EXPECT_EQ(host.Count("box Error 280x120 world에 NULL값이 들어왔습니다"), 1);
         EXPECT_TRUE(sink.Boxes().empty());
         mode->OnExit();
     }
@@ -490,10 +509,41 @@ TEST_F(GameModeTest, AMapChangeToAMapTheDataLacksClosesTheLinkAndShowsWhyInTheGa
     EXPECT_TRUE(mode->LoadFailed());
     EXPECT_FALSE(linkedAtBox);
     EXPECT_FALSE(host.connection.IsConnected());
-    EXPECT_EQ(host.Count("box 메시지 280x120 world에 NULL값이 들어왔습니다"), 1);
+    EXPECT_EQ(host.Count("box Error 280x120 world에 NULL값이 들어왔습니다"), 1);
     EXPECT_TRUE(sink.Boxes().empty());
     EXPECT_EQ(modeMgr.GetNextModeType(), CModeMgr::kLoginMode);
     EXPECT_EQ(g_startup.loginFirstSubState, 3);
+    mode->OnExit();
+    g_clientState.m_mapName.fill('\0');
+}
+
+// What the map server sent behind the move to a map the data lacks goes with the closed link:
+// the frames that run under the box (its modal loop) would otherwise handle it, and a server
+// that sends more boxes there keeps the map's box from taking the player's Return.
+TEST_F(GameModeTest, PacketsBehindAMoveToAMapTheDataLacksDoNotActUnderItsBox)
+{
+    std::strcpy(g_clientState.m_mapName.data(), "yuno");
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    LoopbackPeer server;
+    ASSERT_TRUE(host.connection.Connect(ConnectedPeer::Address(server.Port())));
+    ASSERT_TRUE(server.Accept());
+
+    const std::vector<std::uint8_t> change = ByteWriter().U16(0x0091).Fixed("nowhere.gat", 16).I16(2).I16(5).Data();
+    mode->OnRecvMapChange(CPacketView(change));
+    const std::string text = "behind the move";
+    const std::vector<std::uint8_t> behind
+        = ByteWriter().U16(0x009A).U16(std::uint16_t(4 + text.size() + 1)).Fixed(text, text.size() + 1).Data();
+    ASSERT_TRUE(host.connection.InjectReceived(behind));
+    mode->OnExit();
+    host.log.clear();
+    host.onBox = [&] { mode->OnUpdate(); };
+    Enter(modeMgr.GetNextWorldName().c_str());
+
+    EXPECT_TRUE(mode->LoadFailed());
+    EXPECT_EQ(host.connection.ReceiveQueue().GetSize(), 0u);
+    EXPECT_FALSE(std::ranges::any_of(
+        host.log, [&text](const std::string& line) { return line.find(text) != std::string::npos; }));
     mode->OnExit();
     g_clientState.m_mapName.fill('\0');
 }
@@ -660,6 +710,29 @@ TEST_F(GameModeTest, FramesDrainPacketsStepTheWindowsAndRunNestedFramesSafely)
     mode->OnUpdate();
     EXPECT_FALSE(g_app.restoreNeeded);
     EXPECT_EQ(host.Count("invalidate"), 1);
+    mode->OnExit();
+}
+
+// A quit signal during a long catch-up ends it after the step it came in: the next pump takes
+// it, and the quit's saves run before the signal's deadline rather than after every step owed.
+TEST_F(GameModeTest, AQuitSignalEndsTheFramesStepsAfterTheStepItCameIn)
+{
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    int steps = 0;
+    mode->World()->AddObject(std::make_unique<CQuitSignalStep>(steps));
+    plat::CatchQuitSignals();
+    ResetFrameClock();
+    clock.AdvanceMs(16 * 4);
+    mode->OnUpdate();
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(plat::TakeQuitSignal()) << "left for the pump";
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    // Without a signal the frame runs every step owed.
+    clock.AdvanceMs(16 * 4);
+    mode->OnUpdate();
+    EXPECT_EQ(steps, 5);
     mode->OnExit();
 }
 

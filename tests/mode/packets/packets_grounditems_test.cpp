@@ -1,10 +1,14 @@
 #include "actor/item.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/serverlistlimits.h"
 #include "itempacketfixture.h"
 #include "mode/packets/itemrecords.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -64,6 +68,47 @@ TEST_F(GroundItemPacketsTest, AGroundItemIsMadeOnceAndPlacedByTheLaterPacket)
     DeliverPacket(typed);
     ASSERT_EQ(mode->World()->Items().size(), 2u);
     EXPECT_EQ(dynamic_cast<CItem*>(mode->World()->GetItemByAID(4343))->m_itemValue, 3);
+}
+
+// A server that drops item after item must not fill the memory nor the logic step: past the
+// bound a new item is refused (said once in the log) until one is taken, while the items on
+// the ground still follow their packets.
+TEST_F(GroundItemPacketsTest, ANewItemIsRefusedWhileTheGroundHoldsTheMostItems)
+{
+    mode->SetWorld(std::make_unique<CWorld>());
+    const auto entry = [](std::uint32_t id) {
+        ByteWriter packet;
+        packet.U16(0x009D).U32(id).I32(512).U8(1).I16(10).I16(11).I16(3).U8(8).U8(8);
+        return packet;
+    };
+    std::uint32_t nextId = 1;
+    while (mode->World()->Items().size() < kMaxGroundItems) {
+        DeliverPacket(entry(nextId++));
+    }
+    const std::uint32_t refusedId = nextId;
+    testing::internal::CaptureStderr();
+    DeliverPacket(entry(refusedId));
+    DeliverPacket(entry(refusedId + 1));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mode->World()->Items().size(), kMaxGroundItems);
+    EXPECT_EQ(mode->World()->GetItemByAID(refusedId), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(std::to_string(kMaxGroundItems)), std::string::npos) << log;
+
+    auto* last = dynamic_cast<CItem*>(mode->World()->GetItemByAID(refusedId - 1));
+    ASSERT_NE(last, nullptr);
+    ByteWriter fall;
+    fall.U16(0x009E).U32(refusedId - 1).I32(909).U8(1).I16(10).I16(12).U8(8).U8(8).I16(3);
+    DeliverPacket(fall);
+    EXPECT_EQ(last->m_itemId, 909);
+
+    ByteWriter gone;
+    gone.U16(0x00A1).U32(1);
+    DeliverPacket(gone);
+    EXPECT_EQ(mode->World()->GetItemByAID(1), nullptr);
+    DeliverPacket(entry(refusedId));
+    EXPECT_NE(mode->World()->GetItemByAID(refusedId), nullptr);
+    EXPECT_EQ(mode->World()->Items().size(), kMaxGroundItems);
 }
 
 TEST_F(GroundItemPacketsTest, ItemAddedResultsFollowTheirGenerationsRange)

@@ -1,12 +1,16 @@
 // The sample skills cast in the sample map: the scripted player of the sample road presses the
 // shortcut keys 1 to 4, aims where a skill asks for it, and takes a screenshot once each cast's
-// effects have begun, a fixed time after the key (for a skill aimed at the monster, after its last
-// effect there began), and another once its effects have ended. Effects run by the clock, however
-// many frames draw them, so the road's waits for them are times, not frames. The test checks what the server saw, what
-// the effect code launched and that it all ended, the waves asked for, and the screenshots against the one taken before
-// the first cast.
+// effects have begun, a fixed time after the key (for a skill aimed at the monster, in a frame
+// that draws its clip there), and another once its effects have ended. Effects run by the clock,
+// however many frames draw them, so the road's waits for them are times, not frames; but a clip
+// lasts only so many logic steps, and a loaded machine's frame may take several of them, so the
+// screenshot of a clip waits for the clip itself. The test checks what the server saw, what the
+// effect code launched and that it all ended, the waves asked for, and the screenshots against
+// the one taken before the first cast.
 #include "3dlib/renderer.h"
+#include "actor/abletomakeeffect.h"
 #include "app/client.h"
+#include "appbase/framepacer.h"
 #include "appbase/launchlog.h"
 #include "effect/effectmgr.h"
 #include "effect/primitives/effectprim.h"
@@ -45,8 +49,8 @@ constexpr std::uint32_t kSettleFrames = 60;
 constexpr std::uint32_t kShowMs = 330;
 // Frames from a key to the click that aims the skill.
 constexpr std::uint32_t kAimFrames = 5;
-// The time from the last launch of a skill aimed at the monster to the screenshot of its target.
-constexpr std::uint32_t kTargetShowMs = 50;
+// The clip a skill aimed at the monster plays there: its screenshot shows it.
+constexpr int kTargetClipEffect = 23;
 // The most frames a cast's effects may take to begin and to end.
 constexpr std::uint32_t kEndFrames = 1500;
 constexpr std::uint32_t kRoadFrames = 6000;
@@ -103,6 +107,25 @@ SBox ScreenBoxOf(const CGameObject& object, CGameMode& mode)
     return { int(x) - 45, int(y) - 110, int(x) + 45, int(y) + 20 };
 }
 
+// Whether the monster's clip is on the screen and stays there through this frame's drawing: it
+// has stepped, so the last frame drew it, and more of the clip is left than one frame's logic
+// steps play.
+bool TargetClipShows(CWorld& world)
+{
+    const auto* monster = dynamic_cast<const CAbleToMakeEffect*>(world.GetAnyActorByAID(SSampleMonster::kActorId));
+    if (!monster) {
+        return false;
+    }
+    for (const std::uint64_t id : monster->m_effects) {
+        const auto* effect = dynamic_cast<const CQenEffect*>(FindWorldObject(id));
+        if (effect && effect->GetEffectId() == kTargetClipEffect) {
+            const int frame = effect->FrameCounter();
+            return frame >= 1 && frame + kMaxFrameSteps < kSkillClipFrames;
+        }
+    }
+    return false;
+}
+
 // The world point of the cell the ground skills aim at, at the player's height: the cells
 // around the start are flat.
 std::array<float, 3> GroundAimPoint(CGameMode& mode, CWorld& world, const SSampleManifest& manifest)
@@ -125,9 +148,8 @@ struct SCastSeen {
     std::uint32_t keyMs = 0;
     bool aimed = false;
     std::uint32_t shotFrame = 0;
-    // The frame and the time everything the skill launches had been launched.
+    // The frame everything the skill launches had been launched.
     std::uint32_t lastLaunchFrame = 0;
-    std::uint32_t lastLaunchMs = 0;
     // The frame the live counts were back at the baseline, or the last frame waited for.
     std::uint32_t endedFrame = 0;
     bool ended = false;
@@ -287,13 +309,13 @@ struct SCasting {
             // time has passed.
             if (AllLaunched(skill.id, cast.keyFrame, inMap) || inMap >= cast.keyFrame + kEndFrames) {
                 cast.lastLaunchFrame = inMap;
-                cast.lastLaunchMs = plat::Ms32();
             }
             nextAt = inMap + 1;
             return;
         }
-        const bool shotDue
-            = atMonster ? plat::Ms32() - cast.lastLaunchMs >= kTargetShowMs : plat::Ms32() - cast.keyMs >= kShowMs;
+        // A clip that never shows is pictured once the cast's time is up: the pixels then tell.
+        const bool shotDue = atMonster ? TargetClipShows(world) || inMap >= cast.keyFrame + kEndFrames
+                                       : plat::Ms32() - cast.keyMs >= kShowMs;
         if (cast.shotFrame == 0 && !shotDue) {
             nextAt = inMap + 1;
             return;

@@ -294,6 +294,41 @@ TEST_F(WmLifecycleTest, FindWindowBySerialReachesDirectChildrenOnly)
     EXPECT_EQ(mgr.FindWindowBySerial(a->GetSerial()), a);
     EXPECT_EQ(mgr.FindWindowBySerial(child->GetSerial()), child);
     EXPECT_EQ(mgr.FindWindowBySerial(grandchild->GetSerial()), nullptr);
+    EXPECT_EQ(mgr.FindWindowBySerial(0), nullptr);
+}
+
+// The actors keep their windows by serial and look them up every step, long after the window
+// may have gone: only a window still listed, or a direct child of one, answers.
+TEST_F(WmLifecycleTest, FindWindowBySerialAnswersOnlyWhileTheWindowIsListed)
+{
+    WmTestWindow* kept = Add("kept");
+    WmTestWindow* deleted = Add("deleted");
+    WmTestWindow* child = AddChild(deleted, "child", 0, 0, 5, 5);
+    WmTestWindow* taken = AddChild(kept, "taken", 0, 0, 5, 5);
+    const std::uint32_t deletedSerial = deleted->GetSerial();
+    const std::uint32_t childSerial = child->GetSerial();
+    const std::uint32_t takenSerial = taken->GetSerial();
+
+    // A child taken from its window and one whose window is not listed are not found.
+    kept->RemoveChild(taken, false);
+    EXPECT_EQ(mgr.FindWindowBySerial(takenSerial), nullptr);
+    auto* unlisted = new WmTestWindow(log, "unlisted");
+    unlisted->AddChild(taken);
+    EXPECT_EQ(mgr.FindWindowBySerial(unlisted->GetSerial()), nullptr);
+    EXPECT_EQ(mgr.FindWindowBySerial(takenSerial), nullptr);
+    // Listed, it answers; destroyed, neither it nor its children do.
+    ASSERT_TRUE(mgr.AddWindow(unlisted));
+    EXPECT_EQ(mgr.FindWindowBySerial(takenSerial), taken);
+    mgr.PostDelete(deleted);
+    mgr.OnProcess(SMouseFrame {});
+    EXPECT_EQ(mgr.FindWindowBySerial(deletedSerial), nullptr);
+    EXPECT_EQ(mgr.FindWindowBySerial(childSerial), nullptr);
+    EXPECT_EQ(mgr.FindWindowBySerial(kept->GetSerial()), kept);
+    // Taking every window away leaves no serial that answers.
+    const std::uint32_t keptSerial = kept->GetSerial();
+    mgr.RemoveAllWindows();
+    EXPECT_EQ(mgr.FindWindowBySerial(keptSerial), nullptr);
+    EXPECT_EQ(mgr.FindWindowBySerial(takenSerial), nullptr);
 }
 
 TEST_F(WmLifecycleTest, WindowOptionTable)
