@@ -175,7 +175,7 @@ private:
     void Unlink(SObjectEntry& entry);
     // Deletes the entries marked removed, after the walk.
     void DeleteRemoved();
-    // Removes and deletes an object of a look-up list; false when it is in none of them.
+    // Removes and deletes the object a look-up found; false when it found none (null).
     bool RemoveListed(CGameObject* object);
 
     bool Fail(const char* text);

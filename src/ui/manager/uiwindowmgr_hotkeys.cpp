@@ -561,9 +561,8 @@ void UIWindowMgr::CycleInterfaceHiding()
 
 UIWindow* UIWindowMgr::ListedBySerial(std::uint32_t serial) const
 {
-    const auto found = std::find_if(
-        m_windows.begin(), m_windows.end(), [serial](const UIWindow* window) { return window->GetSerial() == serial; });
-    return found != m_windows.end() ? *found : nullptr;
+    UIWindow* window = UIWindow::FromSerial(serial);
+    return IsTopLevel(window) ? window : nullptr;
 }
 
 void UIWindowMgr::ApplyShopTitlesShown(int flag)
