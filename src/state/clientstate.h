@@ -1180,6 +1180,8 @@ public:
     void ReleaseHeldHotkey();
     // The 64-bit values kept by key; 0 for a key never set.
     std::int64_t GetKeyedValue(int key) const;
+    // The same, nothing for a key never set.
+    std::optional<std::int64_t> FindKeyedValue(int key) const;
     void SetKeyedValue(int key, std::int64_t value);
 
     // Character ids whose names an item link still waits for. The chat window and the window
