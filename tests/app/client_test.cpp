@@ -30,6 +30,7 @@
 #include "platform/quitsignal.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/windowmessage.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
@@ -335,11 +336,14 @@ TEST_F(ClientTest, AWindowOpensWhereItWasLeftWhileItsSizeIsTheSame)
         const char* options;
         plat::WindowPoint at;
     } cases[] = {
-        { "WIDTH = 800, HEIGHT = 600, OLD_WIDTH = 800, OLD_HEIGHT = 600, Window_XPos = 10, Window_YPos = 20",
+        { "WIDTH = 800, HEIGHT = 700, OLD_WIDTH = 800, OLD_HEIGHT = 700, Window_XPos = 10, Window_YPos = 20",
             { 10, 20 } },
-        { "WIDTH = 800, HEIGHT = 600, OLD_WIDTH = 800, OLD_HEIGHT = 600", { 112, 84 } }, // nothing saved: the centre
-        { "WIDTH = 800, HEIGHT = 600, OLD_WIDTH = 1024, OLD_HEIGHT = 768, Window_XPos = 10, Window_YPos = 20",
-            { 112, 84 } },
+        { "WIDTH = 800, HEIGHT = 700, OLD_WIDTH = 800, OLD_HEIGHT = 700", { 112, 34 } }, // nothing saved: the centre
+        { "WIDTH = 800, HEIGHT = 700, OLD_WIDTH = 1024, OLD_HEIGHT = 768, Window_XPos = 10, Window_YPos = 20",
+            { 112, 34 } },
+        // A place that would put the window past the desktop's edge (the resolution changed).
+        { "WIDTH = 800, HEIGHT = 700, OLD_WIDTH = 800, OLD_HEIGHT = 700, Window_XPos = 300, Window_YPos = 20",
+            { 112, 20 } },
     };
     for (const auto& c : cases) {
         root.WriteFile("SaveData/OptionInfo.lua", std::string("OptionInfoList = { ") + c.options + " }\n");
@@ -352,21 +356,28 @@ TEST_F(ClientTest, AWindowOpensWhereItWasLeftWhileItsSizeIsTheSame)
     g_screenHeight = height;
 }
 
-// The window procedure reaches the client state through the program's own link: going to the
-// background ends a held skill key.
+// The window procedure reaches the client state through the program's own link: releasing a
+// key and going to the background each end a held skill key.
 TEST_F(ClientTest, TheWindowProcedureEndsAHeldSkillKeyInTheClientState)
 {
     static std::vector<std::int64_t> s_heldUses;
     s_heldUses.clear();
     environment.onFrame = [](plat::Window&) {
         g_clientState.SetKeyedValue(kHeldHotkeyEntry, 3);
+        plat::WindowMessage keyUp;
+        keyUp.id = plat::WM_KEYUP;
+        keyUp.wParam = 'A';
+        WndProc(keyUp);
+        s_heldUses.push_back(g_clientState.GetKeyedValue(kHeldHotkeyEntry));
+        g_clientState.SetKeyedValue(kHeldHotkeyEntry, 3);
         SetAppActive(false);
         s_heldUses.push_back(g_clientState.GetKeyedValue(kHeldHotkeyEntry));
         SetAppActive(true);
     };
     EXPECT_EQ(RunClient(environment), kExitNormal);
-    ASSERT_FALSE(s_heldUses.empty());
+    ASSERT_GE(s_heldUses.size(), 2u);
     EXPECT_EQ(s_heldUses[0], 0);
+    EXPECT_EQ(s_heldUses[1], 0);
 }
 
 TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
