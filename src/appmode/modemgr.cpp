@@ -60,9 +60,6 @@ bool CModeMgr::Run(int modeType, std::string_view worldName)
         std::unique_ptr<CMode> mode = factory();
         m_current = mode.get();
         mode->OnInit(m_worldName.c_str());
-        // Every mode fades in from black, its music from the silence the last one's fade-out
-        // left.
-        mode->StartFadeIn();
         mode->OnRun();
         mode->OnExit();
         mode.reset();

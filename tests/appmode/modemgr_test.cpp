@@ -2,7 +2,6 @@
 #include "3dlib/renderer.h"
 #include "appbase/appstate.h"
 #include "appmode/mode.h"
-#include "appmode/modehooks.h"
 #include "appmode/modemgr.h"
 #include "appbase/mouse.h"
 #include "platform/device3d_headless.h"
@@ -91,31 +90,6 @@ TEST_F(ModeMgrTest, SwitchLetsTheFrameCompleteThenStartsTheNextMode)
         "after switch", "login exit", "login deleted", "game init x.rsw", "game frame 0", "game exit", "game deleted" };
     EXPECT_EQ(s_log, expected);
     EXPECT_EQ(g_modeMgr.GetMode(CModeMgr::kGameMode), nullptr);
-}
-
-TEST_F(ModeMgrTest, EachModeFadesInItsMusicOnItsFirstDrawnFrame)
-{
-    static int s_musicFades;
-    s_musicFades = 0;
-    const SModeHooks saved = ModeHooks();
-    SModeHooks hooks = saved;
-    hooks.fadeInMusic = [] { ++s_musicFades; };
-    SetModeHooks(hooks);
-    s_frame = [](CMode& mode, int frame) {
-        mode.DrawFadeIn();
-        s_log.push_back("music fades " + std::to_string(s_musicFades));
-        if (g_modeMgr.GetMode(CModeMgr::kLoginMode) == &mode && frame == 1) {
-            g_modeMgr.Switch(CModeMgr::kGameMode, "x.rsw");
-        } else if (g_modeMgr.GetMode(CModeMgr::kGameMode) == &mode) {
-            mode.SendMsg(CMode::MM_QUIT);
-        }
-    };
-    EXPECT_TRUE(g_modeMgr.Run(CModeMgr::kLoginMode, "login.rsw"));
-    SetModeHooks(saved);
-    const std::vector<std::string> expected = { "login init login.rsw", "login frame 0", "music fades 1",
-        "login frame 1", "music fades 1", "login exit", "login deleted", "game init x.rsw", "game frame 0",
-        "music fades 2", "game exit", "game deleted" };
-    EXPECT_EQ(s_log, expected);
 }
 
 TEST_F(ModeMgrTest, BadSwitchesAreRefusedAndTheQuitFlagEndsRun)

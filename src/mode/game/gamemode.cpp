@@ -262,6 +262,8 @@ void CGameMode::OnInit(const char* worldName)
         FailMapEntry();
         return;
     }
+    // The map fades in from black, and its music from the silence the last mode's fade-out left.
+    StartFadeIn();
     occlusionGroundTest = 0;
     CenterViewOnPlayer();
     MakeMousePointer();

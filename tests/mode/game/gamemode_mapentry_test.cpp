@@ -6,6 +6,7 @@
 #include "appbase/crashcontext.h"
 #include "appbase/soundmgr.h"
 #include "appbase/wave.h"
+#include "appmode/modehooks.h"
 #include "appmode/modemsg.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/mapinfomgr.h"
@@ -132,6 +133,21 @@ TEST_F(GameModeMapEntryTest, EntryShowsTheMapNameUnderItsOptionAndTheFramesDrawI
         mode->OnExit();
         mode.reset();
     }
+}
+
+TEST_F(GameModeMapEntryTest, TheMapsFirstDrawnFrameFadesInItsMusic)
+{
+    static int s_musicFades;
+    s_musicFades = 0;
+    const SModeHooks saved = ModeHooks();
+    SModeHooks hooks = saved;
+    hooks.fadeInMusic = [] { ++s_musicFades; };
+    SetModeHooks(hooks);
+    EnterMap(kEntryMap, 2, 2);
+    mode->DrawFadeIn();
+    mode->DrawFadeIn();
+    SetModeHooks(saved);
+    EXPECT_EQ(s_musicFades, 1);
 }
 
 TEST_F(GameModeMapEntryTest, ACrashReportNamesTheMapTheEntryCellAndTheOwnJob)
