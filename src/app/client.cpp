@@ -10,6 +10,7 @@
 #include "app/aifolderswap.h"
 #include "app/browsersetup.h"
 #include "app/clientinfoscope.h"
+#include "app/clientlink.h"
 #include "app/gamedataservices.h"
 #include "app/guilddatahooks.h"
 #include "app/itemdatahooks.h"
@@ -242,6 +243,17 @@ struct SClientStateLifetime {
     SClientStateLifetime& operator=(const SClientStateLifetime&) = delete;
 };
 
+// The window procedure reaches the client state and the connection through this link for
+// the whole run, the main window's last messages included.
+struct SClientLinkSet {
+    SClientLinkSet() { SetClientLink(&link); }
+    ~SClientLinkSet() { SetClientLink(nullptr); }
+    SClientLinkSet(const SClientLinkSet&) = delete;
+    SClientLinkSet& operator=(const SClientLinkSet&) = delete;
+
+    CClientLink link;
+};
+
 // The main window's last messages: those still queued, then WM_DESTROY (which may open the
 // service's home page).
 void EndMainWindowMessages()
@@ -266,9 +278,10 @@ void DestroyMainWindow(std::unique_ptr<plat::Window>& window)
     ForgetMainWindow(window);
 }
 
-// The main window's size and mode, and the display mode of the 3-D device: the display
-// settings of the options.
-SWindowPlacement DisplayPlacement()
+// The main window's size, mode and place, and the display mode of the 3-D device: the display
+// settings of the options. The place saved at the last shut-down defaults to the centre of a
+// desktop of `desktop` size.
+SWindowPlacement DisplayPlacement(plat::WindowSize desktop)
 {
     SWindowPlacement placement;
     placement.width = g_screenWidth;
@@ -277,6 +290,8 @@ SWindowPlacement DisplayPlacement()
     placement.bitPerPixel = g_bitPerPixel;
     placement.oldScreenWidth = g_oldScreenWidth;
     placement.oldScreenHeight = g_oldScreenHeight;
+    placement.savedX = g_clientState.GetOptionValue("Window_XPos", (desktop.width - placement.width) / 2);
+    placement.savedY = g_clientState.GetOptionValue("Window_YPos", (desktop.height - placement.height) / 2);
     return placement;
 }
 
@@ -467,6 +482,7 @@ int RunClient(const SClientEnvironment& environment)
     // 1. The video runtime, its sound on the sound manager's output once that exists.
     const CVideoRuntimeSetup videoRuntime;
     const SClientStateLifetime clientState(environment.windowBackend);
+    const SClientLinkSet clientLink;
     const CGameDataServices gameDataServices;
     // 2. The crash handler.
     if (!(environment.installCrashHandler ? environment.installCrashHandler() : InstallCrashReports())) {
@@ -533,13 +549,14 @@ int RunClient(const SClientEnvironment& environment)
     InstanceCResMgr().ReadResNameTable("resNameTable.txt"); // 18
 
     // 19. The main window.
-    const SWindowPlacement placement = DisplayPlacement();
     const plat::WindowBackend backend = environment.windowBackend;
+    const plat::WindowSize desktop
+        = plat::DesktopSize(backend).value_or(plat::WindowSize { g_screenWidth, g_screenHeight });
+    const SWindowPlacement placement = DisplayPlacement(desktop);
     const WindowMaker make = environment.makeWindow
         ? environment.makeWindow
         : [backend](const plat::WindowOptions& options) { return plat::CreateWindow(backend, options); };
-    std::unique_ptr<plat::Window> window = CreateMainWindow(
-        placement, plat::DesktopSize(backend).value_or(plat::WindowSize { placement.width, placement.height }), make);
+    std::unique_ptr<plat::Window> window = CreateMainWindow(placement, desktop, make);
     if (!window) {
         return kExitStartFailed;
     }

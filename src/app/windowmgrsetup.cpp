@@ -14,6 +14,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/guildhooks.h"
 #include "gamedata/replayflag.h"
+#include "gamedata/tipoftheday.h"
 #include "net/loginhooks.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
@@ -789,6 +790,7 @@ bool CreateWindowMgr()
     };
     g_WindowMgr->SetHooks(std::move(hooks));
     g_WindowMgr->SetLanguageFlag(GetClientInfo().languageType == 2);
+    g_TipOfTheDay.SetLanguageSwitch([] { return g_WindowMgr && g_WindowMgr->IsLanguageFlagSet(); });
     g_windowMgrInput = std::make_unique<CWindowMgrInput>(*g_WindowMgr);
     SetWindowInput(g_windowMgrInput.get());
     SetWindowPacketSender([](std::span<const std::uint8_t> packet) { InstanceCQenConnection().Send(packet); });
@@ -889,6 +891,7 @@ void DestroyWindowMgr()
     SetWindowPacketSender(nullptr);
     SetSwapEquipmentPanelMaker(nullptr);
     SetWindowInput(nullptr);
+    g_TipOfTheDay.SetLanguageSwitch(nullptr);
     g_windowMgrInput.reset();
     g_modeWindowLink.reset();
     UIWindowMgr::DestroyInstance();

@@ -48,10 +48,9 @@ void ParseIntegerList(std::string_view text, std::vector<std::int32_t>& numbers)
             }
             start = i + 1;
         } else if (byte == '\t' || byte == ' ') {
-            // A run of separators ends one number, not one per byte.
-            if (i > start) {
-                numbers.push_back(ReadLeadingInt(text.substr(start, i - start)));
-            }
+            // Every separator ends a number: two in a row stand for a 0, which keeps the
+            // records of a fixed count of numbers where their writer put them.
+            numbers.push_back(ReadLeadingInt(text.substr(start, i - start)));
             start = i + 1;
         } else if (byte == '\r' || byte == '\n') {
             start = i + 1;

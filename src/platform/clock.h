@@ -31,6 +31,8 @@ public:
     virtual std::uint64_t PerfFrequency() = 0;
     // Seconds since 1970-01-01 UTC.
     virtual std::int64_t UnixTime() = 0;
+    // Milliseconds since 1970-01-01 UTC; a clock without them gives whole seconds.
+    virtual std::int64_t UnixTimeMs() { return UnixTime() * 1000; }
     virtual LocalTime LocalNow() = 0;
     // The local calendar time of a moment given in seconds since 1970-01-01 UTC (millisecond
     // 0); a negative moment counts as 0.
@@ -54,6 +56,7 @@ void InstallClock(Clock* clock);
 
 inline std::uint32_t Ms32() { return CurrentClock().Ms32(); }
 inline std::int64_t UnixTime() { return CurrentClock().UnixTime(); }
+inline std::int64_t UnixTimeMs() { return CurrentClock().UnixTimeMs(); }
 inline LocalTime LocalNow() { return CurrentClock().LocalNow(); }
 inline LocalTime LocalTimeAt(std::int64_t unixSeconds) { return CurrentClock().LocalTimeAt(unixSeconds); }
 inline std::int64_t FromLocal(const LocalTime& local) { return CurrentClock().FromLocal(local); }

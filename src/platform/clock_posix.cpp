@@ -66,6 +66,13 @@ public:
         return ts.tv_sec;
     }
 
+    std::int64_t UnixTimeMs() override
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+    }
+
     LocalTime LocalNow() override
     {
         timespec ts{};

@@ -121,7 +121,8 @@ std::string BytesToHexList(const char* text)
         return {};
     }
     std::string out;
-    const std::size_t bytes = std::strlen(text) + 1;
+    // The first byte is always listed, so an empty text shows its terminating zero.
+    const std::size_t bytes = std::max<std::size_t>(std::strlen(text), 1);
     char item[8];
     for (std::size_t i = 0; i < bytes; ++i) {
         std::snprintf(item, sizeof item, i == 0 ? "0x%02x" : ", 0x%02x",

@@ -950,6 +950,9 @@ public:
     // Skill presentation. The actors are copies of the source's and the target's values;
     // null means that actor does not exist, and nothing is shown. Without a registered
     // ISkillFxLink nothing is shown either and the launchers answer false.
+    // Skills show their reduced effects while the minimal-effect option is exactly 1 or the
+    // map forces them (its session's alternate-effect switch at 1).
+    bool IsMinimalEffectOn() const;
     void PlaySkillHitEffect(int skillId, int hitCount, const SActorView* source, const SActorView* target);
     // The script's description of a hit; true when the script describes the skill.
     bool LaunchScriptTargetEffects(int skillId, int hitCount, const SActorView* source, const SActorView* target);
@@ -1127,6 +1130,9 @@ public:
     // The display name of a job: sex 0 (or -1 for a female own character) takes the female
     // name and 99 the message-string name where they exist; empty for an unknown job.
     std::string GetJobName(int job, int sex) const;
+    // Keeps the crash report's job line on the own character's display job name; the name is
+    // looked up again only when the job or the sex changed.
+    void NoteJobForCrashReport();
     static float GetJobMotionValue(int job, int action, int weapon, int variant);
 
     // Hit sounds: a monster's or NPC's by its weapon (through "GetRealWeaponId"), a player's
@@ -1174,6 +1180,8 @@ public:
     void ReleaseHeldHotkey();
     // The 64-bit values kept by key; 0 for a key never set.
     std::int64_t GetKeyedValue(int key) const;
+    // The same, nothing for a key never set.
+    std::optional<std::int64_t> FindKeyedValue(int key) const;
     void SetKeyedValue(int key, std::int64_t value);
 
     // Character ids whose names an item link still waits for. The chat window and the window
@@ -1306,6 +1314,7 @@ public:
     int m_sampleAverage = 0;
     std::array<std::uint8_t, 64> m_charNameMasked {};
     int m_sex = 0;
+    std::optional<std::pair<int, int>> m_crashReportJob; // the display job and sex it shows
     int m_head = 0;
     int m_bodyPalette = 0;
     int m_headPalette = 0;

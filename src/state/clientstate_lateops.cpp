@@ -121,6 +121,12 @@ std::int64_t CClientState::GetKeyedValue(int key) const
     return found != m_keyedValues.end() ? found->second : 0;
 }
 
+std::optional<std::int64_t> CClientState::FindKeyedValue(int key) const
+{
+    const auto found = m_keyedValues.find(key);
+    return found != m_keyedValues.end() ? std::optional(found->second) : std::nullopt;
+}
+
 void CClientState::SetKeyedValue(int key, std::int64_t value)
 {
     m_keyedValues[key] = value;

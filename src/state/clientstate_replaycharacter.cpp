@@ -15,7 +15,9 @@ constexpr auto kBaseStats = [](auto& s) -> auto& { return s.m_own.m_baseStats; }
 constexpr auto kStatCosts = [](auto& s) -> auto& { return s.m_own.m_baseStatCosts; };
 constexpr auto kCombat = [](auto& s) -> auto& { return s.m_own.m_combatParams; };
 constexpr auto kStates = [](auto& s) -> auto& { return s.m_own.m_stateValues; };
-constexpr auto kViewedLook = [](auto& s) -> auto& { return s.m_own.m_viewedLook; };
+constexpr auto kViewedLooks = [](auto& s) -> auto& { return s.m_viewedChar.looks; };
+// The viewed character's name field of the equipment-view packet.
+constexpr std::uint16_t kViewedNameBytes = 24;
 constexpr auto kWorldValues = [](auto& s) -> auto& { return s.m_own.m_worldValues; };
 constexpr auto kValues07D8 = [](auto& s) -> auto& { return s.m_own.m_values07D8; };
 
@@ -82,16 +84,18 @@ constexpr StateField kCharacterFields[] = {
     StateIntAt<1>(1069, kStates),
     StateInt(1070, [](auto& s) -> auto& { return s.m_effectState; }),
     StateInt(1071, [](auto& s) -> auto& { return s.m_lookType12; }),
-    StateIntAt<0>(1072, kViewedLook),
-    StateIntAt<1>(1073, kViewedLook),
-    StateIntAt<2>(1074, kViewedLook),
-    StateIntAt<3>(1075, kViewedLook),
-    StateIntAt<4>(1076, kViewedLook),
-    StateIntAt<5>(1077, kViewedLook),
-    StateIntAt<6>(1078, kViewedLook),
-    StateIntAt<7>(1079, kViewedLook),
-    StateIntAt<8>(1080, kViewedLook),
-    MakeReplayField<CClientState>(1081, EReplayFieldKind::Array, [](auto& s) -> auto& { return s.m_own.m_viewedName; }),
+    // The equipment-view packet's job, sex, head and look words 1, 2, 3, 6, 7 and 4.
+    StateInt(1072, [](auto& s) -> auto& { return s.m_viewedChar.job; }),
+    StateInt(1073, [](auto& s) -> auto& { return s.m_viewedChar.sex; }),
+    StateInt(1074, [](auto& s) -> auto& { return s.m_viewedChar.head; }),
+    StateIntAt<0>(1075, kViewedLooks),
+    StateIntAt<1>(1076, kViewedLooks),
+    StateIntAt<2>(1077, kViewedLooks),
+    StateIntAt<5>(1078, kViewedLooks),
+    StateIntAt<6>(1079, kViewedLooks),
+    StateIntAt<3>(1080, kViewedLooks),
+    MakeReplayField<CClientState>(
+        1081, EReplayFieldKind::FixedText, [](auto& s) -> auto& { return s.m_viewedChar.name; }, kViewedNameBytes),
     StateInt(1082, [](auto& s) -> auto& { return s.m_own.m_flagByte; }),
     StateIntAt<0>(1083, kWorldValues),
     StateIntAt<1>(1084, kWorldValues),

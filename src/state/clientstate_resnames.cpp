@@ -2,6 +2,7 @@
 // display names with their mount substitutions, and hit sounds.
 #include "state/clientstate.h"
 
+#include "appbase/crashcontext.h"
 #include "gamedata/luaanswercache.h"
 #include "gamedata/luabridge.h"
 #include "resource/resmgr.h"
@@ -175,6 +176,16 @@ int CClientState::GetDisplayJob() const
         }
     }
     return m_job;
+}
+
+void CClientState::NoteJobForCrashReport()
+{
+    const std::pair<int, int> shown { GetDisplayJob(), m_sex };
+    if (m_crashReportJob == shown) {
+        return;
+    }
+    m_crashReportJob = shown;
+    g_crashContext.SetJobName(GetJobName(shown.first, -1));
 }
 
 std::string CClientState::GetJobName(int job, int sex) const

@@ -84,7 +84,7 @@ void CClientState::GetSkillCastInfo(int skillId, int& beginEffect, int& motion, 
         Apply(*row, beginEffect, motion);
         if (row->rule == ESkillLookRule::ByCasterJob && casterJob >= kFirstLaterCaster) {
             beginEffect = kLaterCasterEffect;
-        } else if (row->rule == ESkillLookRule::MinimalEffect && m_cmdMinEffect == 1) {
+        } else if (row->rule == ESkillLookRule::MinimalEffect && IsMinimalEffectOn()) {
             beginEffect = kMinimalSpellEffect;
         }
         if (row->wave && ClientStateHooks().skillFx) {

@@ -231,7 +231,12 @@ void CClientState::PlaySkillHitEffect(int skillId, int hitCount, const SActorVie
     if (LaunchScriptTargetEffects(skillId, hitCount, source, target)) {
         return;
     }
-    CHitRowPlayer(*fx, hitCount, *source, *target, m_cmdMinEffect == 1).Play(FindSkillHitRow(skillId));
+    CHitRowPlayer(*fx, hitCount, *source, *target, IsMinimalEffectOn()).Play(FindSkillHitRow(skillId));
+}
+
+bool CClientState::IsMinimalEffectOn() const
+{
+    return m_cmdMinEffect == 1 || m_mapSession.alternateEffect == 1;
 }
 
 bool CClientState::LaunchScriptTargetEffects(int skillId, int, const SActorView* source, const SActorView* target)

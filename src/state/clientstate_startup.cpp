@@ -28,6 +28,7 @@ constexpr int kSetupRunningMsg = 3194;
 constexpr std::uint64_t kLowMemoryBytes = 163000000;
 constexpr int kTestServerKind = 1;
 constexpr const char* kDefaultCharName = "Player";
+constexpr const char* kDefaultMercName = "용병";
 constexpr const char* kFontReference = "https://quenmark.invalid/fonts";
 
 // Creates and loads a manager of the second start-up step; a failed load shows its box and
@@ -59,10 +60,12 @@ void RecordInstallFolder()
 
 CClientState::SUtcTime UtcNow()
 {
-    const std::time_t seconds = static_cast<std::time_t>(plat::UnixTime());
+    const std::int64_t unixMs = plat::UnixTimeMs();
+    const std::time_t seconds = static_cast<std::time_t>(unixMs >= 0 ? unixMs / 1000 : (unixMs - 999) / 1000);
     std::tm parts {};
     gmtime_r(&seconds, &parts);
     CClientState::SUtcTime now;
+    now.millisecond = static_cast<int>(unixMs - static_cast<std::int64_t>(seconds) * 1000);
     now.year = parts.tm_year + 1900;
     now.month = parts.tm_mon + 1;
     now.day = parts.tm_mday;
@@ -92,6 +95,14 @@ void CClientState::Init()
     const SClientStateHooks& hooks = ClientStateHooks();
     RecordInstallFolder();
     m_sampleAverage = 0;
+    // What an install whose option scripts leave a switch out starts with.
+    m_bShowSkillDescript = 1;
+    m_isEffectOn = 1;
+    m_noWarningPriceCheck = 1;
+    m_noSoundEffectInItemSellWnd = 1;
+    m_bGuildMemberListSort = 1;
+    m_bShowMenuIcon = 1;
+    m_mercInfo.name.Set(kDefaultMercName);
     m_startTick = static_cast<int>(plat::Ms32());
     m_clockBase = ComputeClockBase(UtcNow(), plat::Ms32());
     if (g_MapPropertyMgr) {
@@ -188,6 +199,14 @@ void CClientState::ResetOwnCharacterState()
         }
     }
     m_dazo = value;
+    m_ammoIndex = 0;
+    m_isItemSnap = 0;
+    m_monsterSnapOn_NoSkill = 0;
+    m_isNoCtrl = 0;
+    m_isMonsterSnapNoSkill = 1;
+    m_monsterSnapOn_Skill = 1;
+    m_bMakeMissEffect = 1;
+    m_bShowBattleFieldIcon = 1;
     SetCharName(kDefaultCharName);
     const std::uint64_t memory = plat::TotalPhysicalMemoryBytes();
     m_lowMemory = memory != 0 && memory < kLowMemoryBytes ? 1 : 0;

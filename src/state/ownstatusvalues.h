@@ -42,8 +42,6 @@ struct SOwnStatusValues {
     // 1 while the server expects to hear of the end of the own character's progress bar.
     std::uint8_t m_progressBarFlag = 0;
     int m_cartValue = 0; // above 0 while the character has a cart
-    std::array<int, 9> m_viewedLook {}; // the viewed character's look values
-    std::array<std::uint8_t, 24> m_viewedName {}; // up to the first zero or the end
     std::uint8_t m_flagByte = 0;
     std::array<int, 2> m_worldValues {};
     std::uint8_t m_mapEntryByte = 0;

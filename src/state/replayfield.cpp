@@ -5,6 +5,12 @@
 void WriteReplayField(
     std::vector<std::uint8_t>& out, std::uint16_t tag, EReplayFieldKind kind, std::uint16_t width, SReplayFieldView value)
 {
+    if (kind == EReplayFieldKind::FixedText) {
+        std::vector<std::uint8_t> field(width, 0);
+        std::copy_n(value.text->begin(), std::min<std::size_t>(width, value.text->size()), field.begin());
+        MakeReplayBlock(out, tag, field);
+        return;
+    }
     if (kind == EReplayFieldKind::Text || kind == EReplayFieldKind::BufferedText) {
         MakeReplayBlock(out, tag, { reinterpret_cast<const std::uint8_t*>(value.text->data()), value.text->size() });
         return;
@@ -38,8 +44,10 @@ bool ApplyReplayField(
     case EReplayFieldKind::Text:
         value.text->assign(payload.begin(), payload.end());
         return true;
-    case EReplayFieldKind::BufferedText: {
-        const auto kept = payload.first(std::min<std::size_t>(payload.size(), width > 0 ? width - 1u : 0u));
+    case EReplayFieldKind::BufferedText:
+    case EReplayFieldKind::FixedText: {
+        const std::size_t room = kind == EReplayFieldKind::FixedText ? width : (width > 0 ? width - 1u : 0u);
+        const auto kept = payload.first(std::min<std::size_t>(payload.size(), room));
         value.text->assign(kept.begin(), std::find(kept.begin(), kept.end(), std::uint8_t { 0 }));
         return true;
     }

@@ -17,8 +17,10 @@
 // - Array: a fixed block of bytes, written whole; a longer payload is cut to the block;
 // - Text: a string, written without a terminating zero and restored at the payload's length;
 // - BufferedText: a string restored through a zeroed buffer of `width` bytes, so it keeps at
-//   most width - 1 bytes and ends at the first zero.
-enum class EReplayFieldKind : std::uint8_t { Integer, Array, Text, BufferedText };
+//   most width - 1 bytes and ends at the first zero;
+// - FixedText: a string written as a field of exactly `width` bytes (cut, or filled with
+//   zeros), as a packet carries it, and restored up to its first zero within them.
+enum class EReplayFieldKind : std::uint8_t { Integer, Array, Text, BufferedText, FixedText };
 
 // A value's storage, as the readers write it and the writers read it.
 struct SReplayFieldRef {

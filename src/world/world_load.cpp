@@ -355,6 +355,6 @@ void CWorld::Unload()
     }
     m_ground.reset();
     ReleaseResources();
-    InstanceCResMgr().UnloadUnreferenced();
+    InstanceCResMgr().UnloadIdle();
     g_TexMgr.UnloadIdle();
 }

@@ -1,6 +1,7 @@
 #include "3dlib/renderer.h"
 #include "app/client.h"
 #include "app/singletonchain.h"
+#include "app/wndproc.h"
 #include "appbase/appstate.h"
 #include "appbase/configmgr.h"
 #include "appbase/embedfont.h"
@@ -31,6 +32,8 @@
 #include "platform/quitsignal.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/windowmessage.h"
+#include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
 #include "support/mainluascope.h"
@@ -372,6 +375,62 @@ TEST_F(ClientTest, TheDeviceTakesTheDisplaySettingsAndTheWindowWithoutAModePrese
     EXPECT_EQ(madeHeight, 700);
     ASSERT_EQ(s_presents.size(), 1u);
     EXPECT_EQ(s_presents[0], 2); // three frames pumped, the last one closed the window
+}
+
+TEST_F(ClientTest, AWindowOpensWhereItWasLeftWhileItsSizeIsTheSame)
+{
+    static plat::WindowPoint s_madeAt;
+    const int width = g_screenWidth, height = g_screenHeight;
+    environment.makeWindow = [](const plat::WindowOptions& options) {
+        s_madeAt = { options.x, options.y };
+        return std::unique_ptr<plat::Window>(new plat::HeadlessWindow(options));
+    };
+    const struct {
+        const char* options;
+        plat::WindowPoint at;
+    } cases[] = {
+        { "WIDTH = 800, HEIGHT = 700, OLD_WIDTH = 800, OLD_HEIGHT = 700, Window_XPos = 10, Window_YPos = 20",
+            { 10, 20 } },
+        { "WIDTH = 800, HEIGHT = 700, OLD_WIDTH = 800, OLD_HEIGHT = 700", { 112, 34 } }, // nothing saved: the centre
+        { "WIDTH = 800, HEIGHT = 700, OLD_WIDTH = 1024, OLD_HEIGHT = 768, Window_XPos = 10, Window_YPos = 20",
+            { 112, 34 } },
+        // A place that would put the window past the desktop's edge (the resolution changed).
+        { "WIDTH = 800, HEIGHT = 700, OLD_WIDTH = 800, OLD_HEIGHT = 700, Window_XPos = 300, Window_YPos = 20",
+            { 112, 20 } },
+    };
+    for (const auto& c : cases) {
+        root.WriteFile("SaveData/OptionInfo.lua", std::string("OptionInfoList = { ") + c.options + " }\n");
+        s_madeAt = { -1, -1 };
+        EXPECT_EQ(RunClient(environment), kExitNormal);
+        EXPECT_EQ(s_madeAt.x, c.at.x) << c.options;
+        EXPECT_EQ(s_madeAt.y, c.at.y) << c.options;
+    }
+    g_screenWidth = width;
+    g_screenHeight = height;
+}
+
+// The window procedure reaches the client state through the program's own link: releasing a
+// key and going to the background each end a held skill key.
+TEST_F(ClientTest, TheWindowProcedureEndsAHeldSkillKeyInTheClientState)
+{
+    static std::vector<std::int64_t> s_heldUses;
+    s_heldUses.clear();
+    environment.onFrame = [](plat::Window&) {
+        g_clientState.SetKeyedValue(kHeldHotkeyEntry, 3);
+        plat::WindowMessage keyUp;
+        keyUp.id = plat::WM_KEYUP;
+        keyUp.wParam = 'A';
+        WndProc(keyUp);
+        s_heldUses.push_back(g_clientState.GetKeyedValue(kHeldHotkeyEntry));
+        g_clientState.SetKeyedValue(kHeldHotkeyEntry, 3);
+        SetAppActive(false);
+        s_heldUses.push_back(g_clientState.GetKeyedValue(kHeldHotkeyEntry));
+        SetAppActive(true);
+    };
+    EXPECT_EQ(RunClient(environment), kExitNormal);
+    ASSERT_GE(s_heldUses.size(), 2u);
+    EXPECT_EQ(s_heldUses[0], 0);
+    EXPECT_EQ(s_heldUses[1], 0);
 }
 
 TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)

@@ -1,6 +1,8 @@
 // The program's window manager makes the small HUD windows by their ids, with their classes'
 // own steps.
 #include "app/windowmgrsetup.h"
+#include "gamedata/gamedatahooks.h"
+#include "gamedata/tipoftheday.h"
 #include "state/clientstate.h"
 #include "support/statelua.h"
 #include "support/tempinstallroot.h"
@@ -68,6 +70,24 @@ TEST_F(HudWindowsTest, TheKeepSelectionTakesTheWideSizeForMoreThanTwelveSlots)
     EXPECT_EQ(keep->GetWidth(), 783);
     EXPECT_EQ(keep->Columns(), 9);
     g_clientState.m_charCount = 0;
+}
+
+TEST_F(HudWindowsTest, TheFurtherServicesTipFileFollowsTheManagersLanguageFlag)
+{
+    const SGameDataHooks saved = GameDataHooks();
+    SGameDataHooks hooks = saved;
+    hooks.serviceType = [] { return 19; };
+    SetGameDataHooks(hooks);
+    root.WriteFile("tipOfTheday_Eng.txt", "english#");
+    root.WriteFile("tipoftheday.txt", "local#");
+    g_WindowMgr->SetLanguageFlag(true);
+    g_TipOfTheDay.Load();
+    EXPECT_EQ(g_TipOfTheDay.GetTip(0), Tip { "local" });
+    g_WindowMgr->SetLanguageFlag(false);
+    g_TipOfTheDay.Load();
+    EXPECT_EQ(g_TipOfTheDay.GetTip(0), Tip { "english" });
+    g_TipOfTheDay = CTipOfTheDay();
+    SetGameDataHooks(saved);
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST(HashDelimitedTable, PrefersTheLanguageFolder)
     EXPECT_STREQ(fields.at(0), "localized");
 }
 
-TEST(IntegerList, NumbersEndAtBlanksOnly)
+TEST(IntegerList, NumbersEndAtEachBlank)
 {
     const struct {
         std::string_view text;
@@ -104,7 +104,8 @@ TEST(IntegerList, NumbersEndAtBlanksOnly)
         { "1 2 3 \r\n", { 1, 2, 3 } },
         { "1\t-2\t\r\n4 ", { 1, -2, 4 } },
         { "// 7 8 \r\n5 // 6 \r\n9 ", { 5, 9 } },
-        { "1  2\t\t3 ", { 1, 2, 3 } },
+        { "1  2\t\t3 ", { 1, 0, 2, 0, 3 } }, // an empty number reads 0
+        { "\t7 \r\n", { 0, 7 } },
         { "x 12abc 99999999999 -99999999999 ", { 0, 12, INT_MAX, INT_MIN } },
         { "", {} },
     };

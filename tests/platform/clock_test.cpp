@@ -49,6 +49,11 @@ TEST(Clock, SystemClockMovesForwardAndKnowsTheDate)
     ASSERT_TRUE(clock.PerfCounter(b));
     EXPECT_GE(b - a, clock.PerfFrequency() / 1000);
     EXPECT_GT(clock.UnixTime(), 1'600'000'000);
+    // The milliseconds belong to the same second (or the next, when it turned in between).
+    const std::int64_t seconds = clock.UnixTime();
+    const std::int64_t ms = clock.UnixTimeMs();
+    EXPECT_GE(ms / 1000, seconds);
+    EXPECT_LE(ms / 1000, seconds + 1);
     const plat::LocalTime local = clock.LocalNow();
     EXPECT_GE(local.year, 2020);
     EXPECT_TRUE(local.month >= 1 && local.month <= 12);

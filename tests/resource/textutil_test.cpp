@@ -51,7 +51,8 @@ TEST(TextUtil, HexTextToInt)
 
 TEST(TextUtil, BytesUnescapeAndFind)
 {
-    EXPECT_EQ(BytesToHexList("A\xB0"), "0x41, 0xb0, 0x00");
+    EXPECT_EQ(BytesToHexList("A\xB0"), "0x41, 0xb0"); // no entry for the end of a text
+    EXPECT_EQ(BytesToHexList("\x7F"), "0x7f");
     EXPECT_EQ(BytesToHexList(""), "0x00");
     EXPECT_EQ(BytesToHexList(nullptr), "");
 

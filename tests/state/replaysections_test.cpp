@@ -188,6 +188,7 @@ protected:
         }
         state.m_own.m_myShopTitle = "My shop";
         state.m_own.m_navigationText = "to the port";
+        state.m_viewedChar.name = "Viewed";
         state.m_partyName = "Party";
         state.m_partySecondText = "Second";
         state.m_memorialDungeon.m_name = "Dungeon";
@@ -268,7 +269,10 @@ TEST_F(ReplaySections, APlaybackRestoresWhatTheRecordingWrote)
     // Restored into the values that other code reads.
     EXPECT_NE(played->m_accountId, 0);
     EXPECT_EQ(played->m_accountId, recorded->m_accountId);
-    EXPECT_EQ(played->m_own.m_viewedName, recorded->m_own.m_viewedName);
+    // The viewed character's equipment window draws the restored values.
+    EXPECT_EQ(played->m_viewedChar.name, "Viewed");
+    EXPECT_EQ(played->m_viewedChar.job, recorded->m_viewedChar.job);
+    EXPECT_EQ(played->m_viewedChar.looks, recorded->m_viewedChar.looks);
     EXPECT_EQ(played->m_own.m_myShopTitle, "My shop");
     EXPECT_EQ(played->m_pet.m_petValue, recorded->m_pet.m_petValue);
     EXPECT_EQ(played->m_itemList.size(), 2u);
@@ -342,11 +346,9 @@ TEST_F(ReplaySections, ValueWidthsAndTexts)
     }
     EXPECT_EQ(SectTags(written).size(), 2u + 91u);
 
-    // A name array takes at most its size; texts through a buffer keep one byte less.
+    // A name field takes at most its size; texts through a buffer keep one byte less.
     state.ReadReplayCharacterSection(SectJoin({ SectBlock(1000), SectBlock(1081, SectBytes(40, 'n')) }));
-    std::array<std::uint8_t, 24> name {};
-    name.fill('n');
-    EXPECT_EQ(state.m_own.m_viewedName, name);
+    EXPECT_EQ(state.m_viewedChar.name, std::string(24, 'n'));
     state.ReadReplayPartySection(SectJoin({ SectBlock(4000), SectText(4013, std::string(300, 'p')) }));
     EXPECT_EQ(state.m_partyName, std::string(259, 'p'));
 }

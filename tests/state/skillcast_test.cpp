@@ -92,9 +92,13 @@ TEST_F(SkillCast, CastLooks)
     EXPECT_EQ(Cast(13, 3), std::make_pair(12, 8));
 
     EXPECT_EQ(Cast(2222), std::make_pair(1260, 7));
+    state.m_mapSession.alternateEffect = 1; // a map that forces the reduced effects
+    EXPECT_EQ(Cast(2223), std::make_pair(1430, 7));
+    state.m_mapSession.alternateEffect = 0;
     state.m_cmdMinEffect = 1;
     EXPECT_EQ(Cast(2229), std::make_pair(1430, 7));
-    EXPECT_EQ(fx.Take(), (CastLog { "wave effect\\EF_BeginSpell.wav", "wave effect\\EF_BeginSpell.wav" }));
+    EXPECT_EQ(fx.Take(), (CastLog { "wave effect\\EF_BeginSpell.wav", "wave effect\\EF_BeginSpell.wav",
+                             "wave effect\\EF_BeginSpell.wav" }));
     EXPECT_EQ(Cast(2431), std::make_pair(843, 16));
     EXPECT_EQ(fx.Take(), (CastLog { "wave effect\\레라드의이슬.wav" }));
 }

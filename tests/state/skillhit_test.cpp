@@ -78,6 +78,9 @@ TEST_F(SkillHit, MinimalEffectOptionCountsOnlyAtOne)
     EXPECT_EQ(Hit(2233), minimal);
     state.m_cmdMinEffect = 2;
     EXPECT_EQ(Hit(728), full);
+    state.m_mapSession.alternateEffect = 1; // a map that forces the reduced effects
+    EXPECT_EQ(Hit(728), minimal);
+    state.m_mapSession.alternateEffect = 0;
     // A start delay is set only on an effect that was made.
     fx.nullEffects = { 1294 };
     state.m_cmdMinEffect = 0;

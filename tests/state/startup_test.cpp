@@ -116,6 +116,30 @@ TEST_F(Startup, InitRecordsTheInstallFolderUnderTheServerKindsName)
     EXPECT_EQ(state.GetCubeTableValue(0, 0, 0), 322); // the pet emotion table is filled
 }
 
+TEST_F(Startup, InitAndTheOwnCharactersResetGiveTheStartValues)
+{
+    clock.SetUnixTime(1'700'000'000, 250); // 2023-11-14 22:13:20.250 UTC
+    state.Init();
+    EXPECT_EQ(state.m_isEffectOn, 1) << "effects show where no option script names the switch";
+    for (const int flag : { state.m_bShowSkillDescript, int(state.m_noWarningPriceCheck),
+             int(state.m_noSoundEffectInItemSellWnd), int(state.m_bGuildMemberListSort), int(state.m_bShowMenuIcon) }) {
+        EXPECT_EQ(flag, 1);
+    }
+    EXPECT_EQ(state.m_mercInfo.name.Get(), "용병");
+    const CClientState::SUtcTime utc { 2023, 11, 14, 22, 13, 20, 250 };
+    EXPECT_EQ(state.m_clockBase, CClientState::ComputeClockBase(utc, 5000));
+
+    state.m_bMakeMissEffect = 0;
+    state.m_monsterSnapOn_Skill = 0;
+    state.m_isItemSnap = 1;
+    state.ResetOwnCharacterState();
+    EXPECT_EQ(state.m_bMakeMissEffect, 1);
+    EXPECT_EQ(state.m_monsterSnapOn_Skill, 1);
+    EXPECT_EQ(state.m_isMonsterSnapNoSkill, 1);
+    EXPECT_EQ(state.m_bShowBattleFieldIcon, 1);
+    EXPECT_EQ(state.m_isItemSnap, 0);
+}
+
 TEST_F(Startup, ClockBaseCountsThirtyOneDayMonthsInKoreanTime)
 {
     CClientState::SUtcTime april { 2024, 4, 30, 23, 59, 59, 999 };

@@ -14,7 +14,11 @@ public:
 
     void SetMs(std::uint32_t ms) { m_ms = ms; }
     void AdvanceMs(std::uint32_t ms) { m_ms += ms; }
-    void SetUnixTime(std::int64_t seconds) { m_unix = seconds; }
+    void SetUnixTime(std::int64_t seconds, int millisecond = 0)
+    {
+        m_unix = seconds;
+        m_unixMsPart = millisecond;
+    }
     void SetLocalTime(const plat::LocalTime& local) { m_local = local; }
     // The zone LocalTimeAt answers in, as seconds east of UTC (0 at first).
     void SetUtcOffsetSec(std::int64_t seconds) { m_utcOffsetSec = seconds; }
@@ -29,6 +33,7 @@ public:
     }
     std::uint64_t PerfFrequency() override { return 1'000'000u; }
     std::int64_t UnixTime() override { return m_unix; }
+    std::int64_t UnixTimeMs() override { return m_unix * 1000 + m_unixMsPart; }
     plat::LocalTime LocalNow() override { return m_local; }
     plat::LocalTime LocalTimeAt(std::int64_t unixSeconds) override
     {
@@ -55,6 +60,7 @@ public:
 private:
     std::atomic<std::uint32_t> m_ms;
     std::atomic<std::int64_t> m_unix{1'700'000'000};
+    std::atomic<int> m_unixMsPart{0};
     std::atomic<bool> m_hasCounter{true};
     std::atomic<std::int64_t> m_utcOffsetSec{0};
     plat::LocalTime m_local{2024, 1, 2, 2, 3, 4, 5, 6};

@@ -173,6 +173,23 @@ TEST_F(WorldLoadTest, NearModelsAreBuiltByTheLoadAndFarOnesNearestFirstByTheThre
     EXPECT_EQ(g_PathFinder.Attr(), nullptr);
 }
 
+TEST_F(WorldLoadTest, UnloadKeepsTheResourcesUsedWithinTheIdleLimit)
+{
+    m_writer.world.models = { WorldLoadEntry(0, 0) };
+    WriteWorld();
+    m_host.allowModelThread = false;
+    ASSERT_TRUE(LoadWorld());
+    CResMgr& resources = InstanceCResMgr();
+    const std::size_t loaded = resources.CachedCount();
+    ASSERT_GT(loaded, 0u);
+    m_world->Unload();
+    // A move to the next map finds the model and the map's files still cached.
+    EXPECT_EQ(resources.CachedCount(), loaded);
+    m_clock.AdvanceMs(15001);
+    m_world->Unload();
+    EXPECT_EQ(resources.CachedCount(), 0u);
+}
+
 TEST_F(WorldLoadTest, AMapWithoutModelsSendsNoProgressAndItsThreadEndsAtOnce)
 {
     WriteWorld();

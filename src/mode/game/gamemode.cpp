@@ -8,6 +8,7 @@
 #include "actor/gameactor.h"
 #include "appbase/appstate.h"
 #include "appbase/clientinfo.h"
+#include "appbase/crashcontext.h"
 #include "appbase/framepacer.h"
 #include "appbase/mouse.h"
 #include "appbase/setupsettings.h"
@@ -252,6 +253,9 @@ void CGameMode::OnInit(const char* worldName)
     g_ownStatusList.effectsStarted = false;
     const std::string_view name = worldName ? std::string_view(worldName) : std::string_view();
     m_worldName = name.substr(0, std::min(name.size(), kWorldNameBytes));
+    // A crash from here on names the map and the cell it was entered at.
+    g_crashContext.SetMap(m_worldName, g_clientState.m_posX, g_clientState.m_posY);
+    g_crashContext.SetGameModeRunning(true);
     if (m_worldName.size() >= 4) {
         m_minimapName = "유저인터페이스\\map\\" + m_worldName.substr(0, m_worldName.size() - 4) + ".bmp";
     }
@@ -262,6 +266,8 @@ void CGameMode::OnInit(const char* worldName)
         FailMapEntry();
         return;
     }
+    // The map fades in from black, and its music from the silence the last mode's fade-out left.
+    StartFadeIn();
     occlusionGroundTest = 0;
     CenterViewOnPlayer();
     MakeMousePointer();
@@ -546,6 +552,7 @@ int CGameMode::OnRun()
 
 void CGameMode::OnExit()
 {
+    g_crashContext.SetGameModeRunning(false);
     EndReplayRecording();
     if (g_SoundMgr) {
         g_SoundMgr->StopAllEffects();
@@ -579,7 +586,7 @@ void CGameMode::OnExit()
         resources.UnloadType("rsm");
         resources.UnloadType("rsw");
         resources.UnloadType("gat");
-        resources.UnloadUnreferenced();
+        resources.UnloadIdle();
         g_TexMgr.UnloadIdle();
         if (g_Renderer) {
             g_Renderer->FlushSpriteCache();

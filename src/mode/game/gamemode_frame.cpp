@@ -96,6 +96,7 @@ void CGameMode::UpdateFrame()
         m_host.SendWindowMsg(kReplayControlWnd, kReplayEndWindowMsg);
     }
     if (m_running) {
+        g_clientState.NoteJobForCrashReport();
         if (g_TimeScheduler) {
             g_TimeScheduler->Process();
         }

@@ -88,6 +88,7 @@ void CGameMode::OnRecvMapChange(const CPacketView& packet)
         ResetForMapChange();
         ResetWorldState();
         FadeOut(false);
+        StartFadeIn();
     }
     g_ownStatusList.RemoveFirstOf(kMapChangeStatuses);
     g_clientState.ReturnMailAttachments();

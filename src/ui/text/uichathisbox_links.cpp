@@ -5,6 +5,7 @@
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "state/clientstate.h"
 #include "ui/controls/uinavilinkbutton.h"
 #include "ui/text/itemlink.h"
 #include "ui/text/tagmgr.h"
@@ -84,6 +85,8 @@ std::string UIChatHisBox::BuildItemLinkRow(std::string_view row, std::string& so
             if (g_PlayerNameDictionary) {
                 g_PlayerNameDictionary->QueueRequest(button->GetCrafterId());
             }
+            // The chat window hears when the name arrives and shows it in place of "nameless".
+            g_clientState.AddPendingNameRequest(button->GetCrafterId());
         }
         AddChild(button);
         group.push_back(button);

@@ -3,8 +3,10 @@
 #include "3dlib/sprres.h"
 #include "actor/actormsg.h"
 #include "appbase/clientinfo.h"
+#include "appbase/crashcontext.h"
 #include "appbase/soundmgr.h"
 #include "appbase/wave.h"
+#include "appmode/modehooks.h"
 #include "appmode/modemsg.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/mapinfomgr.h"
@@ -131,6 +133,45 @@ TEST_F(GameModeMapEntryTest, EntryShowsTheMapNameUnderItsOptionAndTheFramesDrawI
         mode->OnExit();
         mode.reset();
     }
+}
+
+TEST_F(GameModeMapEntryTest, TheMapsFirstDrawnFrameFadesInItsMusic)
+{
+    static int s_musicFades;
+    s_musicFades = 0;
+    const SModeHooks saved = ModeHooks();
+    SModeHooks hooks = saved;
+    hooks.fadeInMusic = [] { ++s_musicFades; };
+    SetModeHooks(hooks);
+    EnterMap(kEntryMap, 2, 2);
+    mode->DrawFadeIn();
+    mode->DrawFadeIn();
+    SetModeHooks(saved);
+    EXPECT_EQ(s_musicFades, 1);
+}
+
+TEST_F(GameModeMapEntryTest, ACrashReportNamesTheMapTheEntryCellAndTheOwnJob)
+{
+    const int job = g_clientState.m_job;
+    const std::vector<std::string> names = g_clientState.m_jobNames;
+    g_clientState.m_jobNames.resize(std::max<std::size_t>(names.size(), 8));
+    g_clientState.m_jobNames[7] = "Knight";
+    EnterMap(kEntryMap, 2, 3);
+    EXPECT_TRUE(g_crashContext.IsGameModeRunning());
+    char text[CCrashContext::kNameBytes];
+    g_crashContext.CopyMapName(text, sizeof text);
+    EXPECT_STREQ(text, "raduveri.rsw");
+    EXPECT_EQ(g_crashContext.CellX(), 2);
+    EXPECT_EQ(g_crashContext.CellY(), 3);
+    g_clientState.m_job = 7;
+    mode->OnUpdate();
+    g_crashContext.CopyJobName(text, sizeof text);
+    EXPECT_STREQ(text, "Knight");
+    mode->OnExit();
+    mode.reset();
+    EXPECT_FALSE(g_crashContext.IsGameModeRunning()) << "no map line outside the game mode";
+    g_clientState.m_job = job;
+    g_clientState.m_jobNames = names;
 }
 
 TEST_F(GameModeMapEntryTest, EntryTurnsTheScreenByTheParkedDistortionAndAsksForTheGuildPage)

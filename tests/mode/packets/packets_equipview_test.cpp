@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 class EquipViewPacketsTest : public ItemPacketFixture {
@@ -45,6 +47,25 @@ TEST_F(EquipViewPacketsTest, ViewedItemsGoToTheViewedSetsAndTheWindowToggles)
     EXPECT_EQ(viewed.sex, 1);
     EXPECT_EQ(viewed.looks, (std::array<int, 8> { 11, 12, 13, 14, 0, 16, 17, 0 }));
     EXPECT_EQ(host.log, (std::vector<std::string> { "make 139" }));
+    // A replay's snapshot carries the packet's bytes 28, 44, 30, 32, 34, 36, 42, 40 and 38 and the
+    // 24-byte name.
+    const std::vector<std::uint8_t> section = g_clientState.MakeReplayCharacterSection();
+    std::vector<std::int32_t> looks;
+    std::string name;
+    for (std::size_t at = 0; at + 6 <= section.size();) {
+        const int tag = section[at] | section[at + 1] << 8;
+        const std::size_t length = section[at + 2] | section[at + 3] << 8;
+        if (tag >= 1072 && tag <= 1080) {
+            std::int32_t value = 0;
+            std::memcpy(&value, &section[at + 6], sizeof value);
+            looks.push_back(value);
+        } else if (tag == 1081) {
+            name.assign(section.begin() + std::ptrdiff_t(at + 6), section.begin() + std::ptrdiff_t(at + 6 + length));
+        }
+        at += 6 + length;
+    }
+    EXPECT_EQ(looks, (std::vector<std::int32_t> { 4011, 1, 5, 11, 12, 13, 16, 17, 14 }));
+    EXPECT_EQ(name, std::string("Ann") + std::string(21, '\0'));
     // The own inventory, worn items and pet stay as they were.
     EXPECT_EQ(g_clientState.GetItemCount(), 1);
     EXPECT_EQ(g_clientState.GetEquipItem(4).m_index, 2);

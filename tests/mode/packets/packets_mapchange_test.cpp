@@ -246,6 +246,7 @@ TEST_F(MapChangePacketsTest, MapPropertiesSetTheirSwitchesNoticesAndAnswer)
     g_clientState.m_job = 4239;
     mode->OnRecvMapProperty(3, 0x18);
     EXPECT_EQ(g_clientState.m_mapSession.alternateEffect, 1);
+    EXPECT_TRUE(g_clientState.IsMinimalEffectOn()) << "the map forces the reduced skill effects";
     EXPECT_EQ(g_clientState.m_mapSession.mapSwitches, (std::array<int, 3> { 1, 0, 0 }));
     // Job 4239 belongs to family 4047 and is named itself: two notices.
     EXPECT_EQ(host.Count("chat FFFF64 " + MapChangeMsg(2381)), 2);
@@ -264,6 +265,7 @@ TEST_F(MapChangePacketsTest, MapPropertiesSetTheirSwitchesNoticesAndAnswer)
     g_clientState.m_cmdMinEffect = 0;
     mode->OnRecvMapProperty(3, 1u << 10);
     EXPECT_EQ(g_clientState.m_mapSession.alternateEffect, 0);
+    EXPECT_FALSE(g_clientState.IsMinimalEffectOn());
     EXPECT_EQ(host.log, (std::vector<std::string> { "send 47 04" }));
 
     EXPECT_EQ(CGameMode::GetBaseJobGroup(4241), 4047);

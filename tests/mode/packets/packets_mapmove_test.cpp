@@ -1,6 +1,7 @@
 #include "actorworldpacketfixture.h"
 #include "nullaudiosound.h"
 #include "appbase/soundmgr.h"
+#include "appmode/modehooks.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/packets/packetview.h"
 #include "net/replaymgr.h"
@@ -55,8 +56,18 @@ TEST_F(MapMovePacketsTest, TheSameMapRebuildsTheWorldAndAnotherSwitchesTheMode)
     mode->OnRecvQuestMark(kActorWorldStrangerId, 1, 2, 3, 4);
     mode->NameCards().SetName(kActorWorldStrangerId, "stranger");
 
+    static int s_musicFades;
+    s_musicFades = 0;
+    const SModeHooks savedModeHooks = ModeHooks();
+    SModeHooks modeHooks = savedModeHooks;
+    modeHooks.fadeInMusic = [] { ++s_musicFades; };
+    SetModeHooks(modeHooks);
     host.log.clear();
     Deliver(MapMoveChange("alpha01.gat", 12, -3));
+    // The move fades out to black and its music to silence; the next drawn frame fades both in.
+    mode->DrawFadeIn();
+    SetModeHooks(savedModeHooks);
+    EXPECT_EQ(s_musicFades, 1);
     EXPECT_EQ(host.Count("send 7D 00"), 1) << "the server waits for the map-loaded notice";
     EXPECT_TRUE(mode->World()->Actors().empty()) << "every actor goes with the rebuild";
     EXPECT_FALSE(mode->NameCards().HasCard(kActorWorldStrangerId)) << "the names go with the actors";

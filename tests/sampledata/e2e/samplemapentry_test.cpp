@@ -7,6 +7,7 @@
 #include "3dlib/renderer.h"
 #include "app/client.h"
 #include "appbase/launchlog.h"
+#include "appbase/soundmgr.h"
 #include "gamedata/mapinfomgr.h"
 #include "mode/game/gamemode.h"
 #include "platform/clock.h"
@@ -105,6 +106,9 @@ struct SMapVisit {
     std::uint32_t inHallFrom = 0;
     // The frame of the hall's screenshot (0: not taken).
     std::uint32_t hallShotAt = 0;
+    // The music's volume and the volume it fades toward at the hall's screenshot.
+    int hallMusicVolume = -1;
+    int musicTargetVolume = -1;
     bool closed = false;
 
     void Step(CSampleRoadPlayer& player, plat::Window& window, CGameMode& mode, CWorld& world, std::uint32_t inMap)
@@ -118,6 +122,8 @@ struct SMapVisit {
                 player.Note("takes a screenshot of the hall");
                 player.Press(plat::VK_SNAPSHOT);
                 hallShotAt = inMap;
+                hallMusicVolume = CSoundMgr::GetBgmVolume();
+                musicTargetVolume = g_SoundMgr ? g_SoundMgr->GetBgmTargetVolume() : -1;
             }
             const bool hallSeen = hallShotAt != 0 && inMap >= hallShotAt + kLookFrames;
             if (!closed && (hallSeen || inMap >= warpClickedAt + kWarpFrames)) {
@@ -332,6 +338,9 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     // The warp portal on the field leads into the hall.
     EXPECT_NE(log.find("stage map_warped"), std::string::npos) << context;
     EXPECT_NE(visit.inHallFrom, 0u) << context;
+    // Two fade-outs (leaving the login, leaving the field) later the music fades in again.
+    EXPECT_GT(visit.musicTargetVolume, 0) << context;
+    EXPECT_GT(visit.hallMusicVolume, 0) << context;
 
     // Each warp portal, on the field and in the hall, started its effect once, and the effect
     // its glow column, its particles and its rings.

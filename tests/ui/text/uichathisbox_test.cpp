@@ -3,6 +3,8 @@
 #include "gamedata/iteminfo.h"
 #include "gamedata/itemtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "state/clientstate.h"
+#include "state/clientstatehooks.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uinavilinkbutton.h"
 #include "ui/lists/uichathisbox3.h"
@@ -290,6 +292,22 @@ TEST_F(ChatBoxTest, UnknownCraftersAreAskedForOnce)
     }
     EXPECT_EQ(g_chatNameRequests, 1);
     CPlayerNameDictionary::DestroyInstance();
+
+    // The name's arrival reaches the chat window once.
+    static std::vector<std::string> s_heard;
+    s_heard.clear();
+    const SClientStateHooks saved = ClientStateHooks();
+    SClientStateHooks hooks = saved;
+    hooks.hasChatWnd = [] { return true; };
+    hooks.sendChatWndTextMsg = [](int message, std::string_view text) {
+        s_heard.push_back(std::to_string(message) + " " + std::string(text));
+    };
+    SetClientStateHooks(hooks);
+    EXPECT_TRUE(g_clientState.IsPendingName(0x80010002u));
+    g_clientState.ResolvePendingName(0x80010002u, "Smith");
+    g_clientState.ResolvePendingName(0x80010002u, "Smith");
+    SetClientStateHooks(saved);
+    EXPECT_EQ(s_heard, std::vector<std::string> { "154 Smith" });
 }
 
 TEST_F(ChatBoxTest, NavigationLinkRowBuilder)
