@@ -13,6 +13,7 @@
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
 #include "support/itemfixture.h"
+#include "ui/controls/uicheckbox.h"
 #include "ui/text/uieditctrl2.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,23 @@ TEST_F(CompanionWndTest, RenameNeedsAValidNameAndConsent)
     pet->SendMsg(nullptr, 6, UIPetInfoWnd::kRenameButton, 0, 0, 0);
     EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { 145, "Drops", 0 } }));
     EXPECT_EQ(g_clientState.m_petInfo.name.Get(), "Drops");
+}
+
+TEST_F(CompanionWndTest, TheSelfFeedingBoxShowsTheServersLastAnswer)
+{
+    for (const std::uint8_t answered : { std::uint8_t(1), std::uint8_t(0) }) {
+        g_clientState.m_homunAutoFeed = answered;
+        auto* homun = Open<UIHomunInfoWnd>(UIHomunInfoWnd::kWindowId);
+        const UICheckBox* box = nullptr;
+        for (UIWindow* child : homun->Children()) {
+            if (child->GetId() == UIHomunInfoWnd::kSelfFeedBox) {
+                box = dynamic_cast<const UICheckBox*>(child);
+            }
+        }
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetCheck(), answered);
+        host.DeleteWindow(UIHomunInfoWnd::kWindowId);
+    }
 }
 
 TEST_F(CompanionWndTest, FeedAnswerIsRefusedWhileTrading)
