@@ -1,8 +1,8 @@
 #include "platform/clock.h"
 #include "platform/libavptr.h"
-#include "platform/videoruntime.h"
-#include "platform/videosound.h"
-#include "platform/videosource.h"
+#include "platform/video/videoruntime.h"
+#include "platform/video/videosound.h"
+#include "platform/video/videosource.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,4 +1,4 @@
-#include "platform/videoruntime.h"
+#include "platform/video/videoruntime.h"
 
 #include <atomic>
 

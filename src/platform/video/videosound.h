@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/libavptr.h"
-#include "platform/videoruntime.h"
+#include "platform/video/videoruntime.h"
 
 #include <cstdint>
 #include <memory>

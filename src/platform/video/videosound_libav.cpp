@@ -1,4 +1,4 @@
-#include "platform/videosound.h"
+#include "platform/video/videosound.h"
 
 #include "platform/libavptr.h"
 #include "platform/pcmstream.h"

@@ -1,4 +1,4 @@
-#include "platform/videosource.h"
+#include "platform/video/videosource.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "windows/login/uichatroomwnd.h"
+#include "windows/chatrooms/uichatroomwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/chatroominfo.h"

@@ -1,4 +1,4 @@
-#include "windows/login/uiemotionlistwnd.h"
+#include "windows/chatrooms/uiemotionlistwnd.h"
 
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
@@ -12,7 +12,7 @@
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
 #include "ui/window/skinmgr.h"
-#include "windows/login/uiemotionwnd.h"
+#include "windows/chatrooms/uiemotionwnd.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "windows/login/uiemotionwnd.h"
+#include "windows/chatrooms/uiemotionwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "platform/registry.h"
@@ -10,7 +10,7 @@
 #include "ui/text/uieditctrl2.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "windows/login/uiemotionlistwnd.h"
+#include "windows/chatrooms/uiemotionlistwnd.h"
 #include "windows/windowsupport.h"
 
 #include <string>

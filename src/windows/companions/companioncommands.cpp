@@ -1,4 +1,4 @@
-#include "windows/login/companioncommands.h"
+#include "windows/companions/companioncommands.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/mannerwords.h"

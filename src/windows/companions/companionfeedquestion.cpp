@@ -1,4 +1,4 @@
-#include "windows/login/companionfeedquestion.h"
+#include "windows/companions/companionfeedquestion.h"
 
 #include "gamedata/msgstringtable.h"
 #include "ui/manager/windowids.h"

@@ -1,4 +1,4 @@
-#include "windows/login/uihomuninfownd.h"
+#include "windows/companions/uihomuninfownd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
@@ -13,8 +13,8 @@
 #include "ui/text/uieditctrl2.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "windows/login/companioncommands.h"
-#include "windows/login/infotext.h"
+#include "windows/companions/companioncommands.h"
+#include "windows/companions/infotext.h"
 #include "windows/windowsupport.h"
 
 #include <string>

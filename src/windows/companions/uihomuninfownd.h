@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/window/uiframewnd.h"
-#include "windows/login/companionfeedquestion.h"
+#include "windows/companions/companionfeedquestion.h"
 
 #include <cstdint>
 

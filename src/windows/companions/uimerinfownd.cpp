@@ -1,4 +1,4 @@
-#include "windows/login/uimerinfownd.h"
+#include "windows/companions/uimerinfownd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
@@ -10,9 +10,9 @@
 #include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
+#include "windows/companions/companioncommands.h"
+#include "windows/companions/infotext.h"
 #include "windows/localdatetext.h"
-#include "windows/login/companioncommands.h"
-#include "windows/login/infotext.h"
 #include "windows/windowsupport.h"
 
 #include <string>

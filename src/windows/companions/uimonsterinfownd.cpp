@@ -1,4 +1,4 @@
-#include "windows/login/uimonsterinfownd.h"
+#include "windows/companions/uimonsterinfownd.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/sprres.h"

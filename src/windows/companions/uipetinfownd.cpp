@@ -1,4 +1,4 @@
-#include "windows/login/uipetinfownd.h"
+#include "windows/companions/uipetinfownd.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/iteminfo.h"
@@ -15,8 +15,8 @@
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/window/skinmgr.h"
-#include "windows/login/companioncommands.h"
-#include "windows/login/infotext.h"
+#include "windows/companions/companioncommands.h"
+#include "windows/companions/infotext.h"
 #include "windows/windowsupport.h"
 
 #include "resource/bitmapres.h"

@@ -2,7 +2,7 @@
 
 #include "mode/game/handlerwindows.h"
 #include "ui/window/uiframewnd.h"
-#include "windows/login/companionfeedquestion.h"
+#include "windows/companions/companionfeedquestion.h"
 
 #include <cstdint>
 

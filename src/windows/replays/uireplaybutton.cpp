@@ -1,4 +1,4 @@
-#include "windows/login/uireplaybutton.h"
+#include "windows/replays/uireplaybutton.h"
 
 #include "ui/uihost.h"
 

@@ -1,4 +1,4 @@
-#include "windows/login/uireplaycontrolwnd.h"
+#include "windows/replays/uireplaycontrolwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/formatmsg.h"
@@ -10,7 +10,7 @@
 #include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "windows/login/uireplaybutton.h"
+#include "windows/replays/uireplaybutton.h"
 #include "windows/windowsupport.h"
 
 #include "resource/bitmapres.h"

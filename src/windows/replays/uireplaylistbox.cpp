@@ -1,4 +1,4 @@
-#include "windows/login/uireplaylistbox.h"
+#include "windows/replays/uireplaylistbox.h"
 
 void UIReplayListBox::OnLBtnDown(int x, int y)
 {

@@ -1,4 +1,4 @@
-#include "windows/login/uireplayreccontrolwnd.h"
+#include "windows/replays/uireplayreccontrolwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "net/replayfilelist.h"
@@ -12,7 +12,7 @@
 #include "ui/manager/windowmessages.h"
 #include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "windows/login/uireplaybutton.h"
+#include "windows/replays/uireplaybutton.h"
 #include "windows/windowsupport.h"
 
 #include "resource/bitmapres.h"

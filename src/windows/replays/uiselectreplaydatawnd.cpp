@@ -1,4 +1,4 @@
-#include "windows/login/uiselectreplaydatawnd.h"
+#include "windows/replays/uiselectreplaydatawnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/formatmsg.h"
@@ -10,7 +10,7 @@
 #include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "windows/login/uireplaylistbox.h"
+#include "windows/replays/uireplaylistbox.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "windows/login/uibanknewwnd.h"
+#include "windows/tools/uibanknewwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "net/packetwriter.h"

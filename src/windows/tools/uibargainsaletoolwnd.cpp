@@ -1,4 +1,4 @@
-#include "windows/login/uibargainsaletoolwnd.h"
+#include "windows/tools/uibargainsaletoolwnd.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"

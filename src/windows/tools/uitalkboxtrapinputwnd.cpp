@@ -1,4 +1,4 @@
-#include "windows/login/uitalkboxtrapinputwnd.h"
+#include "windows/tools/uitalkboxtrapinputwnd.h"
 
 #include "appmode/talkboxtraprequest.h"
 #include "gamedata/msgstringtable.h"

@@ -2,7 +2,7 @@
 // pace on the game clock, decoding, rewinding, pausing, the sound track on an output stream,
 // and the refusals of bad files, on the sample set's clip (the game's video format) and on
 // clips the libraries encode themselves (another container, a silent video, odd sizes).
-#include "platform/videoruntime.h"
+#include "platform/video/videoruntime.h"
 
 #include "platform/audio_null.h"
 #include "platform/pcmstream.h"

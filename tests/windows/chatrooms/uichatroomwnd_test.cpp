@@ -1,6 +1,6 @@
 // The chat room window: its sizes, the title line, sending lines, speakers, the members and
 // their menu, the chat log and the replayed state.
-#include "windows/login/uichatroomwnd.h"
+#include "windows/chatrooms/uichatroomwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appbase/mouse.h"

@@ -1,7 +1,7 @@
 // The emotion list and the emotion hotkey window: pages, the grid, hovering, clicks into the
 // hotkey rows, and the hotkey texts in the settings store.
-#include "windows/login/uiemotionlistwnd.h"
-#include "windows/login/uiemotionwnd.h"
+#include "windows/chatrooms/uiemotionlistwnd.h"
+#include "windows/chatrooms/uiemotionwnd.h"
 
 #include "appbase/setupsettings.h"
 #include "gamedata/msgstringtable.h"

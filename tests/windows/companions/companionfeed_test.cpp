@@ -1,7 +1,7 @@
 // Feeding from the homunculus and pet windows over the window manager: the question box the
 // window owns, its answers, the window waiting for it, and the refusals.
-#include "windows/login/uihomuninfownd.h"
-#include "windows/login/uipetinfownd.h"
+#include "windows/companions/uihomuninfownd.h"
+#include "windows/companions/uipetinfownd.h"
 
 #include "socialfixture.h"
 #include "windows/social/uinormalmb.h"

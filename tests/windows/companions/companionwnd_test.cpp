@@ -1,10 +1,10 @@
 // The homunculus, mercenary and pet information windows: the intimacy, hunger and title
 // tables, renaming with consent, the feed answer, deleting and dismissing, the contract time,
 // the pet's command list and evolution.
+#include "windows/companions/uihomuninfownd.h"
+#include "windows/companions/uimerinfownd.h"
+#include "windows/companions/uipetinfownd.h"
 #include "windows/localdatetext.h"
-#include "windows/login/uihomuninfownd.h"
-#include "windows/login/uimerinfownd.h"
-#include "windows/login/uipetinfownd.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/mannerwords.h"

@@ -1,12 +1,12 @@
 // The replay windows: the selection's head lines, opening a replay and its refusals, the way
 // back to the servers and the server selection's way in; the playback control's buttons and
 // texts; the recording window's option rules, file name, clock and layouts.
-#include "windows/login/uireplaybutton.h"
-#include "windows/login/uireplaycontrolwnd.h"
-#include "windows/login/uireplaylistbox.h"
-#include "windows/login/uireplayreccontrolwnd.h"
-#include "windows/login/uiselectreplaydatawnd.h"
 #include "windows/login/uiselectserverwnd.h"
+#include "windows/replays/uireplaybutton.h"
+#include "windows/replays/uireplaycontrolwnd.h"
+#include "windows/replays/uireplaylistbox.h"
+#include "windows/replays/uireplayreccontrolwnd.h"
+#include "windows/replays/uiselectreplaydatawnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/formatmsg.h"

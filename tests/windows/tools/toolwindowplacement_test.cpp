@@ -2,11 +2,11 @@
 // through the window manager: each class behind the factory's row, at the row's size and place.
 #include "ui/manager/uilayoutstore.h"
 #include "ui/manager/uiwindowmgr.h"
-#include "windows/login/uibanknewwnd.h"
-#include "windows/login/uibargainsaletoolwnd.h"
-#include "windows/login/uimonsterinfownd.h"
-#include "windows/login/uireplayreccontrolwnd.h"
-#include "windows/login/uitalkboxtrapinputwnd.h"
+#include "windows/companions/uimonsterinfownd.h"
+#include "windows/replays/uireplayreccontrolwnd.h"
+#include "windows/tools/uibanknewwnd.h"
+#include "windows/tools/uibargainsaletoolwnd.h"
+#include "windows/tools/uitalkboxtrapinputwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The monster information, bank, bargain-sale tool and talk-box trap windows: the monster
 // record and its texts, the bank's amount steps, checks and requests, the bargain sale's input
 // checks, wire and answer states, and the talk-box trap's hand-over to the game mode.
-#include "windows/login/uibanknewwnd.h"
-#include "windows/login/uibargainsaletoolwnd.h"
-#include "windows/login/uimonsterinfownd.h"
-#include "windows/login/uitalkboxtrapinputwnd.h"
+#include "windows/companions/uimonsterinfownd.h"
+#include "windows/tools/uibanknewwnd.h"
+#include "windows/tools/uibargainsaletoolwnd.h"
+#include "windows/tools/uitalkboxtrapinputwnd.h"
 
 #include "appmode/talkboxtraprequest.h"
 #include "gamedata/formatmsg.h"
