@@ -22,7 +22,7 @@
 #include "syntheticframe.h"
 #include "ui/controls/uispritebutton.h"
 #include "ui/manager/uidispatchscope.h"
-#include "windows/login/uiemotionlistwnd.h"
+#include "windows/chatrooms/uiemotionlistwnd.h"
 
 #include <benchmark/benchmark.h>
 

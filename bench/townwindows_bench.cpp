@@ -29,6 +29,7 @@
 #include "state/clientstate.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowids.h"
+#include "windows/chatrooms/uiemotionlistwnd.h"
 #include "windows/content/uinavigationv4wnd.h"
 #include "windows/content/uirenewquestwnd.h"
 #include "windows/content/uivamelinboxwnd.h"
@@ -41,7 +42,6 @@
 #include "windows/hud/uiminimapwnd.h"
 #include "windows/items/uiitemwnd.h"
 #include "windows/items/uinewskilllistwnd.h"
-#include "windows/login/uiemotionlistwnd.h"
 #include "windows/social/uimessengergroupwnd.h"
 
 #include "framecost.h"

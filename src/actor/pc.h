@@ -86,6 +86,9 @@ public:
     void SetAttackSpeed(int value) override;
     void SetStandingValue(int value) override;
     void SetStanding(int value, int extra) override;
+    // The first hat-effect word is the standing extra value the appearance gave.
+    std::uint32_t GetHatEffectWord() const override { return std::uint32_t(m_standingExtra); }
+    void SetHatEffectBit(std::uint32_t mask, bool on) override;
     void SetRobe(int robe, int skip) override;
     void SetCostume(int costume, int reload) override;
     void SetRiding(int flag) override;

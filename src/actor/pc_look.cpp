@@ -504,6 +504,12 @@ void CPc::SetStanding(int value, int extra)
     m_standingExtra = extra;
 }
 
+void CPc::SetHatEffectBit(std::uint32_t mask, bool on)
+{
+    const auto word = std::uint32_t(m_standingExtra);
+    m_standingExtra = std::int32_t(on ? word | mask : word & ~mask);
+}
+
 void CPc::SetRobe(int robe, int skip)
 {
     if (m_robe == robe || skip != 0) {

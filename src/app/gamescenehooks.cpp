@@ -2,6 +2,7 @@
 
 #include "3dlib/charlayerhooks.h"
 #include "3dlib/matrix.h"
+#include "3dlib/renderer.h"
 #include "3dlib/screenoverlays.h"
 #include "actor/gameactor.h"
 #include "actor/renderobject.h"
@@ -13,6 +14,7 @@
 #include "mode/game/gamemode.h"
 #include "resource/3dattr.h"
 #include "state/clientstate.h"
+#include "state/viewsettings.h"
 #include "ui/controls/gamesceneview.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/window/uiwindow.h"
@@ -187,10 +189,17 @@ SScreenOverlayHooks ScreenOverlayAnswers()
     return hooks;
 }
 
+// The ground and the models draw their lightmaps while the "/lightmap" switch is on.
+bool LightmapOptionOn()
+{
+    return g_cmdLightmap != 0;
+}
+
 } // namespace
 
 void InstallGameSceneHooks()
 {
+    CRenderer::SetLightmapOptionHook(&LightmapOptionOn);
     SetCharLayerHooks(CharLayerAnswers());
     SetGameSceneView(GameSceneAnswers());
     SNavigationHooks navigation = NavigationHooks();
@@ -230,4 +239,5 @@ void UninstallGameSceneHooks()
     SetNavigationHooks(std::move(navigation));
     SetGameSceneView({});
     SetCharLayerHooks({});
+    CRenderer::SetLightmapOptionHook(nullptr);
 }

@@ -5,7 +5,7 @@
 // player's cell for the route guide, the guild ids of the world's actors, the map's properties
 // and the clan membership for the window manager's hotkeys, and the screen overlays' drawing.
 // Each answer reads the game mode that runs at the time it is asked and answers "none" while
-// there is none. InstallGameSceneHooks sets them once the window manager exists;
-// UninstallGameSceneHooks clears them. Main thread only.
+// there is none; the renderer's lightmap option reads the "/lightmap" switch. InstallGameSceneHooks
+// sets them once the window manager exists; UninstallGameSceneHooks clears them. Main thread only.
 void InstallGameSceneHooks();
 void UninstallGameSceneHooks();

@@ -1681,13 +1681,12 @@ public:
     std::map<int, std::int64_t> m_keyedValues;
     std::optional<std::uint32_t> m_lastLowHpWarningMs; // none before the first warning
     std::set<std::uint32_t> m_pendingNameIds;
-    std::uint8_t m_homunAutoFeed = 0;
+    std::uint8_t m_homunAutoFeed = 0; // the homunculus information window's self-feeding box
     std::uint8_t m_petAutoFeed = 0;
     // The own setting switches the server reports: whether others may view the own equipment
-    // (the one "/eqopen" toggles), and the second and the fourth setting switch.
+    // (the one "/eqopen" toggles) and the second setting switch.
     int m_equipOpenSwitch = 0;
     int m_secondSettingSwitch = 0;
-    std::uint8_t m_fourthSettingSwitch = 0;
     // The other character whose equipment the equipment window shows in its view mode; its
     // items are m_viewEquipSlots and m_viewCostumeSlots.
     SViewedCharacter m_viewedChar;

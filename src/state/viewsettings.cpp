@@ -8,4 +8,4 @@ float g_minViewDistance = 230.0f;
 float g_maxIndoorViewDistance = 300.0f;
 float g_maxOutdoorViewDistance = 400.0f;
 int g_isFixedCamera = 0;
-int g_cmdLightmap = 0;
+int g_cmdLightmap = 1;

@@ -18,5 +18,5 @@ extern float g_maxOutdoorViewDistance; // 480 with the far outdoor view, else 40
 inline constexpr std::array<int, 4> kFarSightJobs { 4047, 4226, 4239, 4241 };
 // The "/camera" switch: the camera keeps its angle.
 extern int g_isFixedCamera;
-// The "/lightmap" switch of the game mode.
+// The "/lightmap" switch: the ground and the models draw their lightmaps while it is not 0.
 extern int g_cmdLightmap;

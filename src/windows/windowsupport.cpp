@@ -13,7 +13,7 @@
 #include "ui/uisupport.h"
 #include "windows/hud/uimenuicon.h"
 #include "windows/items/uipurchasebutton.h"
-#include "windows/login/uireplaybutton.h"
+#include "windows/replays/uireplaybutton.h"
 #include "windows/styling/uistylingshopbutton.h"
 #include "windows/styling/uiswapbitmapbutton.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/videoruntime.h"
+#include "platform/video/videoruntime.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "actordoubles.h"
 
 #include "actor/actormsg.h"
+#include "actor/pc.h"
 
 #include "3dlib/screenoverlays.h"
 #include "state/clientstate.h"
@@ -9,14 +10,6 @@
 #include <climits>
 
 namespace {
-
-// A player character whose hat-effect word the statuses can set.
-class StatusPcActor : public RecordingActor {
-public:
-    std::uint32_t GetHatEffectWord() const override { return hatWord; }
-    void SetHatEffectBit(std::uint32_t mask, bool on) override { hatWord = on ? hatWord | mask : hatWord & ~mask; }
-    std::uint32_t hatWord = 0;
-};
 
 class ActorStatusTest : public ActorWorldFixture {
 protected:
@@ -140,17 +133,20 @@ TEST_F(ActorStatusTest, TheBlindStatusShowsOneLevel)
 
 TEST_F(ActorStatusTest, TheHatEffectFollowsTheCharactersBit)
 {
-    auto* pc = AddActor<StatusPcActor>(6);
+    // The bit lives in the character's standing extra word beside the bits the appearance gave.
+    auto* pc = AddActor<CPc>(6);
     pc->m_job = 7;
+    pc->SetStanding(0, 0x21);
     pc->SendMsg(nullptr, AMSG_STATE, 87, 0, 0, 0); // off without the bit: nothing
     EXPECT_TRUE(made.empty());
+    EXPECT_EQ(pc->m_standingExtra, 0x21);
     pc->SendMsg(nullptr, AMSG_STATE, 87, 1, 0, 0);
     pc->SendMsg(nullptr, AMSG_STATE, 235, 1, 0, 0);
     EXPECT_EQ(Running(*pc, *m_world), (std::vector<int> { 254, 1132 }));
-    EXPECT_EQ(pc->hatWord, 0x10u);
+    EXPECT_EQ(pc->m_standingExtra, 0x31);
     pc->SendMsg(nullptr, AMSG_STATE, 87, 0, 0, 0);
     EXPECT_TRUE(Running(*pc, *m_world).empty());
-    EXPECT_EQ(pc->hatWord, 0u);
+    EXPECT_EQ(pc->m_standingExtra, 0x21);
 
     auto* monster = AddActor(7);
     monster->m_job = 1002;

@@ -11,8 +11,13 @@
 #include "mode/packets/packetview.h"
 #include "net/network.h"
 #include "support/bytewriter.h"
+#include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uichathisbox.h"
+#include "ui/text/uieditctrl.h"
+#include "windows/hud/uinewchatwnd.h"
+#include "windows/items/uiitemdropcntwnd.h"
 #include "windows/items/uibarteritempurchasewnd.h"
 #include "windows/items/uibartermarketwnd.h"
 
@@ -25,6 +30,7 @@
 TEST(BarterSetup, TheMarketListOpensBothBarterWindowsAndCancelClosesThem)
 {
     const TempInstallRoot root;
+    LoadNumberedMsgTable(root);
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     const bool ownManager = g_BarterMarketItemMgr == nullptr;
@@ -69,6 +75,31 @@ TEST(BarterSetup, TheMarketListOpensBothBarterWindowsAndCancelClosesThem)
         EXPECT_EQ(g_BarterMarketItemMgr->GetPriceTotals().at(7001), 3);
         EXPECT_EQ(purchase->Items().size(), 1u);
 
+        // The potion asks for its count. While its price item is worn the count window refuses
+        // the exchange with a red line; taken off, the count (within the offer's stock of 20)
+        // goes into the purchase list.
+        auto* chat = dynamic_cast<UINewChatWnd*>(g_WindowMgr->MakeWindow(UINewChatWnd::kWindowId));
+        ASSERT_NE(chat, nullptr);
+        const auto buyPotions = [&] {
+            market->OnLBtnDown(50, 17 + UIBartermarketWnd::kSlotPitch + 5);
+            ASSERT_EQ(mode.GetDraggedName(), "601");
+            purchase->OnDropItem(10, 30, mode.DragRecord());
+            auto* count = dynamic_cast<UIItemDropCntWnd*>(g_WindowMgr->GetWindow(UIItemDropCntWnd::kWindowId));
+            ASSERT_NE(count, nullptr);
+            count->CountEdit()->SetText("2");
+            count->SendMsg(nullptr, 6, UIItemDropCntWnd::kOkButton, 0, 0, 0);
+        };
+        g_clientState.m_equipSlots[0].m_itemId = "7001";
+        buyPotions();
+        EXPECT_EQ(g_BarterMarketItemMgr->GetItemList().size(), 1u);
+        const std::vector<std::string> lines
+            = chat->GetBoxes().empty() ? std::vector<std::string> {} : chat->GetBoxes()[0]->GetSourceLines();
+        EXPECT_EQ(lines, std::vector<std::string> { "m3665" });
+        g_clientState.m_equipSlots[0] = SItemInfo();
+        buyPotions();
+        EXPECT_EQ(g_BarterMarketItemMgr->GetItemList().size(), 2u);
+        EXPECT_EQ(g_BarterMarketItemMgr->GetItemList().back().item.m_count, 2);
+
         // Cancel: the game mode closes the shop windows, and the purchase window's deletion
         // sends the close notice (mode message 307).
         modeMessages.clear();
@@ -83,4 +114,5 @@ TEST(BarterSetup, TheMarketListOpensBothBarterWindowsAndCancelClosesThem)
         CBarterMarketItemMgr::DestroyInstance();
     }
     DestroyWindowMgr();
+    LoadMsgStringTable();
 }

@@ -1,5 +1,5 @@
 #include "platform/pcmstream.h"
-#include "platform/videoruntime.h"
+#include "platform/video/videoruntime.h"
 
 #include <cstddef>
 #include <cstdint>

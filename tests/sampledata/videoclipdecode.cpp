@@ -1,7 +1,7 @@
 #include "videoclipdecode.h"
 
 #include "platform/libavptr.h"
-#include "platform/videosource.h"
+#include "platform/video/videosource.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,6 +1,6 @@
 #include "support/libavclipwriter.h"
 
-#include "platform/videosource.h"
+#include "platform/video/videosource.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

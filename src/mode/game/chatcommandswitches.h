@@ -7,7 +7,6 @@
 // manager's and the camera's): the chat commands flip them, other parts of the client read
 // them. Plain globals for the life of the process. Main thread only.
 extern int g_frameSkip; // "/skip"
-extern std::uint8_t g_lightMapOff; // 1 while the "/lightmap" switch is not 1
 extern int g_battlefieldChat; // "/battlechat": plain chat goes to the battlefield
 extern int g_emblemBorder; // the emblem border switch (command 241)
 extern std::uint8_t g_guildEmblemsOn; // "/emblem"

@@ -272,6 +272,8 @@ void CGameMode::OnInit(const char* worldName)
     CenterViewOnPlayer();
     MakeMousePointer();
     StartMapMusic();
+    // The models of a new map draw with their lightmaps until an option says otherwise.
+    g_MapEnvironment.SetLightmapOff(0);
     if (g_Renderer) {
         g_Renderer->SetBackgroundColor(MapBackgroundColor(m_worldName));
     }

@@ -193,6 +193,9 @@ public:
     SItemDragRecord* DragRecord() override { return &m_drag; }
     void BeginBarterGoodDrag(int kind, const SBarterItem& good, int count) override;
     bool GetDraggedBarterGood(SBarterItem& good) override;
+    // The dragged barter good's price item and its unlimited-stock flag.
+    int GetBarterItemId() const override;
+    int GetBarterFlag() const override;
     void ClearReplayDropFlag() override { keepDragInReplay = 0; }
     void SetTalkingToNpc(std::uint32_t npcId) override
     {

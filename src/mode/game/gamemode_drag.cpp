@@ -141,6 +141,16 @@ bool CGameMode::GetDraggedBarterGood(SBarterItem& good)
     return true;
 }
 
+int CGameMode::GetBarterItemId() const
+{
+    return m_drag.barterValues.second;
+}
+
+int CGameMode::GetBarterFlag() const
+{
+    return m_drag.barterValues.flag;
+}
+
 void CGameMode::BeginSkillDrag(int kind, int skillId, std::string_view resName, int level, int slot)
 {
     m_host.ShowWindow(kItemDropCountWnd, false);

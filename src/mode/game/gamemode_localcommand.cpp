@@ -32,7 +32,6 @@
 #include <string>
 
 int g_frameSkip = 0;
-std::uint8_t g_lightMapOff = 0;
 int g_battlefieldChat = 0;
 int g_emblemBorder = 0;
 std::uint8_t g_guildEmblemsOn = 0;
@@ -330,7 +329,7 @@ void CGameMode::FlipChatCommandSwitch(int id, bool showChatFirst, int onText, in
         SetNameBalloonOptions(on, on);
         break;
     case 117:
-        g_lightMapOff = value != 1 ? 1 : 0;
+        SetNoLightMap(value != 1);
         break;
     case 133:
         if (!on) {

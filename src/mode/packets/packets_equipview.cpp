@@ -22,7 +22,7 @@ constexpr int kViewEquipWnd = 139;
 constexpr int kEquipWndRedrawMsg = 60;
 constexpr std::uint32_t kSwitchColor = 0x64FFFF;
 
-enum ESetting : std::uint32_t { kEquipOpen = 0, kSecondSetting = 1, kPetAutoFeed = 2, kFourthSetting = 3 };
+enum ESetting : std::uint32_t { kEquipOpen = 0, kSecondSetting = 1, kPetAutoFeed = 2, kHomunAutoFeed = 3 };
 
 // The 0x02D7 records are read after the 45-byte head; a length that only fits a 43-byte head
 // hints at a peer speaking another layout, worth one line in the log.
@@ -146,8 +146,8 @@ void CGameMode::OnRecvConfigSwitch(std::uint32_t setting, std::uint32_t value)
         g_clientState.m_petAutoFeed = positive ? 1 : 0;
         msg = positive ? 2579 : 2580;
         break;
-    case kFourthSetting:
-        g_clientState.m_fourthSettingSwitch = positive ? 1 : 0;
+    case kHomunAutoFeed:
+        g_clientState.m_homunAutoFeed = positive ? 1 : 0;
         msg = positive ? 3282 : 3283;
         break;
     default: return;

@@ -206,7 +206,7 @@ void CGameMode::OnRecvConfigSwitches3(std::uint8_t a, std::uint8_t b, std::uint8
 void CGameMode::OnRecvConfigSwitches4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d)
 {
     OnRecvConfigSwitches3(a, b, c);
-    g_clientState.m_fourthSettingSwitch = d == 1 ? 1 : 0;
+    g_clientState.m_homunAutoFeed = d == 1 ? 1 : 0;
     m_host.AddChatLine(GetMsgString(d == 1 ? kSwitchDOnMsg : kSwitchDOffMsg), kSwitchLineColor);
 }
 

@@ -53,7 +53,8 @@ public:
     bool IsScrollBarShown() const { return m_scrollBarShown; }
     int GetLineCount() const { return m_lineCount; }
     void SetLineCount(int count) { m_lineCount = count; }
-    int GetFirstVisibleLine() const { return m_firstVisibleLine; }
+    int GetFirstVisibleLine() const override { return m_firstVisibleLine; }
+    int GetLineHeight() const override { return m_lineHeight; }
     int GetCaretLine() const { return m_textY; }
 
 protected:

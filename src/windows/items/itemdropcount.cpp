@@ -180,7 +180,7 @@ SCountDecision BoundDragCount(
     case 21:
         return BoundCapped(typed, 255, typed);
     case 23:
-        return BoundBounded(sources.BarterMarketCount(idText, index), typed, false, 334);
+        return BoundBounded(sources.BarterPurchaseCount(idText, sources.BarterItemId()), typed, false, 334);
     case 24: {
         SCountDecision decision;
         if (typed < 1) {
@@ -197,7 +197,8 @@ SCountDecision BoundDragCount(
         if (!sources.WindowExists(335)) {
             return decision;
         }
-        const int bound = sources.BarterFlag() == 1 ? kBoundShopCap : sources.BarterPurchaseCount(idText, index);
+        const int bound
+            = sources.BarterFlag() == 1 ? kBoundShopCap : sources.BarterMarketCount(idText, sources.BarterItemId());
         return BoundBounded(bound, typed, false, 335, typed);
     }
     default:

@@ -29,10 +29,11 @@ public:
     virtual std::optional<int> VendingSetupCount(int index) const = 0;
     virtual std::optional<int> BuyingShopCount(int index) const = 0;
     virtual std::optional<int> VendingPurchaseCount(std::string_view itemIdText) const = 0;
-    // What the barter manager allows of the good: in the market (purpose 23) and in the
-    // purchase window (purpose 24).
-    virtual int BarterMarketCount(std::string_view itemIdText, int index) const = 0;
-    virtual int BarterPurchaseCount(std::string_view itemIdText, int index) const = 0;
+    // What the barter manager holds of the good for that price item (0 for none): the market
+    // offer's stock (the bound of a good taken into the purchase window, purpose 24) and the
+    // purchase entry's count (the bound of a good given back to the market, purpose 23).
+    virtual int BarterMarketCount(std::string_view itemIdText, int priceItemId) const = 0;
+    virtual int BarterPurchaseCount(std::string_view itemIdText, int priceItemId) const = 0;
     // The item id the game mode holds for the barter, and its barter flag.
     virtual int BarterItemId() const = 0;
     virtual int BarterFlag() const = 0;

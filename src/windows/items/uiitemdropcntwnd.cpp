@@ -33,16 +33,6 @@ std::optional<int> CntHeld(int count)
     return count > 0 ? std::optional<int>(count) : std::nullopt;
 }
 
-int CntBarterCount(const std::list<SBarterItem>& goods, std::string_view itemIdText, int index)
-{
-    for (const SBarterItem& good : goods) {
-        if (good.item.m_itemId == itemIdText && good.index == index) {
-            return good.unlimited ? 30000 : good.item.m_count;
-        }
-    }
-    return 0;
-}
-
 // The counts as the client state, the barter manager and the window manager hold them.
 class CClientCountSources final : public ICountSources {
 public:
@@ -82,13 +72,13 @@ public:
     {
         return CntHeld(g_clientState.FindMerchantPurchaseItemById(itemIdText).m_count);
     }
-    int BarterMarketCount(std::string_view itemIdText, int index) const override
+    int BarterMarketCount(std::string_view itemIdText, int priceItemId) const override
     {
-        return g_BarterMarketItemMgr ? CntBarterCount(g_BarterMarketItemMgr->GetMarketItemList(), itemIdText, index) : 0;
+        return g_BarterMarketItemMgr ? g_BarterMarketItemMgr->GetMarketStock(itemIdText, priceItemId) : 0;
     }
-    int BarterPurchaseCount(std::string_view itemIdText, int index) const override
+    int BarterPurchaseCount(std::string_view itemIdText, int priceItemId) const override
     {
-        return g_BarterMarketItemMgr ? CntBarterCount(g_BarterMarketItemMgr->GetItemList(), itemIdText, index) : 0;
+        return g_BarterMarketItemMgr ? g_BarterMarketItemMgr->GetPurchaseCount(itemIdText, priceItemId) : 0;
     }
     int BarterItemId() const override
     {

@@ -35,6 +35,7 @@
 #include "net/replaymgr.h"
 #include "platform/quitsignal.h"
 #include "platform/registry.h"
+#include "state/viewsettings.h"
 #include "recordinggameactor.h"
 #include "recordinggamehost.h"
 #include "resource/3dattr.h"
@@ -463,6 +464,21 @@ TEST_F(GameModeTest, EnteringAMapRestartsTheRequestGatesAndTheShakeFollowsItsOpt
         EXPECT_EQ(view.ShakeDurationMs(), shown) << length;
     }
     g_clientState.m_cmdQuake = 0;
+    mode->OnExit();
+}
+
+TEST_F(GameModeTest, EnteringAMapLetsTheModelsDrawTheirLightmapsAndTheCommandSwitchesThem)
+{
+    g_MapEnvironment.SetLightmapOff(1);
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    EXPECT_EQ(g_MapEnvironment.LightmapOff(), 0);
+    mode->SendMsg(GMSG_RUN_CHAT_COMMAND, 117, 0);
+    EXPECT_EQ(g_cmdLightmap, 0);
+    EXPECT_EQ(g_MapEnvironment.LightmapOff(), 1);
+    mode->SendMsg(GMSG_RUN_CHAT_COMMAND, 117, 0);
+    EXPECT_EQ(g_cmdLightmap, 1);
+    EXPECT_EQ(g_MapEnvironment.LightmapOff(), 0);
     mode->OnExit();
 }
 

@@ -44,7 +44,7 @@ protected:
         state.m_petAutoFeed = 0;
         state.m_equipOpenSwitch = 0;
         state.m_secondSettingSwitch = 0;
-        state.m_fourthSettingSwitch = 0;
+        state.m_homunAutoFeed = 0;
         state.m_viewedChar = SViewedCharacter {};
     }
 

@@ -125,7 +125,7 @@ TEST_F(EquipViewPacketsTest, SettingSwitchesStoreTheirValueAndSayIt)
     EXPECT_EQ(g_clientState.m_equipOpenSwitch, 3);
     EXPECT_EQ(g_clientState.m_secondSettingSwitch, 2);
     EXPECT_EQ(g_clientState.m_petAutoFeed, 0);
-    EXPECT_EQ(g_clientState.m_fourthSettingSwitch, 0);
+    EXPECT_EQ(g_clientState.m_homunAutoFeed, 0);
 
     host.log.clear();
     DeliverPacket(ByteWriter().U16(0x02DA).U8(0));

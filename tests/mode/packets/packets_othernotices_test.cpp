@@ -61,7 +61,7 @@ protected:
         g_clientState.m_equipOpenSwitch = 0;
         g_clientState.m_secondSettingSwitch = 0;
         g_clientState.m_petAutoFeed = 0;
-        g_clientState.m_fourthSettingSwitch = 0;
+        g_clientState.m_homunAutoFeed = 0;
         ContentPacketFixture::TearDown();
     }
     static ByteWriter RecordTimes(std::int32_t v1, std::int32_t v2, std::int32_t v3)
@@ -149,10 +149,10 @@ TEST_F(OtherNoticePacketsTest, SwitchesAreStoredWithTheirLines)
     EXPECT_EQ(g_clientState.m_secondSettingSwitch, 1);
     DeliverPacket(ByteWriter().U16(0x0ADC).U8(0).U8(0).U8(1).U8(1));
     EXPECT_EQ(host.log.back(), "chat 64FFFF m3282");
-    EXPECT_EQ(g_clientState.m_fourthSettingSwitch, 1);
+    EXPECT_EQ(g_clientState.m_homunAutoFeed, 1);
     DeliverPacket(ByteWriter().U16(0x0ADC).U8(0).U8(0).U8(1).U8(2));
     EXPECT_EQ(host.log.back(), "chat 64FFFF m3283");
-    EXPECT_EQ(g_clientState.m_fourthSettingSwitch, 0);
+    EXPECT_EQ(g_clientState.m_homunAutoFeed, 0);
 }
 
 TEST_F(OtherNoticePacketsTest, FormattedMessagesTakeTheServerTextOnlyAsAValue)

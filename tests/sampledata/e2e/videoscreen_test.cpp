@@ -10,7 +10,7 @@
 #include "mode/game/gamemode.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
-#include "platform/videoruntime.h"
+#include "platform/video/videoruntime.h"
 #include "platform/virtualkey.h"
 #include "world/gameobject.h"
 #include "world/videoscreen.h"

@@ -461,6 +461,43 @@ TEST_F(VamelComposeTest, DeletingALinksTextDeletesTheLinkControlAtTheNextDraw)
     EXPECT_EQ(host.sentMail->body, "hi ");
 }
 
+TEST_F(VamelComposeTest, ALinksControlStandsOnItsLineOfTheBodyOrOutOfViewWhenScrolledAway)
+{
+    host.focus = window->GetBodyEdit();
+    window->GetBodyEdit()->SetText("hi ");
+    window->InsertItemLink(ItemTableScope::Item(ItemTableScope::kSword, 4, {}));
+    Draw();
+    const auto linkButton = [&]() -> UIWindow* {
+        for (UIWindow* child : window->Children()) {
+            if (child->GetId() == UIItemTagButton::kWindowId) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    const UIWindow* body = window->GetBodyEdit();
+    UIWindow* button = linkButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetY(), body->GetY()) << "the first line, shown first";
+    EXPECT_GT(button->GetX(), body->GetX() + 2) << "behind the text before it";
+    EXPECT_LT(button->GetX(), body->GetX() + body->GetWidth());
+
+    // Forty lines after the link, and the wheel turned down: the link's line leaves the view.
+    std::string text = "hi <Sword [2]>";
+    for (int i = 0; i < 40; ++i) {
+        text += "\r\nline";
+    }
+    window->GetBodyEdit()->SetText(text);
+    Draw();
+    window->GetBodyEdit()->OnWheel(-1);
+    Draw();
+    ASSERT_GT(window->GetBodyEdit()->GetFirstVisibleLine(), 0);
+    button = linkButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetX(), 1000);
+    EXPECT_EQ(button->GetY(), 1000);
+}
+
 TEST_F(VamelComposeTest, CloseAndTheWindowManagersReturnStep)
 {
     Press(UIVamelComposeWnd::kCloseButton);

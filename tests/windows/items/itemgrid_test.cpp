@@ -348,8 +348,8 @@ TEST(ItemDropCount, OneTableOverThePurposes)
         { "20 zero record", 20, 2, 4, 0, 0, false, 0, 318, 0 },
         { "20 zero typed", 20, 0, 4, 0, 0, true, 0, 0, 0 },
         { "21 value is the typed count", 21, 40000, 3, 1, 0, false, 30000, 255, 40000 },
-        { "23 barter market", 23, 20, 6, 1, 0, false, 15, 334, 0 },
-        { "24 barter purchase", 24, 20, 6, 1, 0, false, 16, 335, 20 },
+        { "23 back to the market: the purchase entry", 23, 20, 6, 1, 0, false, 16, 334, 0 },
+        { "24 into the purchase: the offer", 24, 20, 6, 1, 0, false, 15, 335, 20 },
         { "24 above 30000", 24, 30001, 6, 1, 0, true, 0, 0, 0 },
         { "unknown purpose", 25, 5, 1, 5, 0, true, 0, 0, 0 },
         { "negative purpose", -1, 5, 1, 5, 0, true, 0, 0, 0 },
@@ -399,7 +399,7 @@ TEST(ItemDropCount, LinesBoxesAndSourcesThatRefuse)
     sources.barterItemId = 1201;
     sources.wornId = 1201;
     sources.windows = { 335 };
-    sources.barterPurchase = 4;
+    sources.barterMarket = 4;
     const SCountDecision worn = BoundDragCount(24, 2, record, 0, sources);
     EXPECT_TRUE(worn.cancel);
     EXPECT_EQ(worn.lines.size(), 1u);

@@ -9,7 +9,7 @@
 #include "state/clientstate.h"
 #include "support/itemfixture.h"
 #include "ui/controls/uitextbutton.h"
-#include "windows/login/uipetinfownd.h"
+#include "windows/companions/uipetinfownd.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>
