@@ -225,3 +225,9 @@ void StoreLayoutRecord(const UIWindow& window, SPlacementRecord* record)
         record->h = window.GetHeight();
     }
 }
+
+bool IsVendingStallOpen()
+{
+    const UIHost& host = GetUIHost();
+    return host.GetMember(EHostMember::VendingPurchaseWindow) || host.GetMember(EHostMember::VendingShopWindow);
+}

@@ -103,3 +103,7 @@ SPlacementRecord* TakeLayoutRecord(std::intptr_t value, int recordKey);
 SPlacementRecord* AttachLayoutRecord(UIWindow& window, std::intptr_t value, int recordKey);
 // Copies the window's place and size into the record (nothing for null).
 void StoreLayoutRecord(const UIWindow& window, SPlacementRecord* record);
+
+// Whether one of the vending stall's windows (the own shop or a purchase from another's) is
+// open: a chat room or a release from a mount waits until it is closed.
+bool IsVendingStallOpen();
