@@ -25,17 +25,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-std::vector<std::uint8_t> WithLength(ByteWriter packet)
-{
-    std::vector<std::uint8_t> bytes = packet.Data();
-    PatchLeU16(bytes, 2, static_cast<std::uint16_t>(bytes.size()));
-    return bytes;
-}
-
-} // namespace
-
 TEST(ShopWindowSetup, TheShopHandlersOpenAndFillTheShopWindows)
 {
     const TempInstallRoot root;
@@ -49,7 +38,7 @@ TEST(ShopWindowSetup, TheShopHandlersOpenAndFillTheShopWindows)
         CModeMgr modeMgr;
         CGameMode mode(host, modeMgr);
         // 0x00C6: two goods of 13 bytes (list price, deal price, type, item id).
-        mode.OnRecvShopGoodsList(CPacketView(WithLength(
+        mode.OnRecvShopGoodsList(CPacketView(WithPacketLength(
             ByteWriter().U16(0x00C6).U16(0).I32(1200).I32(1000).U8(0).I32(501).I32(50).I32(50).U8(0).I32(502))));
         auto* shop = dynamic_cast<UIItemShopWnd*>(g_WindowMgr->GetWindow(UIItemShopWnd::kWindowId));
         auto* cart = dynamic_cast<UIItemPurchaseWnd*>(g_WindowMgr->GetWindow(UIItemPurchaseWnd::kWindowId));
@@ -64,7 +53,7 @@ TEST(ShopWindowSetup, TheShopHandlersOpenAndFillTheShopWindows)
         EXPECT_EQ(shop->GetHeight(), 312) << "sized by the shop list's layout record";
 
         // 0x09D5: two goods of 15 bytes (item id, type, price, stock, weight).
-        mode.OnRecvMarketGoodsList(CPacketView(WithLength(
+        mode.OnRecvMarketGoodsList(CPacketView(WithPacketLength(
             ByteWriter().U16(0x09D5).U16(0).U32(601).U8(0).I32(10).I32(-1).U16(50).U32(602).U8(0).I32(20).I32(4).U16(70))));
         auto* goods = dynamic_cast<UIParaItemShopWnd*>(g_WindowMgr->GetWindow(UIParaItemShopWnd::kWindowId));
         ASSERT_NE(goods, nullptr);
@@ -79,7 +68,7 @@ TEST(ShopWindowSetup, TheShopHandlersOpenAndFillTheShopWindows)
         for (int n = 0; n < 5; ++n) {
             bought.U32(601 + n).U16(2).I32(10);
         }
-        mode.OnRecvParaShopResult(CPacketView(WithLength(bought)));
+        mode.OnRecvParaShopResult(CPacketView(WithPacketLength(bought)));
         auto* result = dynamic_cast<UIParaResultWnd*>(g_WindowMgr->GetWindow(UIParaResultWnd::kWindowId));
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->Items().size(), 5u);
@@ -92,7 +81,7 @@ TEST(ShopWindowSetup, TheShopHandlersOpenAndFillTheShopWindows)
         for (int n = 0; n < 5; ++n) {
             detailed.U32(601 + n).U16(1).I32(10).U8(0).U32(0).U32(0).U32(0).U32(0).U16(0);
         }
-        mode.OnRecvSpecialShopResult(CPacketView(WithLength(detailed)));
+        mode.OnRecvSpecialShopResult(CPacketView(WithPacketLength(detailed)));
         result = dynamic_cast<UIParaResultWnd*>(g_WindowMgr->GetWindow(UIParaResultWnd::kWindowId));
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->Items().size(), 5u);

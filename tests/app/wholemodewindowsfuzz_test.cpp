@@ -42,13 +42,6 @@ constexpr int kOpenedWindows[]
 constexpr std::uint16_t kWindowListIds[]
     = { 0x00C6, 0x09D5, 0x0133, 0x0800, 0x0136, 0x0137, 0x09E5, 0x0818, 0x081B, 0x09E6, 0x0A1A, 0x0A1C, 0x0A20 };
 
-std::vector<std::uint8_t> WithLength(ByteWriter packet)
-{
-    std::vector<std::uint8_t> bytes = packet.Data();
-    PatchLeU16(bytes, 2, static_cast<std::uint16_t>(bytes.size()));
-    return bytes;
-}
-
 // The packets that open the four windows, each with one record.
 std::vector<std::uint8_t> OpeningPackets()
 {
@@ -57,13 +50,13 @@ std::vector<std::uint8_t> OpeningPackets()
         bytes.insert(bytes.end(), packet.begin(), packet.end());
     };
     // A shop's goods: list price, deal price, type, item id.
-    add(WithLength(ByteWriter().U16(0x00C6).U16(0).I32(1200).I32(1000).U8(0).I32(501)));
+    add(WithPacketLength(ByteWriter().U16(0x00C6).U16(0).I32(1200).I32(1000).U8(0).I32(501)));
     // A vendor's list: vendor and shop ids, then one 63-byte record.
-    add(WithLength(ByteWriter().U16(0x0133).U16(0).U32(7).U32(8).I32(100).I16(1).I16(2).U8(0).I32(502).Zeros(50)));
+    add(WithPacketLength(ByteWriter().U16(0x0133).U16(0).U32(7).U32(8).I32(100).I16(1).I16(2).U8(0).I32(502).Zeros(50)));
     // A buying store's list: owner, store, limit, then price, count, type and item id.
-    add(WithLength(ByteWriter().U16(0x0818).U16(0).U32(9).U32(10).I32(100000).I32(50).I16(3).U8(0).I32(503)));
+    add(WithPacketLength(ByteWriter().U16(0x0818).U16(0).U32(9).U32(10).I32(100000).I32(50).I16(3).U8(0).I32(503)));
     // The roulette's table of one prize, then the state that opens the board on it.
-    add(WithLength(ByteWriter().U16(0x0A1C).U16(0).U32(0).I16(0).I16(0).I32(601).I16(1).U16(0)));
+    add(WithPacketLength(ByteWriter().U16(0x0A1C).U16(0).U32(0).I16(0).I16(0).I32(601).I16(1).U16(0)));
     add(ByteWriter().U16(0x0A1A).U8(0).I32(7).U8(1).U8(255).I32(601).I32(3).I32(10).I32(0).Data());
     return bytes;
 }

@@ -5,6 +5,7 @@
 #include "effect/recipes/layerlaunch.h"
 #include "effect/scripted/qeneffect.h"
 
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -20,8 +21,10 @@ float PlateSize(const CQenEffect& effect, std::int8_t variant)
         return kDefaultPlateSize;
     case 4:
     case 14:
-        // The size comes from the map's effect maker as it stands, fractions included.
-        return effect.m_msgParam[0] > 0 ? effect.m_msgParam[0] : kDefaultPlateSize;
+        // The size comes from the map's effect maker as it stands, fractions included; a map
+        // file's value that is no finite size gives the default.
+        return std::isfinite(effect.m_msgParam[0]) && effect.m_msgParam[0] > 0 ? effect.m_msgParam[0]
+                                                                               : kDefaultPlateSize;
     default:
         return 30.0f;
     }
