@@ -152,6 +152,12 @@ void PlayButtonSound()
     }
 }
 
+bool IsVendingStallOpen()
+{
+    const UIHost& host = GetUIHost();
+    return host.GetMember(EHostMember::VendingPurchaseWindow) || host.GetMember(EHostMember::VendingShopWindow);
+}
+
 template <class Button>
 Button* AddStateButton(UIWindow& parent, int id, int x, int y, const std::array<std::string, 3>& names)
 {

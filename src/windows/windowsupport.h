@@ -74,6 +74,9 @@ int AskPlayer(std::string_view text, int kind, bool defaultYes);
 // The interface's click sound, when there is a sound manager.
 void PlayButtonSound();
 
+// Whether a vending stall is open: the own shop window or another player's shop window.
+bool IsVendingStallOpen();
+
 // A bitmap button of three state bitmaps (normal, mouse-over, pressed), sized to its bitmaps,
 // given its id and position and added as a child of `parent`.
 template <class Button>

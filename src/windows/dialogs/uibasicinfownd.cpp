@@ -68,12 +68,6 @@ void SetGauge(UIINT64BarGraph& gauge, std::int64_t value, std::int64_t maximum)
         std::uint32_t(value), std::int32_t(value >> 32), std::uint32_t(maximum), std::int32_t(maximum >> 32));
 }
 
-bool IsVendingStallOpen()
-{
-    const UIHost& host = GetUIHost();
-    return host.GetMember(EHostMember::VendingPurchaseWindow) || host.GetMember(EHostMember::VendingShopWindow);
-}
-
 } // namespace
 
 double UIBasicInfoWnd::ExpPercent(std::int64_t exp, std::int64_t next, bool atMaxLevel)

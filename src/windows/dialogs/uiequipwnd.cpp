@@ -84,12 +84,6 @@ bool HasNothingToRelease()
     return !HasCart() && ReleaseTextMsg() == 0;
 }
 
-bool IsVendingStallOpen()
-{
-    const UIHost& host = GetUIHost();
-    return host.GetMember(EHostMember::VendingPurchaseWindow) || host.GetMember(EHostMember::VendingShopWindow);
-}
-
 std::intptr_t TextValue(const char* text)
 {
     return reinterpret_cast<std::intptr_t>(text);
