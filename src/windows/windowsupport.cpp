@@ -152,6 +152,12 @@ void PlayButtonSound()
     }
 }
 
+bool IsVendingStallOpen()
+{
+    const UIHost& host = GetUIHost();
+    return host.GetMember(EHostMember::VendingPurchaseWindow) || host.GetMember(EHostMember::VendingShopWindow);
+}
+
 template <class Button>
 Button* AddStateButton(UIWindow& parent, int id, int x, int y, const std::array<std::string, 3>& names)
 {
@@ -224,10 +230,4 @@ void StoreLayoutRecord(const UIWindow& window, SPlacementRecord* record)
         record->w = window.GetWidth();
         record->h = window.GetHeight();
     }
-}
-
-bool IsVendingStallOpen()
-{
-    const UIHost& host = GetUIHost();
-    return host.GetMember(EHostMember::VendingPurchaseWindow) || host.GetMember(EHostMember::VendingShopWindow);
 }

@@ -74,6 +74,9 @@ int AskPlayer(std::string_view text, int kind, bool defaultYes);
 // The interface's click sound, when there is a sound manager.
 void PlayButtonSound();
 
+// Whether a vending stall is open: the own shop window or another player's shop window.
+bool IsVendingStallOpen();
+
 // A bitmap button of three state bitmaps (normal, mouse-over, pressed), sized to its bitmaps,
 // given its id and position and added as a child of `parent`.
 template <class Button>
@@ -103,7 +106,3 @@ SPlacementRecord* TakeLayoutRecord(std::intptr_t value, int recordKey);
 SPlacementRecord* AttachLayoutRecord(UIWindow& window, std::intptr_t value, int recordKey);
 // Copies the window's place and size into the record (nothing for null).
 void StoreLayoutRecord(const UIWindow& window, SPlacementRecord* record);
-
-// Whether one of the vending stall's windows (the own shop or a purchase from another's) is
-// open: a chat room or a release from a mount waits until it is closed.
-bool IsVendingStallOpen();

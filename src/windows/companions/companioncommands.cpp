@@ -7,7 +7,6 @@
 #include "state/companionname.h"
 #include "ui/manager/windowids.h"
 #include "ui/text/uieditctrl2.h"
-#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
 
@@ -94,9 +93,4 @@ int CompanionBandMsg(std::span<const SCompanionBand> bands, std::int32_t value)
         }
     }
     return kUnknownStateMsg;
-}
-
-void DrawCompanionValue(UIWindow& window, int x, int y, std::string_view text)
-{
-    window.TextOutRightAligned(x, y, text, 0, 1, 14, kBlack);
 }

@@ -49,6 +49,3 @@ struct SCompanionBand {
 // The message of the first band holding the value; below 0 or beyond the last band, the
 // unknown-state text (676).
 int CompanionBandMsg(std::span<const SCompanionBand> bands, std::int32_t value);
-
-// A value of the window's table, in black, its right edge at x.
-void DrawCompanionValue(UIWindow& window, int x, int y, std::string_view text);

@@ -11,3 +11,9 @@ inline void InfoText(UIWindow& window, int x, int y, std::string_view text, std:
 {
     window.TextOut(x, y, text, 0, 0, 12, color);
 }
+
+// A value of the companion information windows: right-aligned at x, in the 14-pixel font.
+inline void InfoNumber(UIWindow& window, int x, int y, std::string_view text)
+{
+    window.TextOutRightAligned(x, y, text, 0, 1, 14, kBlack);
+}

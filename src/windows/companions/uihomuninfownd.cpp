@@ -87,9 +87,9 @@ void UIHomunInfoWnd::OnDraw()
     }
     InfoText(*this, 140, 159, ":");
     for (int i = 0; i < 7; ++i) {
-        DrawCompanionValue(*this, 79, 24 + 18 * i, std::to_string(homun.stats[std::size_t(i)]));
+        InfoNumber(*this, 79, 24 + 18 * i, std::to_string(homun.stats[std::size_t(i)]));
     }
-    DrawCompanionValue(*this, 79, 150, std::to_string((2000 - homun.stats[7]) / 10));
+    InfoNumber(*this, 79, 150, std::to_string((2000 - homun.stats[7]) / 10));
     if ((homun.flags & 1) != 0) {
         InfoText(*this, 135, 24, homun.name.Get(), 0x00FF00);
         InfoText(*this, 136, 24, homun.name.Get(), 0x1E1E1E);
@@ -98,7 +98,7 @@ void UIHomunInfoWnd::OnDraw()
     if (homun.job == -1) {
         return;
     }
-    DrawCompanionValue(*this, 200, 104, std::to_string(homun.expNeeded));
+    InfoNumber(*this, 200, 104, std::to_string(homun.expNeeded));
     InfoText(*this, 200, 130, std::to_string(homun.hunger) + " / " + std::to_string(kHungerMax));
     InfoText(*this, 150, 159, GetMsgString(IntimacyMsg(homun.intimacy)));
     TextOutMultiLine(225, 136, GetMsgString(3279), width - 225, 0, 0, 0, 12, kBlack, false);

@@ -60,21 +60,21 @@ void UIMerInfoWnd::OnDraw()
     }
     InfoText(*this, 230, 133, GetMsgString(1187));
     for (int i = 0; i < 7; ++i) {
-        DrawCompanionValue(*this, 79, 24 + 18 * i, std::to_string(merc.stats[std::size_t(i)]));
+        InfoNumber(*this, 79, 24 + 18 * i, std::to_string(merc.stats[std::size_t(i)]));
     }
-    DrawCompanionValue(*this, 79, 150, std::to_string((2000 - merc.stats[7]) / 10));
+    InfoNumber(*this, 79, 150, std::to_string((2000 - merc.stats[7]) / 10));
     InfoText(*this, 136, 24, merc.name.Get(), 0x646464);
     InfoText(*this, 135, 24, merc.name.Get());
     InfoText(*this, 135, 47, std::to_string(merc.level));
     if (merc.job == -1) {
         return;
     }
-    DrawCompanionValue(*this, 218, 70, std::to_string(merc.hp) + " / " + std::to_string(merc.maxHp));
-    DrawCompanionValue(*this, 218, 85, std::to_string(merc.sp) + " / " + std::to_string(merc.maxSp));
+    InfoNumber(*this, 218, 70, std::to_string(merc.hp) + " / " + std::to_string(merc.maxHp));
+    InfoNumber(*this, 218, 85, std::to_string(merc.sp) + " / " + std::to_string(merc.maxSp));
     InfoText(*this, 155, 111, LocalDateText(merc.contractEnd), 0x0000FF);
-    DrawCompanionValue(*this, 170, 133, std::to_string(merc.faith));
-    DrawCompanionValue(*this, 170, 157, std::to_string(merc.summonCount));
-    DrawCompanionValue(*this, 245, 157, std::to_string(merc.killCount));
+    InfoNumber(*this, 170, 133, std::to_string(merc.faith));
+    InfoNumber(*this, 170, 157, std::to_string(merc.summonCount));
+    InfoNumber(*this, 245, 157, std::to_string(merc.killCount));
 }
 
 void UIMerInfoWnd::StoreInfo()

@@ -67,6 +67,8 @@ protected:
         SetSwapEquipmentPanelMaker(nullptr);
         SetWindowPacketSender(nullptr);
         g_clientState.ClearInventoryAndEquipment();
+        g_clientState.ClearSwapSetSlots();
+        g_clientState.ClearSwapCostumeSlots();
         g_clientState.m_own = SOwnStatusValues {};
         g_clientState.m_effectState = 0;
         g_clientState.m_earnedTitles.clear();
