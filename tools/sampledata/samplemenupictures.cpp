@@ -60,21 +60,9 @@ constexpr SWindowPicture kBattleField[] = {
     { "battle_field\\apply_party.bmp", 60, 20, 0x7A9C5C, "APPLY PART" },
     { "battle_field\\apply_party_a.bmp", 60, 20, 0x7A9C5C, "APPLY PART" },
     { "battle_field\\apply_party_b.bmp", 60, 20, 0x8AAC6C, "APPLY PART" },
-    { "battle_field\\btn_cancel.bmp", 60, 20, 0x7A9C5C, "CANCEL" },
-    { "battle_field\\btn_cancel_a.bmp", 60, 20, 0x7A9C5C, "CANCEL" },
-    { "battle_field\\btn_cancel_b.bmp", 60, 20, 0x8AAC6C, "CANCEL" },
-    { "battle_field\\btn_close.bmp", 60, 20, 0x7A9C5C, "CLOSE" },
-    { "battle_field\\btn_close_a.bmp", 60, 20, 0x7A9C5C, "CLOSE" },
-    { "battle_field\\btn_close_b.bmp", 60, 20, 0x8AAC6C, "CLOSE" },
     { "battle_field\\btn_help.bmp", 60, 20, 0x7A9C5C, "HELP" },
     { "battle_field\\btn_help_a.bmp", 60, 20, 0x7A9C5C, "HELP" },
     { "battle_field\\btn_help_b.bmp", 60, 20, 0x8AAC6C, "HELP" },
-    { "battle_field\\btn_ok.bmp", 60, 20, 0x7A9C5C, "OK" },
-    { "battle_field\\btn_ok_a.bmp", 60, 20, 0x7A9C5C, "OK" },
-    { "battle_field\\btn_ok_b.bmp", 60, 20, 0x8AAC6C, "OK" },
-    { "battle_field\\cancel_waiting.bmp", 60, 20, 0x7A9C5C, "CANCEL WAI" },
-    { "battle_field\\cancel_waiting_a.bmp", 60, 20, 0x7A9C5C, "CANCEL WAI" },
-    { "battle_field\\cancel_waiting_b.bmp", 60, 20, 0x8AAC6C, "CANCEL WAI" },
 };
 
 // The pictures below guild_helper/, in that family's own colour.

@@ -295,6 +295,10 @@ constexpr SButtonPicture kButtons[] = {
     { "btn_close.bmp", 42, 20, 0x4C9A9A, "CLOSE" },
     { "btn_close_a.bmp", 42, 20, 0x5CAAAA, "CLOSE" },
     { "btn_close_b.bmp", 42, 20, 0x3C8A8A, "CLOSE" },
+    // The entry queue's stand-by window: leaving the queue.
+    { "cancel_waiting.bmp", 60, 20, 0x7A9C5C, "CANCEL WAI" },
+    { "cancel_waiting_a.bmp", 60, 20, 0x7A9C5C, "CANCEL WAI" },
+    { "cancel_waiting_b.bmp", 60, 20, 0x8AAC6C, "CANCEL WAI" },
     // The corner minimap's tool buttons (facilities, zoom in and out, the big minimap, the
     // world map) and the big minimap's memo button.
     { "minimap\\i_object_1.bmp", 13, 13, 0xB8944C, "F" },

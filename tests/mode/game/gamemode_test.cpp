@@ -159,6 +159,20 @@ protected:
         mode = std::make_unique<CGameMode>(host, modeMgr);
         mode->OnInit(worldName);
     }
+    // In "yuno", linked to `server`, the map server moves the character to a map the data
+    // lacks; the mode waits for the manager to enter it.
+    void MoveToAMapTheDataLacks(LoopbackPeer& server)
+    {
+        std::strcpy(g_clientState.m_mapName.data(), "yuno");
+        Enter("yuno.rsw");
+        ASSERT_FALSE(mode->LoadFailed());
+        ASSERT_TRUE(host.connection.Connect(ConnectedPeer::Address(server.Port())));
+        ASSERT_TRUE(server.Accept());
+        const std::vector<std::uint8_t> change
+            = ByteWriter().U16(0x0091).Fixed("nowhere.gat", 16).I16(2).I16(5).Data();
+        mode->OnRecvMapChange(CPacketView(change));
+        ASSERT_EQ(modeMgr.GetNextWorldName(), "nowhere.rsw");
+    }
 
     TempInstallRoot root;
     ManualClock clock { 5000 };
@@ -506,16 +520,8 @@ TEST_F(GameModeTest, AMapThatCannotBeLoadedGoesBackToTheLoginWindow)
 // meets none of its packets.
 TEST_F(GameModeTest, AMapChangeToAMapTheDataLacksClosesTheLinkAndShowsWhyInTheGamesBox)
 {
-    std::strcpy(g_clientState.m_mapName.data(), "yuno");
-    Enter("yuno.rsw");
-    ASSERT_FALSE(mode->LoadFailed());
     LoopbackPeer server;
-    ASSERT_TRUE(host.connection.Connect(ConnectedPeer::Address(server.Port())));
-    ASSERT_TRUE(server.Accept());
-
-    const std::vector<std::uint8_t> change = ByteWriter().U16(0x0091).Fixed("nowhere.gat", 16).I16(2).I16(5).Data();
-    mode->OnRecvMapChange(CPacketView(change));
-    ASSERT_EQ(modeMgr.GetNextWorldName(), "nowhere.rsw");
+    MoveToAMapTheDataLacks(server);
     mode->OnExit();
     host.log.clear();
     bool linkedAtBox = true;
@@ -538,15 +544,8 @@ TEST_F(GameModeTest, AMapChangeToAMapTheDataLacksClosesTheLinkAndShowsWhyInTheGa
 // that sends more boxes there keeps the map's box from taking the player's Return.
 TEST_F(GameModeTest, PacketsBehindAMoveToAMapTheDataLacksDoNotActUnderItsBox)
 {
-    std::strcpy(g_clientState.m_mapName.data(), "yuno");
-    Enter("yuno.rsw");
-    ASSERT_FALSE(mode->LoadFailed());
     LoopbackPeer server;
-    ASSERT_TRUE(host.connection.Connect(ConnectedPeer::Address(server.Port())));
-    ASSERT_TRUE(server.Accept());
-
-    const std::vector<std::uint8_t> change = ByteWriter().U16(0x0091).Fixed("nowhere.gat", 16).I16(2).I16(5).Data();
-    mode->OnRecvMapChange(CPacketView(change));
+    MoveToAMapTheDataLacks(server);
     const std::string text = "behind the move";
     const std::vector<std::uint8_t> behind
         = ByteWriter().U16(0x009A).U16(std::uint16_t(4 + text.size() + 1)).Fixed(text, text.size() + 1).Data();

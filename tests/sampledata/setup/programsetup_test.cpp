@@ -138,6 +138,7 @@ constexpr std::string_view kBeingBuilt = "its window class is being built";
 constexpr SMissingWindow kMissingWindows[] = {
     { 40, "made only where the map has property 40; elsewhere refused with a chat line" },
     { 69, "answered by the messenger window (34) opened on its friend tab" },
+    { 88, "made only while the player has a pet" },
     { 113, "made only while the player has a homunculus" },
     { 122, "no row in the window factory's table; the picture menu only deletes it" },
     { 125, "made only while the player has a mercenary" },

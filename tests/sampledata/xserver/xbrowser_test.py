@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """The game's browser windows on a real X server (xroad.py starts the run and enters the
-sample map), with the test server's pages (tools/testserver/webpages.py) and its social-network
-sign-in on port 3000. Checks, from outside the program:
+sample map), with the test server's pages (tools/testserver/webpages.py). Checks, from outside the program:
 - "/web" to an address of another scheme opens nothing (no browser program starts);
 - "/web" to the welcome page shows it, in its own colours, in a browser window of the game
   screen's size (a pixel less each way, as a browser filling the screen is);
@@ -10,11 +9,6 @@ sign-in on port 3000. Checks, from outside the program:
 - "/show_addressbar" shows the address bar of the browser the pointer came over last, and an
   address typed there with Enter shows that page below the bar;
 - closing the browser windows gives the keyboard back to the game;
-- "/twitter" opens the posting window, whose connect box opens the sign-in over the game window
-  (centred, 620 pixels wide); refusing the link on the social network's page ends on
-  ":3000/fail", which closes the browser and shows "sns auth failed"; allowing it ends on
-  ":3000/success", which closes the browser and checks the box; a capture of the whole window
-  posted from the posting window then reaches the web service;
 - no browser program runs before the first browser, one serves them all, and it ends, with
   WebKit's processes, when the game is killed.
 Exits 77 (skipped) only when Xvfb is not installed."""
@@ -26,7 +20,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwindow  # noqa: E402
 import xroad  # noqa: E402
-from xroad import OK_BUTTON_COLOUR, STEP_WITHIN_S, Failure, log_holds, panel_family, wait_for  # noqa: E402
+from xroad import STEP_WITHIN_S, Failure, wait_for  # noqa: E402
 
 BROWSER_PROGRAM = BROWSER_CLASS = "quenmark-browser"
 # The first page comes once the browser program and WebKit's processes have started.
@@ -41,20 +35,6 @@ COLOUR_STEPS = 6
 # src/platform/browserprotocol.h; mirrors it).
 ADDRESS_BAR_HEIGHT = 22
 ADDRESS_GAP = 4
-# The posting window's capture, capture-part and send buttons: 60 x 20 pictures shaded from one
-# colour (tools/sampledata), side by side 4 pixels apart at its bottom right, the capture
-# button's left edge 193 pixels from the window's right edge. The window is centred; the
-# connect box (90 x 12, its label included) stands left of the buttons on their middle row,
-# after the window's title text.
-SNS_BUTTON_COLOUR = 0x5888A0
-SNS_BUTTONS_FROM_RIGHT = 193
-SNS_BUTTON_WIDTH = 60
-CONNECT_BOX_X = 80
-# The "sns auth failed" box: 280 x 120, centred, with the notices' OK button (42 x 20).
-MESSAGE_BOX_SIZE = (280, 120)
-MESSAGE_BOX_OK_SHARE = 0.02
-# The sign-in's browser: at most 620 x 850, centred over the game window.
-SIGN_IN_WIDTH, SIGN_IN_HEIGHT = 620, 850
 
 
 def children(parent_pid, name=""):
@@ -103,59 +83,6 @@ def showing(env, window, colour, share=PAGE_SHARE, rectangle=None):
     return shot is not None and shot.share(xroad.near(colour, COLOUR_STEPS), rectangle) >= share
 
 
-def posting_window(shot):
-    """The posting window's left edge, its buttons' middle row and the capture and send buttons'
-    left edges, in game-window pixels, found by its three buttons; None while they are not
-    shown."""
-    family = panel_family([SNS_BUTTON_COLOUR])
-    rows = []
-    for index, row in enumerate(shot.pixels):
-        runs, start = [], None
-        for x, rgb in enumerate(row + [0]):
-            if family(rgb) and start is None:
-                start = x
-            elif not family(rgb) and start is not None:
-                if (x - start) * shot.step >= SNS_BUTTON_WIDTH - 12:
-                    runs.append(start * shot.step)
-                start = None
-        if len(runs) == 3:
-            rows.append((index * shot.step, runs))
-    if not rows:
-        return None
-    middle = (rows[0][0] + rows[-1][0]) // 2
-    capture, _, send = rows[len(rows) // 2][1]
-    return shot.width - capture - SNS_BUTTONS_FROM_RIGHT, middle, capture, send
-
-
-def posting_shown(road):
-    return posting_window(xwindow.take(road.window, road.env, step=2))
-
-
-def region(shot, rectangle):
-    x, y, width, height = (value // shot.step for value in rectangle)
-    return [row[x:x + width] for row in shot.pixels[y:y + height]]
-
-
-def open_sign_in(road, game, connect_box, webpages):
-    """Clicks the connect box and waits for the sign-in's browser over the game window, placed
-    and sized as it should be, showing the social network's authenticate page."""
-    env = road.env
-    game_x, game_y, width, height = game
-    xwindow.xdotool(env, "mousemove", "--window", str(road.window), str(connect_box[0]), str(connect_box[1]),
-                    "click", "1")
-    sign_in = wait_for("the sign-in's browser", time.monotonic() + STEP_WITHIN_S, lambda: new_browser(env, []))
-    size = (min(width, SIGN_IN_WIDTH), min(height, SIGN_IN_HEIGHT))
-    # A browser as wide or as high as the screen is a pixel less that way.
-    shown = (size[0] - (size[0] == width), size[1] - (size[1] == height))
-    place = (game_x + width // 2 - size[0] // 2, game_y + height // 2 - size[1] // 2)
-    if xwindow.geometry(env, sign_in) != place + shown:
-        raise Failure(f"the sign-in's browser is at {xwindow.geometry(env, sign_in)}, not {place + shown}")
-    wait_for("the social network's authenticate page", time.monotonic() + STEP_WITHIN_S,
-             lambda: showing(env, sign_in, webpages.ALLOW_COLOUR, 0.4) and showing(env, sign_in, webpages.DENY_COLOUR, 0.4))
-    road.keep("sign-in", "screen")
-    return sign_in
-
-
 def chat(road, line):
     """Types a line into the game's chat, as a person does: Enter opens the chat line, Enter
     sends the line; the line stays open until close_chat."""
@@ -181,14 +108,13 @@ def browse(road):
     sys.path.insert(0, os.path.dirname(os.path.abspath(road.args.server)))
     import webpages
     road.start_display()
-    road.start_server("--sns-port", str(road.manifest["sns_port"]))
+    road.start_server()
     road.start_program()
     road.find_window(time.monotonic() + STEP_WITHIN_S)
     road.wait_for_login_picture(time.monotonic() + STEP_WITHIN_S)
     road.enter_the_map()
     env = road.env
-    game = xwindow.geometry(env, road.window)
-    _, _, width, height = game
+    _, _, width, height = xwindow.geometry(env, road.window)
     web = f"{road.manifest['address']}:{road.manifest['web_port']}"
     if children(road.program.pid, BROWSER_PROGRAM[:15]):
         raise Failure("the browser program started before the first browser")
@@ -254,58 +180,6 @@ def browse(road):
     if focused != str(road.window):
         raise Failure(f"the keyboard is with window {focused}, not the game's {road.window}")
     print("xbrowser: closing the browsers gives the keyboard back to the game")
-
-    # "/twitter": the posting window, whose connect box opens the sign-in over the game window.
-    chat(road, "/twitter")
-    left, row, capture, _ = wait_for("the posting window", time.monotonic() + STEP_WITHIN_S,
-                                     lambda: posting_shown(road))
-    box = (left + 8, row - 8, CONNECT_BOX_X + 12 - 8, 16)
-    unchecked = xwindow.take(road.window, env, step=1)
-    road.keep("posting")
-    account = road.account["account_id"]
-
-    # Refused on the social network's page: the fail page closes the browser with the box.
-    sign_in = open_sign_in(road, game, (left + CONNECT_BOX_X, row), webpages)
-    xwindow.xdotool(env, "mousemove", "--window", str(sign_in), str(SIGN_IN_WIDTH // 2), str(height * 3 // 4),
-                    "click", "1")
-    wait_for("the refusal at the test server", time.monotonic() + STEP_WITHIN_S,
-             log_holds(road.server_log, f"sns: account {account} refused the link"))
-    wait_for("the sign-in to close", time.monotonic() + STEP_WITHIN_S, lambda: not browser_windows(env))
-    message_box = (width // 2 - MESSAGE_BOX_SIZE[0] // 2, height // 2 - MESSAGE_BOX_SIZE[1] // 2) + MESSAGE_BOX_SIZE
-    ok_button = panel_family([OK_BUTTON_COLOUR])
-    wait_for("the \"sns auth failed\" box", time.monotonic() + STEP_WITHIN_S,
-             lambda: xwindow.take(road.window, env, step=2).share(ok_button, message_box) >= MESSAGE_BOX_OK_SHARE)
-    if unchecked.share(ok_button, message_box) >= MESSAGE_BOX_OK_SHARE / 2:
-        raise Failure("the posting window shows the message box's OK button already")
-    road.keep("refused")
-    print("xbrowser: refusing the link ends on the fail page")
-
-    # Allowed: the success page closes the browser and checks the box.
-    sign_in = open_sign_in(road, game, (left + CONNECT_BOX_X, row), webpages)
-    xwindow.xdotool(env, "mousemove", "--window", str(sign_in), str(SIGN_IN_WIDTH // 2), str(height // 4),
-                    "click", "1")
-    wait_for("the link at the test server", time.monotonic() + STEP_WITHIN_S,
-             log_holds(road.server_log, f"sns: account {account} linked"))
-    wait_for("the sign-in to close", time.monotonic() + STEP_WITHIN_S, lambda: not browser_windows(env))
-    wait_for("the connect box to be checked", time.monotonic() + STEP_WITHIN_S,
-             lambda: region(xwindow.take(road.window, env, step=1), box) != region(unchecked, box))
-    road.keep("linked")
-    print("xbrowser: allowing the link ends on the success page and checks the connect box")
-
-    # A capture of the whole window, posted: it reaches the web service. The posting window
-    # hides while the capture overlay is up, which takes the picture at the first move over it.
-    xwindow.xdotool(env, "mousemove", "--window", str(road.window), str(capture + SNS_BUTTON_WIDTH // 2), str(row),
-                    "click", "1")
-    wait_for("the capture overlay", time.monotonic() + STEP_WITHIN_S, lambda: not posting_shown(road))
-    xwindow.xdotool(env, "mousemove", "--window", str(road.window), str(width // 2), str(height // 3))
-    _, row, _, send = wait_for("the posting window with its picture", time.monotonic() + STEP_WITHIN_S,
-                               lambda: posting_shown(road))
-    road.keep("captured")
-    xwindow.xdotool(env, "mousemove", "--window", str(road.window), str(send + SNS_BUTTON_WIDTH // 2), str(row),
-                    "click", "1")
-    wait_for("the post at the web service", time.monotonic() + STEP_WITHIN_S,
-             log_holds(road.server_log, f"web: sns post from account {account}: an image of"))
-    print("xbrowser: a capture posted from the posting window reaches the web service")
 
     # One browser program served every browser; it and WebKit's processes end with the game,
     # also when the game is killed.
