@@ -125,6 +125,9 @@ void CLoginMode::OnInit(const char* /*worldName*/)
     m_pendingSubState = -1;
     m_subState = g_startup.loginFirstSubState;
     m_subStateFrames = 0;
+    // The screen fades in from black, and the music from the silence the last mode's fade-out
+    // left.
+    StartFadeIn();
     SetLoginModeView(this);
     OnChangeState(m_subState);
     g_startup.loginFirstSubState = kLoginWindow;

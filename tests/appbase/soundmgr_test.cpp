@@ -6,6 +6,7 @@
 #include "resource/resmgr.h"
 #include "support/manualclock.h"
 #include "support/bytestext.h"
+#include "support/eventually.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 #include "support/wavewriter.h"
@@ -14,20 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The fade thread and the dummy driver run in real time; poll briefly for what must happen
-// soon. The manual clock must not be used to wait: its sleep only moves it.
-template <class Condition>
-bool Eventually(Condition condition)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (condition()) {
-            return true;
-        }
-        plat::SystemClock().SleepMs(2);
-    }
-    return condition();
-}
 
 float Sine(int degrees)
 {

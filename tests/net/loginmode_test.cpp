@@ -3,7 +3,9 @@
 #include "3dlib/sprres.h"
 #include "appbase/clientinfo.h"
 #include "appbase/language.h"
+#include "appbase/soundmgr.h"
 #include "appbase/startupvalues.h"
+#include "appmode/modehooks.h"
 #include "appmode/modemgr.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/gamedatahooks.h"
@@ -15,16 +17,19 @@
 #include "net/loginsession.h"
 #include "net/qenconnection.h"
 #include "platform/clock.h"
+#include "platform/device3d_headless.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "support/actwriter.h"
 #include "support/bytewriter.h"
+#include "support/eventually.h"
 #include "support/headlessrenderer.h"
 #include "support/itemfixture.h"
 #include "support/loopbackpeer.h"
 #include "support/manualclock.h"
+#include "support/nullaudiosound.h"
 #include "support/recordingprocesslauncher.h"
 #include "support/sprwriter.h"
 #include "support/tempinstallroot.h"
@@ -775,6 +780,51 @@ TEST_F(LoginModeTest, LeavingTheModeEmptiesTheSpriteCache)
     // A later sprite at the same address must not find the old picture.
     EXPECT_EQ(g_Renderer->FindSpriteTexture(&image, palette, coords), nullptr);
     CloseHeadlessRenderer(headless.renderer);
+}
+
+// The login starts dark and lightens within a quarter of a second, and its music climbs back
+// from the silence the last mode's fade-out left.
+TEST_F(LoginModeTest, TheLoginFadesInFromBlackAndItsMusicRisesAgainAfterAFadeOut)
+{
+    CResMgr waves;
+    ASSERT_NE(CreateNullAudioSoundMgr(waves), nullptr);
+    const SModeHooks saved = ModeHooks();
+    SModeHooks hooks = saved;
+    hooks.fadeInMusic = [] { g_SoundMgr->FadeInBgm(); };
+    hooks.fadeOutMusic = [] { g_SoundMgr->FadeOutBgm(); };
+    SetModeHooks(hooks);
+    constexpr int kVolume = 90;
+    g_SoundMgr->SetBgmTargetVolume(kVolume);
+    g_SoundMgr->SetBgmVolume(kVolume);
+    {
+        LoginRig left;
+        left.modeMgr.Quit();
+        left.mode.OnRun();
+    }
+    clock.AdvanceMs(2000);
+    EXPECT_TRUE(Eventually([] { return CSoundMgr::GetBgmVolume() == 0; })) << "the fade-out ends silent";
+
+    SHeadlessRenderer headless = MakeHeadlessRenderer(64, 64);
+    ASSERT_NE(headless.renderer, nullptr);
+    const auto& device = static_cast<const plat::HeadlessDevice3D&>(*g_3dDevice.Device());
+    {
+        LoginRig rig;
+        rig.mode.OnInit("login.rsw");
+        rig.mode.OnUpdate();
+        EXPECT_EQ(device.Draws().size(), 1u) << "the first frame lies under a black box";
+        clock.AdvanceMs(254);
+        rig.mode.OnUpdate();
+        EXPECT_EQ(device.Draws().size(), 1u) << "still a little dark";
+        clock.AdvanceMs(1);
+        rig.mode.OnUpdate();
+        EXPECT_TRUE(device.Draws().empty()) << "faded in after 255 ms";
+        clock.AdvanceMs(2000);
+        EXPECT_TRUE(Eventually([] { return CSoundMgr::GetBgmVolume() == kVolume; })) << "the music is back";
+        rig.mode.OnExit();
+    }
+    CloseHeadlessRenderer(headless.renderer);
+    SetModeHooks(saved);
+    CSoundMgr::DestroyInstance();
 }
 
 // The map server's extended accept (0x02EB) starts the equipment window's state afresh; the

@@ -3,6 +3,7 @@
 #include "platform/audio_null.h"
 #include "platform/clock.h"
 #include "platform/pcmstream.h"
+#include "support/eventually.h"
 #include "support/manualclock.h"
 #include "support/wavewriter.h"
 
@@ -53,18 +54,6 @@ public:
 private:
     std::filesystem::path m_path;
 };
-
-// The dummy driver consumes sound in real time; poll briefly for what must happen soon.
-template <class Condition> bool Eventually(Condition condition)
-{
-    for (int i = 0; i < 400; ++i) {
-        if (condition()) {
-            return true;
-        }
-        plat::SystemClock().SleepMs(5);
-    }
-    return condition();
-}
 
 TEST(SdlAudio, PcmAndAdpcmSamplesPlayToTheEndOnTheDummyDriver)
 {

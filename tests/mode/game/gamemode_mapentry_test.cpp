@@ -12,7 +12,7 @@
 #include "gamedata/mapinfomgr.h"
 #include "gamedata/mapnamebanner.h"
 #include "gamemodemapfixture.h"
-#include "nullaudiosound.h"
+#include "support/nullaudiosound.h"
 #include "state/viewsettings.h"
 #include "support/actwriter.h"
 #include "support/bytewriter.h"

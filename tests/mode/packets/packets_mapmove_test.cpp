@@ -1,5 +1,5 @@
 #include "actorworldpacketfixture.h"
-#include "nullaudiosound.h"
+#include "support/nullaudiosound.h"
 #include "appbase/soundmgr.h"
 #include "appmode/modehooks.h"
 #include "gamedata/msgstringtable.h"

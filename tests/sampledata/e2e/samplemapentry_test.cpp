@@ -106,7 +106,8 @@ struct SMapVisit {
     std::uint32_t inHallFrom = 0;
     // The frame of the hall's screenshot (0: not taken).
     std::uint32_t hallShotAt = 0;
-    // The music's volume and the volume it fades toward at the hall's screenshot.
+    // The loudest the music was in the hall, and the volume it fades toward at the hall's
+    // screenshot.
     int hallMusicVolume = -1;
     int musicTargetVolume = -1;
     bool closed = false;
@@ -118,14 +119,18 @@ struct SMapVisit {
                 inHallFrom = inMap;
                 player.Note("in the hall");
             }
+            if (inHallFrom != 0) {
+                hallMusicVolume = std::max(hallMusicVolume, CSoundMgr::GetBgmVolume());
+            }
             if (hallShotAt == 0 && inHallFrom != 0 && inMap >= inHallFrom + kSettleFrames) {
                 player.Note("takes a screenshot of the hall");
                 player.Press(plat::VK_SNAPSHOT);
                 hallShotAt = inMap;
-                hallMusicVolume = CSoundMgr::GetBgmVolume();
                 musicTargetVolume = g_SoundMgr ? g_SoundMgr->GetBgmTargetVolume() : -1;
             }
-            const bool hallSeen = hallShotAt != 0 && inMap >= hallShotAt + kLookFrames;
+            // The music's fade-in runs on its own thread by the clock: the hall is left once it
+            // has been heard, however fast the frames come.
+            const bool hallSeen = hallShotAt != 0 && inMap >= hallShotAt + kLookFrames && hallMusicVolume > 0;
             if (!closed && (hallSeen || inMap >= warpClickedAt + kWarpFrames)) {
                 Close(player, window);
             }
