@@ -35,9 +35,9 @@
 
 namespace {
 
-// The time from the first frame in the map to the first screenshot, which shows the map's name
-// banner: past the screen's fade from black (a quarter of a second), well within the banner's
-// five seconds from the entry, however long the frames.
+// The time from the second frame in the map (the first has started the screen's fade from
+// black) to the first screenshot, which shows the map's name banner: past the fade (a quarter
+// of a second), well within the banner's five seconds from the entry.
 constexpr std::uint32_t kFirstShotMs = 400;
 // Frames in the map before the click, and between the click and the screenshot; a screen is
 // looked at this long before the player acts.
@@ -140,14 +140,19 @@ struct SMapVisit {
         if (world.Player()) {
             position = world.Player()->Position();
         }
+        // The fade from black starts as the first frame in the map draws, however long that
+        // frame takes: the time counts from the frame after it.
         if (!enteredMs) {
-            enteredMs = plat::Ms32();
+            if (inMap >= 1) {
+                enteredMs = plat::Ms32();
+            }
+            return;
         }
         if (!firstShot && plat::Ms32() - *enteredMs >= kFirstShotMs) {
             firstShot = true;
             const bool banner = g_MapInfoMgr && g_MapInfoMgr->HasBanner();
             player.Note("takes a screenshot of the map's first moments, " + std::to_string(plat::Ms32() - *enteredMs)
-                + " ms after the first frame in it, " + (banner ? "with" : "without") + " the banner");
+                + " ms after the second frame in it, " + (banner ? "with" : "without") + " the banner");
             player.PressNow(window, plat::VK_SNAPSHOT);
             return;
         }
@@ -359,7 +364,8 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     // The map's name banner is drawn where it belongs in the first moments, and nowhere else.
     SDecodedJpeg first;
     ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[0]), first)) << shots[0];
-    EXPECT_GT(ColourShareInside(first, BannerRibbon(first.width, first.height), IsBannerPurple), 0.5) << shots[0];
+    EXPECT_GT(ColourShareInside(first, BannerRibbon(first.width, first.height), IsBannerPurple), 0.5)
+        << shots[0] << "\n" << context;
     EXPECT_LT(ColourShareInside(first, { 0, first.height / 2, first.width, first.height }, IsBannerPurple), 0.01)
         << shots[0];
     // The portal's rings are drawn on its cell, in a colour that the ground as far away on the
