@@ -2,6 +2,8 @@
 
 #include "gamedata/luabridge.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr std::size_t kSettingsMobSlots = 5;
@@ -91,17 +93,23 @@ std::array<std::uint32_t, SWorldViewSettings::kIconSlots> SWorldViewSettings::Ma
 
 std::array<std::string, SWorldViewSettings::kIconSlots> SWorldViewSettings::MakeIconNames()
 {
-    const std::string stem = "유저인터페이스\\worldview_interface\\wv_Sreach";
+    // Each name is built by appending to a copy of the stem (concatenating two temporaries here
+    // trips a false array-bounds warning of the optimising compiler).
+    const auto named = [](std::string_view rest) {
+        std::string name = "유저인터페이스\\worldview_interface\\wv_Sreach";
+        name.append(rest);
+        return name;
+    };
     std::array<std::string, kIconSlots> names;
-    names[0] = stem + "Map.bmp";
+    names[0] = named("Map.bmp");
     for (std::size_t s = 1; s <= kSettingsMobSlots; ++s) {
-        names[s] = stem + "Mob" + std::to_string(s) + ".bmp";
-        names[kSettingsNpcMobSlot + s - 1] = stem + "Npc_Mob" + std::to_string(s) + ".bmp";
+        names[s] = named("Mob" + std::to_string(s) + ".bmp");
+        names[kSettingsNpcMobSlot + s - 1] = named("Npc_Mob" + std::to_string(s) + ".bmp");
     }
     for (std::size_t s = kSettingsMobSlots + 1; s < kSettingsNpcSlot; ++s) {
-        names[s] = stem + "NoImage.bmp";
+        names[s] = named("NoImage.bmp");
     }
-    names[kSettingsNpcSlot] = stem + "Npc.bmp";
+    names[kSettingsNpcSlot] = named("Npc.bmp");
     return names;
 }
 

@@ -8,6 +8,7 @@
 #include "app/client.h"
 #include "appbase/appstate.h"
 #include "platform/inputevent.h"
+#include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "platform/virtualkey.h"
@@ -28,8 +29,12 @@
 
 namespace {
 
-// The frame in which the key is released: the login screen has been drawn a few times by then.
+// The key is released once the login screen has been drawn a few times and its fade from black
+// (a quarter of a second from its first frame) is over, so the frame before the screenshot and
+// the screenshot's own differ only by the stamp. The run closes the window after them.
 constexpr std::uint32_t kShotFrame = 6;
+constexpr std::uint32_t kFadeOverMs = 300;
+constexpr int kMostFrames = 5000;
 
 struct SBackBuffer {
     int width = 0;
@@ -69,21 +74,28 @@ SShotFrames TakeOneScreenshot(plat::WindowBackend backend)
 {
     static SShotFrames s_frames;
     static std::uint32_t s_frame;
+    static std::uint32_t s_firstMs;
+    static std::uint32_t s_shotFrame;
     s_frames = {};
     s_frame = 0;
+    s_shotFrame = 0;
     RecordingMessageSink boxes;
     const ScopedMessageSink scopedBoxes(boxes);
     SClientEnvironment environment;
     environment.windowBackend = backend;
     environment.audioBackend = plat::AudioBackend::Null;
-    environment.maxFrames = kShotFrame + 2;
+    environment.maxFrames = kMostFrames;
     environment.onFrame = [](plat::Window& window) {
-        ++s_frame;
-        if (s_frame == kShotFrame) {
+        if (++s_frame == 1) {
+            s_firstMs = plat::Ms32();
+        }
+        if (s_shotFrame == 0 && s_frame >= kShotFrame && plat::Ms32() - s_firstMs >= kFadeOverMs) {
+            s_shotFrame = s_frame;
             s_frames.before = CopyBackBuffer();
             window.Inject(plat::InputEvent::Key(false, plat::VK_SNAPSHOT, false, '\0'));
-        } else if (s_frame == kShotFrame + 1) {
+        } else if (s_shotFrame != 0 && s_frame == s_shotFrame + 1) {
             s_frames.stamped = CopyBackBuffer();
+            window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
         }
     };
     s_frames.exitCode = RunClient(environment);
