@@ -93,23 +93,22 @@ std::array<std::uint32_t, SWorldViewSettings::kIconSlots> SWorldViewSettings::Ma
 
 std::array<std::string, SWorldViewSettings::kIconSlots> SWorldViewSettings::MakeIconNames()
 {
-    // Each name is built by appending to a copy of the stem (concatenating two temporaries here
-    // trips a false array-bounds warning of the optimising compiler).
-    const auto named = [](std::string_view rest) {
-        std::string name = "유저인터페이스\\worldview_interface\\wv_Sreach";
-        name.append(rest);
-        return name;
-    };
+    // Each name is appended in place: assigning concatenated temporaries here trips a false
+    // array-bounds warning of the optimising compiler.
     std::array<std::string, kIconSlots> names;
-    names[0] = named("Map.bmp");
+    const auto name = [&names](std::size_t slot, std::string_view kind, std::string_view number = {}) {
+        names[slot].append("유저인터페이스\\worldview_interface\\wv_Sreach").append(kind).append(number).append(".bmp");
+    };
+    name(0, "Map");
     for (std::size_t s = 1; s <= kSettingsMobSlots; ++s) {
-        names[s] = named("Mob" + std::to_string(s) + ".bmp");
-        names[kSettingsNpcMobSlot + s - 1] = named("Npc_Mob" + std::to_string(s) + ".bmp");
+        const std::string number = std::to_string(s);
+        name(s, "Mob", number);
+        name(kSettingsNpcMobSlot + s - 1, "Npc_Mob", number);
     }
     for (std::size_t s = kSettingsMobSlots + 1; s < kSettingsNpcSlot; ++s) {
-        names[s] = named("NoImage.bmp");
+        name(s, "NoImage");
     }
-    names[kSettingsNpcSlot] = named("Npc.bmp");
+    name(kSettingsNpcSlot, "Npc");
     return names;
 }
 
