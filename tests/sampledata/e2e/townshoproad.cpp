@@ -279,6 +279,12 @@ void AddShopRoad(CTownSession& session, SShopRoadSeen& seen)
         if (itemId != T::kHeadgearId) {
             continue;
         }
+        // The hat's screenshot waits for the own character to wear it in the map too: the look
+        // change follows the wear result in a packet of its own.
+        wear.done = [&session, itemId, location] {
+            const auto* own = dynamic_cast<const CPc*>(session.World().Player());
+            return WornIn(location) == itemId && own && own->m_topAccessory == T::kHeadgearLook;
+        };
         // The look the own character shows once both are worn, and where it stands on the screen.
         wear.note = [&session, &seen] {
             const auto* own = dynamic_cast<const CPc*>(session.World().Player());

@@ -189,9 +189,14 @@ std::vector<STownStep> SocialRoadSteps(TestServerProcess& server, int stackOffer
     const std::string partner = kPartnerName;
     const std::string letter = std::to_string(kLetterId);
     std::vector<STownStep> steps = {
+        // Done once the partner's whisper that answers the line has opened its window here, not
+        // only left the server: the next step types into that window.
         { .name = "chats a line",
             .actions = { PressKey(plat::VK_RETURN), TypeText("hello town"), PressKey(plat::VK_RETURN) },
-            .done = logHas("map out 0x0097"),
+            .done =
+                [partner, whispered = logHas("map out 0x0097")] {
+                    return whispered() && g_WindowMgr && g_WindowMgr->GetWhisperWnd(partner) != nullptr;
+                },
             .windowId = kChatWnd,
             .requests = { "map in 0x00F3" } },
         // The partner's whisper opened its whisper window, which took the keyboard: the answer is
@@ -260,13 +265,22 @@ std::vector<STownStep> SocialRoadSteps(TestServerProcess& server, int stackOffer
             .actions = { ClickControl(kMailComposeWnd, UIVamelComposeWnd::kBodyEditId), TypeText(kLetterBody) },
             .done = [] { return LetterBody() == kLetterBody; },
             .windowId = kMailComposeWnd },
-        { .name = "checks the receiver and sends the mail",
-            .actions = { ClickControl(kMailComposeWnd, kComposeCheckButton),
-                ClickControl(kMailComposeWnd, kComposeSendButton) },
+        // The letter can be sent only once the server has confirmed the receiver, which hides the
+        // check button.
+        { .name = "checks the receiver",
+            .actions = { ClickControl(kMailComposeWnd, kComposeCheckButton) },
+            .done =
+                [] {
+                    return ShownWindow(kMailComposeWnd) != nullptr
+                        && FindControl(kMailComposeWnd, kComposeCheckButton) == nullptr;
+                },
+            .windowId = kMailComposeWnd,
+            .requests = { "mail receiver " + partner } },
+        { .name = "sends the mail",
+            .actions = { ClickControl(kMailComposeWnd, kComposeSendButton) },
             .done = [sent = logHas("mail send to")] { return sent() && ShownWindow(kMailComposeWnd) == nullptr; },
             .windowId = kMailComposeWnd,
-            .requests = { "mail receiver " + partner,
-                "mail send to " + partner + " id 150101 title TITLE body " + kLetterBody + " money 0" } },
+            .requests = { "mail send to " + partner + " id 150101 title TITLE body " + kLetterBody + " money 0" } },
     };
     for (STownStep& step : steps) {
         step.note = SocialState;
