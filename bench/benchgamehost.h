@@ -27,7 +27,7 @@ public:
     {
         return 0;
     }
-    void SendManagerMsg(int) override { }
+    void SendManagerMsg(int, std::intptr_t) override { }
     void AddChatLine(std::string_view, std::uint32_t) override { }
     void AddChatLineOfKind(std::string_view, std::uint32_t, int) override { }
     void ResetMapWindows() override { }

@@ -94,6 +94,9 @@ public:
     // frame, after the windows.
     void StartFadeIn() { m_fadeInPending = true; }
     void DrawFadeIn();
+    // Whether the screen is still shaded: a fade from black armed and not drawn yet, or a fade
+    // begun less than 255 ms ago.
+    bool IsFading() const;
     // The fade to black at the end of a mode: the music fades out and the screen darkens over
     // 255 ms, frame by frame, with the logo in the bottom-right corner when asked.
     void FadeOut(bool showLogo);

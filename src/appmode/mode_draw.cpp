@@ -139,6 +139,11 @@ void CMode::DrawFadeIn()
     }
 }
 
+bool CMode::IsFading() const
+{
+    return m_fadeInPending || (s_fadeStarted && plat::MsSince(plat::Ms32(), s_fadeStartMs) < kFadeMs);
+}
+
 void CMode::FadeOut(bool showLogo)
 {
     const SModeHooks& hooks = ModeHooks();

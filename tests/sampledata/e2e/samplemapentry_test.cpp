@@ -35,9 +35,9 @@
 
 namespace {
 
-// The time from the second frame in the map (the first has started the screen's fade from
-// black) to the first screenshot, which shows the map's name banner: past the fade (a quarter
-// of a second), well within the banner's five seconds from the entry.
+// The time from the first frame in the map to the first screenshot, which shows the map's name
+// banner once the screen's fade from black is over: well within the banner's five seconds from
+// the entry, however long the frames.
 constexpr std::uint32_t kFirstShotMs = 400;
 // Frames in the map before the click, and between the click and the screenshot; a screen is
 // looked at this long before the player acts.
@@ -122,7 +122,7 @@ struct SMapVisit {
             if (inHallFrom != 0) {
                 hallMusicVolume = std::max(hallMusicVolume, CSoundMgr::GetBgmVolume());
             }
-            if (hallShotAt == 0 && inHallFrom != 0 && inMap >= inHallFrom + kSettleFrames) {
+            if (hallShotAt == 0 && inHallFrom != 0 && inMap >= inHallFrom + kSettleFrames && !mode.IsFading()) {
                 player.Note("takes a screenshot of the hall");
                 player.Press(plat::VK_SNAPSHOT);
                 hallShotAt = inMap;
@@ -140,19 +140,14 @@ struct SMapVisit {
         if (world.Player()) {
             position = world.Player()->Position();
         }
-        // The fade from black starts as the first frame in the map draws, however long that
-        // frame takes: the time counts from the frame after it.
         if (!enteredMs) {
-            if (inMap >= 1) {
-                enteredMs = plat::Ms32();
-            }
-            return;
+            enteredMs = plat::Ms32();
         }
-        if (!firstShot && plat::Ms32() - *enteredMs >= kFirstShotMs) {
+        if (!firstShot && plat::Ms32() - *enteredMs >= kFirstShotMs && !mode.IsFading()) {
             firstShot = true;
             const bool banner = g_MapInfoMgr && g_MapInfoMgr->HasBanner();
             player.Note("takes a screenshot of the map's first moments, " + std::to_string(plat::Ms32() - *enteredMs)
-                + " ms after the second frame in it, " + (banner ? "with" : "without") + " the banner");
+                + " ms after the first frame in it, " + (banner ? "with" : "without") + " the banner");
             player.PressNow(window, plat::VK_SNAPSHOT);
             return;
         }

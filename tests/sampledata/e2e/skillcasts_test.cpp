@@ -263,6 +263,10 @@ struct SCasting {
             return;
         }
         if (!baselineShot) {
+            // The baseline shows the screen once its fade from black is over.
+            if (mode.IsFading()) {
+                return;
+            }
             baseline = LiveCounts();
             player.Note("takes the baseline screenshot (" + Describe(baseline) + ")");
             player.Press(plat::VK_SNAPSHOT);

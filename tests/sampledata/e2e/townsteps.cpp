@@ -1,6 +1,7 @@
 #include "townsteps.h"
 
 #include "app/client.h"
+#include "mode/game/gamemode.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/inputevent.h"
@@ -220,6 +221,10 @@ void CTownSession::OnFrame(
         return;
     }
     if (!m_baselineShot) {
+        // A screenshot shows the screen once its fade from black is over.
+        if (mode.IsFading()) {
+            return;
+        }
         if (ShownWindow(UITipboxWnd::kWindowId)) {
             if (inMap > kSettleFrames + kAnswerFrames) {
                 GiveUp(window, "the tip box stays open");
@@ -292,6 +297,10 @@ void CTownSession::Step(CSampleRoadPlayer& player, plat::Window& window, std::ui
 
 void CTownSession::Look(CSampleRoadPlayer& player, std::uint32_t inMap)
 {
+    // A step that entered a map again looks once the screen's fade from black is over.
+    if (m_mode->IsFading()) {
+        return;
+    }
     const STownStep& step = m_steps[m_current];
     STownStepSeen& seen = m_seen[m_current];
     seen.windowRect = WindowRect(step.windowId);
