@@ -139,9 +139,9 @@ public:
     // box of a skill) that are open at once: a server may ask for them without end.
     static constexpr std::size_t kMaxWindowsOfOneId = 8;
     // The most whisper windows (one per partner) open at once: a server may whisper from new
-    // names without end, and each window cascades a little further over the screen. Whisper
-    // windows stay open across maps, so a player may gather a few dozen; none gathers a hundred.
-    static constexpr std::size_t kMaxWhisperWnds = 100;
+    // names without end, and each window cascades a little further over the screen and holds a
+    // third of a megabyte of drawing surfaces (a hundred of them added 30 MB to a flood's heap).
+    static constexpr std::size_t kMaxWhisperWnds = 10;
 
     void PushFocusHistory(int windowId);
     const std::list<int>& History() const { return m_history; }
