@@ -24,6 +24,8 @@ namespace {
 // About nine hours at 30 frames a second; a count beyond it is a lie of the file.
 constexpr std::int64_t kMaxVideoFrames = 1'000'000;
 constexpr int kMaxFramesPerSecond = 1000;
+// The most pixels the scaler's vector code writes at once along a row.
+constexpr std::uint32_t kScaleBlockPixels = 16;
 // The frame rate's fraction is reduced to terms below this, so that due times stay exact in
 // 64 bits.
 constexpr int kMaxRateTerm = 1'000'000;
@@ -130,7 +132,7 @@ private:
     bool m_paused = false;
     std::uint32_t m_pausedAtMs = 0;
 
-    std::vector<std::uint32_t> m_rows; // for copies into fewer rows than the video has
+    std::vector<std::uint32_t> m_rows; // the scaler's output, copied into the caller's rows
 };
 
 LibavVideoStream::LibavVideoStream(std::unique_ptr<VideoSource> source)
@@ -461,23 +463,19 @@ bool LibavVideoStream::ConvertPicture(std::uint32_t* pixels, std::uint32_t pitch
     if (!m_scaler) {
         return false;
     }
+    // The scaler's vector code writes whole blocks of pixels, past the end of a row whose width
+    // is no multiple of the block and so past the end of the last row: it converts into a buffer
+    // of its own, rows rounded up to whole blocks and a spare row below, which is copied out.
     // 32-bit ARGB words are B, G, R, A in memory on this little-endian machine.
-    std::uint32_t* target = pixels;
-    std::uint32_t targetPitch = pitchPixels;
-    if (rows < m_height) {
-        m_rows.resize(std::size_t(m_width) * m_height);
-        target = m_rows.data();
-        targetPitch = m_width;
-    }
-    std::uint8_t* const planes[4] = { reinterpret_cast<std::uint8_t*>(target), nullptr, nullptr, nullptr };
-    const int strides[4] = { int(targetPitch * 4), 0, 0, 0 };
+    const std::uint32_t scalePitch = (m_width + kScaleBlockPixels - 1) / kScaleBlockPixels * kScaleBlockPixels;
+    m_rows.resize(std::size_t(scalePitch) * (m_height + 1));
+    std::uint8_t* const planes[4] = { reinterpret_cast<std::uint8_t*>(m_rows.data()), nullptr, nullptr, nullptr };
+    const int strides[4] = { int(scalePitch * 4), 0, 0, 0 };
     if (sws_scale(m_scaler, picture.data, picture.linesize, 0, picture.height, planes, strides) <= 0) {
         return false;
     }
-    if (target != pixels) {
-        for (std::uint32_t y = 0; y < rows; ++y) {
-            std::copy_n(target + std::size_t(y) * m_width, m_width, pixels + std::size_t(y) * pitchPixels);
-        }
+    for (std::uint32_t y = 0; y < rows; ++y) {
+        std::copy_n(m_rows.data() + std::size_t(y) * scalePitch, m_width, pixels + std::size_t(y) * pitchPixels);
     }
     return true;
 }
