@@ -7,8 +7,9 @@
 #include "3dlib/screentext.h"
 #include "app/client.h"
 #include "appbase/appstate.h"
+#include "appmode/mode.h"
+#include "appmode/modemgr.h"
 #include "platform/inputevent.h"
-#include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "platform/virtualkey.h"
@@ -30,11 +31,17 @@
 namespace {
 
 // The key is released once the login screen has been drawn a few times and its fade from black
-// (a quarter of a second from its first frame) is over, so the frame before the screenshot and
-// the screenshot's own differ only by the stamp. The run closes the window after them.
+// is over, so the frame before the screenshot and the screenshot's own differ only by the stamp.
+// The run closes the window after them.
 constexpr std::uint32_t kShotFrame = 6;
-constexpr std::uint32_t kFadeOverMs = 300;
 constexpr int kMostFrames = 5000;
+
+// Whether the login mode runs with its screen no longer fading.
+bool LoginScreenSettled()
+{
+    const CMode* login = g_modeMgr.GetMode(CModeMgr::kLoginMode);
+    return login && g_modeMgr.GetModeType() == CModeMgr::kLoginMode && !login->IsFading();
+}
 
 struct SBackBuffer {
     int width = 0;
@@ -74,11 +81,13 @@ SShotFrames TakeOneScreenshot(plat::WindowBackend backend)
 {
     static SShotFrames s_frames;
     static std::uint32_t s_frame;
-    static std::uint32_t s_firstMs;
     static std::uint32_t s_shotFrame;
+    // The frames drawn since the fade ended: the back buffer holds the last frame drawn.
+    static std::uint32_t s_settledFrames;
     s_frames = {};
     s_frame = 0;
     s_shotFrame = 0;
+    s_settledFrames = 0;
     RecordingMessageSink boxes;
     const ScopedMessageSink scopedBoxes(boxes);
     SClientEnvironment environment;
@@ -86,10 +95,9 @@ SShotFrames TakeOneScreenshot(plat::WindowBackend backend)
     environment.audioBackend = plat::AudioBackend::Null;
     environment.maxFrames = kMostFrames;
     environment.onFrame = [](plat::Window& window) {
-        if (++s_frame == 1) {
-            s_firstMs = plat::Ms32();
-        }
-        if (s_shotFrame == 0 && s_frame >= kShotFrame && plat::Ms32() - s_firstMs >= kFadeOverMs) {
+        ++s_frame;
+        s_settledFrames = LoginScreenSettled() ? s_settledFrames + 1 : 0;
+        if (s_shotFrame == 0 && s_frame >= kShotFrame && s_settledFrames >= 2) {
             s_shotFrame = s_frame;
             s_frames.before = CopyBackBuffer();
             window.Inject(plat::InputEvent::Key(false, plat::VK_SNAPSHOT, false, '\0'));
