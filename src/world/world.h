@@ -160,9 +160,6 @@ private:
         bool removed = false;
         CObjectIdList* lookup = nullptr; // the look-up list the object is in, if any
     };
-    struct SPlacedModel {
-        std::unique_ptr<C3dActor> actor;
-    };
     struct SPendingModel {
         float distance = 0.0f;
         std::size_t fileIndex = 0;
@@ -207,7 +204,7 @@ private:
 
     // Slots for every model entry, reserved before the thread starts: the load fills the
     // first ones, the thread the rest in order; a slot is read only once published.
-    std::vector<SPlacedModel> m_placed;
+    std::vector<std::unique_ptr<C3dActor>> m_placed;
     int m_nearModels = 0;
     int m_modelsInTree = 0;
     std::atomic<int> m_modelsPending { 0 };

@@ -54,7 +54,7 @@ bool CWorld::Fail(const char* text)
 
 C3dActor* CWorld::PlacedModel(int index) const
 {
-    return index >= 0 && index < m_modelsInTree ? m_placed[std::size_t(index)].actor.get() : nullptr;
+    return index >= 0 && index < m_modelsInTree ? m_placed[std::size_t(index)].get() : nullptr;
 }
 
 bool CWorld::Load(const SWorldLoadHost& host)
@@ -149,9 +149,9 @@ bool CWorld::Load(const SWorldLoadHost& host)
             m_farModels.push_back({ distance, k - 1, entry });
             continue;
         }
-        SPlacedModel& slot = m_placed[std::size_t(m_nearModels)];
-        slot.actor = BuildModel(entry);
-        if (slot.actor) {
+        std::unique_ptr<C3dActor>& slot = m_placed[std::size_t(m_nearModels)];
+        slot = BuildModel(entry);
+        if (slot) {
             ++m_nearModels;
         }
     }
@@ -239,9 +239,9 @@ void CWorld::ModelLoadThread()
         if (m_stopModelThread.load(std::memory_order_acquire)) {
             break;
         }
-        SPlacedModel& slot = m_placed[next];
-        slot.actor = BuildModel(pending.entry);
-        if (slot.actor) {
+        std::unique_ptr<C3dActor>& slot = m_placed[next];
+        slot = BuildModel(pending.entry);
+        if (slot) {
             ++next;
             m_modelsPending.fetch_add(1, std::memory_order_release);
         }
@@ -251,10 +251,10 @@ void CWorld::ModelLoadThread()
 
 void CWorld::FileModel(int index)
 {
-    SPlacedModel& slot = m_placed[std::size_t(index)];
+    C3dActor* const model = m_placed[std::size_t(index)].get();
     if (m_root.children[0]) {
         for (auto& child : m_root.children) {
-            child->InsertModel(slot.actor.get(), 1);
+            child->InsertModel(model, 1);
         }
     }
 }
@@ -268,7 +268,7 @@ void CWorld::AddPlacedModel(std::unique_ptr<C3dActor> model)
 {
     WaitForModelThread();
     m_placed.resize(std::size_t(m_modelsInTree));
-    m_placed.push_back({ std::move(model) });
+    m_placed.push_back(std::move(model));
     ++m_modelsInTree;
     FileModel(m_modelsInTree - 1);
 }
@@ -278,7 +278,7 @@ void CWorld::RemovePlacedModel(const C3dActor* model)
     WaitForModelThread();
     m_placed.resize(std::size_t(m_modelsInTree));
     const auto it = std::find_if(
-        m_placed.begin(), m_placed.end(), [model](const SPlacedModel& slot) { return slot.actor.get() == model; });
+        m_placed.begin(), m_placed.end(), [model](const std::unique_ptr<C3dActor>& placed) { return placed.get() == model; });
     if (it == m_placed.end()) {
         return;
     }

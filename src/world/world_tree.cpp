@@ -33,7 +33,7 @@ void CWorld::BuildModelTree()
 
     for (int i = 0; i < m_modelsInTree; ++i) {
         for (auto& child : m_root.children) {
-            child->InsertModel(m_placed[std::size_t(i)].actor.get(), 1);
+            child->InsertModel(m_placed[std::size_t(i)].get(), 1);
         }
     }
 
