@@ -90,7 +90,7 @@ std::uint32_t OwnAccountId()
 
 std::uint32_t OwnUnitId(int kind)
 {
-    return std::uint32_t(g_clientState.m_ownUnitIds[std::size_t(1 + kind)]);
+    return std::uint32_t(g_clientState.CompanionId(kind));
 }
 
 CGameActor* WorldActor(std::uint32_t id)

@@ -617,6 +617,10 @@ public:
     bool IsOwnUnitType8Id(int id) const;
     bool IsOwnUnitType9Id(int id) const;
     bool IsOwnUnitId(int id) const;
+    // The id of the own homunculus (kind 0) or mercenary (kind 1); -1 while there is none.
+    int CompanionId(int kind) const;
+    // The map entry forgets both companions: their ids, present flags and selections.
+    void ForgetCompanions();
     // False for guild 0 and while there is no own player actor.
     bool IsOwnGuildId(int guildId) const;
     // With onlyOnline a member whose state is not 0 counts as absent.
@@ -1615,8 +1619,7 @@ public:
     int m_mapNumber = 0; // the current map's number
     SMapSessionValues m_mapSession;
     int m_sexCached = 0;
-    std::array<int, 4> m_ownUnitIds { -1, -1, -1, -1 }; // object types 7, 8, 9 and a fourth
-    int m_petAid = 0;
+    int m_petAid = 0; // the own pet's id, 0 while there is none
     std::string m_petName;
     std::array<int, 2> m_petStateIds { -1, -1 };
     std::array<int, 2> m_linkedActorAids {}; // the actors GetLinkedActorAid follows, 0 none

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr int kUnitType7 = 0;
-constexpr int kUnitType8 = 1;
-constexpr int kUnitType9 = 2;
-
 bool OneOf(int value, std::initializer_list<int> set)
 {
     return std::find(set.begin(), set.end(), value) != set.end();
@@ -161,24 +157,27 @@ bool CClientState::IsAttackType0Or4(int type)
     return type == 0 || type == 4;
 }
 
+// The own units are the companions whose packets named them: the pet (object type 7), the
+// homunculus (8), the mercenary (9) and the elemental; -1 stands for a unit the player lacks.
 bool CClientState::IsOwnUnitType7Id(int id) const
 {
-    return id != -1 && id == m_ownUnitIds[kUnitType7];
+    return id != -1 && m_petAid != 0 && id == m_petAid;
 }
 
 bool CClientState::IsOwnUnitType8Id(int id) const
 {
-    return id != -1 && id == m_ownUnitIds[kUnitType8];
+    return id != -1 && id == m_homun.m_id;
 }
 
 bool CClientState::IsOwnUnitType9Id(int id) const
 {
-    return id != -1 && id == m_ownUnitIds[kUnitType9];
+    return id != -1 && id == m_merc.m_id;
 }
 
 bool CClientState::IsOwnUnitId(int id) const
 {
-    return id != -1 && std::find(m_ownUnitIds.begin(), m_ownUnitIds.end(), id) != m_ownUnitIds.end();
+    return IsOwnUnitType7Id(id) || IsOwnUnitType8Id(id) || IsOwnUnitType9Id(id)
+        || (id != -1 && id == m_elementalInfo.id);
 }
 
 bool CClientState::IsOwnGuildId(int guildId) const

@@ -81,7 +81,7 @@ constexpr StateField kCompanionFields[] = {
     StateIntAt<5>(5227, kMercFurther),
     StateIntAt<6>(5228, kMercFurther),
     StateIntAt<7>(5229, kMercFurther),
-    StateInt(5301, [](auto& s) -> auto& { return s.m_pet.m_id; }),
+    StateInt(5301, [](auto& s) -> auto& { return s.m_petAid; }),
     StateInt(5302, [](auto& s) -> auto& { return s.m_pet.m_info26; }),
     MakeReplayField<CClientState>(5303, EReplayFieldKind::Array, [](auto& s) -> auto& { return s.m_pet.m_name; }),
     StateInt(5304, [](auto& s) -> auto& { return s.m_pet.m_stateValue; }),

@@ -252,6 +252,21 @@ void CClientState::ClearMercInfo()
     m_mercInfo = SMercInfo {};
 }
 
+int CClientState::CompanionId(int kind) const
+{
+    return kind == 0 ? m_homun.m_id : m_merc.m_id;
+}
+
+void CClientState::ForgetCompanions()
+{
+    m_homun.m_id = -1;
+    m_hasHomun = false;
+    ClearHomunInfo();
+    m_merc.m_id = -1;
+    m_hasMerc = false;
+    ClearMercInfo();
+}
+
 void CClientState::ResetBuyingStoreList()
 {
     m_buyingStore.records.clear();

@@ -21,5 +21,4 @@ struct SHomunInfo {
     std::int32_t exp = 0;
     std::int32_t expNeeded = 0;
     std::int32_t job = -1; // -1: the player has no homunculus
-    bool present = false;
 };

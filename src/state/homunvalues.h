@@ -8,7 +8,7 @@
 // fields sign-extended); its windows and handlers give them meaning. The name array is read up
 // to the first zero or its end.
 struct SHomunValues {
-    int m_id = 0; // bytes 4-7 of the homunculus state packet
+    int m_id = -1; // bytes 4-7 of the homunculus state packet; -1 while there is none
     std::array<std::uint8_t, 32> m_name {};
     std::array<int, 8> m_stats {}; // information packet bytes 37, 39, ... 51
     int m_state = 0; // byte 3 of the state packet

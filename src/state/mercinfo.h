@@ -20,5 +20,4 @@ struct SMercInfo {
     std::int32_t summonCount = 0;
     std::int32_t killCount = 0;
     std::uint32_t contractEnd = 0; // Unix seconds
-    bool present = false;
 };

@@ -6,7 +6,7 @@
 // The own mercenary's status block as its information packet gives it; fields named after
 // packet bytes as in SHomunValues.
 struct SMercValues {
-    int m_id = 0; // bytes 2-5 of the mercenary information packet
+    int m_id = -1; // bytes 2-5 of the mercenary information packet; -1 while there is none
     std::array<std::uint8_t, 32> m_name {};
     std::array<int, 8> m_stats {}; // bytes 6, 8, ... 20
     int m_info48 = 0;

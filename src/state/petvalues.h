@@ -6,7 +6,6 @@
 // The own pet's status block as its information and state packets give it; fields named after
 // packet bytes as in SHomunValues.
 struct SPetValues {
-    int m_id = 0; // bytes 3-6 of the pet state packet
     int m_info26 = 0; // byte 26 of the pet information packet
     std::array<std::uint8_t, 32> m_name {};
     int m_stateValue = 0; // bytes 7-10 of the state packet

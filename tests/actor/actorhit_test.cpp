@@ -9,6 +9,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/ownstatuslist.h"
+#include "support/ownunits.h"
 #include "ui/controls/uirechargegage.h"
 
 #include <algorithm>
@@ -257,13 +258,13 @@ TEST_F(ActorHitTest, TheOwnHomunculusDiesAndTheOwnMercenaryOnlyLeavesItsWindows)
 {
     auto* homunculus = AddActor(60);
     auto* mercenary = AddActor(61);
-    g_clientState.m_ownUnitIds[1] = 60;
-    g_clientState.m_ownUnitIds[2] = 61;
+    SetOwnUnit(1, 60);
+    SetOwnUnit(2, 61);
     g_clientState.m_hasHomun = true;
     g_clientState.m_hasMerc = true;
     homunculus->SendMsg(nullptr, AMSG_DIE, 0, 0, 0, 0);
     mercenary->SendMsg(nullptr, AMSG_DIE, 0, 0, 0, 0);
-    g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+    SetOwnUnits(-1, -1, -1, -1);
     EXPECT_FALSE(g_clientState.m_hasHomun);
     EXPECT_FALSE(g_clientState.m_hasMerc);
     EXPECT_EQ(homunculus->m_actionKind, 3);

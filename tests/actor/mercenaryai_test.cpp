@@ -10,6 +10,7 @@
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "support/ownunits.h"
 #include "support/recordingmessagesink.h"
 #include "world/companionflag.h"
 #include "world/world.h"
@@ -39,7 +40,7 @@ protected:
         ActorWorldFixture::SetUp();
         ResetCompanionAiStatics();
         g_clientState.m_accountId = int(kAiOwnAid);
-        g_clientState.m_ownUnitIds = { -1, int(kAiHomunId), int(kAiMercId), -1 };
+        SetOwnUnits(-1, int(kAiHomunId), int(kAiMercId), -1);
         g_clientState.m_companionAi = {};
         g_clientState.m_hasHomun = true;
         g_clientState.m_hasMerc = true;
@@ -55,7 +56,7 @@ protected:
     void TearDown() override
     {
         SetActorPacketSender(nullptr);
-        g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+        SetOwnUnits(-1, -1, -1, -1);
         g_clientState.m_accountId = 0;
         g_clientState.m_companionAi = {};
         g_clientState.m_hasHomun = false;
@@ -179,7 +180,7 @@ TEST_F(MercenaryAiTest, TheUserScriptIsCopiedOnceAndNeverOverwritten)
     WriteAi("AI/AI.lua", "TraceValue('stock') function AI(id) end");
     auto* npc = static_cast<CNpc*>(m_world->AddActor(std::make_unique<CNpc>()));
     npc->m_gid = int(kAiHomunId + 10);
-    g_clientState.m_ownUnitIds[1] = npc->m_gid;
+    SetOwnUnit(1, npc->m_gid);
     npc->OnProcess();
     npc->OnProcess();
     EXPECT_EQ(ChatTexts(), std::vector<std::string> { "stock" });
@@ -188,7 +189,7 @@ TEST_F(MercenaryAiTest, TheUserScriptIsCopiedOnceAndNeverOverwritten)
     WriteAi("AI/USER_AI/AI.lua", "TraceValue('mine') function AI(id) end");
     auto* second = static_cast<CNpc*>(m_world->AddActor(std::make_unique<CNpc>()));
     second->m_gid = int(kAiHomunId + 11);
-    g_clientState.m_ownUnitIds[1] = second->m_gid;
+    SetOwnUnit(1, second->m_gid);
     second->OnProcess();
     second->OnProcess();
     EXPECT_EQ(ChatTexts().back(), "mine");
@@ -196,7 +197,7 @@ TEST_F(MercenaryAiTest, TheUserScriptIsCopiedOnceAndNeverOverwritten)
     g_clientState.m_onHoUserAI = 0;
     auto* third = static_cast<CNpc*>(m_world->AddActor(std::make_unique<CNpc>()));
     third->m_gid = int(kAiHomunId + 12);
-    g_clientState.m_ownUnitIds[1] = third->m_gid;
+    SetOwnUnit(1, third->m_gid);
     third->OnProcess();
     third->OnProcess();
     EXPECT_EQ(ChatTexts().back(), "stock");
@@ -211,7 +212,7 @@ TEST_F(MercenaryAiTest, AUserScriptLinkIsNotFollowed)
     g_clientState.m_onHoUserAI = 1;
     auto* npc = static_cast<CNpc*>(m_world->AddActor(std::make_unique<CNpc>()));
     npc->m_gid = int(kAiHomunId + 20);
-    g_clientState.m_ownUnitIds[1] = npc->m_gid;
+    SetOwnUnit(1, npc->m_gid);
     npc->OnProcess();
     std::ifstream outside(m_root.Path() / "outside.lua");
     std::stringstream text;

@@ -8,6 +8,7 @@
 
 #include "3dlib/characterrender.h"
 #include "state/clientstate.h"
+#include "support/ownunits.h"
 #include "ui/controls/uipcgage.h"
 #include "ui/controls/uiplayergage.h"
 #include "world/actorpicknode.h"
@@ -46,7 +47,7 @@ protected:
     void SetUp() override
     {
         ActorWorldFixture::SetUp();
-        g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+        SetOwnUnits(-1, -1, -1, -1);
         g_clientState.m_petAid = 0;
         g_ActorPickNode.Clear();
         // A loaded level table: the characters' level 0 is then never the top level, whose
@@ -55,7 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+        SetOwnUnits(-1, -1, -1, -1);
         g_clientState.m_petAid = 0;
         g_ActorPickNode.Clear();
         g_clientState.m_maxBaseLevel = 0;
@@ -283,7 +284,7 @@ TEST_F(NpcTest, GaugesOfOwnUnitsAndOtherUnits)
     for (const SCase& c : cases) {
         SCOPED_TRACE(int(c.objectType));
         NpcRecorder* unit = AddNpc(30, 6001, c.objectType);
-        g_clientState.m_ownUnitIds[c.ownSlot] = 30;
+        SetOwnUnit(c.ownSlot, 30);
         unit->m_screenX = 100;
         unit->m_screenY = 200;
         unit->SendMsg(nullptr, AMSG_HP_BAR, 5, 10, 0, 0);
@@ -293,7 +294,7 @@ TEST_F(NpcTest, GaugesOfOwnUnitsAndOtherUnits)
         EXPECT_EQ(gauge->GetHeight(), c.height);
         EXPECT_EQ(gauge->GetX(), 70);
         EXPECT_EQ(gauge->GetY(), 212);
-        g_clientState.m_ownUnitIds[c.ownSlot] = -1;
+        SetOwnUnit(c.ownSlot, -1);
         const std::size_t pending = g_WindowMgr->PendingDeleteCount();
         m_world->RemoveObject(unit);
         EXPECT_EQ(g_WindowMgr->PendingDeleteCount(), pending + 1);

@@ -2,6 +2,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/mappropertymgr.h"
+#include "support/ownunits.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST(Predicates, MonsterActorsAndItemFilters)
 TEST(Predicates, OwnUnitsPartyStatusesAndBuyingStore)
 {
     CClientState state;
-    state.m_ownUnitIds = { 70, -1, 90, 100 };
+    SetOwnUnits(70, -1, 90, 100, state);
     EXPECT_TRUE(state.IsOwnUnitType7Id(70));
     EXPECT_FALSE(state.IsOwnUnitType8Id(-1)) << "-1 is no unit even where the id is -1";
     EXPECT_FALSE(state.IsOwnUnitId(-1));

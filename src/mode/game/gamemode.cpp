@@ -523,8 +523,7 @@ void CGameMode::ResetWorldState()
     g_MapEnvironment.StartMapWeather(m_worldName);
     CEnvironmentAmbience ambience;
     StartMapAmbience(m_worldName, g_clientState.GetOptionValue("mapEffects", 1), GetServiceType(), ambience);
-    g_clientState.ClearHomunInfo();
-    g_clientState.ClearMercInfo();
+    g_clientState.ForgetCompanions();
     m_host.CloseTransientWindows();
     if (IsReplayPlayback()) {
         m_host.MakeWindow(kReplayControlWnd);

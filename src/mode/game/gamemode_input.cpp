@@ -224,7 +224,7 @@ void CGameMode::EmphasiseAimedActor(int result, const SPickRecord* pick)
 
 CGameActor* CGameMode::ReadyCompanion(int kind) const
 {
-    const int id = kind == 0 ? g_clientState.m_homun.m_id : g_clientState.m_merc.m_id;
+    const int id = g_clientState.CompanionId(kind);
     auto* actor
         = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(static_cast<std::uint32_t>(id))) : nullptr;
     if (!actor) {

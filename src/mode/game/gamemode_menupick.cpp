@@ -327,7 +327,7 @@ void CGameMode::AskToFeed(bool homunculus)
 
 void CGameMode::CommandCompanionToWait(int kind)
 {
-    const int companionId = g_clientState.m_ownUnitIds[static_cast<std::size_t>(kind + 1)];
+    const int companionId = g_clientState.CompanionId(kind);
     CGameActor* companion = companionId == -1 ? nullptr : ViewedActor(static_cast<std::uint32_t>(companionId));
     if (!companion || !companion->m_aiHost[static_cast<std::size_t>(kind)]) {
         return;
@@ -524,8 +524,8 @@ void CGameMode::UseSkillSlot(const SSkillInfo* skill, std::intptr_t level, std::
         break;
     case 4: {
         const int id = skill->m_skillId;
-        const int target = CClientState::IsSkillId8000Range(id) ? g_clientState.m_ownUnitIds[1]
-            : CClientState::IsSkillId8200Range(id)              ? g_clientState.m_ownUnitIds[2]
+        const int target = CClientState::IsSkillId8000Range(id) ? g_clientState.CompanionId(0)
+            : CClientState::IsSkillId8200Range(id)              ? g_clientState.CompanionId(1)
                                                                 : g_clientState.m_accountId;
         SendMsg(GMSG_REQ_USE_SKILL, id, static_cast<std::uint32_t>(target), level, skipRiding);
         SendMsg(GMSG_BEGIN_SKILL_TARGETING, 0);

@@ -301,7 +301,7 @@ void CGameMode::ShakeView(std::intptr_t length)
 
 void CGameMode::SendHomunAiCommand9()
 {
-    const int homunId = g_clientState.m_ownUnitIds[1];
+    const int homunId = g_clientState.CompanionId(0);
     auto* homun = homunId == -1 || !m_world
         ? nullptr
         : dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(static_cast<std::uint32_t>(homunId)));

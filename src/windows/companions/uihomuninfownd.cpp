@@ -118,7 +118,7 @@ void UIHomunInfoWnd::Delete()
     }
     host.SendModeMsg(kFeedModeMsg, kDeleteValue, 0, 0, 0);
     g_clientState.ClearHomunInfo();
-    g_clientState.m_homunInfo.present = false;
+    g_clientState.m_hasHomun = false;
     host.DeleteWindow(kSkillWindowId);
     // Last: this deletes the window itself.
     host.DeleteWindow(kWindowId);

@@ -112,7 +112,7 @@ std::intptr_t UIMerInfoWnd::SendMsg(UIWindow* sender, int message, std::intptr_t
             if (host.ShowMsgBox(GetMsgString(1370), kKindYesNo, "메시지", 280, 120) == kAnswerYes) {
                 host.SendModeMsg(kMercModeMsg, kDismissValue, 0, 0, 0);
                 g_clientState.ClearMercInfo();
-                g_clientState.m_mercInfo.present = false;
+                g_clientState.m_hasMerc = false;
                 host.DeleteWindow(kSkillWindowId);
                 // Last: this deletes the window itself.
                 host.DeleteWindow(kWindowId);

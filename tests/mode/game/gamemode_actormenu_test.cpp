@@ -8,6 +8,7 @@
 #include "platform/windowmessage.h"
 #include "state/clientstatehooks.h"
 #include "state/prohibitionlogentry.h"
+#include "support/ownunits.h"
 #include "world/actorpicknode.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ protected:
         SetPrivileged(false);
         g_clientState.m_partyFlagByte = 0;
         g_clientState.m_partyList.clear();
-        g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+        SetOwnUnits(-1, -1, -1, -1);
         g_clientState.m_petAid = 0;
         SetGameModeHooks({});
         GameModeMapFixture::TearDown();
@@ -144,10 +145,10 @@ TEST_F(GameModeActorMenuTest, OwnCompanionsGetTheirOwnMenus)
     };
     pick.classId = 6001;
     for (const SCompanionRow& row : rows) {
-        g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+        SetOwnUnits(-1, -1, -1, -1);
         g_clientState.m_petAid = 0;
         if (row.unit < 4) {
-            g_clientState.m_ownUnitIds[row.unit] = static_cast<int>(kMenuPlayerId);
+            SetOwnUnit(row.unit, static_cast<int>(kMenuPlayerId));
         } else {
             g_clientState.m_petAid = static_cast<int>(kMenuPlayerId);
         }

@@ -397,3 +397,19 @@ TEST_F(GameModeMapEntryTest, TimedSoundsOfAnActorSoundFromItsPlace)
     EXPECT_EQ(played[0].volume, 40) << "attenuated as 40 / 100 of the volume";
     CSoundMgr::DestroyInstance();
 }
+
+TEST_F(GameModeMapEntryTest, EnteringAMapForgetsTheOwnCompanionsUntilTheServerNamesThemAgain)
+{
+    g_clientState.m_homun.m_id = 71;
+    g_clientState.m_merc.m_id = 72;
+    g_clientState.m_hasHomun = true;
+    g_clientState.m_hasMerc = true;
+    g_clientState.m_homunStatus.fill(5);
+    EnterMap(kEntryMap, 2, 2);
+    EXPECT_FALSE(g_clientState.IsOwnUnitType8Id(71));
+    EXPECT_FALSE(g_clientState.IsOwnUnitType9Id(72));
+    EXPECT_EQ(g_clientState.CompanionId(0), -1);
+    EXPECT_FALSE(g_clientState.m_hasHomun);
+    EXPECT_FALSE(g_clientState.m_hasMerc);
+    EXPECT_EQ(g_clientState.m_homunStatus, (std::array<int, 6> {}));
+}

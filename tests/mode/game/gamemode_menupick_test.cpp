@@ -9,6 +9,7 @@
 #include "net/replaymgr.h"
 #include "state/clientstate.h"
 #include "support/mainluascope.h"
+#include "support/ownunits.h"
 
 #include <gtest/gtest.h>
 
@@ -278,7 +279,7 @@ TEST_F(GameModeMenuPickTest, SkillSlotsAimByTheirTargetKind)
         EXPECT_EQ(mode->skillAimKind, row.aimKind) << row.type;
     }
     // Used at once: on the own homunculus for its skills, on the own character otherwise.
-    g_clientState.m_ownUnitIds[1] = 0x11;
+    SetOwnUnit(1, 0x11);
     SSkillInfo self;
     self.m_skillId = 8002;
     self.m_type = 4;
@@ -286,7 +287,7 @@ TEST_F(GameModeMenuPickTest, SkillSlotsAimByTheirTargetKind)
     mode->SendMsg(GMSG_USE_SKILL_SLOT, reinterpret_cast<std::intptr_t>(&self), 2);
     EXPECT_EQ(Sent(), std::vector<std::string> { "38 04 02 00 42 1F 11 00 00 00" });
     EXPECT_EQ(mode->skillAimKind, 0);
-    g_clientState.m_ownUnitIds[1] = -1;
+    SetOwnUnit(1, -1);
     // Nothing while a replay plays.
     ASSERT_TRUE(CReplayMgr::CreateInstance());
     g_ReplayPlaying = true;

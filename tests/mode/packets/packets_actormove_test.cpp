@@ -2,6 +2,7 @@
 #include "actorworldpacketfixture.h"
 #include "net/packetlengthtable.h"
 #include "support/bytewriter.h"
+#include "support/ownunits.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ protected:
     {
         ActorWorldPacketFixture::SetUp();
         g_clientState.m_own = SOwnStatusValues {};
-        g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+        SetOwnUnits(-1, -1, -1, -1);
         SetWorldObjectFactory(
             { [this] { return std::make_unique<CMoveTestActor>(kActorWorldOwnId, actorLog); }, {}, {} });
         auto world = std::make_unique<CWorld>();
@@ -81,7 +82,7 @@ protected:
     void TearDown() override
     {
         g_clientState.m_own = SOwnStatusValues {};
-        g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+        SetOwnUnits(-1, -1, -1, -1);
         g_clientState.m_effectState = 0;
         g_clientState.m_mapName = {};
         host.existingWindows.clear();
@@ -164,7 +165,7 @@ TEST_F(ActorMovePacketsTest, TheCompactActionIsAnAttackWithFixedMotionsThatPushe
 
 TEST_F(ActorMovePacketsTest, StatesFacingsAndMarksReachTheirPlaces)
 {
-    g_clientState.m_ownUnitIds = { -1, -1, static_cast<int>(kMoveWalkerId), 4000 };
+    SetOwnUnits(-1, -1, static_cast<int>(kMoveWalkerId), 4000);
     host.existingWindows = { 10, 34 };
     std::memcpy(g_clientState.m_mapName.data(), "prontera", 8);
     struct Case {

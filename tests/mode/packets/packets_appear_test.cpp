@@ -7,6 +7,7 @@
 #include "mode/game/actorstephooks.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodehooks.h"
+#include "support/ownunits.h"
 
 #include <gtest/gtest.h>
 
@@ -643,11 +644,11 @@ TEST_F(AppearPacketsTest, PetsOwnUnitsMarksAndFontsFollowTheAppearance)
     EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
 
     // The own type-8 unit of the last eras is seen in view.
-    g_clientState.m_ownUnitIds[1] = static_cast<int>(kAppearId);
+    SetOwnUnit(1, static_cast<int>(kAppearId));
     Send(AppearEraPacket(kAppearEras[10], kAppearId, 6001, 8));
     EXPECT_EQ(g_clientState.m_play.ownUnit8InView, 1);
     EXPECT_EQ(g_clientState.m_play.ownUnit9InView, 0);
-    g_clientState.m_ownUnitIds[1] = -1;
+    SetOwnUnit(1, -1);
     g_clientState.m_play = SPlayValues {};
     EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
 

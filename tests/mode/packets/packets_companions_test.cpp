@@ -190,4 +190,30 @@ TEST_F(CompanionPacketsTest, HomunculusMercenaryAndElementalBlocks)
     EXPECT_EQ(actorLog.size(), 3u);
 }
 
+// Each companion's packet makes its id one of the own units, which the actors, the menus and
+// the companion scripts ask about; before it, the id is a stranger's.
+TEST_F(CompanionPacketsTest, EachCompanionsPacketMakesItAnOwnUnit)
+{
+    constexpr int kPet = 501, kHomun = 502, kMerc = 503, kElemental = 504;
+    for (const int id : { kPet, kHomun, kMerc, kElemental }) {
+        EXPECT_FALSE(g_clientState.IsOwnUnitId(id)) << id;
+    }
+    PetState(0, kPet, 0);
+    Deliver(ByteWriter().U16(0x0230).U8(0).I8(0).U32(kHomun).I32(0).Data());
+    ByteWriter merc;
+    merc.U16(0x029B).U32(kMerc).Zeros(74);
+    Deliver(merc.Data());
+    Deliver(ByteWriter().U16(0x081D).U32(kElemental).I32(1).I32(2).I32(3).I32(4).Data());
+
+    EXPECT_TRUE(g_clientState.IsOwnUnitType7Id(kPet));
+    EXPECT_TRUE(g_clientState.IsOwnUnitType8Id(kHomun));
+    EXPECT_TRUE(g_clientState.IsOwnUnitType9Id(kMerc));
+    for (const int id : { kPet, kHomun, kMerc, kElemental }) {
+        EXPECT_TRUE(g_clientState.IsOwnUnitId(id)) << id;
+    }
+    EXPECT_FALSE(g_clientState.IsOwnUnitType8Id(kMerc));
+    EXPECT_EQ(g_clientState.CompanionId(0), kHomun);
+    EXPECT_EQ(g_clientState.CompanionId(1), kMerc);
+}
+
 } // namespace

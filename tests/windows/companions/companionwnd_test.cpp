@@ -223,7 +223,7 @@ TEST_F(CompanionWndTest, FeedAnswerIsRefusedWhileTrading)
 TEST_F(CompanionWndTest, DeletingAndDismissingNeedAYes)
 {
     auto* homun = Open<UIHomunInfoWnd>(UIHomunInfoWnd::kWindowId);
-    g_clientState.m_homunInfo.present = true;
+    g_clientState.m_hasHomun = true;
     host.boxAnswer = 168;
     homun->SendMsg(nullptr, 6, UIHomunInfoWnd::kDeleteButton, 0, 0, 0);
     EXPECT_TRUE(host.modeMessages.empty());
@@ -234,11 +234,11 @@ TEST_F(CompanionWndTest, DeletingAndDismissingNeedAYes)
     EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { 184, "", 2 } }));
     EXPECT_EQ(host.deletedIds, (std::vector<int> { 114, 113 }));
     EXPECT_EQ(g_clientState.m_homunInfo.job, -1);
-    EXPECT_FALSE(g_clientState.m_homunInfo.present);
+    EXPECT_FALSE(g_clientState.m_hasHomun) << "the hotkeys and the AI no longer see a homunculus";
     EXPECT_EQ(host.boxes.back().text, GetMsgString(955));
 
     g_clientState.m_mercInfo.job = 6020;
-    g_clientState.m_mercInfo.present = true;
+    g_clientState.m_hasMerc = true;
     auto* merc = Open<UIMerInfoWnd>(UIMerInfoWnd::kWindowId);
     host.modeMessages.clear();
     host.deletedIds.clear();
@@ -246,7 +246,7 @@ TEST_F(CompanionWndTest, DeletingAndDismissingNeedAYes)
     EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { 186, "", 2 } }));
     EXPECT_EQ(host.deletedIds, (std::vector<int> { 126, 125 }));
     EXPECT_EQ(g_clientState.m_mercInfo.job, -1);
-    EXPECT_FALSE(g_clientState.m_mercInfo.present);
+    EXPECT_FALSE(g_clientState.m_hasMerc);
 }
 
 TEST_F(CompanionWndTest, SkillButtonsToggleTheSkillWindows)
