@@ -52,7 +52,7 @@ void BM_CompanionAiRun(benchmark::State& state)
     BenchActorHost host;
     host.world = &world;
     SetActorHost(&host);
-    g_clientState.m_ownUnitIds = { -1, int(kHomunculusId), -1, -1 };
+    g_clientState.m_homun.m_id = int(kHomunculusId);
     for (int i = 0; i < kActors; ++i) {
         auto actor = std::make_unique<BenchCompanionActor>();
         actor->m_gid = i == 0 ? int(kHomunculusId) : 1000 + i;
@@ -83,7 +83,7 @@ void BM_CompanionAiRun(benchmark::State& state)
     }
     lua_close(plain);
     world.ClearObjects();
-    g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+    g_clientState.m_homun.m_id = -1;
     SetActorHost(nullptr);
 }
 
