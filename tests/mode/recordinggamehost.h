@@ -81,7 +81,6 @@ public:
         Log("chat " + std::string(colour) + " kind " + std::to_string(kind) + " " + std::string(text));
     }
     void ResetMapWindows() override { Log("reset windows"); }
-    void CloseTransientWindows() override { Log("close transient"); }
     bool IsModalOpen() override { return modalOpen; }
     int ShowMsgBox(std::string_view text, std::string_view title, int width, int height) override
     {

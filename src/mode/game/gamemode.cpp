@@ -524,7 +524,6 @@ void CGameMode::ResetWorldState()
     CEnvironmentAmbience ambience;
     StartMapAmbience(m_worldName, g_clientState.GetOptionValue("mapEffects", 1), GetServiceType(), ambience);
     g_clientState.ForgetCompanions();
-    m_host.CloseTransientWindows();
     if (IsReplayPlayback()) {
         m_host.MakeWindow(kReplayControlWnd);
         if (g_ReplayMgr->GetMode() == CReplayMgr::kPlayingSuspended) {

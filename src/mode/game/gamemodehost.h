@@ -51,7 +51,6 @@ public:
     virtual void AddChatLineOfKind(std::string_view text, std::uint32_t color, int kind) = 0;
     // The per-map windows go; the wallpaper is cleared.
     virtual void ResetMapWindows() = 0;
-    virtual void CloseTransientWindows() = 0;
     virtual bool IsModalOpen() = 0;
     // Runs a modal message box until it is answered; gives the answer.
     virtual int ShowMsgBox(std::string_view text, std::string_view title, int width, int height) = 0;

@@ -137,12 +137,6 @@ void CGameModeWindows::ResetMapWindows()
     m_windows.SetWallpaper(nullptr);
 }
 
-void CGameModeWindows::CloseTransientWindows()
-{
-    // No list of transient windows is defined for the window manager; the per-map reset has
-    // already closed every window but the chat windows.
-}
-
 bool CGameModeWindows::IsModalOpen()
 {
     return m_windows.IsModalOpen();
