@@ -73,9 +73,6 @@ bool CWorld::Load(const SWorldLoadHost& host)
     }
     m_videoScreens = CreateVideoScreenList();
     m_storedTree = world->quadTree;
-    if (host.setMapBounds) {
-        host.setMapBounds(world->bounds);
-    }
 
     Copy3(m_lightDir, world->lightDirection);
     Copy3(m_diffuse, world->diffuse);
