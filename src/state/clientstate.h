@@ -727,7 +727,8 @@ public:
     // Empties the shop, trade, storage, friend and party lists.
     void ResetPlayLists();
     void ClearInventoryAndEquipment();
-    // Clear the status of the homunculus / mercenary (their information records included).
+    // Clear the six selection values of the homunculus / mercenary (target, cell, command and
+    // click flags); what their information windows show stays.
     void ClearHomunInfo();
     void ClearMercInfo();
     void ResetBuyingStoreList();

@@ -243,13 +243,11 @@ void CClientState::ClearInventoryAndEquipment()
 void CClientState::ClearHomunInfo()
 {
     m_homunStatus.fill(0);
-    m_homunInfo = SHomunInfo {};
 }
 
 void CClientState::ClearMercInfo()
 {
     m_mercStatus.fill(0);
-    m_mercInfo = SMercInfo {};
 }
 
 int CClientState::CompanionId(int kind) const

@@ -189,13 +189,13 @@ TEST_F(SkillUseTest, TheUserTurnsAndResultZeroStopsThere)
 
     // The own homunculus goes even when the skill took no effect.
     g_clientState.m_hasHomun = true;
-    g_clientState.m_homunInfo.level = 5;
+    g_clientState.m_homunStatus.fill(5);
     host.existingWindows = { 113, 114 };
     Use(244, 1, kUseOwn, kUseOwn, 0);
     EXPECT_NE(std::find(host.log.begin(), host.log.end(), "delete 113"), host.log.end());
     EXPECT_NE(std::find(host.log.begin(), host.log.end(), "delete 114"), host.log.end());
     EXPECT_FALSE(g_clientState.m_hasHomun);
-    EXPECT_EQ(g_clientState.m_homunInfo.level, 0);
+    EXPECT_EQ(g_clientState.m_homunStatus, (std::array<int, 6> {}));
 }
 
 TEST_F(SkillUseTest, LevelRowsShowTheirEffectAndNumber)

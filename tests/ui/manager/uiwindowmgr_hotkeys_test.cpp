@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <array>
 #include <set>
 
 namespace {
@@ -278,6 +279,33 @@ TEST_F(WmHotkeyTest, BehaviourTableSamples)
     // Shortcut slot keys: column and row.
     Press(22);
     EXPECT_EQ(log.back(), Window(36)->Name() + ":SendMsg(41,4)");
+}
+
+// A companion's command key, while the player has it, drops the companion's selection (target,
+// cell, command) and keeps what its information window shows.
+TEST_F(WmHotkeyTest, TheCompanionCommandKeyDropsItsSelectionAndKeepsItsInformation)
+{
+    struct SCase {
+        int behavior;
+        bool& has;
+        std::array<int, 6>& selection;
+        std::int32_t& hp;
+    };
+    for (const SCase& c : { SCase { 126, g_clientState.m_hasHomun, g_clientState.m_homunStatus, g_clientState.m_homunInfo.hp },
+             SCase { 127, g_clientState.m_hasMerc, g_clientState.m_mercStatus, g_clientState.m_mercInfo.hp } }) {
+        SCOPED_TRACE(c.behavior);
+        c.selection.fill(4);
+        c.hp = 50;
+        c.has = false;
+        Press(c.behavior);
+        EXPECT_EQ(c.selection[0], 4) << "no companion, no command";
+        c.has = true;
+        Press(c.behavior);
+        EXPECT_EQ(c.selection, (std::array<int, 6> {}));
+        EXPECT_EQ(c.hp, 50);
+        c.has = false;
+        c.hp = 0;
+    }
 }
 
 // The page keys of the messenger switch an open window to the other page, and close it on its

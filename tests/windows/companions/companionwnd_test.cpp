@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <ctime>
 
@@ -224,6 +225,7 @@ TEST_F(CompanionWndTest, DeletingAndDismissingNeedAYes)
 {
     auto* homun = Open<UIHomunInfoWnd>(UIHomunInfoWnd::kWindowId);
     g_clientState.m_hasHomun = true;
+    g_clientState.m_homunStatus.fill(3);
     host.boxAnswer = 168;
     homun->SendMsg(nullptr, 6, UIHomunInfoWnd::kDeleteButton, 0, 0, 0);
     EXPECT_TRUE(host.modeMessages.empty());
@@ -233,8 +235,9 @@ TEST_F(CompanionWndTest, DeletingAndDismissingNeedAYes)
     homun->SendMsg(nullptr, 6, UIHomunInfoWnd::kDeleteButton, 0, 0, 0);
     EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { 184, "", 2 } }));
     EXPECT_EQ(host.deletedIds, (std::vector<int> { 114, 113 }));
-    EXPECT_EQ(g_clientState.m_homunInfo.job, -1);
     EXPECT_FALSE(g_clientState.m_hasHomun) << "the hotkeys and the AI no longer see a homunculus";
+    EXPECT_EQ(g_clientState.m_homunStatus, (std::array<int, 6> {}));
+    EXPECT_EQ(g_clientState.m_homunInfo.job, 6001) << "the record stays for the next information packet";
     EXPECT_EQ(host.boxes.back().text, GetMsgString(955));
 
     g_clientState.m_mercInfo.job = 6020;
@@ -245,7 +248,6 @@ TEST_F(CompanionWndTest, DeletingAndDismissingNeedAYes)
     merc->SendMsg(nullptr, 6, UIMerInfoWnd::kDismissButton, 0, 0, 0);
     EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { 186, "", 2 } }));
     EXPECT_EQ(host.deletedIds, (std::vector<int> { 126, 125 }));
-    EXPECT_EQ(g_clientState.m_mercInfo.job, -1);
     EXPECT_FALSE(g_clientState.m_hasMerc);
 }
 
