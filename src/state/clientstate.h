@@ -1554,7 +1554,8 @@ public:
     std::uint8_t m_bItemDefaultSort = 0;
     std::uint8_t m_bItemAscendingOrder = 0;
     std::uint8_t m_bItemDescendingOrder = 0;
-    // The inventory's capacity beyond 100 that the server grants.
+    // The inventory's capacity beyond 100 that the server grants (0 to 100); the bonus offer
+    // adds it to 100 and 110. Cleared at each login.
     std::int32_t m_inventoryExpansion = 0;
     // The favourite tab is sorted by type rank and name (its sort button); not saved, cleared
     // at each login.
@@ -1695,7 +1696,6 @@ public:
     SAchievementSummary m_achievementSummary;
     std::vector<TrackedAchievement> m_trackedAchievements; // in the order tracked
     std::vector<int> m_earnedTitles; // ordered by title text
-    std::vector<int> m_earnedTitlesInOrder; // in the order earned
     std::int32_t m_ownTitleId = 0; // the title the own character wears (the equipment window shows it)
     SStoreSearchState m_storeSearch; // the store search packets fill it, its window reads it
     SPlayValues m_play;

@@ -395,9 +395,11 @@ TEST_F(LoginModeTest, ALoginForgetsThePreviousPlayersGuildAndNames)
     g_PlayerNameDictionary->AddName(7, "Someone");
     g_GuildInfo.m_members.emplace_back();
     g_GuildInfo.m_guildId = 5;
+    g_clientState.m_inventoryExpansion = 20;
     LoginRig rig;
     rig.mode.OnInit("login.rsw");
     EXPECT_EQ(g_GuildInfo.m_guildId, 0);
+    EXPECT_EQ(g_clientState.m_inventoryExpansion, 0) << "the extra inventory places were the last character's";
     EXPECT_TRUE(g_GuildInfo.m_members.empty());
     rig.Enter(CLoginMode::kAccountServer);
     EXPECT_FALSE(g_PlayerNameDictionary->HasName(7));
