@@ -1472,12 +1472,10 @@ public:
     std::array<std::string, 36> m_shortcutItemNames; // four pages of nine
     int m_shortcutPage = 0;
     // The keyboard side: the chat channel of chat macros (1 party, 2 guild, 3 clan, other
-    // values normal chat), the ground-cell highlight switch, the window snapping option, and
-    // whether the player has a homunculus or a mercenary (their actor ids are in m_homun and
+    // values normal chat), the ground-cell highlight switch, and whether the player has a homunculus or a mercenary (their actor ids are in m_homun and
     // m_merc).
     int m_chatChannel = 0;
     int m_cellHighlight = 0;
-    int m_isWindowSnap = 1;
     bool m_hasHomun = false;
     bool m_hasMerc = false;
     std::list<int> m_skillRangeQueue; // skill ids whose marks are to be removed
@@ -1500,7 +1498,7 @@ public:
     int m_cmdQuickSpell = 0;
     int m_cmdQuickSpell2 = 0;
     int m_cmdNoTrade = 0;
-    int m_cmdWindow = 0;
+    int m_cmdWindow = 0; // "/window": windows snap to each other and to the screen's edges
     int m_cmdLoginOut = 0;
     int m_cmdShopping = 0;
     int m_cmdStateInfo = 0;
