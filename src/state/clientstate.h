@@ -569,10 +569,8 @@ public:
         return &layer.GetMotion(action, frame);
     }
 
-    // Actors of the current world: a copy of the actor's values (none without a game mode),
-    // and the actor pointed to by the remembered actors (0 when none).
+    // Actors of the current world: a copy of the actor's values (none without a game mode).
     std::optional<SActorView> GetActorByAid(int aid) const;
-    int GetLinkedActorAid() const;
     // The chosen buying-store entry: the third selection when set, else the second, else the
     // first.
     int GetBuyingStoreSelection() const;
@@ -940,9 +938,6 @@ public:
     // The weapon type of two weapons held together: 0 none, 1 and 2 single weapons, 6 an
     // axe and another, 25 to 30 the pairs.
     static int GetWeaponPairClass(int firstItemId, int secondItemId);
-    // Whether the whisper block list differs from the list it was last saved as, over the
-    // first ten entries; an entry missing from one list only counts as different.
-    bool IsWhisperBlockListChanged() const;
     void SetActorTimer(int aid, int durationMs);
     // Kinds 0, 1 and 2; others are ignored.
     void SetOwnLookJob(int value, int kind);
@@ -1562,6 +1557,8 @@ public:
     std::int32_t m_swapEquipmentOption = 0;
     std::uint8_t m_bShowMenuIcon = 0;
     int m_isFarOutdoorView = 0;
+    // The emblem-frame option (1: guild emblems are drawn in a frame), which the graphic
+    // settings window and the emblem border command turn.
     int m_msg3526Option = 0;
     int m_bExtendDamage = 0;
     int m_bShowMapName = 0;
@@ -1618,7 +1615,6 @@ public:
     int m_petAid = 0;
     std::string m_petName;
     std::array<int, 2> m_petStateIds { -1, -1 };
-    std::array<int, 2> m_linkedActorAids {}; // the actors GetLinkedActorAid follows, 0 none
     std::vector<std::pair<int, int>> m_actorDurations; // {actor id, duration}
     std::array<SShortcutEntry, 2> m_spareShortcuts;
     std::array<std::string, 10> m_emotionShortcutTexts;
@@ -1662,8 +1658,6 @@ public:
     std::uint16_t m_mailAttachmentValue = 0; // reported with the attachments, shown by the compose window
     std::int32_t m_lastMailPageValue = 0; // the page value of the last mail-list request
     std::array<int, 3> m_ownLookValues {};
-    std::vector<std::string> m_whisperBlockList;
-    std::vector<std::string> m_savedWhisperBlockList; // as last saved, compared with the list
 
     // 15. Late own values and small operations.
     int m_baseLevel = 0; // status parameter 11

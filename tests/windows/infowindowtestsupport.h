@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appmode/chatroominfo.h"
+#include "ui/controls/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "gamedata/iteminfo.h"
 #include "state/clientstatehooks.h"

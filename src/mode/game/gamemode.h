@@ -2,7 +2,7 @@
 
 #include "actor/actornamecardholder.h"
 #include "actor/questmark.h"
-#include "appmode/chatroominfo.h"
+#include "ui/controls/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "appmode/mode.h"
 #include "effect/effecthost.h"

@@ -1,7 +1,7 @@
 #include "mode/game/gamemode.h"
 
 #include "actor/actorrecords.h"
-#include "appmode/chatroominfo.h"
+#include "ui/controls/chatroominfo.h"
 #include "appmode/modemsg.h"
 #include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/guildinfo.h"

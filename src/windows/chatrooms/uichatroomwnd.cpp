@@ -1,7 +1,7 @@
 #include "windows/chatrooms/uichatroomwnd.h"
 
 #include "appbase/clientinfo.h"
-#include "appmode/chatroominfo.h"
+#include "ui/controls/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"

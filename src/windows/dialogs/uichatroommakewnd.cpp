@@ -1,7 +1,7 @@
 #include "windows/dialogs/uichatroommakewnd.h"
 
 #include "appbase/clientinfo.h"
-#include "appmode/chatroominfo.h"
+#include "ui/controls/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
 #include "gamedata/mannerwords.h"

@@ -1,6 +1,6 @@
 #include "gamemodepacketfixture.h"
 
-#include "appmode/chatroominfo.h"
+#include "ui/controls/chatroominfo.h"
 #include "appmode/modemsg.h"
 #include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/guildinfo.h"

@@ -1,5 +1,5 @@
 #include "appbase/language.h"
-#include "appmode/chatroominfo.h"
+#include "ui/controls/chatroominfo.h"
 #include "infopacketfixture.h"
 #include "mode/game/handlerwindows.h"
 #include "support/bytewriter.h"

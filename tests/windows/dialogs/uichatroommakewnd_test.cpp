@@ -4,7 +4,7 @@
 
 #include "appbase/clientinfo.h"
 #include "appbase/language.h"
-#include "appmode/chatroominfo.h"
+#include "ui/controls/chatroominfo.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
