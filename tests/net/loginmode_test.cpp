@@ -340,6 +340,25 @@ TEST_F(LoginModeTest, SecurityPasswordStatesSetTheStateAndTheNextStep)
     }
 }
 
+// The character server's two values go where the windows read them: the weight percentage from
+// which the basic information window shows the weight in red, and the inventory's extra places.
+TEST_F(LoginModeTest, TheWeightWarningAndTheExtraInventoryPlacesReachTheClientState)
+{
+    LoginRig rig;
+    g_clientState.m_play.weightWarnPercent = 50;
+    g_clientState.m_inventoryExpansion = 0;
+    rig.Inject(LoginPacket(0x0ADE, ByteWriter().I32(0)));
+    rig.Inject(LoginPacket(0x0B18, ByteWriter().U16(101)));
+    EXPECT_EQ(g_clientState.m_play.weightWarnPercent, 50) << "0 and less keep the percentage";
+    EXPECT_EQ(g_clientState.m_inventoryExpansion, 0) << "more than 100 places are refused";
+    rig.Inject(LoginPacket(0x0ADE, ByteWriter().I32(90)));
+    rig.Inject(LoginPacket(0x0B18, ByteWriter().U16(20)));
+    EXPECT_EQ(g_clientState.m_play.weightWarnPercent, 90);
+    EXPECT_EQ(g_clientState.m_inventoryExpansion, 20);
+    g_clientState.m_play.weightWarnPercent = 50;
+    g_clientState.m_inventoryExpansion = 0;
+}
+
 TEST_F(LoginModeTest, TheThirdWrongSecurityPasswordQuits)
 {
     LoginRig rig;
