@@ -362,7 +362,8 @@ public:
     // An entry with the same skill id takes the record's id, level, SP cost and upgradable flag:
     // false.
     bool AddOrUpdateSkillInfo(const SSkillInfo& record);
-    // Marks a skill whose value rises above its entry in the skill windows' lists.
+    // A skill the server adds at a level above the one the first skill-tree tab listing it
+    // holds keeps that learnt level as its mark's start and the new level as its end.
     void NoteSkillRange(const SSkillEntry& record);
     void AddId(int id);
     void RemoveId(int id);
@@ -820,8 +821,9 @@ public:
     // lower chosen level above 0 is set.
     void MergeSkillIntoTree(const SSkillInfo& record, bool refresh);
     void UpdateExtraSkillInfo(const SSkillInfo& record, bool refresh);
-    // A tab skill moves to the end of its tab with its base level (m_skillBaseLevels); any
-    // other leaves the own and the extra list (RemoveSkillFromLists).
+    // A tab skill moves to the end of its tab, with its learnt level when the server had
+    // granted it a higher one (the skill level marks, m_skillRangeMap); any other leaves the
+    // own and the extra list (RemoveSkillFromLists).
     void RemoveSkill(int skillId);
     // Stores the two server values in the own list's entry of the skill; false when the skill
     // is not listed.
@@ -1389,9 +1391,8 @@ public:
     std::array<int, 3> m_partySettings {};
     // Set while the current map forbids making parties.
     int m_partyForbiddenMap = 0;
-    // Skill records sent one by one, the skill windows' lists and the noted value changes.
+    // The own skill list (the skill-list packet fills it, one record at a time).
     std::list<SSkillInfo> m_skillInfoList;
-    std::array<std::list<SSkillEntry>, 3> m_skillLists;
     // The skill-tree tabs' entries, filled by the skill-tree script (c_AddSkillList).
     std::array<std::list<SSkillInfo>, 3> m_skillTreeLists;
     // The chat-window settings script's windows: tabs of the main chat window (tab state
@@ -1638,7 +1639,6 @@ public:
     std::list<SSkillInfo> m_homunSkillList; // 8000..8044
     std::list<SSkillInfo> m_mercSkillList; // 8200..8241 and 8400..8442
     std::list<SSkillInfo> m_extraSkillList; // own skills in no tab
-    std::map<int, int> m_skillBaseLevels; // skill id -> the level a removed tab skill keeps
     using ShortcutBank = std::array<SShortcutEntry, kShortcutSlots>;
     std::array<ShortcutBank, kShortcutBars> m_shortcutBanks {};
     std::array<int, kShortcutBars> m_shortcutBarPages {}; // each bar's page offset

@@ -54,6 +54,32 @@ TEST_F(SessionPacketsTest, TheFirstClockReplySetsTheClockAndLaterOnesNudgeItWhil
     EXPECT_EQ(g_clientState.m_sampleAverage, 90);
 }
 
+// A skill the server granted above its learnt level, then removed, stays in its tab at the
+// learnt level.
+TEST_F(SessionPacketsTest, ARemovedTreeSkillFallsBackToItsLearntLevel)
+{
+    SSkillInfo listed;
+    listed.m_valid = 1;
+    listed.m_skillId = 40;
+    listed.m_level = 1;
+    g_clientState.m_skillTreeLists[2] = { listed };
+    std::vector<std::uint8_t> added(39, 0);
+    added[0] = 0x11;
+    added[1] = 0x01;
+    added[2] = 40;
+    added[8] = 5;
+    Deliver(added);
+    ASSERT_EQ(g_clientState.m_skillTreeLists[2].size(), 1u);
+    EXPECT_EQ(g_clientState.m_skillTreeLists[2].back().m_level, 5);
+    Deliver({ 0x41, 0x04, 40, 0x00 });
+    ASSERT_EQ(g_clientState.m_skillTreeLists[2].size(), 1u);
+    EXPECT_EQ(g_clientState.m_skillTreeLists[2].back().m_level, 1);
+    g_clientState.m_skillTreeLists[2].clear();
+    g_clientState.m_skillInfoList.clear();
+    g_clientState.m_skillRangeMap.clear();
+    g_clientState.m_skillRangeFlags.clear();
+}
+
 TEST_F(SessionPacketsTest, RestartResultOneLeavesForTheLoginAndOtherResultsOnlyClear)
 {
     ASSERT_TRUE(CClanInfoMgr::CreateInstance());
