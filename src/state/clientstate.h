@@ -1468,8 +1468,8 @@ public:
     std::array<std::string, 36> m_shortcutItemNames; // four pages of nine
     int m_shortcutPage = 0;
     // The keyboard side: the chat channel of chat macros (1 party, 2 guild, 3 clan, other
-    // values normal chat), the ground-cell highlight switch, and whether the player has a homunculus or a mercenary (their actor ids are in m_homun and
-    // m_merc).
+    // values normal chat), the ground-cell highlight switch, and whether the player has a
+    // homunculus or a mercenary (their actor ids are in m_homun and m_merc).
     int m_chatChannel = 0;
     int m_cellHighlight = 0;
     bool m_hasHomun = false;
