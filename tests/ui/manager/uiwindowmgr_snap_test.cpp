@@ -81,10 +81,12 @@ TEST_F(WmSnapTest, ScreenBordersComeFirstThenTheMapInRegistrationOrder)
     EXPECT_EQ(Offset(w), std::make_pair(5, -6)) << "x from the second window, y from the first";
 }
 
-// The option is the "/window" switch that the saved options and the chat command turn.
+// The option is the switch of the "/window" command, which the saved options and the chat
+// command turn.
 TEST_F(WmSnapTest, TheOptionGatesRegistrationButNotTheBordersOrTheMap)
 {
-    const CCommandSwitch option = FindCommandSwitch("/window").flag;
+    constexpr int kWindowCommand = 139;
+    const CCommandSwitch option = CommandSwitchOf(g_clientState, kWindowCommand);
     ASSERT_TRUE(option.Exists());
     WmTestWindow* target = Add("target", 100, 100, 200, 200);
     WmTestWindow* w = Add("w", 305, 108, 100, 50);
