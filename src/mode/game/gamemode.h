@@ -2,7 +2,6 @@
 
 #include "actor/actornamecardholder.h"
 #include "actor/questmark.h"
-#include "ui/controls/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "appmode/mode.h"
 #include "effect/effecthost.h"
@@ -13,6 +12,7 @@
 #include "mode/packets/gamepacketpump.h"
 #include "nlib/mstimer.h"
 #include "state/achievementrecord.h"
+#include "ui/controls/chatroominfo.h"
 #include "world/cellmark.h"
 
 #include <array>
