@@ -15,7 +15,6 @@
 
 #include "3dlib/characterrender.h"
 #include "3dlib/texture.h"
-#include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "benchwindow.h"
 #include "characterbenchscene.h"
@@ -24,6 +23,7 @@
 #include "resource/resmgr.h"
 #include "support/bmpwriter.h"
 #include "threadtime.h"
+#include "ui/controls/chatroominfo.h"
 #include "ui/manager/uidispatchscope.h"
 #include "windows/content/uipreviewequipwnd.h"
 

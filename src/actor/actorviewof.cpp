@@ -19,7 +19,6 @@ SActorView ActorViewOf(const CGameObject& object)
         view.guildId = actor->GetGuildId();
         view.facingDegrees = actor->m_dirAngle;
         view.motionDelayFactor = actor->m_frameDelay;
-        view.pointedAid = actor->m_targetGid;
     }
     return view;
 }

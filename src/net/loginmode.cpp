@@ -141,6 +141,7 @@ void CLoginMode::OnInit(const char* /*worldName*/)
     g_clientState.ClearShortcutSlots();
     g_clientState.ClearShortcutData();
     g_clientState.m_favoritesSorted = 0;
+    g_clientState.m_inventoryExpansion = 0;
     if (g_SoundMgr && g_SoundMgr->IsMusicOn()) {
         g_SoundMgr->PlayBgm(kLoginMusic, 1);
     }

@@ -192,14 +192,14 @@ std::span<const CLoginMode::SPacketRoute> CLoginMode::Routes()
             [](CLoginMode&, Packet packet) {
                 const int value = ReadReplyCode(packet);
                 if (value > 0) {
-                    g_clientState.m_login.weightThresholdPercent = value;
+                    g_clientState.m_play.weightWarnPercent = value;
                 }
             } },
         { 0x0B18,
             [](CLoginMode&, Packet packet) {
                 const int value = ReadReplyCode(packet);
                 if (value < 101) {
-                    g_clientState.m_login.extraInventoryPlaces = value;
+                    g_clientState.m_inventoryExpansion = value;
                 }
             } },
         { 0x0851, [](CLoginMode&, Packet) {} },

@@ -15,5 +15,4 @@ struct SActorView {
     float z = 0.0f;
     float facingDegrees = 0.0f;
     float motionDelayFactor = 1.0f;
-    int pointedAid = 0; // the account id the actor points to
 };

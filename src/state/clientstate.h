@@ -362,7 +362,8 @@ public:
     // An entry with the same skill id takes the record's id, level, SP cost and upgradable flag:
     // false.
     bool AddOrUpdateSkillInfo(const SSkillInfo& record);
-    // Marks a skill whose value rises above its entry in the skill windows' lists.
+    // A skill the server adds at a level above the one the first skill-tree tab listing it
+    // holds keeps that learnt level as its mark's start and the new level as its end.
     void NoteSkillRange(const SSkillEntry& record);
     void AddId(int id);
     void RemoveId(int id);
@@ -569,10 +570,8 @@ public:
         return &layer.GetMotion(action, frame);
     }
 
-    // Actors of the current world: a copy of the actor's values (none without a game mode),
-    // and the actor pointed to by the remembered actors (0 when none).
+    // Actors of the current world: a copy of the actor's values (none without a game mode).
     std::optional<SActorView> GetActorByAid(int aid) const;
-    int GetLinkedActorAid() const;
     // The chosen buying-store entry: the third selection when set, else the second, else the
     // first.
     int GetBuyingStoreSelection() const;
@@ -827,8 +826,9 @@ public:
     // lower chosen level above 0 is set.
     void MergeSkillIntoTree(const SSkillInfo& record, bool refresh);
     void UpdateExtraSkillInfo(const SSkillInfo& record, bool refresh);
-    // A tab skill moves to the end of its tab with its base level (m_skillBaseLevels); any
-    // other leaves the own and the extra list (RemoveSkillFromLists).
+    // A tab skill moves to the end of its tab, with its learnt level when the server had
+    // granted it a higher one (the skill level marks, m_skillRangeMap); any other leaves the
+    // own and the extra list (RemoveSkillFromLists).
     void RemoveSkill(int skillId);
     // Stores the two server values in the own list's entry of the skill; false when the skill
     // is not listed.
@@ -945,9 +945,6 @@ public:
     // The weapon type of two weapons held together: 0 none, 1 and 2 single weapons, 6 an
     // axe and another, 25 to 30 the pairs.
     static int GetWeaponPairClass(int firstItemId, int secondItemId);
-    // Whether the whisper block list differs from the list it was last saved as, over the
-    // first ten entries; an entry missing from one list only counts as different.
-    bool IsWhisperBlockListChanged() const;
     void SetActorTimer(int aid, int durationMs);
     // Kinds 0, 1 and 2; others are ignored.
     void SetOwnLookJob(int value, int kind);
@@ -1399,9 +1396,8 @@ public:
     std::array<int, 3> m_partySettings {};
     // Set while the current map forbids making parties.
     int m_partyForbiddenMap = 0;
-    // Skill records sent one by one, the skill windows' lists and the noted value changes.
+    // The own skill list (the skill-list packet fills it, one record at a time).
     std::list<SSkillInfo> m_skillInfoList;
-    std::array<std::list<SSkillEntry>, 3> m_skillLists;
     // The skill-tree tabs' entries, filled by the skill-tree script (c_AddSkillList).
     std::array<std::list<SSkillInfo>, 3> m_skillTreeLists;
     // The chat-window settings script's windows: tabs of the main chat window (tab state
@@ -1477,12 +1473,10 @@ public:
     std::array<std::string, 36> m_shortcutItemNames; // four pages of nine
     int m_shortcutPage = 0;
     // The keyboard side: the chat channel of chat macros (1 party, 2 guild, 3 clan, other
-    // values normal chat), the ground-cell highlight switch, the window snapping option, and
-    // whether the player has a homunculus or a mercenary (their actor ids are in m_homun and
-    // m_merc).
+    // values normal chat), the ground-cell highlight switch, and whether the player has a
+    // homunculus or a mercenary (their actor ids are in m_homun and m_merc).
     int m_chatChannel = 0;
     int m_cellHighlight = 0;
-    int m_isWindowSnap = 1;
     bool m_hasHomun = false;
     bool m_hasMerc = false;
     std::list<int> m_skillRangeQueue; // skill ids whose marks are to be removed
@@ -1505,7 +1499,7 @@ public:
     int m_cmdQuickSpell = 0;
     int m_cmdQuickSpell2 = 0;
     int m_cmdNoTrade = 0;
-    int m_cmdWindow = 0;
+    int m_cmdWindow = 0; // "/window": windows snap to each other and to the screen's edges
     int m_cmdLoginOut = 0;
     int m_cmdShopping = 0;
     int m_cmdStateInfo = 0;
@@ -1559,7 +1553,8 @@ public:
     std::uint8_t m_bItemDefaultSort = 0;
     std::uint8_t m_bItemAscendingOrder = 0;
     std::uint8_t m_bItemDescendingOrder = 0;
-    // The inventory's capacity beyond 100 that the server grants.
+    // The inventory's capacity beyond 100 that the server grants (0 to 100); the bonus offer
+    // adds it to 100 and 110. Cleared at each login.
     std::int32_t m_inventoryExpansion = 0;
     // The favourite tab is sorted by type rank and name (its sort button); not saved, cleared
     // at each login.
@@ -1568,6 +1563,8 @@ public:
     std::int32_t m_swapEquipmentOption = 0;
     std::uint8_t m_bShowMenuIcon = 0;
     int m_isFarOutdoorView = 0;
+    // The emblem-frame option (1: guild emblems are drawn in a frame), which the graphic
+    // settings window and the emblem border command turn.
     int m_msg3526Option = 0;
     int m_bExtendDamage = 0;
     int m_bShowMapName = 0;
@@ -1623,7 +1620,6 @@ public:
     int m_petAid = 0; // the own pet's id, 0 while there is none
     std::string m_petName;
     std::array<int, 2> m_petStateIds { -1, -1 };
-    std::array<int, 2> m_linkedActorAids {}; // the actors GetLinkedActorAid follows, 0 none
     std::vector<std::pair<int, int>> m_actorDurations; // {actor id, duration}
     std::array<SShortcutEntry, 2> m_spareShortcuts;
     std::array<std::string, 10> m_emotionShortcutTexts;
@@ -1647,7 +1643,6 @@ public:
     std::list<SSkillInfo> m_homunSkillList; // 8000..8044
     std::list<SSkillInfo> m_mercSkillList; // 8200..8241 and 8400..8442
     std::list<SSkillInfo> m_extraSkillList; // own skills in no tab
-    std::map<int, int> m_skillBaseLevels; // skill id -> the level a removed tab skill keeps
     using ShortcutBank = std::array<SShortcutEntry, kShortcutSlots>;
     std::array<ShortcutBank, kShortcutBars> m_shortcutBanks {};
     std::array<int, kShortcutBars> m_shortcutBarPages {}; // each bar's page offset
@@ -1667,8 +1662,6 @@ public:
     std::uint16_t m_mailAttachmentValue = 0; // reported with the attachments, shown by the compose window
     std::int32_t m_lastMailPageValue = 0; // the page value of the last mail-list request
     std::array<int, 3> m_ownLookValues {};
-    std::vector<std::string> m_whisperBlockList;
-    std::vector<std::string> m_savedWhisperBlockList; // as last saved, compared with the list
 
     // 15. Late own values and small operations.
     int m_baseLevel = 0; // status parameter 11
@@ -1699,7 +1692,6 @@ public:
     SAchievementSummary m_achievementSummary;
     std::vector<TrackedAchievement> m_trackedAchievements; // in the order tracked
     std::vector<int> m_earnedTitles; // ordered by title text
-    std::vector<int> m_earnedTitlesInOrder; // in the order earned
     std::int32_t m_ownTitleId = 0; // the title the own character wears (the equipment window shows it)
     SStoreSearchState m_storeSearch; // the store search packets fill it, its window reads it
     SPlayValues m_play;

@@ -22,8 +22,6 @@ template <std::size_t N> bool In(const SIdRange (&ranges)[N], int id)
         [id](const SIdRange& range) { return id >= range.low && id <= range.high; });
 }
 
-constexpr std::size_t kComparedBlockEntries = 10;
-
 } // namespace
 
 int CClientState::GetWeaponPairClass(int firstItemId, int secondItemId)
@@ -47,24 +45,6 @@ int CClientState::GetWeaponPairClass(int firstItemId, int secondItemId)
         return In(kAxes, b) ? 27 : 6;
     }
     return 0;
-}
-
-bool CClientState::IsWhisperBlockListChanged() const
-{
-    if (m_savedWhisperBlockList.empty()) {
-        return true;
-    }
-    for (std::size_t i = 0; i < kComparedBlockEntries; ++i) {
-        const bool inList = i < m_whisperBlockList.size();
-        const bool inSaved = i < m_savedWhisperBlockList.size();
-        if (inList != inSaved) {
-            return true;
-        }
-        if (inList && m_whisperBlockList[i] != m_savedWhisperBlockList[i]) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void CClientState::SetActorTimer(int aid, int durationMs)

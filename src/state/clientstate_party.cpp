@@ -274,13 +274,13 @@ void CClientState::NoteSkillRange(const SSkillEntry& record)
     if (record.m_value == 0) {
         return;
     }
-    for (const std::list<SSkillEntry>& list : m_skillLists) {
-        auto it = FindIn(list, [&record](const SSkillEntry& entry) { return entry.m_skillId == record.m_skillId; });
+    for (const std::list<SSkillInfo>& list : m_skillTreeLists) {
+        auto it = FindIn(list, [&record](const SSkillInfo& entry) { return entry.m_skillId == record.m_skillId; });
         if (it == list.end()) {
             continue;
         }
-        if (it->m_value < record.m_value) {
-            m_skillRangeMap[record.m_skillId] = { it->m_value, record.m_value };
+        if (it->m_level < record.m_value) {
+            m_skillRangeMap[record.m_skillId] = { it->m_level, record.m_value };
             m_skillRangeFlags[record.m_skillId] = 1;
         }
         return;

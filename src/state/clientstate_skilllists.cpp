@@ -283,8 +283,9 @@ void CClientState::RemoveSkill(int skillId)
             continue;
         }
         SSkillInfo moved = *it;
-        if (const auto base = m_skillBaseLevels.find(skillId); base != m_skillBaseLevels.end()) {
-            moved.m_level = base->second;
+        // A level the server raised above the learnt one falls back to the learnt level.
+        if (const auto kept = m_skillRangeMap.find(skillId); kept != m_skillRangeMap.end()) {
+            moved.m_level = kept->second.first;
         }
         tab.erase(it);
         tab.push_back(std::move(moved));

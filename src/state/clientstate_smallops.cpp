@@ -296,23 +296,6 @@ std::optional<SActorView> CClientState::GetActorByAid(int aid) const
     return findActor ? findActor(aid) : std::nullopt;
 }
 
-int CClientState::GetLinkedActorAid() const
-{
-    int linked = 0;
-    for (const int remembered : m_linkedActorAids) {
-        if (remembered == 0) {
-            continue;
-        }
-        if (const auto actor = GetActorByAid(remembered)) {
-            linked = actor->pointedAid;
-        }
-    }
-    if (linked <= 0) {
-        return linked;
-    }
-    return GetActorByAid(linked) ? linked : 0;
-}
-
 int CClientState::GetBuyingStoreSelection() const
 {
     const auto& selection = m_buyingStore.selection;

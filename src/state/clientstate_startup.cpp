@@ -225,7 +225,7 @@ void CClientState::ResetPlayLists()
     ClearTradeMySlots();
     ClearTradeYourSlots();
     ClearStorageList();
-    m_skillLists[0].clear();
+    m_skillInfoList.clear();
     ClearFriendList();
     ClearPartyList();
     ClearMailAttachments();

@@ -51,8 +51,4 @@ struct SLoginValues {
     // The character being renamed and its new name, set by the rename window.
     std::uint32_t renameCharId = 0;
     std::string renameNewName;
-    // The weight percentage from which the weight shows in red (0: the default), and the
-    // extra inventory places (the item window counts against 100 plus this).
-    int weightThresholdPercent = 0;
-    int extraInventoryPlaces = 0;
 };

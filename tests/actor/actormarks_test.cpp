@@ -265,7 +265,7 @@ TEST_F(ActorSignTest, TheChatBalloonShowsTheConvertedText)
 TEST_F(ActorSignTest, TitleBoardsAreMadeOnceAndShopSignsFollowTheShowFlag)
 {
     auto* actor = AddActor(7);
-    SChatRoomRecord room;
+    SChatRoomInfo room;
     room.title = "room";
     actor->SendMsg(nullptr, AMSG_CHATROOM_TITLE, reinterpret_cast<std::intptr_t>(&room), 0, 0, 0);
     actor->SendMsg(nullptr, AMSG_CHATROOM_TITLE, reinterpret_cast<std::intptr_t>(&room), 0, 0, 0);

@@ -340,6 +340,25 @@ TEST_F(LoginModeTest, SecurityPasswordStatesSetTheStateAndTheNextStep)
     }
 }
 
+// The character server's two values go where the windows read them: the weight percentage from
+// which the basic information window shows the weight in red, and the inventory's extra places.
+TEST_F(LoginModeTest, TheWeightWarningAndTheExtraInventoryPlacesReachTheClientState)
+{
+    LoginRig rig;
+    g_clientState.m_play.weightWarnPercent = 50;
+    g_clientState.m_inventoryExpansion = 0;
+    rig.Inject(LoginPacket(0x0ADE, ByteWriter().I32(0)));
+    rig.Inject(LoginPacket(0x0B18, ByteWriter().U16(101)));
+    EXPECT_EQ(g_clientState.m_play.weightWarnPercent, 50) << "0 and less keep the percentage";
+    EXPECT_EQ(g_clientState.m_inventoryExpansion, 0) << "more than 100 places are refused";
+    rig.Inject(LoginPacket(0x0ADE, ByteWriter().I32(90)));
+    rig.Inject(LoginPacket(0x0B18, ByteWriter().U16(20)));
+    EXPECT_EQ(g_clientState.m_play.weightWarnPercent, 90);
+    EXPECT_EQ(g_clientState.m_inventoryExpansion, 20);
+    g_clientState.m_play.weightWarnPercent = 50;
+    g_clientState.m_inventoryExpansion = 0;
+}
+
 TEST_F(LoginModeTest, TheThirdWrongSecurityPasswordQuits)
 {
     LoginRig rig;
@@ -395,9 +414,11 @@ TEST_F(LoginModeTest, ALoginForgetsThePreviousPlayersGuildAndNames)
     g_PlayerNameDictionary->AddName(7, "Someone");
     g_GuildInfo.m_members.emplace_back();
     g_GuildInfo.m_guildId = 5;
+    g_clientState.m_inventoryExpansion = 20;
     LoginRig rig;
     rig.mode.OnInit("login.rsw");
     EXPECT_EQ(g_GuildInfo.m_guildId, 0);
+    EXPECT_EQ(g_clientState.m_inventoryExpansion, 0) << "the extra inventory places were the last character's";
     EXPECT_TRUE(g_GuildInfo.m_members.empty());
     rig.Enter(CLoginMode::kAccountServer);
     EXPECT_FALSE(g_PlayerNameDictionary->HasName(7));

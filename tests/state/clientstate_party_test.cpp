@@ -240,8 +240,15 @@ TEST_F(Party, SmallLists)
     EXPECT_EQ(state.GetSkillInfoGeneral(28).m_range, 9);
     EXPECT_EQ(state.GetSkillInfoGeneral(29).m_skillId, -1);
 
-    state.m_skillLists[1] = { { 5, 3 } };
-    state.m_skillLists[2] = { { 5, 1 }, { 6, 9 } };
+    // The first skill-tree tab that lists a skill holds its learnt level.
+    const auto treeSkill = [](int id, int level) {
+        SSkillInfo listed;
+        listed.m_skillId = id;
+        listed.m_level = level;
+        return listed;
+    };
+    state.m_skillTreeLists[1] = { treeSkill(5, 3) };
+    state.m_skillTreeLists[2] = { treeSkill(5, 1), treeSkill(6, 9) };
     state.NoteSkillRange({ 5, 0 });
     state.NoteSkillRange({ 6, 4 });
     EXPECT_TRUE(state.m_skillRangeMap.empty()) << "no rise";

@@ -274,35 +274,6 @@ TEST(ItemOps, WeaponPairs)
     }
 }
 
-TEST(ItemOps, WhisperBlockListChanges)
-{
-    const std::vector<std::string> ten { "a", "b", "c", "d", "e", "f", "g", "h", "i", "j" };
-    std::vector<std::string> thirdDiffers = ten;
-    thirdDiffers[2] = "C";
-    std::vector<std::string> eleventhDiffers = ten;
-    eleventhDiffers.push_back("k");
-    const struct {
-        std::vector<std::string> list;
-        std::vector<std::string> saved;
-        bool changed;
-    } cases[] = {
-        { ten, {}, true },
-        { ten, ten, false },
-        { ten, thirdDiffers, true },
-        { eleventhDiffers, ten, false }, // only the first ten count
-        { { "a", "b", "c" }, { "a", "b", "c" }, false },
-        { { "a", "b", "c" }, { "a", "b", "c", "d" }, true },
-        { { "a", "b", "c", "d" }, { "a", "b", "c" }, true },
-        { { "ab" }, { "a" }, true },
-    };
-    for (const auto& c : cases) {
-        CClientState state;
-        state.m_whisperBlockList = c.list;
-        state.m_savedWhisperBlockList = c.saved;
-        EXPECT_EQ(state.IsWhisperBlockListChanged(), c.changed) << c.list.size() << " " << c.saved.size();
-    }
-}
-
 TEST(ItemOps, SmallStores)
 {
     CClientState state;

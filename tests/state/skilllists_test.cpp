@@ -178,8 +178,9 @@ TEST(SkillLists, RemoveMovesTabSkillsAndDropsOthers)
     SRecordedNotices notices;
     SetClientStateHooks(SkillListsHooks(notices));
     CClientState state;
-    state.m_skillTreeLists[2] = { SkillListsRecord(40, 5), SkillListsRecord(41, 5) };
-    state.m_skillBaseLevels[40] = 1;
+    state.m_skillTreeLists[2] = { SkillListsRecord(40, 1), SkillListsRecord(41, 5) };
+    state.NoteSkillRange(SSkillEntry { 40, 5 }); // granted at 5 over the learnt 1
+    state.m_skillTreeLists[2].front().m_level = 5;
     const SSkillInfo* kept = &state.m_skillTreeLists[2].back();
     state.RemoveSkill(40);
     ASSERT_EQ(state.m_skillTreeLists[2].size(), 2u);

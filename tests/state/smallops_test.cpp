@@ -162,23 +162,17 @@ TEST(SmallOperations, LayerAnimationFrames)
 TEST(SmallOperations, ActorsAndSelections)
 {
     CClientState state;
-    state.m_linkedActorAids = { 10, 0 };
     EXPECT_FALSE(state.GetActorByAid(10)) << "no game mode";
-    EXPECT_EQ(state.GetLinkedActorAid(), 0);
 
     std::map<int, SActorView> actors;
-    actors[10].pointedAid = 20;
-    actors[11].pointedAid = 30;
     actors[20].aid = 20;
     s_smallOpsActors = &actors;
     SClientStateHooks hooks;
     hooks.findActor = &FindSmallOpsActor;
     SetClientStateHooks(hooks);
-    EXPECT_EQ(state.GetLinkedActorAid(), 20);
-    state.m_linkedActorAids = { 10, 11 };
-    EXPECT_EQ(state.GetLinkedActorAid(), 0) << "the second actor's target is not in the world";
-    actors[11].pointedAid = -4;
-    EXPECT_EQ(state.GetLinkedActorAid(), -4);
+    ASSERT_TRUE(state.GetActorByAid(20));
+    EXPECT_EQ(state.GetActorByAid(20)->aid, 20);
+    EXPECT_FALSE(state.GetActorByAid(10));
     SetClientStateHooks({});
 
     state.m_buyingStore.selection = { 1, 2, 3 };

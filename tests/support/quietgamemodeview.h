@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
+#include "ui/controls/chatroominfo.h"
 
 #include <cstdint>
 #include <string>

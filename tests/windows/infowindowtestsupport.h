@@ -1,9 +1,9 @@
 #pragma once
 
-#include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "gamedata/iteminfo.h"
 #include "state/clientstatehooks.h"
+#include "ui/controls/chatroominfo.h"
 #include "ui/uihost.h"
 #include "ui/window/uiwindow.h"
 

@@ -8,7 +8,6 @@
 // them. Plain globals for the life of the process. Main thread only.
 extern int g_frameSkip; // "/skip"
 extern int g_battlefieldChat; // "/battlechat": plain chat goes to the battlefield
-extern int g_emblemBorder; // the emblem border switch (command 241)
 extern std::uint8_t g_guildEmblemsOn; // "/emblem"
 extern std::uint8_t g_randomLoadingOff; // "/loading": the random loading screen is off
 // The chat-log file that "/autosavechat" chose (relative to the install root); empty before

@@ -2,7 +2,6 @@
 
 #include "actor/actornamecardholder.h"
 #include "actor/questmark.h"
-#include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "appmode/mode.h"
 #include "effect/effecthost.h"
@@ -13,6 +12,7 @@
 #include "mode/packets/gamepacketpump.h"
 #include "nlib/mstimer.h"
 #include "state/achievementrecord.h"
+#include "ui/controls/chatroominfo.h"
 #include "world/cellmark.h"
 
 #include <array>
@@ -1026,9 +1026,8 @@ public:
     // The link to the server broke (game-mode message 1 sets it; the server's reconnect
     // answer clears it).
     std::int32_t disconnectMark = 0;
-    // The server-clock requests: when the last one went, whether its reply came, and how many
-    // replies came since this mode started.
-    std::uint32_t tickRequestTime = 0;
+    // The server-clock replies: whether one came, and how many came since this mode started
+    // (the request is the client-time packet, lastClientTimeSent).
     std::int32_t tickReplyArrived = 0;
     std::int32_t tickReplyCount = 0;
     // Set while a stat raise waits for its answer.
@@ -1463,7 +1462,8 @@ public:
     std::intptr_t SetPointerPos(float x, float y, std::intptr_t value);
     // The time of the last wheel step taken (unset before the first).
     std::optional<std::uint32_t> lastWheelTime;
-    // The time of the last client-time packet.
+    // The time of the last client-time packet: the server answers it with its clock, and the
+    // round trip is measured from here.
     std::optional<std::uint32_t> lastClientTimeSent;
 
     // --- Chat commands (gamemode_chatcommand.cpp, gamemode_localcommand.cpp) ---

@@ -152,7 +152,7 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
         picture = name;
     } else if (actor.GetGuildId() != 0 && g_guildEmblemsOn != 0 && g_GuildMgr) {
         picture = g_GuildMgr->GetEmblemFileName(actor.GetGuildId());
-        framed = g_clientState.GetWorldFlagB() && g_emblemBorder == 1 ? 1 : 0;
+        framed = g_clientState.GetWorldFlagB() && g_clientState.m_msg3526Option == 1 ? 1 : 0;
     } else if (!target && actor.m_clanFlag != 0) {
         char name[96];
         std::snprintf(name, sizeof name, "유저인터페이스\\clan_system\\clan_emblem%02d.bmp", actor.m_clanEmblem);

@@ -1,7 +1,6 @@
 #include "mode/game/gamemode.h"
 
 #include "actor/actorrecords.h"
-#include "appmode/chatroominfo.h"
 #include "appmode/modemsg.h"
 #include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/guildinfo.h"
@@ -12,6 +11,7 @@
 #include "mode/game/shopplacewindow.h"
 #include "mode/packets/fixedpacket.h"
 #include "state/clientstate.h"
+#include "ui/controls/chatroominfo.h"
 #include "ui/manager/windowids.h"
 #include "ui/window/uiwindow.h"
 

@@ -33,7 +33,6 @@
 
 int g_frameSkip = 0;
 int g_battlefieldChat = 0;
-int g_emblemBorder = 0;
 std::uint8_t g_guildEmblemsOn = 0;
 std::uint8_t g_randomLoadingOff = 0;
 std::string g_chatLogFileName;
@@ -140,7 +139,7 @@ int* LocalIntSwitch(int id)
     case 10: return &g_frameSkip;
     case 160: return &g_clientState.m_companionAi.traceOn;
     case 184: return &g_battlefieldChat;
-    case 241: return &g_emblemBorder;
+    case 241: return &g_clientState.m_msg3526Option;
     default: return nullptr;
     }
 }

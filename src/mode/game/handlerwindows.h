@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appmode/chatroominfo.h"
+#include "ui/controls/chatroominfo.h"
 
 #include <array>
 #include <cstdint>

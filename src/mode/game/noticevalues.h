@@ -6,8 +6,6 @@
 // The words the map server's small notices set, which the game mode's handlers and the item
 // windows read. Plain record kept by the game mode; main thread only.
 struct SNoticeValues {
-    // The item bonus in percent (0 to 100) that the bonus offer adds to 100 and 110.
-    std::int16_t itemBonus = 0;
     // The server's state word.
     std::uint8_t state = 0;
     // The fifth experience value (kind 20 of the experience packet).

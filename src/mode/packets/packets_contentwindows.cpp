@@ -262,7 +262,7 @@ void CGameMode::OnRecvItemBonus(std::int16_t bonus)
     if (bonus > kItemBonusMax) {
         return;
     }
-    notices.itemBonus = bonus;
+    g_clientState.m_inventoryExpansion = bonus;
     if (m_host.HasWindow(kItemWnd)) {
         m_host.SendWindowMsg(kItemWnd, kListRefreshMsg);
     }
@@ -277,7 +277,7 @@ void CGameMode::OnRecvItemBonusOffer(std::uint8_t result, std::int32_t itemId)
         }
         return;
     }
-    const int bonus = notices.itemBonus;
+    const int bonus = g_clientState.m_inventoryExpansion;
     const std::string name = GetItemTableEntry(itemId).m_identifiedName.value_or("");
     const std::string text = FormatMsg(kItemBonusOfferMsg, name, bonus + 100, bonus + 110);
     const int answer = m_host.ShowYesNoBox(text, kBoxTitle, kBoxWidth, kBoxHeight);

@@ -87,7 +87,10 @@ void CGameMode::OnRecvServerTick(std::uint32_t serverTick)
     }
     ++tickReplyCount;
     tickReplyArrived = 1;
-    g_clientState.AddAverageSample(plat::Ms32() - tickRequestTime);
+    // The round trip since the last client-time packet, which asks for this reply.
+    if (lastClientTimeSent) {
+        g_clientState.AddAverageSample(plat::Ms32() - *lastClientTimeSent);
+    }
 }
 
 void CGameMode::OnRecvRestartResult(std::uint8_t result)

@@ -14,8 +14,6 @@ namespace titleboard {
 struct SSettings {
     // 1: a press on a shop board opens the shop (a double click always does).
     int shopBoardClick = 0;
-    // The emblem-frame option: 0 off; 1 framed, the emblem drawn inside the frame.
-    int emblemFrame = 0;
     // The owner of the shop chosen in the store search window, 0 for none. Unset: none.
     int (*chosenStoreOwner)() = nullptr;
 };

@@ -34,11 +34,11 @@ void UIChatRoomTitle::OnCreate(int, int)
     m_titleControl = titleboard::MakeTitleControl(*this);
 }
 
-std::string UIChatRoomTitle::MakeTitleText(const SChatRoomRecord& room)
+std::string UIChatRoomTitle::MakeTitleText(const SChatRoomInfo& room)
 {
     const std::string_view title = titleboard::CutAtCr(room.title);
     std::string text(title);
-    if (room.roomType != kNoCountRoomType) {
+    if (room.kindFlag != kNoCountRoomType) {
         char counts[32];
         std::snprintf(counts, sizeof counts, " (%d/%d)", room.memberCount, room.memberLimit);
         text += counts;
@@ -56,15 +56,11 @@ std::intptr_t UIChatRoomTitle::SendMsg(UIWindow* sender, int message, std::intpt
     case kButtonMsg:
         return 0;
     case kSetRoomMsg: {
-        const auto* room = reinterpret_cast<const SChatRoomRecord*>(value1);
+        const auto* room = reinterpret_cast<const SChatRoomInfo*>(value1);
         if (!room) {
             return 0;
         }
-        m_title = titleboard::CutAtCr(room->title);
-        m_secondText = room->secondText;
-        m_roomType = room->roomType;
-        m_memberCount = room->memberCount;
-        m_memberLimit = room->memberLimit;
+        m_roomType = room->kindFlag;
         m_roomId = room->roomId;
         m_fontStyle = int(value2);
         if (m_titleControl) {

@@ -1,20 +1,11 @@
 #pragma once
 
+#include "ui/controls/chatroominfo.h"
 #include "ui/window/uiwindow.h"
 
 #include <string>
 
 class UIStaticText;
-
-// The room record an actor's chat-room message hands its title board (message 34).
-struct SChatRoomRecord {
-    std::string title;
-    std::string secondText;
-    int roomType = 0;
-    int memberCount = 0;
-    int memberLimit = 0;
-    int roomId = 0;
-};
 
 // The title board of a chat room an actor has opened, floating over the actor: the title with
 // the member count, and a double click that enters the room. Made and sent its room by the
@@ -33,16 +24,12 @@ public:
 
     // The text the title shows for a room: "title" for type 3, else "title (count/limit)",
     // cut at the first carriage return and with forbidden words masked.
-    static std::string MakeTitleText(const SChatRoomRecord& room);
+    static std::string MakeTitleText(const SChatRoomInfo& room);
     UIStaticText* GetTitleControl() const { return m_titleControl; }
 
 private:
     UIStaticText* m_titleControl = nullptr;
-    std::string m_title;
-    std::string m_secondText;
     int m_roomType = 0;
-    int m_memberCount = 0;
-    int m_memberLimit = 0;
     int m_roomId = 0;
     int m_fontStyle = 0;
 };

@@ -54,7 +54,7 @@ std::intptr_t UIEmblemWnd::SendMsg(UIWindow* sender, int message, std::intptr_t 
 
 void UIEmblemWnd::OnProcess()
 {
-    const bool framed = titleboard::Settings().emblemFrame != 0;
+    const bool framed = g_clientState.m_msg3526Option != 0;
     if (framed && m_width == kSize) {
         Resize(kFramedSize, kFramedSize);
     } else if (!framed && m_width == kFramedSize) {
@@ -84,7 +84,7 @@ void UIEmblemWnd::OnProcess()
 void UIEmblemWnd::OnDraw()
 {
     ClearDC(kColorKey);
-    const int option = titleboard::Settings().emblemFrame;
+    const int option = g_clientState.m_msg3526Option;
     if (option != 0 && EmblemsShown()) {
         // The frame's name is used as it stands, without the interface folder's look-up.
         if (CBitmapRes* frame = InstanceCResMgr().GetAs<CBitmapRes>("유저인터페이스\\emblem_frame.bmp")) {

@@ -69,7 +69,7 @@ void UIWindowMgr::CalcSnapOffset(UIWindow* window, int& dx, int& dy, int groupMo
 void UIWindowMgr::UpdateSnapRect(UIWindow* window)
 {
     // Mini party windows keep to their grid and never snap.
-    if (!window || g_clientState.m_isWindowSnap == 0 || std::find(m_miniParty.begin(), m_miniParty.end(), window) != m_miniParty.end()) {
+    if (!window || g_clientState.m_cmdWindow == 0 || std::find(m_miniParty.begin(), m_miniParty.end(), window) != m_miniParty.end()) {
         return;
     }
     const SnapRect rect = RectOf(*window);
@@ -84,7 +84,7 @@ void UIWindowMgr::UpdateSnapRect(UIWindow* window)
 
 void UIWindowMgr::RemoveSnapRect(UIWindow* window)
 {
-    if (g_clientState.m_isWindowSnap != 0) {
+    if (g_clientState.m_cmdWindow != 0) {
         ForgetSnapRect(window);
     }
 }

@@ -1,7 +1,6 @@
 #include "windows/chatrooms/uichatroomwnd.h"
 
 #include "appbase/clientinfo.h"
-#include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
@@ -13,6 +12,7 @@
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
 #include "state/optionbits.h"
+#include "ui/controls/chatroominfo.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uiresizer.h"
 #include "ui/controls/uistatictext.h"

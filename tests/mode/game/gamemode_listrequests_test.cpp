@@ -1,10 +1,10 @@
 #include "gamemodepacketfixture.h"
 
-#include "appmode/chatroominfo.h"
 #include "appmode/modemsg.h"
 #include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/guildinfo.h"
 #include "mode/game/shopplacewindow.h"
+#include "ui/controls/chatroominfo.h"
 #include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>

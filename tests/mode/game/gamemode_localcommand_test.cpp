@@ -78,6 +78,9 @@ TEST_F(GameModeLocalCommandTest, SwitchCommandsFlipPrintAndRefresh)
             { show, "window 14 msg 6", LocalCmdLine(2863) } },
         { 227, &g_clientState.m_cmdMinEffect, { LocalCmdLine(687) }, { LocalCmdLine(688) } },
         { 184, &g_battlefieldChat, { show, LocalCmdLine(1365) }, { show, LocalCmdLine(1366) } },
+        // The emblem border is the emblem-frame option that the graphic settings box turns and
+        // the emblem windows read.
+        { 241, &g_clientState.m_msg3526Option, { show, LocalCmdLine(3527) }, { show, LocalCmdLine(3528) } },
     };
     host.existingWindows = { 14, 305 };
     for (const SRow& row : rows) {

@@ -562,7 +562,7 @@ TEST_F(GameModeTargetingTest, AGuildMembersBalloonShowsItsGuildEmblemWhileGuildE
     };
     for (const auto& row : rows) {
         g_guildEmblemsOn = row.emblemsOn;
-        g_emblemBorder = row.border;
+        g_clientState.m_msg3526Option = row.border;
         if (row.target) {
             mode->ShowTargetNameBalloon(*actor);
         } else {
@@ -572,7 +572,7 @@ TEST_F(GameModeTargetingTest, AGuildMembersBalloonShowsItsGuildEmblemWhileGuildE
         EXPECT_EQ(balloon.shownFramed, row.framed) << int(row.emblemsOn) << row.border << row.target;
     }
     g_guildEmblemsOn = 0;
-    g_emblemBorder = 0;
+    g_clientState.m_msg3526Option = 0;
     SetClientStateHooks(saved);
     CGuildMgr::DestroyInstance();
 }

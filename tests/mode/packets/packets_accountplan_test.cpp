@@ -1,8 +1,8 @@
 #include "appbase/language.h"
-#include "appmode/chatroominfo.h"
 #include "infopacketfixture.h"
 #include "mode/game/handlerwindows.h"
 #include "support/bytewriter.h"
+#include "ui/controls/chatroominfo.h"
 #include "ui/window/uiwindow.h"
 #include "world/world.h"
 

@@ -45,7 +45,7 @@ protected:
         g_AchievementMgr = nullptr;
         g_clientState.m_achievements.clear();
         g_clientState.m_earnedTitles.clear();
-        g_clientState.m_earnedTitlesInOrder.clear();
+        g_clientState.m_newTitleIds.clear();
         g_clientState.m_achievementSummary = SAchievementSummary {};
         g_clientState.m_ownTitleId = 0;
         g_clientState.m_charId = 0;

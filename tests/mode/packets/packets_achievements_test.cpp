@@ -47,7 +47,6 @@ protected:
         g_clientState.m_achievements.clear();
         g_clientState.m_trackedAchievements.clear();
         g_clientState.m_earnedTitles.clear();
-        g_clientState.m_earnedTitlesInOrder.clear();
         g_clientState.m_newTitleIds.clear();
         g_clientState.m_achievementSummary = SAchievementSummary {};
     }

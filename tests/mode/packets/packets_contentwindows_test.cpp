@@ -161,7 +161,7 @@ TEST_F(ContentWindowPacketsTest, ItemBonusAndItsOffer)
     Open(8);
     DeliverPacket(ByteWriter().U16(0x0B18).I16(20));
     DeliverPacket(ByteWriter().U16(0x0B18).I16(101));
-    EXPECT_EQ(mode->notices.itemBonus, 20) << "a bonus above 100 is ignored";
+    EXPECT_EQ(g_clientState.m_inventoryExpansion, 20) << "a bonus above 100 is ignored";
     EXPECT_EQ(host.Count("window 8 msg 23"), 1);
 
     ITEM_DESC desc;
@@ -185,6 +185,7 @@ TEST_F(ContentWindowPacketsTest, ItemBonusAndItsOffer)
     DeliverPacket(ByteWriter().U16(0x0B17).U8(2));
     EXPECT_EQ(host.log, (std::vector<std::string> { Line(3562), Line(3565), Line(3566, "FFFF00"), Line(3563) }));
     ClearItemTables();
+    g_clientState.m_inventoryExpansion = 0;
 }
 
 // The reply to the private airplane goes to the window in the manager's slot, never to the

@@ -31,24 +31,53 @@ protected:
 
 TEST_F(SessionPacketsTest, TheFirstClockReplySetsTheClockAndLaterOnesNudgeItWhileThePingAverages)
 {
-    // The first reply since the mode started: the clock is set outright.
-    mode->tickRequestTime = clock.Ms32() - 30;
+    // The first reply since the mode started: the clock is set outright; no client-time packet
+    // went yet, so there is no round trip to measure.
     Deliver({ 0x7F, 0x00, 0x10, 0x27, 0x00, 0x00 });
     EXPECT_EQ(static_cast<std::uint32_t>(g_clientState.m_loginTime), clock.Ms32() - 10000u);
     EXPECT_EQ(mode->tickReplyCount, 1);
     EXPECT_EQ(mode->tickReplyArrived, 1);
+    EXPECT_TRUE(g_clientState.m_recentSamples.empty());
 
     // A later reply a little behind the local clock only nudges it (here: no move).
     clock.AdvanceMs(1000);
     const int before = g_clientState.m_loginTime;
+    // Each round trip runs from the last client-time packet to the reply.
     for (const std::uint32_t rtt : { 60u, 90u, 120u }) {
-        mode->tickRequestTime = clock.Ms32() - rtt;
+        mode->SendClientTime(true);
+        clock.AdvanceMs(rtt);
         Deliver({ 0x7F, 0x00, 0xB4, 0x2A, 0x00, 0x00 });
     }
     EXPECT_EQ(g_clientState.m_loginTime, before);
     EXPECT_EQ(mode->tickReplyCount, 4);
     // The mean of the last three round trips.
     EXPECT_EQ(g_clientState.m_sampleAverage, 90);
+}
+
+// A skill the server granted above its learnt level, then removed, stays in its tab at the
+// learnt level.
+TEST_F(SessionPacketsTest, ARemovedTreeSkillFallsBackToItsLearntLevel)
+{
+    SSkillInfo listed;
+    listed.m_valid = 1;
+    listed.m_skillId = 40;
+    listed.m_level = 1;
+    g_clientState.m_skillTreeLists[2] = { listed };
+    std::vector<std::uint8_t> added(39, 0);
+    added[0] = 0x11;
+    added[1] = 0x01;
+    added[2] = 40;
+    added[8] = 5;
+    Deliver(added);
+    ASSERT_EQ(g_clientState.m_skillTreeLists[2].size(), 1u);
+    EXPECT_EQ(g_clientState.m_skillTreeLists[2].back().m_level, 5);
+    Deliver({ 0x41, 0x04, 40, 0x00 });
+    ASSERT_EQ(g_clientState.m_skillTreeLists[2].size(), 1u);
+    EXPECT_EQ(g_clientState.m_skillTreeLists[2].back().m_level, 1);
+    g_clientState.m_skillTreeLists[2].clear();
+    g_clientState.m_skillInfoList.clear();
+    g_clientState.m_skillRangeMap.clear();
+    g_clientState.m_skillRangeFlags.clear();
 }
 
 TEST_F(SessionPacketsTest, RestartResultOneLeavesForTheLoginAndOtherResultsOnlyClear)

@@ -3,6 +3,7 @@
 #include "gamedata/itemtable.h"
 #include "gamedata/itemtexttables.h"
 #include "gamedata/msgstringtable.h"
+#include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
@@ -199,7 +200,7 @@ TEST_F(TitleWindowsTest, ChatRoomTitlesShowTheRoomAndEnterItOnADoubleClick)
 {
     struct Case {
         const char* name;
-        SChatRoomRecord room;
+        SChatRoomInfo room;
         std::string text;
     };
     const Case cases[] = {
@@ -213,7 +214,7 @@ TEST_F(TitleWindowsTest, ChatRoomTitlesShowTheRoomAndEnterItOnADoubleClick)
 
     UIChatRoomTitle board;
     board.Create(140, 34);
-    SChatRoomRecord room { std::string(30, 'w'), "", 2, 1, 5, 42 };
+    SChatRoomInfo room { std::string(30, 'w'), "", 2, 1, 5, 42 };
     board.SendMsg(nullptr, 34, reinterpret_cast<std::intptr_t>(&room), 0, 0, 0);
     const std::string& shown = board.GetTitleControl()->GetShownText();
     EXPECT_EQ(board.GetTitleControl()->GetWidth(), 106);
@@ -222,7 +223,7 @@ TEST_F(TitleWindowsTest, ChatRoomTitlesShowTheRoomAndEnterItOnADoubleClick)
 
     board.OnLBtnDblClk(5, 5);
     EXPECT_EQ(host.modeMessages, (std::vector<std::pair<int, int>> { { 45, 42 } }));
-    room.roomType = 3;
+    room.kindFlag = 3;
     board.SendMsg(nullptr, 34, reinterpret_cast<std::intptr_t>(&room), 0, 0, 0);
     board.OnLBtnDblClk(5, 5);
     EXPECT_EQ(host.modeMessages.size(), 1u);
@@ -285,10 +286,10 @@ TEST_F(TitleWindowsTest, EmblemsAndMarkersFollowTheirActor)
     EXPECT_EQ(emblem.GetX(), -10);
     EXPECT_EQ(emblem.GetY(), -100);
     EXPECT_EQ(emblem.GetWidth(), 24);
-    titleboard::Settings().emblemFrame = 1;
+    g_clientState.m_msg3526Option = 1;
     emblem.OnProcess();
     EXPECT_EQ(emblem.GetWidth(), 28);
-    titleboard::Settings().emblemFrame = 0;
+    g_clientState.m_msg3526Option = 0;
     emblem.OnProcess();
     EXPECT_EQ(emblem.GetWidth(), 24);
     STitleSceneActor::present = false;

@@ -241,10 +241,10 @@ TEST_F(WmFamiliesTest, FreeSlotAndLookUps)
     EXPECT_EQ(Entries("slot3:SendMsg", from), (std::vector<std::string> { "slot3:SendMsg(6,34)" }));
 
     // A mini party window never enters the snap map.
-    g_clientState.m_isWindowSnap = 1;
+    g_clientState.m_cmdWindow = 1;
     mgr.UpdateSnapRect(third);
     EXPECT_EQ(mgr.FindSnapRect(third), nullptr);
-    g_clientState.m_isWindowSnap = 0;
+    g_clientState.m_cmdWindow = 0;
 }
 
 TEST_F(WmFamiliesTest, ShiftMakesRoomUpTheChainAndUpdatesSavedEntries)

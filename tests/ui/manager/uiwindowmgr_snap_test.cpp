@@ -1,6 +1,7 @@
 // Window snapping: the edge test between two rectangles, the screen borders, the snap map and
 // the dragged group that never attracts its own members.
 #include "state/clientstate.h"
+#include "state/cmdswitches.h"
 #include "ui/manager/snapmgr.h"
 #include "ui/window/uiframewnd.h"
 #include "wmtestwindow.h"
@@ -11,11 +12,15 @@ namespace {
 
 class WmSnapTest : public WmFixture {
 protected:
-    WmSnapTest() { mgr.SetScreenSize(1024, 768); }
+    WmSnapTest()
+    {
+        mgr.SetScreenSize(1024, 768);
+        g_clientState.m_cmdWindow = 1;
+    }
     ~WmSnapTest() override
     {
         g_snapMgr.Clear();
-        g_clientState.m_isWindowSnap = 1;
+        g_clientState.m_cmdWindow = 0;
     }
     std::pair<int, int> Offset(UIWindow* window, int groupMode = 0)
     {
@@ -76,12 +81,17 @@ TEST_F(WmSnapTest, ScreenBordersComeFirstThenTheMapInRegistrationOrder)
     EXPECT_EQ(Offset(w), std::make_pair(5, -6)) << "x from the second window, y from the first";
 }
 
+// The option is the switch of the "/window" command, which the saved options and the chat
+// command turn.
 TEST_F(WmSnapTest, TheOptionGatesRegistrationButNotTheBordersOrTheMap)
 {
+    constexpr int kWindowCommand = 139;
+    const CCommandSwitch option = CommandSwitchOf(g_clientState, kWindowCommand);
+    ASSERT_TRUE(option.Exists());
     WmTestWindow* target = Add("target", 100, 100, 200, 200);
     WmTestWindow* w = Add("w", 305, 108, 100, 50);
     mgr.UpdateSnapRect(target);
-    g_clientState.m_isWindowSnap = 0;
+    option.Set(0);
     mgr.UpdateSnapRect(w);
     EXPECT_EQ(mgr.FindSnapRect(w), nullptr);
     mgr.RemoveSnapRect(target);
@@ -91,7 +101,7 @@ TEST_F(WmSnapTest, TheOptionGatesRegistrationButNotTheBordersOrTheMap)
     // A window that leaves the manager loses its entry whatever the option.
     mgr.DisposeWindow(target);
     EXPECT_EQ(Offset(w), std::make_pair(0, 0));
-    g_clientState.m_isWindowSnap = 1;
+    option.Set(1);
     mgr.UpdateSnapRect(w);
     mgr.RemoveSnapRect(w);
     EXPECT_EQ(mgr.FindSnapRect(w), nullptr);

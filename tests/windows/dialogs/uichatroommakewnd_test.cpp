@@ -4,11 +4,11 @@
 
 #include "appbase/clientinfo.h"
 #include "appbase/language.h"
-#include "appmode/chatroominfo.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "state/displaysettings.h"
+#include "ui/controls/chatroominfo.h"
 #include "ui/controls/uiradiobtn.h"
 #include "ui/controls/uistatictext.h"
 #include "ui/text/uieditctrl.h"

@@ -68,9 +68,6 @@ protected:
         for (auto& list : g_clientState.m_skillTreeLists) {
             list.clear();
         }
-        for (auto& list : g_clientState.m_skillLists) {
-            list.clear();
-        }
         g_clientState.m_extraSkillList.clear();
         g_clientState.m_skillRangeMap.clear();
         g_clientState.m_skillRangeFlags.clear();
@@ -180,9 +177,10 @@ TEST_F(SkillTreeWnd, APinnedDisplayOrNoPointsRefuseRaises)
 
 TEST_F(SkillTreeWnd, KeptLevelRaisesFromTheBaseAndAppliesTheDifference)
 {
-    AddTreeSkill(0, 5, 0, 5, 1);
-    g_clientState.m_skillLists[0].push_back({ 5, 2 });
+    // Learnt at 2, then granted at 5 by the server.
+    SSkillInfo& granted = AddTreeSkill(0, 5, 0, 2, 1);
     g_clientState.NoteSkillRange({ 5, 5 });
+    granted.m_level = 5;
     auto& window = Open();
     ClickCell(window, 0);
     EXPECT_EQ(window.FindSkillById(5, true).m_level, 3);
