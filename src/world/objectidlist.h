@@ -24,7 +24,6 @@ public:
     void Clear();
 
     const std::vector<CGameObject*>& Objects() const { return m_objects; }
-    std::size_t Size() const { return m_objects.size(); }
 
 private:
     std::vector<CGameObject*> m_objects;
