@@ -16,11 +16,11 @@ void CObjectIdList::Add(CGameObject* object)
     }
 }
 
-bool CObjectIdList::Erase(CGameObject* object)
+void CObjectIdList::Erase(CGameObject* object)
 {
     const auto it = std::find(m_objects.begin(), m_objects.end(), object);
     if (it == m_objects.end()) {
-        return false;
+        return;
     }
     m_objects.erase(it);
     object->SetServerIdListed(false);
@@ -28,7 +28,6 @@ bool CObjectIdList::Erase(CGameObject* object)
         // Another object with the same id, later in the list, may answer for it now.
         m_indexStale = true;
     }
-    return true;
 }
 
 CGameObject* CObjectIdList::Find(std::uint32_t id) const

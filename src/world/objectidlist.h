@@ -16,15 +16,14 @@ class CGameObject;
 class CObjectIdList {
 public:
     void Add(CGameObject* object);
-    // Takes the object out of the list; false when it was not in it.
-    bool Erase(CGameObject* object);
+    // Takes the object out of the list (nothing when it is not in it).
+    void Erase(CGameObject* object);
     // The first object of the list with the id, or null.
     CGameObject* Find(std::uint32_t id) const;
     // Empties the list and unlists every id.
     void Clear();
 
     const std::vector<CGameObject*>& Objects() const { return m_objects; }
-    std::size_t Size() const { return m_objects.size(); }
 
 private:
     std::vector<CGameObject*> m_objects;
