@@ -4,7 +4,6 @@
 #include "nlib/leadingint.h"
 #include "windows/windowsupport.h"
 
-
 namespace {
 
 constexpr std::uint16_t kPurchasePacket = 0x0848;

@@ -39,7 +39,6 @@ using namespace recipe;
 
 constexpr std::string_view kAlphaCenter = "effect\\alpha_center.tga";
 constexpr std::string_view kStorm = "effect\\storm2.tga";
-constexpr std::string_view kWhiteLight = "effect\\whitelight.tga";
 
 // A tint of three random bytes, drawn blue first, then green, then red.
 void RandomTint(CQenEffect& e)
@@ -78,13 +77,6 @@ void VortexWithClouds(CQenEffect& e, std::int8_t variant)
     LaunchStormVortex(e, kStorm, variant);
     LaunchCloudRings(e, 2);
     LaunchCloudRings(e, 3);
-}
-
-void GlitterBurst(CQenEffect& e, std::int8_t variant)
-{
-    for (int i = 0; i < 30; ++i) {
-        LaunchFireworkGlitter(e, kWhiteLight, variant);
-    }
 }
 
 // On that frame: the master (an actor only) takes the action word and plays the action's
@@ -511,14 +503,14 @@ constexpr SRecipeRow kRows374To490[] = {
     { 462, 462,
         [](CQenEffect& e) {
             FollowAndWaveAt(e, 15, "effect\\T_회피.wav");
-            GlitterBurst(e, 1);
+            LaunchFireworkGlitterBurst(e, 1);
             return true;
         } },
     { 463, 463,
         [](CQenEffect& e) {
             FollowAndWaveAt(e, 15, "effect\\T_회피.wav");
             StrikePose(e, 15, 37, 2);
-            GlitterBurst(e, 1);
+            LaunchFireworkGlitterBurst(e, 1);
             return true;
         } },
     { 464, 464,

@@ -221,11 +221,16 @@ void LaunchFireworkGlitter(CQenEffect& effect, std::string_view texture, std::in
     }
 }
 
-void LaunchFireworksBurst(CQenEffect& effect, std::int8_t variant)
+void LaunchFireworkGlitterBurst(CQenEffect& effect, std::int8_t variant)
 {
     for (int i = 0; i < 30; ++i) {
         LaunchFireworkGlitter(effect, "effect\\whitelight.tga", variant);
     }
+}
+
+void LaunchFireworksBurst(CQenEffect& effect, std::int8_t variant)
+{
+    LaunchFireworkGlitterBurst(effect, variant);
     for (int quarter = 0; quarter < 4; ++quarter) {
         const auto angle = std::int16_t(90 * quarter);
         for (const std::string_view pop :

@@ -25,6 +25,8 @@ void LaunchArcFlash(CQenEffect& effect, std::string_view texture);
 // Slowly rising glitter on the fireworks' start frame (kind 96): one layer for variant 0, four
 // for variant 1, none (an empty primitive) for any other.
 void LaunchFireworkGlitter(CQenEffect& effect, std::string_view texture, std::int8_t variant);
+// Thirty white glitter primitives (LaunchFireworkGlitter) at once.
+void LaunchFireworkGlitterBurst(CQenEffect& effect, std::int8_t variant);
 // The whole fireworks burst, called on every frame: 30 glitter primitives, then four pops
 // (peong 1, 2, 3, 2) for each quarter, 16 pop primitives in all, on the start frame only.
 void LaunchFireworksBurst(CQenEffect& effect, std::int8_t variant);

@@ -671,12 +671,12 @@ private:
     bool IsGameMode() const;
     int ScreenWidth() const;
     int ScreenHeight() const;
-    // Takes the window out of the list and every member, StoreInfo first when asked; then
-    // deletes it (deferred while a dispatch runs).
     // Puts the window into the list, at the top (or at the bottom with `front`).
     void ListWindow(UIWindow* window, bool front);
     // Takes the window out of the list.
     void DropFromList(const UIWindow* window);
+    // Takes the window out of the list and every member, StoreInfo first when asked; then
+    // deletes it (deferred while a dispatch runs).
     void Unlist(UIWindow* window);
     // Clears every member that is the window or lies inside it.
     void ForgetWindowTree(UIWindow* window);

@@ -43,8 +43,7 @@ void UIMerchantShopMakeWnd::OnDraw()
     const int height = GetHeight();
     const std::string caption = GetMsgString(m_kind == 0 ? kShopDrawSellCaptionMsg : kShopDrawBuyCaptionMsg);
     DrawTitleBar(false, "", 0);
-    TextOut(17, 4, caption, 0, 0, 12, kShopDrawWhite);
-    TextOut(16, 3, caption, 0, 0, 12, kShopDrawBlack);
+    TextOutWithShadow(16, 3, caption, 0, kShopDrawBlack, kShopDrawWhite, 0, 12);
     DrawBox(0, 17, width, height - 38, GetColorChipColor(2, 2));
     const int barHeight = DrawButtonBar(0, 0, m_kind == 0 ? 1 : 2);
     TextOut(2, 25, GetMsgString(kShopDrawTitleLabelMsg), 0, 0, 12, kShopDrawBlack);
