@@ -48,7 +48,6 @@ protected:
     {
         ActorWorldFixture::SetUp();
         SetOwnUnits(-1, -1, -1, -1);
-        g_clientState.m_petAid = 0;
         g_ActorPickNode.Clear();
         // A loaded level table: the characters' level 0 is then never the top level, whose
         // aura would be one more effect.
@@ -57,7 +56,6 @@ protected:
     void TearDown() override
     {
         SetOwnUnits(-1, -1, -1, -1);
-        g_clientState.m_petAid = 0;
         g_ActorPickNode.Clear();
         g_clientState.m_maxBaseLevel = 0;
         ActorWorldFixture::TearDown();

@@ -11,6 +11,7 @@
 #include "mode/game/gamemodehooks.h"
 #include "mode/game/gamemodewindows.h"
 #include "mode/game/handlerwindows.h"
+#include "modemsgroute.h"
 #include "net/loginhooks.h"
 #include "net/network.h"
 #include "platform/shell.h"
@@ -248,11 +249,7 @@ TEST(GameModeSetup, TheChatCommandsReachTheGameBrowser)
         CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
         CModeMgr modeMgr;
         CGameMode mode(host, modeMgr);
-        // The program routes the windows' mode messages to the current mode; that does not run here.
-        SWindowMgrHooks hooks = g_WindowMgr->Hooks();
-        hooks.sendModeMsg = [&mode](int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3,
-                                std::intptr_t v4) { return mode.SendMsg(message, v1, v2, v3, v4); };
-        g_WindowMgr->SetHooks(std::move(hooks));
+        const ScopedModeMsgRoute route(mode);
         // Enter opened the chat line.
         g_WindowMgr->SetChatInputActive(true);
         // Two slashes end a chat line, so addresses are typed without their scheme.
@@ -261,9 +258,6 @@ TEST(GameModeSetup, TheChatCommandsReachTheGameBrowser)
             chat->ChatInput()->SetText(line);
             chat->SendMsg(nullptr, 6, UINewChatWnd::kSendId, 0, 0, 0);
         }
-        hooks = g_WindowMgr->Hooks();
-        hooks.sendModeMsg = nullptr;
-        g_WindowMgr->SetHooks(std::move(hooks));
     }
     plat::SetBrowserAvailable(false);
     const auto starts = launcher.Starts();

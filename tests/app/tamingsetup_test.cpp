@@ -6,6 +6,7 @@
 #include "loopbackconnection.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodewindows.h"
+#include "modemsgroute.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "support/loopbackpeer.h"
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 TEST(TamingSetup, TheSkillChoiceHandsTheTargetToTheWindowAndItsClickRequestsIt)
@@ -33,11 +33,7 @@ TEST(TamingSetup, TheSkillChoiceHandsTheTargetToTheWindowAndItsClickRequestsIt)
         CGameModeWindows host(*g_WindowMgr, connection);
         CModeMgr modeMgr;
         CGameMode mode(host, modeMgr);
-        // The program routes the windows' mode messages to the current mode; that does not run here.
-        SWindowMgrHooks hooks = g_WindowMgr->Hooks();
-        hooks.sendModeMsg = [&mode](int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3,
-                                std::intptr_t v4) { return mode.SendMsg(message, v1, v2, v3, v4); };
-        g_WindowMgr->SetHooks(std::move(hooks));
+        const ScopedModeMsgRoute route(mode);
 
         mode.SendMsg(GMSG_REQ_USE_SKILL, 10000, 0x0A0B0C0D, 1);
         UIWindow* taming = g_WindowMgr->GetWindow(UIPetTamingDeceiveWnd::kWindowId);
@@ -50,10 +46,6 @@ TEST(TamingSetup, TheSkillChoiceHandsTheTargetToTheWindowAndItsClickRequestsIt)
         ASSERT_NE(dynamic_cast<CUICollectionSystemWnd*>(draw), nullptr);
         draw->OnLBtnDown(10, 10);
         EXPECT_EQ(peer.Read(6), (Bytes { 0xB5, 0x08, 0x04, 0x03, 0x02, 0x01 }));
-
-        hooks = g_WindowMgr->Hooks();
-        hooks.sendModeMsg = nullptr;
-        g_WindowMgr->SetHooks(std::move(hooks));
     }
     connection.Disconnect();
     DestroyWindowMgr();

@@ -8,7 +8,6 @@
 #include "appmode/modehooks.h"
 #include "appmode/modemgr.h"
 #include "gamedata/formatmsg.h"
-#include "gamedata/gamedatahooks.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
@@ -30,6 +29,7 @@
 #include "support/loopbackpeer.h"
 #include "support/manualclock.h"
 #include "support/nullaudiosound.h"
+#include "support/numberedmsgtable.h"
 #include "support/recordingprocesslauncher.h"
 #include "support/sprwriter.h"
 #include "support/tempinstallroot.h"
@@ -247,14 +247,7 @@ TEST_F(LoginModeTest, DisconnectReasonsShowTheirTextWithTheCode)
 // A "yes" to the end of the paid time opens the page where more is bought.
 TEST_F(LoginModeTest, TheEndOfThePaidTimeOpensThePaymentPage)
 {
-    std::string messages;
-    for (int i = 0; i < kMsgStringCount; ++i) {
-        messages += (i == 528 ? "https://pay.example/" : i == 1308 ? "https://portal.example/pay" : "m") + std::string("#");
-    }
-    root.WriteFile("data/msgStringTable.txt", messages);
-    SetGameDataHooks({ .serviceType = [] { return 1; } }); // the table is read from the data folder
-    LoadMsgStringTable();
-    SetGameDataHooks({});
+    LoadNumberedMsgTable(root, { { 528, "https://pay.example/" }, { 1308, "https://portal.example/pay" } });
     SClientInfo& info = const_cast<SClientInfo&>(GetClientInfo());
     info.registrationPage = "https://signup.example/";
     struct SPageRow {

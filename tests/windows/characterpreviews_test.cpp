@@ -2,11 +2,10 @@
 // window's own surface, the headgear of each slot in its place, and the mado gear's rider on
 // the alternate body without a garment.
 #include "3dlib/dcbitmap.h"
+#include "characterlayerbuildersfixture.h"
 #include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
-#include "state/clientstatehooks.h"
-#include "support/characterlayerfixture.h"
 #include "support/faketextbackend.h"
 #include "support/itemfixture.h"
 #include "windows/dialogs/uiequipwnd.h"
@@ -30,15 +29,11 @@ function _get_DressBodyPaletteList(sex, i) return nil end
 function _get_dresslist(sex, job, i) return nil end
 )";
 
-class CharacterPreviewTest : public CharacterLayerFixture {
+class CharacterPreviewTest : public CharacterLayerBuildersFixture {
 protected:
     void SetUp() override
     {
-        CharacterLayerFixture::SetUp();
-        m_savedHooks = ClientStateHooks();
-        SClientStateHooks hooks = m_savedHooks;
-        CUIResourceMgr::RegisterStateBuilders(hooks);
-        SetClientStateHooks(hooks);
+        CharacterLayerBuildersFixture::SetUp();
         ASSERT_EQ(RunLua(kPreviewScripts), "");
         WritePlayerCharacter(8, 0);
         LoadMsgStringTable();
@@ -52,8 +47,7 @@ protected:
         g_clientState.m_effectState = 0;
         g_clientState.ClearEquipSlots();
         ClearItemTables();
-        SetClientStateHooks(m_savedHooks);
-        CharacterLayerFixture::TearDown();
+        CharacterLayerBuildersFixture::TearDown();
     }
 
     // Pixels of the layers' sprite (row r holds palette entry r + 1, entry i being (i, 2i, 3i))
@@ -83,7 +77,6 @@ protected:
         g_clientState.EquipItem(item);
     }
 
-    SClientStateHooks m_savedHooks;
     InfoWndHost m_host;
     InfoWndGameView m_view;
     FakeTextScope m_text;

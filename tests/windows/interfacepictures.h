@@ -27,10 +27,14 @@ public:
         InstanceCResMgr().UnloadAll();
         SetErrorBox(nullptr);
     }
-    // `name` below the interface folder ("btn_ok.bmp", "basic_interface/0-a.bmp").
+    // `name` below the interface folder ("btn_ok.bmp", "basic_interface/0-a.bmp"), all 0x406080
+    // or of the given pixels, row by row.
     void Write(const std::string& name, int width, int height) const
     {
-        const std::vector<std::uint32_t> pixels(std::size_t(width * height), 0x406080);
+        Write(name, width, height, std::vector<std::uint32_t>(std::size_t(width * height), 0x406080));
+    }
+    void Write(const std::string& name, int width, int height, const std::vector<std::uint32_t>& pixels) const
+    {
         const std::vector<std::uint8_t> bytes
             = name.ends_with(".jpg") ? WriteJpeg444(width, height, pixels) : WriteBmp24(width, height, pixels);
         root.WriteFile(

@@ -72,7 +72,6 @@ protected:
         g_clientState.m_partyFlagByte = 0;
         g_clientState.m_partyList.clear();
         SetOwnUnits(-1, -1, -1, -1);
-        g_clientState.m_petAid = 0;
         SetGameModeHooks({});
         GameModeMapFixture::TearDown();
     }
@@ -141,17 +140,12 @@ TEST_F(GameModeActorMenuTest, OwnCompanionsGetTheirOwnMenus)
     const SCompanionRow rows[] = {
         { "homunculus", 1, 0, { 37, 38, 39 } },
         { "mercenary", 2, 0, { 40, 41 } },
-        { "pet", 9, 7, { 33, 29, 30, 32, 31 } },
+        { "pet", 0, 7, { 33, 29, 30, 32, 31 } },
     };
     pick.classId = 6001;
     for (const SCompanionRow& row : rows) {
         SetOwnUnits(-1, -1, -1, -1);
-        g_clientState.m_petAid = 0;
-        if (row.unit < 4) {
-            SetOwnUnit(row.unit, static_cast<int>(kMenuPlayerId));
-        } else {
-            g_clientState.m_petAid = static_cast<int>(kMenuPlayerId);
-        }
+        SetOwnUnit(row.unit, static_cast<int>(kMenuPlayerId));
         pick.kind = row.kind;
         EXPECT_EQ(Open(), row.entries) << row.what;
         EXPECT_EQ(mode->menuTargetId, kMenuPlayerId) << row.what;

@@ -196,10 +196,7 @@ TEST_F(LookPacketsTest, AResurrectedPartyMemberIsAliveAgainInThePartyWindows)
     hooks.rebuildMemberWindows = [] { ++s_rebuilds; };
     SetClientStateHooks(hooks);
     g_clientState.SetPartyMemberState(static_cast<int>(kActorWorldMemberId), 1);
-    const auto resurrect = [this](std::uint32_t id) {
-        Deliver({ 0x48, 0x01, std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16), std::uint8_t(id >> 24),
-            0x00, 0x00 });
-    };
+    const auto resurrect = [this](std::uint32_t id) { Deliver(ByteWriter().U16(0x0148).U32(id).U16(0).Data()); };
     resurrect(kActorWorldMemberId);
     EXPECT_EQ(g_clientState.GetPartyMemberByAid(static_cast<int>(kActorWorldMemberId)).m_state, 0);
     EXPECT_EQ(s_rebuilds, 1);

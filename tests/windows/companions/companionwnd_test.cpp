@@ -6,6 +6,7 @@
 #include "windows/companions/uipetinfownd.h"
 #include "windows/localdatetext.h"
 
+#include "childwindow.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
@@ -192,12 +193,7 @@ TEST_F(CompanionWndTest, TheSelfFeedingBoxShowsTheServersLastAnswer)
     for (const std::uint8_t answered : { std::uint8_t(1), std::uint8_t(0) }) {
         g_clientState.m_homunAutoFeed = answered;
         auto* homun = Open<UIHomunInfoWnd>(UIHomunInfoWnd::kWindowId);
-        const UICheckBox* box = nullptr;
-        for (UIWindow* child : homun->Children()) {
-            if (child->GetId() == UIHomunInfoWnd::kSelfFeedBox) {
-                box = dynamic_cast<const UICheckBox*>(child);
-            }
-        }
+        const UICheckBox* box = ChildWithId<UICheckBox>(*homun, UIHomunInfoWnd::kSelfFeedBox);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->GetCheck(), answered);
         host.DeleteWindow(UIHomunInfoWnd::kWindowId);

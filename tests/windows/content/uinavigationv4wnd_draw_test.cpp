@@ -6,12 +6,11 @@
 
 #include "3dlib/dcbitmap.h"
 #include "3dlib/texmgr.h"
+#include "characterlayerbuildersfixture.h"
 #include "infowindowtestsupport.h"
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
-#include "state/clientstatehooks.h"
 #include "support/bmpwriter.h"
-#include "support/characterlayerfixture.h"
 #include "support/faketextbackend.h"
 #include "ui/text/uibitmapeditctrl.h"
 #include "world/navigationmgr.h"
@@ -51,15 +50,11 @@ constexpr std::int32_t kGarment = 17;
 constexpr std::int32_t kBodyPalette = 3;
 constexpr std::int32_t kHeadPalette = 4;
 
-class NavigationNpcPictureTest : public CharacterLayerFixture {
+class NavigationNpcPictureTest : public CharacterLayerBuildersFixture {
 protected:
     void SetUp() override
     {
-        CharacterLayerFixture::SetUp();
-        m_savedHooks = ClientStateHooks();
-        SClientStateHooks hooks = m_savedHooks;
-        CUIResourceMgr::RegisterStateBuilders(hooks);
-        SetClientStateHooks(hooks);
+        CharacterLayerBuildersFixture::SetUp();
         InstanceCResMgr().RegisterType("bmp", "texture\\", PrototypeOf<CBitmapRes>());
         auto map = std::make_unique<NaviMapEntry>(0, NaviMapEntry::kFieldMap, "prt_fild", "prt_fild display", 100, 100);
         m_map = map.get();
@@ -73,9 +68,8 @@ protected:
         m_window.reset();
         g_NavigationMgr.Reset(true);
         g_NavigationMgr.Graph().Clear();
-        SetClientStateHooks(m_savedHooks);
         g_TexMgr.ReleaseAll();
-        CharacterLayerFixture::TearDown();
+        CharacterLayerBuildersFixture::TearDown();
     }
 
     // A sprite of one palette image of width x height, every pixel index 1 in `rgb`.
@@ -201,7 +195,6 @@ protected:
         return count;
     }
 
-    SClientStateHooks m_savedHooks;
     InfoWndHost m_host;
     FakeTextScope m_text;
     NaviMapEntry* m_map = nullptr;

@@ -4,6 +4,7 @@
 
 #include "appbase/language.h"
 #include "appmode/modemsg.h"
+#include "childwindow.h"
 #include "gamedata/itemtable.h"
 #include "itemdragview.h"
 #include "state/clientstate.h"
@@ -467,16 +468,8 @@ TEST_F(VamelComposeTest, ALinksControlStandsOnItsLineOfTheBodyOrOutOfViewWhenScr
     window->GetBodyEdit()->SetText("hi ");
     window->InsertItemLink(ItemTableScope::Item(ItemTableScope::kSword, 4, {}));
     Draw();
-    const auto linkButton = [&]() -> UIWindow* {
-        for (UIWindow* child : window->Children()) {
-            if (child->GetId() == UIItemTagButton::kWindowId) {
-                return child;
-            }
-        }
-        return nullptr;
-    };
     const UIWindow* body = window->GetBodyEdit();
-    UIWindow* button = linkButton();
+    UIWindow* button = ChildWithId(*window, UIItemTagButton::kWindowId);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetY(), body->GetY()) << "the first line, shown first";
     EXPECT_GT(button->GetX(), body->GetX() + 2) << "behind the text before it";
@@ -492,7 +485,7 @@ TEST_F(VamelComposeTest, ALinksControlStandsOnItsLineOfTheBodyOrOutOfViewWhenScr
     window->GetBodyEdit()->OnWheel(-1);
     Draw();
     ASSERT_GT(window->GetBodyEdit()->GetFirstVisibleLine(), 0);
-    button = linkButton();
+    button = ChildWithId(*window, UIItemTagButton::kWindowId);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetX(), 1000);
     EXPECT_EQ(button->GetY(), 1000);

@@ -3,17 +3,18 @@
 #include "windows/hud/uiminimapwnd.h"
 
 #include "3dlib/dcbitmap.h"
+#include "childwindow.h"
 #include "gamedata/towninfomgr.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "resource/bitmapres.h"
 #include "resource/res.h"
 #include "resource/resmgr.h"
+#include "state/clientstate.h"
+#include "state/clientstatehooks.h"
 #include "support/bmpwriter.h"
 #include "support/faketextbackend.h"
 #include "support/quietgamemodeview.h"
-#include "state/clientstate.h"
-#include "state/clientstatehooks.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uicheckbox.h"
@@ -266,12 +267,7 @@ TEST_F(MiniMapTest, TheHeadButtonWearsTheOwnHairColourOnlyWhenOneIsDyed)
     g_clientState.m_head = 7;
     for (const auto& [palette, expected] : { std::pair { 0, "" }, std::pair { 3, "hair_7_3.pal" } }) {
         g_clientState.m_headPalette = palette;
-        const UIHeadsprButton* head = nullptr;
-        for (UIWindow* child : Open().Children()) {
-            if (auto* button = dynamic_cast<UIHeadsprButton*>(child); button && button->GetId() == 183) {
-                head = button;
-            }
-        }
+        const UIHeadsprButton* head = ChildWithId<UIHeadsprButton>(Open(), UIMiniMapWnd::kHeadButtonId);
         ASSERT_NE(head, nullptr);
         EXPECT_EQ(head->GetPalName(), expected) << palette;
     }

@@ -4,12 +4,11 @@
 #include "windows/hud/uiselcharforuserverwnd.h"
 
 #include "3dlib/renderprim.h"
+#include "characterlayerbuildersfixture.h"
 #include "loginflowtestsupport.h"
 #include "state/characterrecord.h"
 #include "state/clientstate.h"
-#include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
-#include "support/characterlayerfixture.h"
 #include "support/faketextbackend.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -268,22 +267,8 @@ TEST_F(SelCharForUServerWndTest, RemovingEveryWindowWithTheBalloonShownFreesBoth
 }
 
 // A character of job 0 with the fixture's body and head and one headgear B, drawn for real.
-class SelCharForUServerDrawTest : public CharacterLayerFixture {
+class SelCharForUServerDrawTest : public CharacterLayerBuildersFixture {
 protected:
-    void SetUp() override
-    {
-        CharacterLayerFixture::SetUp();
-        m_savedHooks = ClientStateHooks();
-        SClientStateHooks hooks = m_savedHooks;
-        CUIResourceMgr::RegisterStateBuilders(hooks);
-        SetClientStateHooks(hooks);
-    }
-    void TearDown() override
-    {
-        SetClientStateHooks(m_savedHooks);
-        CharacterLayerFixture::TearDown();
-    }
-    SClientStateHooks m_savedHooks;
     // The y of the last sprite the window queued (the headgear, drawn last) with headgear B
     // `headgearB`.
     float HeadgearTop(int headgearB)

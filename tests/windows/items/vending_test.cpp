@@ -686,9 +686,7 @@ TEST_F(VendingTest, TheSetupTitleAndBodyArePlain)
     const InterfacePictures pictures;
     std::vector<std::uint32_t> chip(32 * 8, 0x102030);
     chip[2 * 32 + 2] = 0x406080;
-    const std::vector<std::uint8_t> bytes = WriteBmp24(32, 8, chip);
-    pictures.root.WriteFile(
-        std::filesystem::path(u8"data/texture/유저인터페이스/colorchip.bmp"), std::string(bytes.begin(), bytes.end()));
+    pictures.Write("colorchip.bmp", 32, 8, chip);
     const FakeTextScope text;
     for (const int kind : { 0, 1 }) {
         UIMerchantShopMakeWnd* setup = OpenSetup(kind);

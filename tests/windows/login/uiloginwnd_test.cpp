@@ -6,6 +6,7 @@
 
 #include "appbase/clientinfo.h"
 #include "appbase/setupsettings.h"
+#include "childwindow.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "loginflowtestsupport.h"
@@ -58,16 +59,9 @@ TEST_F(LoginWndTest, CaptionButtonsDrawTheirCaptionsInTheirOwnStyle)
 {
     const LoginWndPtr login = Open();
     const auto otp = CreateLoginFlowWindow<UILoginOTPWnd>(280, 142);
-    const auto button = [](const UIWindow& window, int id) {
-        for (UIWindow* child : window.Children()) {
-            if (child->GetId() == id) {
-                return dynamic_cast<const UIBmpTextButton*>(child);
-            }
-        }
-        return static_cast<const UIBmpTextButton*>(nullptr);
-    };
-    const UIBmpTextButton* buttons[] = { button(*login, UILoginWnd::kOpeningButton),
-        button(*login, UILoginWnd::kSignUpButton), button(*otp, UILoginOTPWnd::kConfirmButton) };
+    const UIBmpTextButton* buttons[] = { ChildWithId<UIBmpTextButton>(*login, UILoginWnd::kOpeningButton),
+        ChildWithId<UIBmpTextButton>(*login, UILoginWnd::kSignUpButton),
+        ChildWithId<UIBmpTextButton>(*otp, UILoginOTPWnd::kConfirmButton) };
     for (const UIBmpTextButton* captioned : buttons) {
         ASSERT_NE(captioned, nullptr);
         for (int state = 0; state <= 2; ++state) {

@@ -9,6 +9,7 @@
 #include "windows/replays/uiselectreplaydatawnd.h"
 
 #include "appbase/clientinfo.h"
+#include "childwindow.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/replayflag.h"
@@ -391,14 +392,7 @@ TEST_F(ReplayRecTest, EachStateHasItsLayout)
     auto window = Open(UIReplayRECControlWnd::kIdle);
     EXPECT_EQ(window->GetWidth(), 194);
     EXPECT_EQ(window->GetHeight(), 34);
-    const auto button = [&](int id) -> UIButton* {
-        for (UIWindow* child : window->Children()) {
-            if (child->GetId() == id) {
-                return dynamic_cast<UIButton*>(child);
-            }
-        }
-        return nullptr;
-    };
+    const auto button = [&](int id) { return ChildWithId<UIButton>(*window, id); };
     EXPECT_EQ(button(UIReplayRECControlWnd::kStart)->GetX(), 110);
     EXPECT_FALSE(button(UIReplayRECControlWnd::kSetup)->IsDisabled());
     EXPECT_FALSE(button(UIReplayRECControlWnd::kClose)->IsDisabled());
