@@ -22,7 +22,9 @@ enum class EAppearClass : std::uint8_t {
 
 // One era of the appearance packets as data: its fields, the messages it sends and the rules
 // that differ between eras. The packet's own length bounds every read; a name card is read
-// only from a variable-length packet, from `nameFrom` to its end.
+// only from a variable-length packet, from `nameFrom` to its end. In the ByType eras the font
+// reaches object type 0 only, before the message; the other eras write it to an actor in view
+// before the message and to a new one once it is set up.
 struct SAppearLayout {
     std::uint16_t id = 0;
     EAppearKind kind = EAppearKind::Standing;
@@ -31,6 +33,7 @@ struct SAppearLayout {
     bool copySex = false; // the sex byte as it stands, without the job override
     bool levelFirst = false; // the level is written before the message (to a new actor only when `levelFirstNew`)
     bool levelFirstNew = false;
+    bool levelFirstTypeZero = false; // ByType: only object type 0 gets the level first
     std::int16_t nameFrom = -1;
     int updateMsg = 0; // to an actor in view (object type 0 for ByType)
     int appearMsg = 0; // to a new actor

@@ -182,6 +182,14 @@ constexpr SAppearLayout LevelFirst(SAppearLayout l, bool newToo)
     return l;
 }
 
+// As LevelFirst for new and seen actors, but of object type 0 only.
+constexpr SAppearLayout LevelFirstTypeZero(SAppearLayout l)
+{
+    l = LevelFirst(l, true);
+    l.levelFirstTypeZero = true;
+    return l;
+}
+
 constexpr SAppearLayout WithType(SAppearLayout l, int type, int nameFrom)
 {
     l.type = F(type, 1);
@@ -266,14 +274,12 @@ constexpr SAppearLayout kLayouts[] = {
     WithMessages(LateStanding(0x022A, K::Standing, 2, true, false, true), C::ByJob, AMSG_PC_PLACE, AMSG_PC_APPEAR, 0),
     WithFont(WithMessages(
         LateStanding(0x02EE, K::Standing, 2, true, false, true), C::ByJob, AMSG_PC_PLACE, AMSG_PC_APPEAR, 0)),
-    LevelFirst(WithFont(Typed(WithMessages(LateStanding(0x0857, K::Standing, 5, true, true, true), C::ByType,
-                                  AMSG_PC_PLACE, AMSG_PC_APPEAR, 0),
-                   4, 69, 0)),
-        false),
-    LevelFirst(Typed(WithMessages(LateStanding(0x07F9, K::Standing, 5, true, true, true), C::ByType, AMSG_PC_PLACE,
-                         AMSG_PC_APPEAR, 0),
-                   4, 67, 0),
-        false),
+    LevelFirstTypeZero(WithFont(Typed(WithMessages(LateStanding(0x0857, K::Standing, 5, true, true, true),
+                                          C::ByType, AMSG_PC_PLACE, AMSG_PC_APPEAR, 0),
+        4, 69, 0))),
+    LevelFirstTypeZero(Typed(WithMessages(LateStanding(0x07F9, K::Standing, 5, true, true, true), C::ByType,
+                                 AMSG_PC_PLACE, AMSG_PC_APPEAR, 0),
+        4, 67, 0)),
     WithMessages(FirstStanding(0x0079, K::Spawned, 2, false), C::ByJob, AMSG_PLACE, AMSG_APPEAR, 2),
     WithMessages(LateStanding(0x01D9, K::Spawned, 2, false, false, false), C::ByJob, AMSG_PC_PLACE, AMSG_PC_APPEAR, 2),
     WithMessages(LateStanding(0x022B, K::Spawned, 2, true, false, false), C::ByJob, AMSG_PC_PLACE, AMSG_PC_APPEAR, 2),
@@ -292,7 +298,7 @@ constexpr SAppearLayout kLayouts[] = {
     WithMessages(LateWalking(0x01DA, 2, false, false), C::ByJob, AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0),
     LevelFirst(WithMessages(WithType(LateWalking(0x022C, 3, true, false), 2, -1), C::ByJobOrType9,
                    AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0),
-        false),
+        true),
     LevelFirst(WithFont(WithMessages(WithType(LateWalking(0x0856, 5, true, true), 4, 75), C::ByJobOrType9,
                    AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0)),
         false),
@@ -542,11 +548,13 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
         }
     };
     const bool standingEra = !walking && layout.kind != EAppearKind::NpcAppearing && !byType;
+    const bool levelFirstHere = !(layout.levelFirstTypeZero && otherType);
+    const bool hasFont = layout.font.width != 0 && !otherType;
     if (actor) {
-        if (layout.levelFirst) {
+        if (layout.levelFirst && levelFirstHere) {
             actor->m_level = static_cast<std::int16_t>(level);
         }
-        if (layout.font.width != 0) {
+        if (hasFont) {
             actor->m_font = font;
         }
         if (standingEra && isPet) {
@@ -589,8 +597,11 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
         if (layout.type.width != 0) {
             made->m_objectType = type;
         }
-        if (layout.levelFirstNew) {
+        if (layout.levelFirstNew && levelFirstHere) {
             made->m_level = static_cast<std::int16_t>(level);
+        }
+        if (hasFont && byType) {
+            made->m_font = font;
         }
         const int message = otherType ? layout.otherAppearMsg : layout.appearMsg;
         const int value = otherType ? layout.otherAppearValue : layout.appearValue;
@@ -602,10 +613,10 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
             actor = static_cast<CGameActor*>(m_world->AddActor(std::move(made)));
             send(*actor, message, value);
         }
-        if (layout.font.width != 0 && !(layout.id == 0x02ED && npc)) {
+        emblemStep(*actor);
+        if (hasFont && !byType && !(layout.id == 0x02ED && npc)) {
             actor->m_font = font;
         }
-        emblemStep(*actor);
         ApplyMonsterGuild(layout, packet, type, *actor, true);
         if (otherType) {
             ownUnitStep(*actor);

@@ -170,7 +170,7 @@ void CGameMode::OnRecvLookChange(std::uint32_t accountId, std::uint8_t type, std
     }
     switch (type) {
     case 0:
-        actor->SetBody(value);
+        actor->SetJob(value);
         if (own && IsTransformJob(wide)) {
             actor->SetBodyPalette(g_clientState.m_bodyPalette);
         }
@@ -240,7 +240,7 @@ void CGameMode::OnRecvLookChangeV1(std::uint32_t accountId, std::uint8_t type, s
     }
     switch (type) {
     case 0:
-        actor->SetBody(value);
+        actor->SetJob(value);
         actor->UpdateImfName();
         actor->UpdateHeadPalette();
         actor->UpdateBodyPalette();

@@ -376,7 +376,9 @@ void CGameMode::OnRecvSpecialShopResult(const CPacketView& packet)
             ++shown;
         }
     }
-    const std::intptr_t height = shown < 3 ? 0 : static_cast<std::intptr_t>(shown) * 32 + 120;
+    // Lists of up to two rows take the window's least height; longer ones add every row's height
+    // to it.
+    const std::intptr_t height = (shown < 3 ? 0 : static_cast<std::intptr_t>(shown)) * 32 + 120;
     m_host.SendWindowMsg(kSpecialResultWnd, kHeightMsg, height);
     m_host.SendWindowMsg(kSpecialResultWnd, kListRefreshMsg);
     if (packet.U8(4) == 0) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ constexpr std::uint32_t kAppearId = 5000001;
 struct SAppearCall {
     int message = 0;
     std::intptr_t value = 0;
+    int level = 0; // the actor's level and font when the message came
+    int font = 0;
     SActorEntryRecord entry;
     SActorMovingEntryRecord moving;
 };
@@ -43,6 +46,8 @@ public:
         SAppearCall call;
         call.message = message;
         call.value = v2;
+        call.level = m_level;
+        call.font = m_font;
         switch (message) {
         case AMSG_PLACE:
         case AMSG_APPEAR:
@@ -682,6 +687,66 @@ TEST_F(AppearPacketsTest, PetsOwnUnitsMarksAndFontsFollowTheAppearance)
     font.U16(73, 4);
     Send(font);
     EXPECT_EQ(Find(kAppearId)->m_font, 4);
+}
+
+// Whether an actor already has the packet's level and font when its message comes, and which
+// font it keeps: the eras differ, and the last standing and spawned eras give the font to
+// player characters (object type 0) only.
+TEST_F(AppearPacketsTest, TheLevelAndFontReachTheActorBeforeOrAfterItsMessageAsEachEraSays)
+{
+    struct SRow {
+        std::uint16_t id;
+        std::uint16_t job;
+        int type; // the object type byte; -1 in eras without one
+        int levelAt; // offset of the level; the font follows it
+        bool font;
+        // The actor's level and font at its message and its font afterwards, for the first
+        // packet (a new actor, level 10, font 1) and the second (seen, level 20, font 2).
+        int newLevel, newFont, newFontAfter, seenLevel, seenFont, seenFontAfter;
+    };
+    const SRow rows[] = {
+        { 0x022C, 1000, 0, 67, false, 10, 0, 0, 20, 0, 0 },
+        { 0x022B, 1000, -1, 59, false, 0, 0, 0, 10, 0, 0 },
+        { 0x0856, 1000, 0, 71, true, 0, 0, 1, 20, 2, 2 },
+        { 0x02EE, 1000, -1, 60, true, 0, 0, 1, 10, 2, 2 },
+        { 0x02ED, 1000, -1, 59, true, 0, 0, 1, 20, 2, 2 },
+        { 0x02ED, 1001, -1, 59, true, 0, 0, 0, 20, 2, 2 },
+        { 0x0857, 1000, 0, 65, true, 10, 1, 1, 20, 2, 2 },
+        { 0x0857, 1000, 5, 65, true, 0, 0, 0, 10, 0, 0 },
+        { 0x07F9, 1000, 0, 65, false, 10, 0, 0, 20, 0, 0 },
+        { 0x07F9, 1000, 5, 65, false, 0, 0, 0, 10, 0, 0 },
+        { 0x0858, 1000, 0, 64, true, 10, 1, 1, 20, 2, 2 },
+        { 0x0858, 1000, 5, 64, true, 10, 0, 0, 20, 0, 0 },
+        { 0x07F8, 1000, 5, 64, false, 10, 0, 0, 20, 0, 0 },
+    };
+    std::uint32_t id = kAppearId;
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.id << " type " << std::dec << row.type);
+        const auto era = std::find_if(
+            std::begin(kAppearEras), std::end(kAppearEras), [&](const SAppearEra& e) { return e.id == row.id; });
+        ASSERT_NE(era, std::end(kAppearEras));
+        ++id;
+        AppearPacket packet = AppearEraPacket(*era, id, row.job, static_cast<std::uint8_t>(std::max(row.type, 0)));
+        const auto sendPass = [&](std::uint16_t pass) {
+            packet.U16(static_cast<std::size_t>(row.levelAt), static_cast<std::uint16_t>(pass * 10));
+            if (row.font) {
+                packet.U16(static_cast<std::size_t>(row.levelAt + 2), pass);
+            }
+            Send(packet);
+            return Find(id);
+        };
+        CAppearTestActor* actor = sendPass(1);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_EQ(actor->m_font, row.newFontAfter);
+        ASSERT_EQ(sendPass(2), actor);
+        ASSERT_EQ(actor->calls.size(), 2u);
+        EXPECT_EQ(actor->calls[0].level, row.newLevel);
+        EXPECT_EQ(actor->calls[0].font, row.newFont);
+        EXPECT_EQ(actor->calls[1].level, row.seenLevel);
+        EXPECT_EQ(actor->calls[1].font, row.seenFont);
+        EXPECT_EQ(actor->m_font, row.seenFontAfter);
+        EXPECT_EQ(actor->m_level, 20) << "the common state step ends every handler with the level";
+    }
 }
 
 TEST_F(AppearPacketsTest, ActorsEnteringMovingAndLeavingLeaveNothingBehind)

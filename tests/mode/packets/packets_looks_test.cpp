@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,22 @@ protected:
     }
 };
 
+// The look operations of a log, without the messages (a job change ends the actor's auras by
+// message).
+ActorCallLog LookCalls(const ActorCallLog& log)
+{
+    ActorCallLog calls;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(calls),
+        [](const std::string& line) { return line.rfind("msg ", 0) != 0; });
+    return calls;
+}
+
 TEST_F(LookPacketsTest, LookChangesSetTheOwnValuesAndCallTheActorsLookOperations)
 {
     mode->OnRecvLookChange(kActorWorldOwnId, 0, 4003, 0);
     EXPECT_EQ(g_clientState.m_bodyPalette, 1);
     EXPECT_EQ(g_clientState.m_job, 4003);
-    EXPECT_EQ(actorLog,
+    EXPECT_EQ(LookCalls(actorLog),
         (ActorCallLog { "body 4003", "cloth colour 1", "rebuild head sprite", "rebuild head palette",
             "rebuild body palette" }));
 
@@ -45,8 +57,8 @@ TEST_F(LookPacketsTest, LookChangesSetTheOwnValuesAndCallTheActorsLookOperations
     actorLog.clear();
     mode->OnRecvLookChange(kActorWorldOwnId, 0, 4003, 1);
     EXPECT_EQ(g_clientState.m_bodyPalette, 0);
-    EXPECT_EQ(actorLog.front(), "body 4003");
-    EXPECT_EQ(actorLog.size(), 4u);
+    EXPECT_EQ(LookCalls(actorLog).front(), "body 4003");
+    EXPECT_EQ(LookCalls(actorLog).size(), 4u);
 
     struct Case {
         std::uint8_t type;
@@ -75,6 +87,33 @@ TEST_F(LookPacketsTest, LookChangesSetTheOwnValuesAndCallTheActorsLookOperations
     actorLog.clear();
     mode->OnRecvLookChange(kActorWorldStrangerId, 2, 1201, 1202);
     EXPECT_EQ(actorLog.front(), "weapons 1201 1202");
+}
+
+// A job change is the actor's own job, not only its drawn body: the actor keeps the base job
+// of the value (a mounted job counts as its unmounted one) and drops the auras of the old job.
+TEST_F(LookPacketsTest, AJobChangeOfEitherLookPacketChangesTheActorsJob)
+{
+    struct SCase {
+        std::vector<std::uint8_t> packet;
+        bool own;
+        std::int32_t job;
+    };
+    const SCase cases[] = {
+        { ByteWriter().U16(0x01D7).U32(kActorWorldStrangerId).U8(0).I32(13).I32(0).Data(), false, 7 },
+        { ByteWriter().U16(0x01D7).U32(kActorWorldOwnId).U8(0).I32(4008).I32(0).Data(), true, 4008 },
+        { ByteWriter().U16(0x00C3).U32(kActorWorldStrangerId).U8(0).U8(21).Data(), false, 14 },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.job);
+        actors[2]->m_job = 1;
+        player->m_job = 1;
+        actorLog.clear();
+        Deliver(c.packet);
+        const CGameActor* changed = c.own ? static_cast<CGameActor*>(player) : actors[2];
+        EXPECT_EQ(changed->m_job, c.job);
+        EXPECT_NE(std::find(actorLog.begin(), actorLog.end(), "msg 109 200 0 0 0"), actorLog.end())
+            << "the old job's aura ends";
+    }
 }
 
 TEST_F(LookPacketsTest, TheOneByteLookChangeUsesTheOlderOperations)

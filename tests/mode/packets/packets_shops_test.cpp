@@ -277,7 +277,7 @@ TEST_F(ShopPacketsTest, SpecialShopListsSkipEmptyRecordsAndResultsSizeTheirWindo
         std::size_t capacity = SIZE_MAX;
     };
     const SCase cases[] = {
-        { 1, 2, { "make 256", "window 256 msg 36", "  256:36 0 0", "window 256 msg 23" } },
+        { 1, 2, { "make 256", "window 256 msg 36", "  256:36 120 0", "window 256 msg 23" } },
         { 1, 5, { "make 256", "window 256 msg 36", "  256:36 280 0", "window 256 msg 23" } },
         { 0, 3,
             { "make 256", "window 256 msg 36", "  256:36 216 0", "window 256 msg 23",
