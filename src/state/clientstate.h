@@ -1651,8 +1651,6 @@ public:
     // The icon places of the shortcut bar and the quick-slot window (see SIconPlace).
     std::vector<SIconPlace> m_shortcutIconPlaces;
     std::vector<SIconPlace> m_quickSlotIconPlaces;
-    // Negative while the server lets no type-18 box be opened.
-    std::int32_t m_boxOpeningValue = 0;
     // The skills items grant for one use (AddItemSkill).
     std::list<SSkillInfo> m_itemSkills;
     SlotSet m_swapSlots;
