@@ -67,10 +67,10 @@ struct SItemFields {
     int m_weight = 0;
     std::uint8_t m_stateA = 0;
     std::uint8_t m_stateB = 0; // 1: listed on the inventory's favourite tab
-    // 1 while a move of the item to the favourite tab or back waits for the server's answer;
-    // such an item is not picked up.
+    // 1 while a move of the item between the inventory, the cart and the storage waits for the
+    // server's answer; such an item is not picked up.
     std::uint8_t m_isMovePending = 0;
-    int m_isNewItem = 0;
+    int m_isNewItem = 0; // 1 from its arrival until the inventory closes: drawn with the new mark
     int m_attributeG = 0;
     int m_optionCount = 0; // 0..5
     std::array<SItemOption, 5> m_options {};

@@ -1005,17 +1005,18 @@ public:
     // The item goes back to the inventory and its slots are cleared. Always true.
     bool OnItemUnequipped(int location, int index);
     void SetAmmoIndex(int index);
-    // The new-item mark of the first item with that index in m_itemList, m_storageList or
+    // The move-pending flag of the first item with that index in m_itemList, m_storageList or
     // m_cartList.
     void MarkItemFlag(std::list<SItemInfo>& list, int index);
     void ClearItemFlag(std::list<SItemInfo>& list, int index);
+    // The new-item mark of every inventory item.
     void ClearAllItemFlags();
     // The item of that index in the inventory, cart or storage is on its way to another list:
     // its mark is set and the item windows are refreshed.
     void MarkInventoryItemMoving(int index) { MarkItemFlag(m_itemList, index); }
     void MarkCartItemMoving(int index) { MarkItemFlag(m_cartList, index); }
     void MarkStorageItemMoving(int index) { MarkItemFlag(m_storageList, index); }
-    // The server cleared the flag of the item of that index (first match in each list).
+    // The server answered the move of the item of that index (first match in each list).
     void ClearInventoryItemFlag(int index) { ClearItemFlag(m_itemList, index); }
     void ClearCartItemFlag(int index) { ClearItemFlag(m_cartList, index); }
     void ClearStorageItemFlag(int index) { ClearItemFlag(m_storageList, index); }
@@ -1651,8 +1652,6 @@ public:
     // The icon places of the shortcut bar and the quick-slot window (see SIconPlace).
     std::vector<SIconPlace> m_shortcutIconPlaces;
     std::vector<SIconPlace> m_quickSlotIconPlaces;
-    // Negative while the server lets no type-18 box be opened.
-    std::int32_t m_boxOpeningValue = 0;
     // The skills items grant for one use (AddItemSkill).
     std::list<SSkillInfo> m_itemSkills;
     SlotSet m_swapSlots;

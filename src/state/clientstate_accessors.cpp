@@ -471,7 +471,7 @@ void CClientState::MarkItemFlag(ItemList& list, int index)
 {
     const auto it = FindIn(list, [&](const SItemInfo& item) { return item.m_index == index; });
     if (it != list.end()) {
-        it->m_isNewItem = 1;
+        it->m_isMovePending = 1;
     }
     if (ClientStateHooks().refreshShortcutWnds) {
         ClientStateHooks().refreshShortcutWnds();
@@ -482,7 +482,7 @@ void CClientState::ClearItemFlag(ItemList& list, int index)
 {
     const auto it = FindIn(list, [&](const SItemInfo& item) { return item.m_index == index; });
     if (it != list.end()) {
-        it->m_isNewItem = 0;
+        it->m_isMovePending = 0;
     }
 }
 

@@ -126,11 +126,13 @@ template <typename Match> bool Subtract(ItemList& list, int amount, Match match,
     return true;
 }
 
-void ClearNewMark(ItemList& list, int index)
+// A decrease is the answer to a move as well: the entry may be picked up again.
+void ClearItemMarks(ItemList& list, int index)
 {
     auto it = FindIn(list, ByIndex(index));
     if (it != list.end()) {
         it->m_isNewItem = 0;
+        it->m_isMovePending = 0;
     }
 }
 
@@ -311,7 +313,7 @@ void CClientState::DecreaseItem(int index, int amount)
         } else {
             m_itemList.erase(it);
         }
-        ClearNewMark(m_itemList, index);
+        ClearItemMarks(m_itemList, index);
     }
     RefreshItemWindows();
 }
@@ -319,7 +321,7 @@ void CClientState::DecreaseItem(int index, int amount)
 bool CClientState::DecreaseCartItem(const SItemInfo& item)
 {
     bool found = Subtract(m_cartList, item.m_count, ByIndex(item.m_index));
-    ClearNewMark(m_cartList, item.m_index);
+    ClearItemMarks(m_cartList, item.m_index);
     NotifyWindow(kCartWnd);
     return found;
 }
@@ -327,7 +329,7 @@ bool CClientState::DecreaseCartItem(const SItemInfo& item)
 bool CClientState::DecreaseStorageItem(const SItemInfo& item)
 {
     bool found = Subtract(m_storageList, item.m_count, ByIndex(item.m_index));
-    ClearNewMark(m_storageList, item.m_index);
+    ClearItemMarks(m_storageList, item.m_index);
     NotifyWindow(kStorageWnd);
     return found;
 }

@@ -195,6 +195,11 @@ std::array<std::string, 3> NormalOverPressNames(std::string_view stem)
     return StemNames(stem, "_normal", "_over", "_press");
 }
 
+std::array<std::string, 3> OutOverPressNames(std::string_view stem)
+{
+    return StemNames(stem, "_out", "_over", "_press");
+}
+
 std::array<std::string, 3> PlainABNames(std::string_view stem)
 {
     return StemNames(stem, "", "_a", "_b");

@@ -96,6 +96,7 @@ void AfterHeightChange(UIWindow& window, int oldHeight);
 
 // The state bitmaps "<stem><suffix>.bmp" for the two naming schemes of the interface.
 std::array<std::string, 3> NormalOverPressNames(std::string_view stem); // _normal, _over, _press
+std::array<std::string, 3> OutOverPressNames(std::string_view stem); // _out, _over, _press
 std::array<std::string, 3> PlainABNames(std::string_view stem); // "", _a, _b
 
 // The window manager's placement record of `recordKey` handed over by a message value:

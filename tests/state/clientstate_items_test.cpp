@@ -93,11 +93,13 @@ TEST_F(ItemLists, DecreasesEraseAtZeroAndAlwaysTellTheirWindow)
         state.m_itemList.clear();
         SItemInfo fresh = MakeItem(1, 3);
         fresh.m_isNewItem = 1;
+        fresh.m_isMovePending = 1;
         state.AddItem(fresh, false);
         state.DecreaseItem(1, c.amount);
         EXPECT_EQ(Counts(state.m_itemList), c.left);
         if (!c.left.empty()) {
             EXPECT_EQ(state.m_itemList.front().m_isNewItem, 0);
+            EXPECT_EQ(state.m_itemList.front().m_isMovePending, 0) << "what is left may be picked up again";
         }
     }
     notices.log.clear();

@@ -68,6 +68,12 @@ void UIFrameWnd::ClampPosition()
 
 void UIFrameWnd::OnLBtnDown(int x, int y)
 {
+    BeginDrag(x, y);
+    StartFade(kHeldAlpha);
+}
+
+void UIFrameWnd::BeginDrag(int x, int y)
+{
     if (g_WindowMgr && m_id != g_WindowMgr->GetLastActivatedId()) {
         g_WindowMgr->PushFocusHistory(m_id);
         g_WindowMgr->SetLastActivatedId(m_id);
@@ -77,7 +83,6 @@ void UIFrameWnd::OnLBtnDown(int x, int y)
     m_dragOriginY = y;
     GetGlobalCoor(m_dragOriginX, m_dragOriginY);
     SaveDragOrigin();
-    StartFade(kHeldAlpha);
     g_snapMgr.OnDragStart(this);
 }
 

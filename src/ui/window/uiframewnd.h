@@ -177,6 +177,9 @@ public:
     int GetStartY() const { return m_startY; }
 
 protected:
+    // The press's drag start without the fade: focus history, capture, the drag origin in screen
+    // coordinates with the window's position, and the snap manager's drag start.
+    void BeginDrag(int x, int y);
     // Text with a shadow one pixel right and below, through an open text job.
     void DrawShadowed(UITextBackend& dc, int x, int y, std::string_view text, std::uint32_t color, std::uint32_t shadow);
     // Draws the count text of an item icon.

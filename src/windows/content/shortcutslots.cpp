@@ -227,7 +227,8 @@ void UseSlotItem(int itemId, const SSlotItemRules& rules)
         }
         return;
     case 18:
-        if (g_clientState.m_boxOpeningValue < 0) {
+        // A banned character opens no box.
+        if (g_clientState.m_own.m_param4 < 0) {
             return;
         }
         item = ConfirmSlotItemUse(FormatMsg(kOpenBoxQuestionMsg, item->GetFullName()), itemId);

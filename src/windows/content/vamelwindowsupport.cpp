@@ -6,6 +6,7 @@
 #include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
 #include "ui/window/uiwindow.h"
+#include "windows/windowsupport.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ CBitmapRes* VamelImage(std::string_view name)
 
 std::array<std::string, 3> VamelButtonNames(std::string_view stem)
 {
-    const std::string base = VamelBitmap(stem);
-    return { base + "_out.bmp", base + "_over.bmp", base + "_press.bmp" };
+    return OutOverPressNames(VamelBitmap(stem));
 }
 
 int VamelAttachmentAt(int x, int y, std::size_t count, int& hoveredSlot)

@@ -30,11 +30,11 @@ constexpr int kInvMsgTab = 22;
 constexpr int kInvMsgRefill = 23;
 constexpr int kInvMsgLayout = 34;
 constexpr int kInvMsgPerform = 38;
-constexpr int kInvMsgCraftTarget = 75;
+constexpr int kInvMsgCraftSlotReturn = 75;
 constexpr int kInvMsgMailAdd = 104;
 
 constexpr int kInvTradeWnd = 31;
-constexpr int kInvCraftListWnd = 79;
+constexpr int kInvCraftProcessWnd = 80;
 constexpr int kInvMailComposeWnd = 264;
 constexpr int kInvRefiningWnd = 295;
 
@@ -456,8 +456,8 @@ void UIItemWnd::OnDropItem(int x, int y, SItemDragRecord* drag)
         SendMsg(this, kInvMsgPerform, 0, 0, 0, 0);
         return;
     case kDragFromNamed:
-        if (UIWindow* craft = GetUIHost().GetWindow(kInvCraftListWnd)) {
-            craft->SendMsg(this, kInvMsgCraftTarget, reinterpret_cast<std::intptr_t>(drag->m_itemName.c_str()), 0, 0, 0);
+        if (UIWindow* craft = GetUIHost().GetWindow(kInvCraftProcessWnd)) {
+            craft->SendMsg(this, kInvMsgCraftSlotReturn, reinterpret_cast<std::intptr_t>(drag->m_itemName.c_str()), 0, 0, 0);
         }
         break;
     case kDragFromRefining:

@@ -107,13 +107,18 @@ void UINewSkillListWnd::DrawFrame()
     DrawBox(b, kTopMargin, m_width - b, m_height - kBottomMargin - kTopMargin, kSkillWndWhite);
     DrawRoundBoxLine(b, 0, m_width - b, m_height, kSkillWndOutlineGrey);
     DrawRoundBoxLine(b + 2, 2, m_width - b - 4, m_height - 4, kSkillWndOutlineGrey);
-    const int pieces = (m_width - b - 24 + 4) / 5;
+    const int span = m_width - b - 24;
     for (const char* bar : { "skill_upbar_", "skill_botbar_" }) {
-        const int y = bar[6] == 'u' ? 0 : m_height - kBottomMargin;
+        const bool top = bar[6] == 'u';
+        const int y = top ? 0 : m_height - kBottomMargin;
         CBitmapRes* left = GetUIBitmap(kSkillWndBasicFolder + bar + "left.bmp");
         CBitmapRes* right = GetUIBitmap(kSkillWndBasicFolder + bar + "right.bmp");
         CBitmapRes* mid = GetUIBitmap(kSkillWndBasicFolder + bar + "mid.bmp");
         DrawBitmap(b, y, left, true);
+        // The bottom piece is as wide as its picture, yet steps by 5 like the top one: its
+        // count divides by that width.
+        const int divisor = top ? 5 : (mid ? int(mid->Width()) : 0);
+        const int pieces = divisor > 0 && span > 0 ? (span + divisor - 1) / divisor : 0;
         for (int i = 0; i < pieces; ++i) {
             DrawBitmap(b + 12 + 5 * i, y, mid, true);
         }

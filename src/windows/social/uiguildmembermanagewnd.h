@@ -105,7 +105,7 @@ private:
     std::array<UIBitmapButton*, kRows> m_positionButtons {};
     UICheckBox* m_onlineFirstBox = nullptr;
     std::vector<SMenuItem> m_menuItems;
-    int m_selected = -1;
+    int m_selected = 10;
     int m_membersPerRow = 1;
     CGuildRowScroll m_rows { kRows };
     int m_chosenRow = 0;

@@ -84,7 +84,7 @@ void UIMessengerGroupWnd::OnCreate(int width, int height)
 {
     m_miniButton = MakeMiniButton("", width);
     m_maxButton = AddStateButton<UIBitmapButton>(*this, kMaximizeButton, width - 28, 3,
-        NormalOverPressNames("유저인터페이스\\renewalparty\\btn_titlebar_maximum"));
+        OutOverPressNames("유저인터페이스\\renewalparty\\btn_titlebar_maximum"));
     for (int row = 0; row < kMaxIconRows; ++row) {
         auto* gauge = new UIPcGage;
         gauge->Create(kGaugeWidth, kGaugeHeight);

@@ -28,7 +28,9 @@ public:
 
     void OnCreate(int width, int height) override;
     void OnDraw() override;
-    // The press starts the frame window's drag; the release drops the window on a slot.
+    // The press starts the frame window's drag but keeps the window opaque; the release drops
+    // the window on a slot.
+    void OnLBtnDown(int x, int y) override { BeginDrag(x, y); }
     void OnLBtnUp(int x, int y) override;
     // 6 (34, account, hit points, maximum) for this member while online goes to the child; 23
     // with a member record takes it; 48 and 49 go to the child. Others go to

@@ -140,10 +140,11 @@ TEST_F(GameModeRequestRowsTest, MovingAnItemMarksItAndTheShortcutSlotsSendTheirE
     g_clientState.m_itemList.push_back(item);
     g_clientState.m_cartList.push_back(item);
     mode->SendMsg(GMSG_REQ_STORAGE_PUT, 5, 1);
-    EXPECT_EQ(g_clientState.m_itemList.front().m_isNewItem, 1);
-    EXPECT_EQ(g_clientState.m_cartList.front().m_isNewItem, 0);
+    EXPECT_EQ(g_clientState.m_itemList.front().m_isMovePending, 1);
+    EXPECT_EQ(g_clientState.m_itemList.front().m_isNewItem, 0) << "a moving item shows no new mark";
+    EXPECT_EQ(g_clientState.m_cartList.front().m_isMovePending, 0);
     mode->SendMsg(GMSG_REQ_CART_TAKE, 5, 1);
-    EXPECT_EQ(g_clientState.m_cartList.front().m_isNewItem, 1);
+    EXPECT_EQ(g_clientState.m_cartList.front().m_isMovePending, 1);
 
     g_clientState.m_shortcutBanks[0][0] = { 1, 0x01020304, 5 };
     g_clientState.m_shortcutBanks[1][35] = { 2, 7, 9 };

@@ -44,7 +44,7 @@ protected:
     {
         SItemInfo item;
         item.m_index = index;
-        item.m_isNewItem = 1;
+        item.m_isMovePending = 1;
         return item;
     }
     std::vector<std::string> Run(const std::vector<std::uint8_t>& packet)
@@ -123,7 +123,7 @@ TEST_F(PartyWarpPacketsTest, AnItemFlagIsClearedInEveryListInOrder)
     const auto flags = [](const auto& list) {
         std::vector<int> values;
         for (const SItemInfo& item : list) {
-            values.push_back(item.m_isNewItem);
+            values.push_back(item.m_isMovePending);
         }
         return values;
     };

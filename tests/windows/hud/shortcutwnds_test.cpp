@@ -204,7 +204,7 @@ protected:
         state.SetShortcutPage(0);
         state.SetSkillUseLevel(kHeal, 0);
         state.SetSkillUseLevel(kPercentSkill, 0);
-        state.m_boxOpeningValue = 0;
+        state.m_own.m_param4 = 0;
     }
 
     // The skills, with chosen use levels for Heal and the percent skill so that their slots
@@ -448,7 +448,7 @@ struct UseCase {
     std::vector<std::string> quick;
     int answer = 170;
     std::int64_t useLock = 0;
-    int boxValue = 0;
+    int conduct = 0; // status value 4: negative while a ban lasts
 };
 
 TEST_F(ShortcutBarTest, UsingASlotOnTheBarAndOnTheQuickSlots)
@@ -477,7 +477,7 @@ TEST_F(ShortcutBarTest, UsingASlotOnTheBarAndOnTheQuickSlots)
         ResetState();
         Seed();
         g_clientState.m_itemList.assign(items.begin(), items.end());
-        g_clientState.m_boxOpeningValue = c.boxValue;
+        g_clientState.m_own.m_param4 = c.conduct;
         boxAnswer = c.answer;
         Stored(0) = c.entry;
         g_clientState.m_spareShortcuts[0] = c.entry;

@@ -1,5 +1,6 @@
 // The crafting service windows (79, 80, 81, 107, 111): answers, additives and state records.
 #include "guildfixture.h"
+#include "infowindowtestsupport.h"
 
 #include "gamedata/iteminfo.h"
 #include "nlib/replayblock.h"
@@ -7,6 +8,7 @@
 #include "ui/controls/uicontrolhooks.h"
 #include "ui/lists/uilistbox.h"
 #include "ui/manager/windowmessages.h"
+#include "windows/items/uiitemwnd.h"
 #include "windows/items/uimaketargetlistwnd.h"
 #include "windows/items/uimaketargetprocesswnd.h"
 #include "windows/items/uimaketargetresultwnd.h"
@@ -404,6 +406,23 @@ TEST_F(AdditiveWindow, CancelAndMessage75ReturnTheItemsOkLeavesThemToTheServer)
     EXPECT_EQ(madeAdditives, (std::vector<std::string> { "994", "1000", "" }));
     EXPECT_EQ(g_WindowMgr->GetWindow(UIMakeTargetProcessWnd::kWindowId), nullptr);
     EXPECT_EQ(std::vector<int>({ Count(2), Count(4) }), std::vector<int>({ 2, 1 }));
+}
+
+// An additive picked up from its slot and dropped on the inventory goes back into it.
+TEST_F(AdditiveWindow, AnAdditiveDroppedOnTheInventoryLeavesItsSlot)
+{
+    auto& window = OpenFor(1201);
+    Drop(window, 2);
+    Drop(window, 4);
+    window.OnLBtnDown(40, window.GetHeight() - 40);
+    ASSERT_EQ(draggedIds, std::vector<std::string> { "1000" });
+    const auto inventory = CreateInfoWindow<UIItemWnd>(280, 230);
+    SItemDragRecord drag;
+    drag.m_kind = kDragFromNamed;
+    drag.m_itemName = draggedIds.back();
+    inventory->OnDropItem(50, 50, &drag);
+    EXPECT_EQ(SlotIds(window), (std::vector<std::string> { "994", "", "" }));
+    EXPECT_EQ(Count(4), 2);
 }
 
 // A window removed without an answer (a whole-screen removal, a map change) gives its items back.

@@ -524,4 +524,29 @@ TEST_F(SkillTreeWnd, ASkillWithoutItsIconShowsTheStandIn)
     SetErrorBox(nullptr);
 }
 
+// The bottom bar's middle piece is repeated as often as its own width needs, stepping by 5
+// like the top bar's: it ends about a fifth of the way along, not at the right edge.
+TEST_F(SkillTreeWnd, TheBottomBarRepeatsItsMiddleByThePictureWidth)
+{
+    SetErrorBox([](const std::string&) {});
+    InstanceCResMgr().RegisterType("bmp", "texture\\", PrototypeOf<CBitmapRes>());
+    constexpr int kMidWidth = 20;
+    const std::vector<std::uint8_t> mid
+        = WriteBmp24(kMidWidth, 4, std::vector<std::uint32_t>(kMidWidth * 4, 0x00FF00));
+    root.WriteFile(std::filesystem::path(u8"data/texture/유저인터페이스/basic_interface/skill_botbar_mid.bmp"),
+        std::string(mid.begin(), mid.end()));
+    AddTreeSkill(0, 5, 0, 1, 1);
+    auto& window = Open();
+    window.OnDraw();
+    const int left = window.GetTabControl()->GetWidth() + 12;
+    const int span = window.GetWidth() - window.GetTabControl()->GetWidth() - 24;
+    const int pieces = (span + kMidWidth - 1) / kMidWidth;
+    const int end = left + 5 * (pieces - 1) + kMidWidth;
+    const int y = window.GetHeight() - 32;
+    EXPECT_EQ(window.Surface()->At(left, y) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(window.Surface()->At(end - 1, y) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_NE(window.Surface()->At(end + 2, y) & 0xFFFFFF, 0x00FF00u);
+    SetErrorBox(nullptr);
+}
+
 } // namespace

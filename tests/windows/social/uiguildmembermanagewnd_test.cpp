@@ -63,7 +63,7 @@ TEST_F(GuildMemberPage, ScrollsFromTheSixthMemberAndSelectsByRow)
         AddMember(1002 + i, "m" + std::to_string(i));
     }
     auto& page = OpenPage<UIGuildMemberManageWnd>();
-    EXPECT_EQ(page.GetSelected(), -1) << "nobody is chosen at first";
+    EXPECT_EQ(page.GetSelected(), 10) << "the page starts with index 10 chosen";
     EXPECT_FALSE(page.IsScrollActive());
     page.OnLBtnDown(20, 66 + 44 * 2 + 5);
     EXPECT_EQ(page.GetSelected(), 2);

@@ -2,6 +2,8 @@
 // boxes, the LockMouse switch, the menus, the party rows with their gauges, and dragging a row
 // out into a mini party window.
 #include "appbase/clientinfo.h"
+#include "childwindow.h"
+#include "interfacepictures.h"
 #include "socialfixture.h"
 #include "state/clientstate.h"
 #include "ui/controls/uibitmapbutton.h"
@@ -78,6 +80,22 @@ TEST_F(MessengerTest, TitlesSizesRowsAndScrolling)
     EXPECT_EQ(window.GetViewMode(), 0);
     EXPECT_EQ(window.GetWidth(), 273);
     EXPECT_EQ(window.GetHeight(), 326);
+}
+
+// With the game's pictures of the maximise button, the button has its picture before the
+// pointer is over it.
+TEST_F(MessengerTest, TheMaximiseButtonShowsTheGamesPictures)
+{
+    const InterfacePictures pictures;
+    for (const char* state : { "out", "over", "press" }) {
+        pictures.Write(std::string("renewalparty/btn_titlebar_maximum_") + state + ".bmp", 12, 12);
+    }
+    RecordingMessengerWnd& window = Open(UIMessengerGroupWnd::kPartyTab);
+    const auto* maximize = ChildWithId<UIBitmapButton>(window, UIMessengerGroupWnd::kMaximizeButton);
+    ASSERT_NE(maximize, nullptr);
+    EXPECT_EQ(maximize->GetBitmapName(UIBitmapButton::kNormal),
+        "유저인터페이스\\renewalparty\\btn_titlebar_maximum_out.bmp");
+    EXPECT_EQ(maximize->GetWidth(), 12);
 }
 
 TEST_F(MessengerTest, ScrollingMovesByWheelStepsAndPages)

@@ -148,8 +148,10 @@ TEST_F(MiniPartyTest, LockMouseStopsDragAndMenuButNotTargeting)
     g_clientState.m_bLockMouse = 0;
     window.Info()->OnLBtnDown(5, 5);
     EXPECT_EQ(GetUIHost().GetCapture(), &window) << "the press starts the owner's drag";
+    EXPECT_EQ(window.TargetAlpha(), 255u) << "a held mini party window stays opaque";
     window.Info()->OnLBtnUp(5, 5);
     EXPECT_EQ(GetUIHost().GetCapture(), nullptr);
+    EXPECT_EQ(window.TargetAlpha(), 255u);
 }
 
 } // namespace
