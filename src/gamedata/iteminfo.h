@@ -65,7 +65,8 @@ struct SItemFields {
     std::uint16_t m_viewKind = 0; // 2: the name is shown yellow
     int m_expireTime = 0; // Unix time at which a rental item expires, 0 for none
     int m_weight = 0;
-    std::uint8_t m_stateA = 0;
+    // The bind value, all 16 bits of it: 1 asks before the item is worn and becomes 2 once it is.
+    std::uint16_t m_stateA = 0;
     std::uint8_t m_stateB = 0; // 1: listed on the inventory's favourite tab
     // 1 while a move of the item between the inventory, the cart and the storage waits for the
     // server's answer; such an item is not picked up.

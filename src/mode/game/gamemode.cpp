@@ -22,7 +22,6 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/replayflag.h"
-#include "mode/game/clientkey.h"
 #include "mode/game/cooltimerrestore.h"
 #include "mode/game/gamemodehooks.h"
 #include "mode/game/gamemodehost.h"
@@ -156,17 +155,10 @@ void CGameMode::RemoveEmblemWnd(std::uint32_t windowSerial)
 std::string CGameMode::NameBalloonKey(std::string_view serverName)
 {
     std::string component(serverName);
-    for (char& c : component) {
-        if (c == '\\') {
-            c = '_';
-        }
-    }
-    // Appended rather than joined with `+`: g++ 12 warns falsely about the bounds of a join
-    // whose first part has a length it can see.
-    std::string key(kClientRegistryKey);
-    key += "\\NameBaloon\\";
-    key += component;
-    return key;
+    std::replace(component.begin(), component.end(), '\\', '_');
+    std::string subkey("\\NameBaloon\\");
+    subkey += component;
+    return ProgramSubkey(subkey);
 }
 
 bool CGameMode::HasInventoryItem(const SItemInfo& item)

@@ -1128,6 +1128,9 @@ public:
     void OnRecvCharacterNameResult(std::int16_t result, std::uint32_t charId, const std::string& name);
     void OnRecvActorNames(const CPacketView& packet);
     void OnRecvActorNameWithTitle(const CPacketView& packet);
+    // The name of the actor `id` when it is the own pet: kept in the pet record and shown by
+    // the pet information window's name control while it is open.
+    void ApplyOwnPetName(std::uint32_t id, const std::string& name);
     void OnRecvPartyInviteResult(const std::string& name, std::uint32_t result);
     void OnRecvPartyMember(const CPacketView& packet);
     void OnRecvFriendAddResult(const CPacketView& packet);
@@ -1298,6 +1301,9 @@ public:
     // its egg), and the redraw of a window that exists.
     void ApplyPetEgg(std::int32_t value);
     void InvalidateWindow(int windowId);
+    // The pet information window, its hunger and intimacy texts and bar rebuilt from the pet
+    // record; null when it is not open.
+    UIWindow* RefreshPetInfoTexts();
 
     // Rankings, the status dump and the boss report, printed into the chat window
     // (packets_reports.cpp); the boss report also sets the boss mark.

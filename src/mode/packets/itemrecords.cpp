@@ -34,7 +34,7 @@ SItemInfo ReadEquipRecord(const CPacketView& packet, std::size_t at, const SEqui
         item.m_expireTime = packet.I32(at + layout.expireAt);
     }
     if (layout.bindAt >= 0) {
-        item.m_stateA = static_cast<std::uint8_t>(packet.U16(at + layout.bindAt));
+        item.m_stateA = packet.U16(at + layout.bindAt);
     }
     if (layout.lookAt >= 0) {
         item.m_viewKind = packet.U16(at + layout.lookAt);
@@ -150,7 +150,7 @@ SItemInfo ReadItemAdded(const CPacketView& packet, const SItemAddedLayout& layou
         item.m_expireTime = packet.I32(static_cast<std::size_t>(layout.expireAt));
     }
     if (layout.bindAt >= 0) {
-        item.m_stateA = static_cast<std::uint8_t>(packet.U16(static_cast<std::size_t>(layout.bindAt)));
+        item.m_stateA = packet.U16(static_cast<std::size_t>(layout.bindAt));
     }
     if (layout.optionsAt >= 0) {
         ReadItemOptions(packet, static_cast<std::size_t>(layout.optionsAt), item);
@@ -174,7 +174,7 @@ void ReadItemCards(const CPacketView& packet, std::size_t at, SItemInfo& item)
 void ReadItemExtraValues(const CPacketView& packet, std::size_t timeAt, std::size_t bindAt, SItemInfo& item)
 {
     item.m_expireTime = packet.I32(timeAt);
-    item.m_stateA = static_cast<std::uint8_t>(packet.U16(bindAt));
+    item.m_stateA = packet.U16(bindAt);
 }
 
 SItemInfo ReadPricedItemRecord(const CPacketView& packet, std::size_t at, std::size_t indexAt, std::size_t countAt)

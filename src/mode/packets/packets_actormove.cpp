@@ -293,10 +293,7 @@ void CGameMode::OnRecvActorFont(std::uint32_t id, std::uint16_t font)
 void CGameMode::OnRecvActorName(std::uint32_t id, const std::string& name)
 {
     m_nameCards.SetName(id, name);
-    if (g_clientState.m_petAid != 0 && id == static_cast<std::uint32_t>(g_clientState.m_petAid)) {
-        g_clientState.m_petName = name;
-        g_clientState.m_petInfo.name.Set(name);
-    }
+    ApplyOwnPetName(id, name);
 }
 
 void CGameMode::OnRecvGroundItemGone(std::uint32_t id)

@@ -72,6 +72,15 @@ void CGameMode::InvalidateWindow(int windowId)
     }
 }
 
+UIWindow* CGameMode::RefreshPetInfoTexts()
+{
+    UIWindow* window = m_host.GetWindow(kCompanionPetInfoWnd);
+    if (auto* texts = dynamic_cast<IPetTextsDisplay*>(window)) {
+        texts->UpdatePetTexts();
+    }
+    return window;
+}
+
 void CGameMode::OnRecvPetState(std::int8_t kind, std::uint32_t petId, std::int32_t value)
 {
     SPetInfo& pet = g_clientState.m_petInfo;
@@ -90,7 +99,9 @@ void CGameMode::OnRecvPetState(std::int8_t kind, std::uint32_t petId, std::int32
         if (actor) {
             pet.job = actor->GetDisplayJob();
         }
-        InvalidateWindow(kCompanionPetInfoWnd);
+        if (UIWindow* window = RefreshPetInfoTexts()) {
+            window->Invalidate();
+        }
         const int ownJob = g_clientState.GetDisplayJob();
         if (ownJob >= kCompanionHungryFirstJob && ownJob <= kCompanionHungryLastJob && value < kCompanionHungryIntimacy
             && pet.hunger < kCompanionHungryHunger) {

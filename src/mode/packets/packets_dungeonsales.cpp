@@ -1,11 +1,11 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/gameactor.h"
+#include "appbase/setupsettings.h"
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
-#include "mode/game/clientkey.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/packets/gamepackettable.h"
@@ -72,8 +72,7 @@ int DungeonStateOf(std::uint32_t secondTime)
 // Remembers the cash shop's tab for its next opening when the shop window is closed.
 void WriteCashCategory()
 {
-    std::string key(kClientRegistryKey);
-    key += "\\Orvent";
+    const std::string key = ProgramSubkey("\\Orvent");
     plat::RegistryStore& registry = plat::Registry();
     if (registry.CreateKey(plat::RegRoot::Machine, key)) {
         registry.SetNumber32(plat::RegRoot::Machine, key, kCashCategoryValue, kTimedSaleTab);

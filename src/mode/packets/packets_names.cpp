@@ -107,13 +107,18 @@ void CGameMode::OnRecvActorNameWithTitle(const CPacketView& packet)
     record.name = packet.Name(10);
     record.extraLine = packet.Name(34);
     m_nameCards.SetCard(record);
-    if (g_clientState.m_petAid == 0 || record.id != static_cast<std::uint32_t>(g_clientState.m_petAid)) {
+    ApplyOwnPetName(record.id, record.name);
+}
+
+void CGameMode::ApplyOwnPetName(std::uint32_t id, const std::string& name)
+{
+    if (g_clientState.m_petAid == 0 || id != static_cast<std::uint32_t>(g_clientState.m_petAid)) {
         return;
     }
-    g_clientState.m_petName = record.name;
-    g_clientState.m_petInfo.name.Set(record.name);
+    g_clientState.m_petName = name;
+    g_clientState.m_petInfo.name.Set(name);
     if (auto* window = dynamic_cast<IPetNameDisplay*>(m_host.GetWindow(kPetInfoWnd))) {
-        window->SetPetName(record.name);
+        window->SetPetName(name);
     }
 }
 

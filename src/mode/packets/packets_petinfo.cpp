@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kOwnPetWnd = 88;
 constexpr int kPetEggListWnd = 90;
 constexpr int kSkillListWnd = 114;
 constexpr int kShowPetItemMsg = 29;
@@ -142,10 +141,7 @@ void CGameMode::OnRecvPetInfo(const CPacketView& packet)
     pet.hunger = shown.hunger;
     pet.intimacy = shown.intimacy;
     pet.accessory = shown.accessory;
-    if (UIWindow* window = m_host.GetWindow(kOwnPetWnd)) {
-        if (auto* texts = dynamic_cast<IPetTextsDisplay*>(window)) {
-            texts->UpdatePetTexts();
-        }
+    if (UIWindow* window = RefreshPetInfoTexts()) {
         if (auto* display = dynamic_cast<IPetNameDisplay*>(window)) {
             display->SetPetName(pet.name.Get());
         }

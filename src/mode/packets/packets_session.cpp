@@ -49,8 +49,6 @@ const SGamePacketRow kSessionRows[] = {
     { 0x0A78, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvCameraInfo(packet); } },
 };
 
-// The client state's current map name, which is at most its field less one byte.
-
 } // namespace
 
 std::span<const SGamePacketRow> SessionPacketRows()

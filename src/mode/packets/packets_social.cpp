@@ -307,7 +307,7 @@ void CGameMode::OnRecvGuildSkillList(const CPacketView& packet)
         skill.m_upgradable = record.U8(36);
         skill.m_range = 0;
         skill.m_idName = GetSkillIdName(skillId);
-        g_clientState.m_guildSkillList.push_back(skill);
+        g_clientState.UpdateGuildSkillInfo(skill);
     }
     g_clientState.m_play.guildSkillPoints = packet.I16(4);
     g_clientState.RefreshItemWnd();

@@ -586,8 +586,8 @@ TEST_F(GameModeTest, NameBalloonPositionReadsOnlyZeroOrOneDwords)
         EXPECT_EQ(CGameMode::ReadNameBalloonPos("Server"), row.read) << GameModeHex(
             std::span(reinterpret_cast<const std::uint8_t*>(row.data.data()), row.data.size()));
     }
-    // A server name stays one key component.
-    EXPECT_EQ(CGameMode::NameBalloonKey("A\\B"), "Software\\Holvane\\QuenmarkOnline\\NameBaloon\\A_B");
+    // The key lies below the program's own key, and a server name stays one key component.
+    EXPECT_EQ(CGameMode::NameBalloonKey("A\\B"), "Software\\Holvane Soft\\Quenmark\\NameBaloon\\A_B");
 }
 
 TEST_F(GameModeTest, StatRaisesGoOnePerStatPerFrameAndWaitWhileDead)

@@ -1,5 +1,4 @@
 #include "gamedata/renewquestmgr.h"
-#include "mode/game/clientkey.h"
 #include "platform/registry.h"
 #include "shopbookingfixture.h"
 #include "ui/window/uiwindow.h"
@@ -140,7 +139,8 @@ TEST_F(DungeonSalePacketsTest, TimedCashSalesMarkTheItemAndTellThePlayer)
     SItemInfo item = Item(-1, 501, 4, 0);
     item.SetAuxText("Potion");
     g_clientState.m_cashShopTabs[8].push_back(item);
-    const std::string key = std::string(kClientRegistryKey) + "\\Orvent";
+    // The program's own key, where the cash shop looks for the tab to open on.
+    const std::string key = "Software\\Holvane Soft\\Quenmark\\Orvent";
 
     EXPECT_EQ(Run(ByteWriter().U16(0x09B2).U32(501).U32(60)),
         (std::vector<std::string> { "chat 00FFFF m2525 Potion", "notice 0 62B0FF m2525 Potion / " }));

@@ -1,4 +1,5 @@
 #include "actor/item.h"
+#include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/serverlistlimits.h"
 #include "itempacketfixture.h"
@@ -220,6 +221,33 @@ TEST_F(GroundItemPacketsTest, AReplacedItemShowsTheDifferenceAndReturnsTheHeldIt
     EXPECT_EQ(g_clientState.GetItemByIndex(12).m_location, 0x22);
     SItemInfo armour = g_clientState.GetItemByIndex(12);
     EXPECT_EQ(host.log.front(), "chat FFFF00 kind 5 " + FormatMsg(153, armour.GetFullName(), 1));
+}
+
+// The bind value keeps all sixteen bits: only a value of exactly 1 asks before the item is
+// worn, so 257 must not read as 1, nor 256 as 0.
+TEST_F(GroundItemPacketsTest, TheBindValueKeepsItsSixteenBitsAndOnlyOneAsksBeforeWearing)
+{
+    const SItemAddedLayout& layout = kItemAdded[3];
+    const struct {
+        std::uint16_t bind;
+        bool asks;
+    } cases[] = { { 1, true }, { 256, false }, { 257, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bind);
+        ResetItemState();
+        ByteWriter packet = ItemAdded(layout, 9, 1, 1201, 4, 0);
+        std::vector<std::uint8_t> bytes = packet.Data();
+        bytes[static_cast<std::size_t>(layout.bindAt)] = static_cast<std::uint8_t>(c.bind & 0xFF);
+        bytes[static_cast<std::size_t>(layout.bindAt) + 1] = static_cast<std::uint8_t>(c.bind >> 8);
+        Deliver(bytes);
+        EXPECT_EQ(g_clientState.GetItemByIndex(9).m_stateA, c.bind);
+
+        clock.AdvanceMs(2000);
+        host.log.clear();
+        mode->SendMsg(GMSG_REQ_EQUIP, 9, 0x0002);
+        EXPECT_EQ(host.Count("make 138"), c.asks ? 1 : 0);
+        EXPECT_EQ(host.Sent().size(), c.asks ? 0u : 1u);
+    }
 }
 
 } // namespace

@@ -42,6 +42,8 @@ public:
 constexpr std::int16_t kItemListIndex = 7;
 constexpr std::int32_t kItemListItemId = 1201;
 constexpr std::int32_t kItemListExpire = 1700000000;
+// A bind value past the low byte, so that a narrower store shows.
+constexpr std::int16_t kItemListBind = 0x0103;
 constexpr std::array<std::int32_t, 4> kItemListCards { 4001, 4002, 4003, 4004 };
 
 ByteWriter& ItemListCards(ByteWriter& out)
@@ -114,7 +116,7 @@ SItemInfo ItemListExpected(int count, int location, int worn, int flag2, int ref
     item.m_refineLevel = refine;
     item.m_cards = kItemListCards;
     item.m_expireTime = kItemListExpire;
-    item.m_stateA = static_cast<std::uint8_t>(bind);
+    item.m_stateA = static_cast<std::uint16_t>(bind);
     item.m_viewKind = static_cast<std::uint16_t>(look);
     item.m_stateB = static_cast<std::uint8_t>(flag3);
     return item;
@@ -124,7 +126,7 @@ SItemInfo ItemListExpected(int count, int location, int worn, int flag2, int ref
 // equipment counts 1, and the fields a layout lacks stay 0.
 TEST_F(ItemListPacketsTest, EveryRecordLayoutFillsItsItemFields)
 {
-    SItemInfo withOptions = ItemListExpected(1, 0x22, 0x10, 1, 5, 3, 9, 1);
+    SItemInfo withOptions = ItemListExpected(1, 0x22, 0x10, 1, 5, kItemListBind, 9, 1);
     withOptions.m_optionCount = 2;
     withOptions.m_options[0] = { 1, 10, 1 };
     withOptions.m_options[1] = { 3, 30, 3 };
@@ -139,43 +141,43 @@ TEST_F(ItemListPacketsTest, EveryRecordLayoutFillsItsItemFields)
             [](ByteWriter& w) {
                 ItemListCards(w.I16(kItemListIndex).I32(kItemListItemId).U8(4).U8(1).U16(0x22).U16(0x10).U8(1).U8(5))
                     .I32(kItemListExpire)
-                    .I16(3)
+                    .I16(kItemListBind)
                     .U16(9);
             },
-            ItemListExpected(1, 0x22, 0x10, 1, 5, 3, 9, 0) },
+            ItemListExpected(1, 0x22, 0x10, 1, 5, kItemListBind, 9, 0) },
         { "37", 0x0905, false,
             [](ByteWriter& w) {
                 ItemListCards(w.I16(kItemListIndex).I32(kItemListItemId).U8(4).U16(0x22).U16(0x10).U8(5))
                     .I32(kItemListExpire)
-                    .I16(3)
+                    .I16(kItemListBind)
                     .U16(9)
                     .U8(0x07);
             },
-            ItemListExpected(1, 0x22, 0x10, 1, 5, 3, 9, 1) },
+            ItemListExpected(1, 0x22, 0x10, 1, 5, kItemListBind, 9, 1) },
         { "37 named", 0x0976, true,
             [](ByteWriter& w) {
                 ItemListCards(w.I16(kItemListIndex).I32(kItemListItemId).U8(4).U16(0x22).U16(0x10).U8(5))
                     .I32(kItemListExpire)
-                    .I16(3)
+                    .I16(kItemListBind)
                     .U16(9)
                     .U8(0x01);
             },
-            ItemListExpected(1, 0x22, 0x10, 0, 5, 3, 9, 0) },
+            ItemListExpected(1, 0x22, 0x10, 0, 5, kItemListBind, 9, 0) },
         { "41", 0x0996, true,
             [](ByteWriter& w) {
                 ItemListCards(w.I16(kItemListIndex).I32(kItemListItemId).U8(4).I32(0x22).I32(0x10).U8(5))
                     .I32(kItemListExpire)
-                    .U16(3)
+                    .U16(kItemListBind)
                     .U16(9)
                     .U8(0x07);
             },
-            ItemListExpected(1, 0x22, 0x10, 1, 5, 3, 9, 1) },
+            ItemListExpected(1, 0x22, 0x10, 1, 5, kItemListBind, 9, 1) },
         // Option 2 is empty and option 3 is not: the two real options are kept, in order.
         { "67", 0x0A10, true,
             [](ByteWriter& w) {
                 ItemListCards(w.I16(kItemListIndex).I32(kItemListItemId).U8(4).I32(0x22).I32(0x10).U8(5))
                     .I32(kItemListExpire)
-                    .U16(3)
+                    .U16(kItemListBind)
                     .U16(9)
                     .U8(0)
                     .U16(1)

@@ -84,7 +84,7 @@ protected:
             body.I32(4001 + c);
         }
         body.U16(0).U16(0).U8(0).U16(13).U16(25).U8(2).Zeros(15);
-        body.I32(1700000000).U16(3);
+        body.I32(1700000000).U16(0x0103);
         return ListPacket(0x0A8D, body);
     }
 
@@ -212,7 +212,7 @@ TEST_F(ShopPacketsTest, SellShopListsFillTheOwnOrTheOtherShop)
     ASSERT_EQ(own.m_optionCount, 1);
     EXPECT_EQ(own.m_options[0].m_id, 13);
     EXPECT_EQ(own.m_expireTime, 1700000000);
-    EXPECT_EQ(own.m_stateA, 3);
+    EXPECT_EQ(own.m_stateA, 0x0103);
     EXPECT_EQ(mode->shopOpen, 1);
 
     host.log.clear();

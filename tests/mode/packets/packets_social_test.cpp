@@ -222,10 +222,13 @@ TEST_F(SocialPacketsTest, GuildInformationSkillsAndEmblems)
     for (const int id : { 10000, 10020, 10019 }) {
         skills.U16(static_cast<std::uint16_t>(id)).I32(1).I16(2).I16(30).Zeros(26).U8(1);
     }
+    // A skill the list names twice is one row, with the later record's level.
+    skills.U16(10000).I32(1).I16(5).I16(30).Zeros(26).U8(1);
     Deliver(WithPacketLength(skills.Data()));
     EXPECT_EQ(mode->skillUpPending, 0);
     ASSERT_EQ(g_clientState.m_guildSkillList.size(), 2u);
     EXPECT_EQ(g_clientState.m_guildSkillList.front().m_skillId, 10000);
+    EXPECT_EQ(g_clientState.m_guildSkillList.front().m_level, 5);
     EXPECT_EQ(g_clientState.m_guildSkillList.back().m_skillId, 10019);
     EXPECT_EQ(g_clientState.m_guildSkillList.back().m_spCost, 30);
     EXPECT_EQ(g_clientState.m_play.guildSkillPoints, 9);
