@@ -24,7 +24,7 @@ void UICntWnd::OnCreate(int width, int height)
     m_numberEdit->Create(80, 16);
     m_numberEdit->Move(15, 22);
     m_numberEdit->SetMaxLength(kMaxDigits);
-    m_numberEdit->SetBorderColor(232, 232, 232);
+    m_numberEdit->SetFillColor(232, 232, 232);
     AddChild(m_numberEdit);
     GetUIHost().SetFocusEdit(m_numberEdit);
     m_numberEdit->SelectAll();

@@ -28,8 +28,8 @@ UIEditCtrlVarId* UIShowAndEditTimeCtrl::MakeBox(int x)
     auto* box = new UIEditCtrlVarId;
     box->Create(kBoxWidth, kHeight);
     box->Move(x, 0);
-    box->SetBorderColor(232, 232, 232);
-    box->SetFillColor(192, 192, 192);
+    box->SetFillColor(232, 232, 232);
+    box->SetBorderColor(192, 192, 192);
     box->SetNoBorder(false);
     box->SetMaxLength(kMaxDigits);
     box->SetText("0");

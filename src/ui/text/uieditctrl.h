@@ -57,8 +57,10 @@ public:
     // while this control is the focus edit: it holds another control's text otherwise.
     void SetCaret(int position);
     void MoveCaretToEnd();
+    // The colour of the whole field, or of its inside when it has a border.
     void SetFillColor(int red, int green, int blue);
-    // Stores the colour only; the owner clears the no-border flag itself.
+    // The colour of the one-pixel border, drawn only once SetNoBorder(false) gives the field
+    // one. Stores the colour only; the owner clears the no-border flag itself.
     void SetBorderColor(int red, int green, int blue);
     // `secondColor` -1 draws the text once, another value doubled in that colour.
     void SetTextColor(int red, int green, int blue, std::int32_t secondColor);

@@ -55,10 +55,11 @@ void UICaptchaRegisterWnd::OnCreate(int /*width*/, int /*height*/)
     m_folderText->SetTextEllipsis(kCaptchaFolder);
     AddChild(m_folderText);
     m_fileBox = new UIComboBoxDefWnd;
+    m_fileBox->SetListHeight(80);
+    m_fileBox->SetBorderColor(100, 100, 100);
+    m_fileBox->SetBackgroundColor(232, 232, 232);
     m_fileBox->Create(240, 18);
     m_fileBox->Move(25, 53);
-    m_fileBox->SetListHeight(80);
-    m_fileBox->SetBackgroundColor(232, 232, 232);
     AddChild(m_fileBox);
     std::uint32_t row = 0;
     for (const plat::FolderEntry& entry : plat::ListFolder(std::string(kCaptchaFolder) + "*.bmp")) {
@@ -72,8 +73,8 @@ void UICaptchaRegisterWnd::OnCreate(int /*width*/, int /*height*/)
     m_answer->Create(200, 16);
     m_answer->Move(30, 183);
     m_answer->SetMaxLength(int(kAnswerBytes));
-    m_answer->SetBorderColor(255, 255, 255);
-    m_answer->SetFillColor(0, 0, 0);
+    m_answer->SetFillColor(255, 255, 255);
+    m_answer->SetBorderColor(0, 0, 0);
     m_answer->SetTextColor(0, 0, 0, -1);
     AddChild(m_answer);
     m_okButton = AddStateButton<UIBitmapButton>(*this, kOkButtonId, 238, 181, PlainABNames("유저인터페이스\\btn_ok"));

@@ -108,7 +108,7 @@ void UICashShopWnd::OnCreate(int /*width*/, int /*height*/)
     m_searchBox->Create(291, 14);
     m_searchBox->Move(94, 518);
     m_searchBox->SetText(GetMsgString(kHintMsg));
-    m_searchBox->SetTextColor(177, 177, 177, 0);
+    m_searchBox->SetTextColor(177, 177, 177, -1);
     m_searchBox->SetKeepTextOnEnter(true);
     AddChild(m_searchBox);
     AddStateButton<UIBitmapButton>(*this, kSearchButton, 392, 516,
@@ -119,8 +119,8 @@ void UICashShopWnd::OnCreate(int /*width*/, int /*height*/)
     m_pointsBox = new UIEditCtrl_Custom;
     m_pointsBox->Create(62, 14);
     m_pointsBox->Move(636, 448);
-    m_pointsBox->SetBorderColor(206, 214, 235);
-    m_pointsBox->SetAlignment(2);
+    m_pointsBox->SetFillColor(206, 214, 235);
+    m_pointsBox->SetAlignment(UIEditCtrl_Custom::kAlignRight);
     m_pointsBox->SetMaxLength(10);
     m_pointsBox->SetText("0");
     AddChild(m_pointsBox);
@@ -393,9 +393,9 @@ void UICashShopWnd::OnProcess()
     const std::string hint = GetMsgString(kHintMsg);
     if (m_searchBox->GetText().empty()) {
         m_searchBox->SetText(hint);
-        m_searchBox->SetTextColor(177, 177, 177, 0);
+        m_searchBox->SetTextColor(177, 177, 177, -1);
     } else if (m_searchBox->GetText() != hint) {
-        m_searchBox->SetTextColor(0, 0, 0, 0);
+        m_searchBox->SetTextColor(0, 0, 0, -1);
     }
     if (m_pointsBox->GetText().empty()) {
         m_pointsBox->SetText("0");

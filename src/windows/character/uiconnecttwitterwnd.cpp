@@ -98,7 +98,7 @@ void UIConnectTwitterWnd::OnCreate(int /*width*/, int /*height*/)
     m_edit->Create(300 - 2 * kEditBorder, 88 - 2 * kEditBorder);
     m_edit->SetMaxLength(UITwitterEditCtrl3::kMaxChars);
     const std::uint32_t frame = SnsEditFrameColor();
-    m_edit->SetBorderColor(int(frame & 0xFF), int(frame >> 8 & 0xFF), int(frame >> 16 & 0xFF));
+    m_edit->SetFillColor(int(frame & 0xFF), int(frame >> 8 & 0xFF), int(frame >> 16 & 0xFF));
     m_edit->SetTextColor(49, 49, 49, -1);
     m_edit->SetBarColor(0xFF000000u | frame);
     AddChild(m_edit);

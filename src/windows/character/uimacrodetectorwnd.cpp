@@ -38,8 +38,8 @@ void UIMacroDetectorWnd::OnCreate(int /*width*/, int /*height*/)
     m_answer->Create(200, 16);
     m_answer->Move(45, 262);
     m_answer->SetMaxLength(int(kAnswerBytes));
-    m_answer->SetBorderColor(255, 255, 255);
-    m_answer->SetFillColor(125, 125, 125);
+    m_answer->SetFillColor(255, 255, 255);
+    m_answer->SetBorderColor(125, 125, 125);
     m_answer->SetTextColor(0, 0, 0, -1);
     AddChild(m_answer);
     GetUIHost().SetFocusEdit(m_answer);

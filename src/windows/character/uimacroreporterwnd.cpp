@@ -76,7 +76,7 @@ void UIMacroReporterWnd::OnCreate(int /*width*/, int /*height*/)
     m_radiusEdit->Create(15, 14);
     m_radiusEdit->Move(GetTextWidth(GetMsgString(kReporterRadioCaptionMsgs[1]), 0, 0, 12) + 83, 30);
     m_radiusEdit->SetMaxLength(1);
-    m_radiusEdit->SetFillColor(125, 125, 125);
+    m_radiusEdit->SetBorderColor(125, 125, 125);
     m_radiusEdit->SetText(std::to_string(m_radius));
     m_radiusEdit->SetHoverText(GetMsgString(kReporterRadiusHoverMsg));
     m_radiusEdit->SetDisabled(m_radio != 1);

@@ -47,8 +47,9 @@ constexpr int kMinTitleBytes = 4;
 constexpr int kMaxTitleBytes = 51;
 constexpr std::size_t kMaxSentBodyBytes = 1001;
 constexpr int kCountPurposeMail = 13;
-// The edit control takes colour components as bytes: the confirmed name's frame, given as
-// 272 for each component, is drawn in the brightest colour a byte holds.
+// The confirmed name's field is given 272 for each fill component. Kept as a byte, 272 would
+// wrap to 16 and lay the dark blue name on a nearly black field; it takes the brightest value
+// a byte holds instead.
 constexpr int kConfirmedFrame = std::min(272, 255);
 
 constexpr int kMsgNoReceiver = 2595;
@@ -139,14 +140,14 @@ void UIVamelComposeWnd::OnCreate(int /*width*/, int /*height*/)
     MakeCloseButton("", 0);
 
     m_receiverEdit = MakeFormEdit(*this, 8, 26, 150, 18);
-    m_receiverEdit->SetBorderColor(255, 255, 255);
-    m_receiverEdit->SetFillColor(166, 166, 166);
-    m_receiverEdit->SetTextColor(49, 49, 49, 0);
+    m_receiverEdit->SetFillColor(255, 255, 255);
+    m_receiverEdit->SetBorderColor(166, 166, 166);
+    m_receiverEdit->SetTextColor(49, 49, 49, -1);
 
     m_confirmedEdit = MakeFormEdit(*this, 8, 26, 150, 18);
-    m_confirmedEdit->SetBorderColor(kConfirmedFrame, kConfirmedFrame, kConfirmedFrame);
-    m_confirmedEdit->SetFillColor(166, 166, 166);
-    m_confirmedEdit->SetTextColor(15, 51, 149, 0);
+    m_confirmedEdit->SetFillColor(kConfirmedFrame, kConfirmedFrame, kConfirmedFrame);
+    m_confirmedEdit->SetBorderColor(166, 166, 166);
+    m_confirmedEdit->SetTextColor(15, 51, 149, -1);
     m_confirmedEdit->SetDisabled(true);
     m_confirmedEdit->SetShow(0);
 
@@ -177,8 +178,8 @@ void UIVamelComposeWnd::OnCreate(int /*width*/, int /*height*/)
     m_bodyEdit->Create(267, 192);
     m_bodyEdit->Move(15, 81);
     m_bodyEdit->SetMaxLength(kMaxBodyBytes);
-    m_bodyEdit->SetBorderColor(189, 206, 247);
-    m_bodyEdit->SetTextColor(49, 49, 49, 0);
+    m_bodyEdit->SetFillColor(189, 206, 247);
+    m_bodyEdit->SetTextColor(49, 49, 49, -1);
     m_bodyEdit->SetId(kBodyEditId);
     AddChild(m_bodyEdit);
 
@@ -527,7 +528,7 @@ void UIVamelComposeWnd::OnDraw()
     if (m_moneyEdit && !m_moneyEdit->GetText().empty()) {
         const bool tooMuch = amount > money || !affordable;
         if (m_moneyEdit->GetTextColor() != (tooMuch ? 0x0000FFu : 0u)) {
-            m_moneyEdit->SetTextColor(tooMuch ? 255 : 0, 0, 0, 0);
+            m_moneyEdit->SetTextColor(tooMuch ? 255 : 0, 0, 0, -1);
         }
     }
 

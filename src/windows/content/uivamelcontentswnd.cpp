@@ -72,8 +72,8 @@ void UIVamelContentsWnd::Setup(std::string_view sender, std::string_view title, 
     m_bodyViewer->Create(267, 192);
     m_bodyViewer->Move(15, 81);
     m_bodyViewer->SetMaxLength(500);
-    m_bodyViewer->SetBorderColor(189, 206, 247);
-    m_bodyViewer->SetTextColor(49, 49, 49, 0);
+    m_bodyViewer->SetFillColor(189, 206, 247);
+    m_bodyViewer->SetTextColor(49, 49, 49, -1);
     m_bodyViewer->SetDisabled(true);
     m_bodyViewer->SetId(kBodyViewerId);
     if (shownBody.find("<NAVIL>") != std::string::npos || shownBody.find("</NAVIL>") != std::string::npos) {

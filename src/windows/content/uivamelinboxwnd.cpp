@@ -144,7 +144,7 @@ void UIVamelInboxWnd::OnCreate(int /*width*/, int /*height*/)
     m_searchEdit->Create(132, 18);
     m_searchEdit->Move(133, 65);
     m_searchEdit->SetMaxLength(16);
-    m_searchEdit->SetFillColor(173, 173, 173);
+    m_searchEdit->SetBorderColor(173, 173, 173);
     AddChild(m_searchEdit);
     m_searchButton = AddStateButton<UIBitmapButton>(*this, kSearchButton, 264, 65, VamelButtonNames("btn_search"));
     m_searchResultsRadio = MakeBmpRadio(223, kInboxMsgSearchTab);

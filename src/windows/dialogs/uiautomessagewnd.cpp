@@ -21,7 +21,7 @@ void UIAutoMessageWnd::OnCreate(int width, int height)
     m_edit->Create(width - 77, 16);
     m_edit->Move(15, 22);
     m_edit->SetMaxLength(kMaxTextBytes);
-    m_edit->SetBorderColor(232, 232, 232);
+    m_edit->SetFillColor(232, 232, 232);
     AddChild(m_edit);
     // The text is typed here at once, over the selection.
     GetUIHost().SetFocusEdit(m_edit);

@@ -190,7 +190,7 @@ void UIGraffiStrboxWnd::OnCreate(int /*width*/, int /*height*/)
     m_edit->Create(240, 16);
     m_edit->Move(22, 50);
     m_edit->SetMaxLength(kMaxTextBytes);
-    m_edit->SetBorderColor(242, 242, 242);
+    m_edit->SetFillColor(242, 242, 242);
     AddChild(m_edit);
     GetUIHost().SetFocusEdit(m_edit);
     AddStateButton<UIBitmapButton>(*this, kOkButton, 189, 96, PlainABNames("유저인터페이스\\btn_ok"));

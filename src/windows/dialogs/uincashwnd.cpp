@@ -149,7 +149,7 @@ void UInCashWnd::OnCreate(int width, int height)
     m_searchEdit->Create(64, 18);
     m_searchEdit->Move(20 + labelWidth, 22);
     m_searchEdit->SetMaxLength(20);
-    m_searchEdit->SetBorderColor(215, 215, 215);
+    m_searchEdit->SetFillColor(215, 215, 215);
     AddChild(m_searchEdit);
 
     for (int tab = 0; tab < kTabCount; ++tab) {
@@ -186,7 +186,7 @@ void UInCashWnd::OnCreate(int width, int height)
     m_freeCashEdit->Create(64, 14);
     m_freeCashEdit->Move(358, height - 38);
     m_freeCashEdit->SetMaxLength(64);
-    m_freeCashEdit->SetBorderColor(215, 215, 215);
+    m_freeCashEdit->SetFillColor(215, 215, 215);
     AddChild(m_freeCashEdit);
 
     m_cartBar = new UIScrollBar;

@@ -34,7 +34,7 @@ void UINpcEditDialogWnd::AddInput(int width, int height, int maxBytes, std::stri
     m_edit->Create(width - 77, 16);
     m_edit->Move(15, 22);
     m_edit->SetMaxLength(maxBytes);
-    m_edit->SetBorderColor(232, 232, 232);
+    m_edit->SetFillColor(232, 232, 232);
     m_edit->SetText(text);
     if (editId != kDefaultId) {
         m_edit->SetId(editId);
@@ -164,7 +164,7 @@ void UINpcTextEditDialogWnd::Answer()
     }
     UIHost& host = GetUIHost();
     if (!IsFreeOfMannerWords(text)) {
-        m_edit->SetTextColor(255, 0, 0, 0);
+        m_edit->SetTextColor(255, 0, 0, -1);
         host.SendMsg(kChatLineMsg, GetMsgString(kNpcBadWordMsg), RgbColour(255, 0, 0), 0, 0);
         return;
     }

@@ -102,7 +102,7 @@ void UISkillNameChangeWnd::OnCreate(int width, int height)
     m_edit->Create(width - 77, 16);
     m_edit->Move(15, 22);
     m_edit->SetMaxLength(kMaxNameBytes);
-    m_edit->SetBorderColor(232, 232, 232);
+    m_edit->SetFillColor(232, 232, 232);
     m_edit->SetText("");
     AddChild(m_edit);
     GetUIHost().SetFocusEdit(m_edit);

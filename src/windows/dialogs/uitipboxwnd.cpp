@@ -167,8 +167,8 @@ void UITipboxWnd::OnCreate(int width, int /*height*/)
     m_searchField->Create(193, 15);
     m_searchField->Move(253, 22);
     m_searchField->SetMaxLength(150);
-    m_searchField->SetTextColor(0, 0, 0, 0);
-    m_searchField->SetBorderColor(255, 255, 255);
+    m_searchField->SetTextColor(0, 0, 0, -1);
+    m_searchField->SetFillColor(255, 255, 255);
     m_searchField->SetGuideText(GetMsgString(3253), kGuideTextColor);
     AddChild(m_searchField);
 

@@ -57,6 +57,7 @@ UIEditCtrl* MakeBookingLevelEdit(UIWindow& parent)
     edit->SetMaxLength(5);
     edit->SetFillColor(232, 232, 232);
     edit->SetBorderColor(100, 100, 100);
+    edit->SetNoBorder(false);
     parent.AddChild(edit);
     return edit;
 }

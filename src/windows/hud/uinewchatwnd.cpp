@@ -88,7 +88,7 @@ void UINewChatWnd::OnCreate(int width, int height)
     m_chatInput->Create(460, 16);
     m_chatInput->Move(110, inputTop);
     m_chatInput->SetMaxLength(kChatInputBytes);
-    m_chatInput->SetBorderColor(240, 240, 240);
+    m_chatInput->SetFillColor(240, 240, 240);
     m_chatInput->SetId(kBoxId);
     AddChild(m_chatInput);
     GetUIHost().SetFocusEdit(m_chatInput);
@@ -98,7 +98,7 @@ void UINewChatWnd::OnCreate(int width, int height)
     m_whisperInput->Create(90, 16);
     m_whisperInput->Move(6, inputTop);
     m_whisperInput->SetMaxLength(kChatWhisperBytes);
-    m_whisperInput->SetBorderColor(240, 240, 240);
+    m_whisperInput->SetFillColor(240, 240, 240);
     AddChild(m_whisperInput);
 
     m_defaultButtonId = kSendId;

@@ -116,7 +116,7 @@ void UIItemDropCntWnd::OnCreate(int width, int height)
     m_countEdit->Create(80, 16);
     m_countEdit->Move(15, 22);
     m_countEdit->SetMaxLength(kCntMaxCountChars);
-    m_countEdit->SetBorderColor(kCntEditGrey, kCntEditGrey, kCntEditGrey);
+    m_countEdit->SetFillColor(kCntEditGrey, kCntEditGrey, kCntEditGrey);
     AddChild(m_countEdit);
     m_title = new UIStaticText;
     m_title->Create(width - 30, 15);

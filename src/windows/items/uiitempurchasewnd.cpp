@@ -63,7 +63,7 @@ void UIItemPurchaseWnd::OnCreate(int width, int height)
     m_pointsEdit->Create(64, 16);
     m_pointsEdit->Move(-100, -100);
     m_pointsEdit->SetMaxLength(kCartPointsChars);
-    m_pointsEdit->SetBorderColor(232, 232, 232);
+    m_pointsEdit->SetFillColor(232, 232, 232);
     m_pointsEdit->SetText("0");
     AddChild(m_pointsEdit);
     GetUIHost().SetFocusEdit(m_pointsEdit);

@@ -77,13 +77,12 @@ UIEditCtrl* UIMerchantShopMakeWnd::CountEdit(int row) const
 
 void UIMerchantShopMakeWnd::OnCreate(int width, int height)
 {
-    const auto makeEdit = [this](int w, int x, int y, int maxBytes, int grey, const char* text) {
+    const auto makeEdit = [this](int w, int x, int y, int maxBytes) {
         auto* edit = new UIEditCtrlWheel;
         edit->Create(w, 16);
         edit->Move(x, y);
         edit->SetMaxLength(maxBytes);
-        edit->SetBorderColor(grey, grey, grey);
-        edit->SetText(text);
+        edit->SetText("0");
         AddChild(edit);
         return edit;
     };
@@ -91,7 +90,7 @@ void UIMerchantShopMakeWnd::OnCreate(int width, int height)
     m_titleEdit->Create(width - 66, 16);
     m_titleEdit->Move(41, 22);
     m_titleEdit->SetMaxLength(kMaxTitleBytes);
-    m_titleEdit->SetBorderColor(kShopMakeEditGrey, kShopMakeEditGrey, kShopMakeEditGrey);
+    m_titleEdit->SetFillColor(kShopMakeEditGrey, kShopMakeEditGrey, kShopMakeEditGrey);
     AddChild(m_titleEdit);
     GetUIHost().SetFocusEdit(m_titleEdit);
 
@@ -104,17 +103,16 @@ void UIMerchantShopMakeWnd::OnCreate(int width, int height)
     for (int row = 0; row < m_rowCount; ++row) {
         const int y = 54 + kRowPitch * row;
         if (m_kind == 1) {
-            m_countEdits[static_cast<std::size_t>(row)]
-                = makeEdit(42, width - 231, y, kMaxCountBytes, kShopMakeEditGrey, "0");
+            UIEditCtrlWheel* count = makeEdit(42, width - 231, y, kMaxCountBytes);
+            count->SetFillColor(kShopMakeEditGrey, kShopMakeEditGrey, kShopMakeEditGrey);
+            m_countEdits[static_cast<std::size_t>(row)] = count;
         }
-        UIEditCtrlWheel* price
-            = makeEdit(94, width - 119, y, kMaxPriceBytes, m_kind == 0 ? kShopMakeEditOff : kShopMakeEditGrey, "0");
-        price->SetDisabled(m_kind == 0);
-        m_priceEdits[static_cast<std::size_t>(row)] = price;
+        m_priceEdits[static_cast<std::size_t>(row)] = makeEdit(94, width - 119, y, kMaxPriceBytes);
+        SetPriceEditEnabled(row, m_kind != 0);
     }
     if (m_kind == 1) {
-        m_budgetEdit = makeEdit(74, GetStringWidth(GetMsgString(kShopMakeBudgetLabelMsg), 0) + 10, height - 17,
-            kMaxBudgetBytes, kShopMakeEditGrey, "0");
+        m_budgetEdit
+            = makeEdit(74, GetStringWidth(GetMsgString(kShopMakeBudgetLabelMsg), 0) + 10, height - 17, kMaxBudgetBytes);
     }
 
     m_okButton
@@ -403,7 +401,7 @@ void UIMerchantShopMakeWnd::SetPriceEditEnabled(int row, bool enabled)
     if (UIEditCtrl* edit = PriceEdit(row)) {
         const int grey = enabled ? kShopMakeEditGrey : kShopMakeEditOff;
         edit->SetDisabled(!enabled);
-        edit->SetBorderColor(grey, grey, grey);
+        edit->SetFillColor(grey, grey, grey);
     }
 }
 

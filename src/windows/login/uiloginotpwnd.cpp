@@ -41,7 +41,7 @@ void UILoginOTPWnd::OnCreate(int /*width*/, int /*height*/)
     m_numberEdit->Move(99, 95);
     m_numberEdit->SetMaxLength(kDigits);
     m_numberEdit->SetPasswordChar('*');
-    m_numberEdit->SetBorderColor(243, 243, 243);
+    m_numberEdit->SetFillColor(243, 243, 243);
     AddChild(m_numberEdit);
     GetUIHost().SetFocusEdit(m_numberEdit);
 

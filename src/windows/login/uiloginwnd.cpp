@@ -49,8 +49,8 @@ UIEditCtrl_Custom* MakeLoginEdit(UIWindow& parent, int x, int y)
     edit->Create(153, 16);
     edit->Move(x, y);
     edit->SetAlignment(UIEditCtrl_Custom::kAlignCentre);
-    edit->SetBorderColor(255, 255, 255);
-    edit->SetTextColor(156, 156, 156, 0);
+    edit->SetFillColor(255, 255, 255);
+    edit->SetTextColor(156, 156, 156, -1);
     parent.AddChild(edit);
     return edit;
 }
@@ -174,7 +174,7 @@ void UILoginWnd::OnProcess()
 void UILoginWnd::ProcessNamePlaceholder(bool focused)
 {
     if (focused) {
-        m_nameEdit->SetTextColor(0, 0, 0, 0);
+        m_nameEdit->SetTextColor(0, 0, 0, -1);
         if (m_namePlaceholder == 1) {
             if (m_nameEdit->GetText() == kNamePlaceholder) {
                 m_nameEdit->SetText("");
@@ -185,12 +185,12 @@ void UILoginWnd::ProcessNamePlaceholder(bool focused)
         return;
     }
     if (m_nameEdit->GetText().empty()) {
-        m_nameEdit->SetTextColor(156, 156, 156, 0);
+        m_nameEdit->SetTextColor(156, 156, 156, -1);
         m_namePlaceholder = 1;
         m_nameEdit->SetText(kNamePlaceholder);
     }
     if (m_namePlaceholder == 0) {
-        m_nameEdit->SetTextColor(0, 0, 0, 0);
+        m_nameEdit->SetTextColor(0, 0, 0, -1);
     }
 }
 
@@ -201,7 +201,7 @@ void UILoginWnd::ProcessPasswordPlaceholder(bool focused)
         if (g_Language) {
             g_Language->SetPasswordMode(true);
         }
-        m_passwordEdit->SetTextColor(0, 0, 0, 0);
+        m_passwordEdit->SetTextColor(0, 0, 0, -1);
         if (m_passwordPlaceholder == 1 && m_passwordEdit->GetText() == kPasswordPlaceholder) {
             m_passwordEdit->SetText("");
             m_passwordEdit->SetPasswordChar(0);
@@ -213,12 +213,12 @@ void UILoginWnd::ProcessPasswordPlaceholder(bool focused)
     }
     if (m_passwordEdit->GetText().empty()) {
         m_passwordPlaceholder = 1;
-        m_passwordEdit->SetTextColor(156, 156, 156, 0);
+        m_passwordEdit->SetTextColor(156, 156, 156, -1);
         m_passwordEdit->SetText(kPasswordPlaceholder);
         m_passwordEdit->SetPasswordChar(0);
     }
     if (m_passwordPlaceholder == 0) {
-        m_passwordEdit->SetTextColor(0, 0, 0, 0);
+        m_passwordEdit->SetTextColor(0, 0, 0, -1);
         m_passwordEdit->SetPasswordChar('*');
     }
 }
@@ -346,11 +346,11 @@ void UILoginWnd::LoadSavedLogin()
     }
     if (!name.empty() && name != kNamePlaceholder) {
         m_namePlaceholder = 0;
-        m_nameEdit->SetTextColor(0, 0, 0, 0);
+        m_nameEdit->SetTextColor(0, 0, 0, -1);
     } else {
         m_namePlaceholder = 1;
         m_nameEdit->SetText(kNamePlaceholder);
-        m_nameEdit->SetTextColor(156, 156, 156, 0);
+        m_nameEdit->SetTextColor(156, 156, 156, -1);
     }
     m_nameEdit->SetText(name);
     m_passwordEdit->SetText("");

@@ -138,8 +138,7 @@ void UICreateGuildWnd::OnCreate(int width, int height)
     m_nameEdit->Create(124, 20);
     m_nameEdit->Move(13, 42);
     m_nameEdit->SetMaxLength(kMaxNameBytes);
-    m_nameEdit->SetBorderColor(230, 230, 230);
-    m_nameEdit->SetNoBorder(false);
+    m_nameEdit->SetFillColor(230, 230, 230);
     AddChild(m_nameEdit);
     const std::string folder = kInterfaceFolder;
     m_lastButton

@@ -276,8 +276,7 @@ void UIGuildNoticeWnd::OnCreate(int width, int height)
     m_titleEdit->Create(width - 60, 16);
     m_titleEdit->Move(50, 66);
     m_titleEdit->SetMaxLength(kMaxTitleBytes);
-    m_titleEdit->SetBorderColor(242, 242, 242);
-    m_titleEdit->SetNoBorder(false);
+    m_titleEdit->SetFillColor(242, 242, 242);
     m_titleEdit->SetId(kTitleEditId);
     AddChild(m_titleEdit);
     GetUIHost().SetFocusEdit(m_titleEdit);
@@ -286,8 +285,7 @@ void UIGuildNoticeWnd::OnCreate(int width, int height)
     m_bodyEdit->Create(width - 10, 156);
     m_bodyEdit->Move(5, 104);
     m_bodyEdit->SetMaxLength(kMaxBodyBytes);
-    m_bodyEdit->SetBorderColor(242, 242, 242);
-    m_bodyEdit->SetNoBorder(false);
+    m_bodyEdit->SetFillColor(242, 242, 242);
     m_bodyEdit->SetText(g_GuildInfo.m_noticeText);
     AddChild(m_bodyEdit);
     m_sendButton = AddStateButton<UIBitmapButton>(

@@ -61,8 +61,7 @@ void UIGuildPositionManageWnd::OnCreate(int width, int height)
                 edit->Create(editWidth, 16);
                 edit->SetId(id);
                 edit->SetMaxLength(limit);
-                edit->SetBorderColor(242, 242, 242);
-                edit->SetNoBorder(false);
+                edit->SetFillColor(242, 242, 242);
                 Park(edit);
                 AddChild(edit);
                 return edit;

@@ -23,8 +23,7 @@ void UIGuildLeaveReasonDescWnd::OnCreate(int width, int height)
     m_reasonEdit = new UIEditCtrl;
     m_reasonEdit->Create(width - 32, 16);
     m_reasonEdit->Move(15, 22);
-    m_reasonEdit->SetBorderColor(232, 232, 232);
-    m_reasonEdit->SetNoBorder(false);
+    m_reasonEdit->SetFillColor(232, 232, 232);
     m_reasonEdit->SetMaxLength(kMaxReasonBytes);
     AddChild(m_reasonEdit);
     GetUIHost().SetFocusEdit(m_reasonEdit);

@@ -67,8 +67,8 @@ void UIBank_NewWnd::OnCreate(int /*width*/, int /*height*/)
     m_input->Create(99, 17);
     m_input->Move(78, 90);
     m_input->SetMaxLength(kInputBytes);
-    m_input->SetBorderColor(247, 247, 247);
-    m_input->SetFillColor(198, 198, 198);
+    m_input->SetFillColor(247, 247, 247);
+    m_input->SetBorderColor(198, 198, 198);
     AddChild(m_input);
     GetUIHost().SetFocusEdit(m_input);
 }

@@ -57,7 +57,7 @@ void UIBargainSaleToolWnd::OnCreate(int width, int height)
         line->Create(kLines[i].width, 17);
         line->Move(kLines[i].x, kLines[i].y);
         line->SetMaxLength(kLineBytes);
-        line->SetBorderColor(242, 242, 242);
+        line->SetFillColor(242, 242, 242);
         line->SetDisabled(i != kName);
         AddChild(line);
         m_lines[i] = line;

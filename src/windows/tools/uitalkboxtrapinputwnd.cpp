@@ -23,7 +23,7 @@ void UITalkboxTrapInputWnd::OnCreate(int /*width*/, int /*height*/)
     m_input->Create(240, 16);
     m_input->Move(22, 50);
     m_input->SetMaxLength(kMaxTextBytes);
-    m_input->SetBorderColor(242, 242, 242);
+    m_input->SetFillColor(242, 242, 242);
     AddChild(m_input);
     GetUIHost().SetFocusEdit(m_input);
     AddStateButton<UIBitmapButton>(*this, kOkButton, 189, 96, PlainABNames("유저인터페이스\\btn_ok"));

@@ -192,6 +192,20 @@ TEST(TimeCtrl, TypedValuesAreLoweredToSixty)
     EXPECT_EQ(time->GetSeconds(), 42);
 }
 
+TEST(TimeCtrl, BoxesAreLightGreyInsideADarkerBorder)
+{
+    MsgRecorderWindow parent;
+    auto* time = new UIShowAndEditTimeCtrl;
+    time->Create();
+    parent.AddChild(time);
+    for (UIEditCtrlVarId* box : { time->GetMinuteBox(), time->GetSecondBox() }) {
+        box->OnDraw();
+        const CDCBitmap& surface = *box->Surface();
+        EXPECT_EQ(surface.At(0, 0) & 0xFFFFFF, 0xC0C0C0u);
+        EXPECT_EQ(surface.At(box->GetWidth() - 2, box->GetHeight() - 2) & 0xFFFFFF, 0xE8E8E8u);
+    }
+}
+
 TEST_F(HeadlessUi, AnImageWindowDrawsItsTextureOverABaseQuadRepeatCountTimes)
 {
     for (const int repeat : { 2, 0, -1 }) {
