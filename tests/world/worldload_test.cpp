@@ -370,7 +370,7 @@ TEST_F(WorldLoadTest, TheCameraKeepsItsEyeAboveTheLoadedGround)
         view.Update();
     }
     EXPECT_LT(view.Eye()[1], -100.0f) << "above the ground it stays where it is";
-    view.Render();
+    view.Render(true);
 }
 
 } // namespace
