@@ -290,7 +290,7 @@ TEST_F(ViewTest, TheSceneIsDrawnInItsFixedOrderAndEachModelOncePerFrame)
     m_world.BuildModelTree();
     auto wide = std::make_unique<ViewProbeModel>(std::array<float, 3> { 0, 0, 0 }, 60.0f);
     ViewProbeModel* model = wide.get();
-    m_world.AddPlacedModel(std::move(wide));
+    m_world.AddShownModel(std::move(wide));
     m_world.AddObject(std::make_unique<ViewProbeObject>());
     SetWorldEffectHooks({ {}, {}, {}, {}, [](const CMatrix&) { ViewLog("effects"); } });
     m_view.SetWorld(&m_world);

@@ -1251,7 +1251,7 @@ TEST_F(GameModeTest, VisibleModelsAnimateOnlyInFramesWithALogicStep)
     ASSERT_FALSE(mode->LoadFailed());
     auto owned = std::make_unique<FrameCountingModel>(mode->View()->LookAt());
     FrameCountingModel* model = owned.get();
-    mode->World()->AddPlacedModel(std::move(owned));
+    mode->World()->AddShownModel(std::move(owned));
     ResetFrameClock();
 
     for (int frame = 0; frame < 3; ++frame) {
