@@ -501,7 +501,7 @@ void CSkill::ShowTrapModel()
     std::unique_ptr<C3dActor> model = MakeTrapModel(name, m_pos, *world);
     if (model) {
         m_trapModel = model.get();
-        world->AddPlacedModel(std::move(model));
+        world->AddShownModel(std::move(model));
     }
 }
 
@@ -509,7 +509,7 @@ void CSkill::RemoveTrapModel()
 {
     if (m_trapModel) {
         if (CWorld* world = HostWorld()) {
-            world->RemovePlacedModel(m_trapModel);
+            world->RemoveShownModel(m_trapModel);
         }
         m_trapModel = nullptr;
     }

@@ -190,7 +190,7 @@ private:
     void EnterReplaySelect();
     void EnterReplayStart();
     void EnterReplayEntry();
-    // Services 6, 10 and 12 draw names without the balloon options.
+    // The name balloons follow the saved name switch; services 6, 10 and 12 turn it off first.
     void ApplyServiceNameBalloons();
     void SendLoginRequest();
     void ShowConnectionList(int answerMsg, const std::vector<SConnectionEntry>& entries);

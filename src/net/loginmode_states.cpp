@@ -422,8 +422,10 @@ void CLoginMode::ApplyServiceNameBalloons()
 {
     const int serviceType = GetServiceType();
     if (serviceType == 6 || serviceType == 10 || serviceType == 12) {
-        SetNameBalloonOptions(false, false);
+        g_clientState.m_cmdShowName = 0;
     }
+    const bool showName = g_clientState.m_cmdShowName != 0;
+    SetNameBalloonOptions(showName, showName);
 }
 
 void CLoginMode::EnterCharSelect()

@@ -39,6 +39,7 @@ std::optional<std::string> CReplayMgr::StartPlayback(CClientState& state)
     state.SetCharName(std::string(m_head.name.begin(), nameEnd));
     state.m_mapName.fill(0);
     std::copy_n(m_head.mapRecord.begin(), kReplayMapNameBytes - 1, state.m_mapName.begin());
+    state.m_mapNumber = m_head.mapType;
     state.SetCharStatus(m_head.cellX, m_head.cellY, m_head.direction);
     if (g_WindowMgr) {
         g_WindowMgr->ApplyReplayOptions(GetRecordOption(kChatShownOption), GetRecordOption(kShortcutShownOption));

@@ -88,8 +88,8 @@ public:
     bool SetSearchResultsFromBytes(std::span<const std::uint8_t> block);
     // "x/y" with both in 0..500; (-1, -1) otherwise.
     static std::pair<std::int32_t, std::int32_t> ParseCellText(std::string_view text);
-    // "a/b/c" with each 0 or 1.
-    static bool ParseRouteOptions(std::string_view text, bool& services, bool& scrolls, bool& airship);
+    // "a/b/c" with each 0 or 1; the three flags in the order of the text.
+    static bool ParseRouteOptions(std::string_view text, bool& a, bool& b, bool& c);
     const std::vector<std::vector<std::int32_t>>& GetResultGroups() const { return m_resultGroups; }
     const std::string& GetSearchText() const { return m_searchText; }
     std::int32_t GetSearchKind() const { return m_searchKind; }

@@ -231,7 +231,7 @@ std::pair<std::int32_t, std::int32_t> CNavigationMgr::ParseCellText(std::string_
     return { x, y };
 }
 
-bool CNavigationMgr::ParseRouteOptions(std::string_view text, bool& services, bool& scrolls, bool& airship)
+bool CNavigationMgr::ParseRouteOptions(std::string_view text, bool& a, bool& b, bool& c)
 {
     const std::size_t first = text.find('/');
     const std::size_t second = first == std::string_view::npos ? first : text.find('/', first + 1);
@@ -248,9 +248,9 @@ bool CNavigationMgr::ParseRouteOptions(std::string_view text, bool& services, bo
         }
         flags[i] = value == 1;
     }
-    services = flags[0];
-    scrolls = flags[1];
-    airship = flags[2];
+    a = flags[0];
+    b = flags[1];
+    c = flags[2];
     return true;
 }
 

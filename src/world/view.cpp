@@ -87,7 +87,6 @@ void CView::GetLookDirection(float out[3]) const
 
 void CView::Update()
 {
-    m_stepRan = true;
     if (m_world && m_world->Player()) {
         m_destLookAt = m_world->Player()->Position();
     }

@@ -48,7 +48,8 @@ public:
     // the same.
     virtual void Reset();
     virtual void OnExit() { }
-    virtual void Render();
+    // stepRan: a logic step ran in this frame; only then do the visible models animate.
+    virtual void Render(bool stepRan);
     virtual void Update();
 
     void SetWorld(CWorld* world) { m_world = world; }
@@ -96,7 +97,7 @@ private:
     void UpdateSpriteFactors();
     void StepShake();
     void BuildFrustum();
-    void DrawLeaf(SWorldTreeNode& leaf, bool partly, std::uint32_t frame);
+    void DrawLeaf(SWorldTreeNode& leaf, bool partly, bool animate, std::uint32_t frame);
 
     float m_shakeAmplitude[3] {};
     bool m_shakeActive = false;
@@ -104,7 +105,6 @@ private:
     std::uint32_t m_shakeDurationMs = 0;
     float m_shakeSign = 1.0f; // alternates every shake frame, across shakes too
     bool m_frameDrawn = false; // a drawing ran since the last shake frame
-    bool m_stepRan = false; // an update ran since the last drawing
 
     std::array<float, 3> m_lookAt {};
     float m_pitch = 0.0f;

@@ -51,7 +51,7 @@ void CView::BuildFrustum()
     }
 }
 
-void CView::DrawLeaf(SWorldTreeNode& leaf, bool partly, std::uint32_t frame)
+void CView::DrawLeaf(SWorldTreeNode& leaf, bool partly, bool animate, std::uint32_t frame)
 {
     const auto stamp = static_cast<std::int32_t>(frame);
     for (C3dActor* model : leaf.models) {
@@ -59,7 +59,7 @@ void CView::DrawLeaf(SWorldTreeNode& leaf, bool partly, std::uint32_t frame)
             continue;
         }
         model->SetDrawStamp(stamp);
-        if (m_stepRan) {
+        if (animate) {
             model->Animate();
         }
         SViewFrustum::Side side = SViewFrustum::Side::Inside;
@@ -80,24 +80,22 @@ void CView::DrawLeaf(SWorldTreeNode& leaf, bool partly, std::uint32_t frame)
     }
 }
 
-void CView::Render()
+void CView::Render(bool stepRan)
 {
     m_frameDrawn = true;
     BuildFrustum();
     g_visibleGroundCells = { 999, 999, 0, 0 };
     if (!m_world) {
-        m_stepRan = false;
         return;
     }
     m_frustum.Classify(m_world->Root());
     const std::uint32_t frame = g_Renderer ? g_Renderer->FrameCount() : 0;
     for (SWorldTreeNode* leaf : m_frustum.partlyInside) {
-        DrawLeaf(*leaf, true, frame);
+        DrawLeaf(*leaf, true, stepRan, frame);
     }
     for (SWorldTreeNode* leaf : m_frustum.fullyInside) {
-        DrawLeaf(*leaf, false, frame);
+        DrawLeaf(*leaf, false, stepRan, frame);
     }
-    m_stepRan = false;
 
     g_NavigationMgr.RenderGuide(m_viewMatrix);
     C3dGround* ground = m_world->Ground();

@@ -285,7 +285,7 @@ void CWorld::FilePendingModels()
 {
     const int pending = m_modelsPending.load(std::memory_order_acquire);
     for (int i = 0; i < pending; ++i) {
-        FileModel(m_modelsInTree);
+        FileModel(m_placed[std::size_t(m_modelsInTree)].get());
         m_modelsPending.fetch_sub(1, std::memory_order_acq_rel);
         ++m_modelsInTree;
     }

@@ -116,12 +116,12 @@ public:
     C3dGround* Ground() const { return m_ground.get(); }
     // Gives the world a ground made elsewhere (tools and tests); Load makes its own.
     void SetGround(std::unique_ptr<C3dGround> ground);
-    // Adds a placed model made elsewhere and files it in the tree when the tree exists. Waits
-    // for the model thread first, as the slots may move.
-    void AddPlacedModel(std::unique_ptr<C3dActor> model);
-    // Takes a placed model out of the tree and the list and deletes it; a model not in the
-    // list is left alone. Waits for the model thread first, as the slots move.
-    void RemovePlacedModel(const C3dActor* model);
+    // Keeps a model that an object of the map shows and files it in the tree when the tree
+    // exists. The placed models and the model thread are left as they are.
+    void AddShownModel(std::unique_ptr<C3dActor> model);
+    // Takes a shown model out of the tree and deletes it; a model the world does not keep as
+    // shown is left alone.
+    void RemoveShownModel(const C3dActor* model);
     // Each object of the list draws itself, front to back.
     void RenderObjects(const CMatrix& viewMatrix);
     const C3dAttr* Attr() const { return m_attr; }
@@ -179,7 +179,7 @@ private:
     // Builds one model instance from its entry; null when its model cannot be used.
     std::unique_ptr<C3dActor> BuildModel(const SWorldModel& entry) const;
     void ModelLoadThread();
-    void FileModel(int index);
+    void FileModel(C3dActor* model);
     // Files the models the thread has published since the last call.
     void FilePendingModels();
     void ReleaseResources();
@@ -209,6 +209,9 @@ private:
     int m_modelsInTree = 0;
     std::atomic<int> m_modelsPending { 0 };
     std::vector<SPendingModel> m_farModels;
+    // Models that objects of the map show (a trap's model), filed in the tree beside the
+    // placed ones.
+    std::vector<std::unique_ptr<C3dActor>> m_shownModels;
     std::thread m_modelThread;
     std::atomic<bool> m_stopModelThread { false };
     std::array<float, 3> m_lightDir {};

@@ -246,9 +246,8 @@ void CWorld::ModelLoadThread()
     }
 }
 
-void CWorld::FileModel(int index)
+void CWorld::FileModel(C3dActor* model)
 {
-    C3dActor* const model = m_placed[std::size_t(index)].get();
     if (m_root.children[0]) {
         for (auto& child : m_root.children) {
             child->InsertModel(model, 1);
@@ -261,22 +260,17 @@ void CWorld::SetGround(std::unique_ptr<C3dGround> ground)
     m_ground = std::move(ground);
 }
 
-void CWorld::AddPlacedModel(std::unique_ptr<C3dActor> model)
+void CWorld::AddShownModel(std::unique_ptr<C3dActor> model)
 {
-    WaitForModelThread();
-    m_placed.resize(std::size_t(m_modelsInTree));
-    m_placed.push_back(std::move(model));
-    ++m_modelsInTree;
-    FileModel(m_modelsInTree - 1);
+    m_shownModels.push_back(std::move(model));
+    FileModel(m_shownModels.back().get());
 }
 
-void CWorld::RemovePlacedModel(const C3dActor* model)
+void CWorld::RemoveShownModel(const C3dActor* model)
 {
-    WaitForModelThread();
-    m_placed.resize(std::size_t(m_modelsInTree));
-    const auto it = std::find_if(
-        m_placed.begin(), m_placed.end(), [model](const std::unique_ptr<C3dActor>& placed) { return placed.get() == model; });
-    if (it == m_placed.end()) {
+    const auto it = std::find_if(m_shownModels.begin(), m_shownModels.end(),
+        [model](const std::unique_ptr<C3dActor>& shown) { return shown.get() == model; });
+    if (it == m_shownModels.end()) {
         return;
     }
     if (m_root.children[0]) {
@@ -284,8 +278,7 @@ void CWorld::RemovePlacedModel(const C3dActor* model)
             child->RemoveModel(model);
         }
     }
-    m_placed.erase(it);
-    --m_modelsInTree;
+    m_shownModels.erase(it);
 }
 
 void CWorld::WaitForModelThread()
@@ -345,6 +338,7 @@ void CWorld::Unload()
     ClearObjects();
     m_root.models.clear();
     m_placed.clear();
+    m_shownModels.clear();
     m_nearModels = 0;
     m_modelsInTree = 0;
     if (m_ground) {

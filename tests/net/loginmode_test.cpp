@@ -843,6 +843,39 @@ TEST_F(LoginModeTest, TheLoginFadesInFromBlackAndItsMusicRisesAgainAfterAFadeOut
 
 // The map server's extended accept (0x02EB) starts the equipment window's state afresh; the
 // plain one (0x0073) carries no such step.
+TEST_F(LoginModeTest, TheAcceptSetsTheNameBalloonsFromTheSavedNameSwitch)
+{
+    SClientInfo& info = const_cast<SClientInfo&>(GetClientInfo());
+    struct SBalloonRow {
+        int service;
+        int nameSwitch;
+        bool shown;
+        int switchAfter;
+    };
+    const SBalloonRow rows[] = {
+        { 0, 0, false, 0 },
+        { 0, 1, true, 1 },
+        { 6, 1, false, 0 },
+        { 12, 1, false, 0 },
+    };
+    for (const SBalloonRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.service << " " << row.nameSwitch);
+        info.serviceType = row.service;
+        info.nameBalloonAltLayout = !row.shown;
+        info.nameBalloonBold = !row.shown;
+        g_clientState.m_cmdShowName = row.nameSwitch;
+        LoginRig rig;
+        ByteWriter head;
+        head.U32(1).U32(2000001).U32(2).U32(0).Bytes(std::string(26, 'T')).U8(0);
+        rig.Inject(LoginPacket(0x0AC9, head, true));
+        EXPECT_EQ(g_clientState.m_login.loginCode1, 1u);
+        EXPECT_EQ(info.nameBalloonAltLayout, row.shown);
+        EXPECT_EQ(info.nameBalloonBold, row.shown);
+        EXPECT_EQ(g_clientState.m_cmdShowName, row.switchAfter);
+    }
+    g_clientState.m_cmdShowName = 0;
+}
+
 TEST_F(LoginModeTest, TheExtendedMapServerAcceptResetsTheEquipmentState)
 {
     for (const auto& [id, state] : { std::pair { 0x02EB, 0 }, { 0x0073, 1 } }) {

@@ -101,6 +101,7 @@ TEST_F(LoginReplayEntryTest, ChoosingAReplayStartsTheGameModeOnItsMap)
     EXPECT_EQ(g_clientState.GetCharName(), "Watcher");
     EXPECT_EQ(std::string(g_clientState.m_mapName.data()), "prontera");
     EXPECT_EQ(std::tie(g_clientState.m_posX, g_clientState.m_posY, g_clientState.m_dir), std::make_tuple(55, 66, 5));
+    EXPECT_EQ(g_clientState.m_mapNumber, 1) << "the recorded map type";
     EXPECT_EQ(modeMgr.GetNextModeType(), CModeMgr::kGameMode);
     EXPECT_EQ(modeMgr.GetNextWorldName(), "prontera.rsw");
     EXPECT_FALSE(mode.IsRunning());
@@ -109,6 +110,7 @@ TEST_F(LoginReplayEntryTest, ChoosingAReplayStartsTheGameModeOnItsMap)
     mode.OnChangeState(CLoginMode::kServerList);
     EXPECT_EQ(g_ReplayMgr->GetMode(), CReplayMgr::kIdle);
     EXPECT_FALSE(g_ReplayPlaying);
+    g_clientState.m_mapNumber = 0;
 }
 
 TEST_F(LoginReplayEntryTest, AMissingOrRefusedReplayGoesBackToTheSelection)

@@ -204,12 +204,12 @@ TEST_F(ViewTest, ShakesLastByTheirKindAndSnapToTheDestinationsAtTheirEnd)
         m_view.StartShake(true, c.kind, 1.0f, 0.24f, 0.2f);
         EXPECT_EQ(m_view.ShakeDurationMs(), c.ms);
         m_clock.AdvanceMs(c.ms - 1);
-        m_view.Render();
+        m_view.Render(true);
         m_view.Update();
         EXPECT_TRUE(m_view.IsShaking()) << c.kind;
         EXPECT_NE(m_view.LookAt()[0], 0.0f) << "a shake frame moved the look-at point";
         m_clock.AdvanceMs(1);
-        m_view.Render();
+        m_view.Render(true);
         m_view.Update();
         EXPECT_FALSE(m_view.IsShaking()) << c.kind;
         EXPECT_EQ(m_view.LookAt(), (std::array<float, 3> { 0, 0, 0 }));
@@ -224,7 +224,7 @@ TEST_F(ViewTest, SeveralUpdatesInOneFrameShakeOnceAndTheSeedFixesTheJitter)
     for (CView* view : { &m_view, &twin }) {
         view->Reset();
         view->StartShake(true, 900, 1.0f, 0.0f, 0.0f);
-        view->Render();
+        view->Render(true);
         view->Update();
     }
     const float afterShake = m_view.LookAt()[0];
@@ -232,7 +232,7 @@ TEST_F(ViewTest, SeveralUpdatesInOneFrameShakeOnceAndTheSeedFixesTheJitter)
     EXPECT_GE(std::fabs(afterShake), 0.8f);
     m_view.Update();
     EXPECT_FLOAT_EQ(m_view.LookAt()[0], afterShake * 0.9f) << "only the easing back, no second shake";
-    m_view.Render();
+    m_view.Render(true);
     m_view.Update();
     EXPECT_LT(m_view.LookAt()[0], afterShake * 0.81f - 0.7f) << "the next frame shakes the other way";
 }
@@ -290,7 +290,7 @@ TEST_F(ViewTest, TheSceneIsDrawnInItsFixedOrderAndEachModelOncePerFrame)
     m_world.BuildModelTree();
     auto wide = std::make_unique<ViewProbeModel>(std::array<float, 3> { 0, 0, 0 }, 60.0f);
     ViewProbeModel* model = wide.get();
-    m_world.AddPlacedModel(std::move(wide));
+    m_world.AddShownModel(std::move(wide));
     m_world.AddObject(std::make_unique<ViewProbeObject>());
     SetWorldEffectHooks({ {}, {}, {}, {}, [](const CMatrix&) { ViewLog("effects"); } });
     m_view.SetWorld(&m_world);
@@ -301,7 +301,7 @@ TEST_F(ViewTest, TheSceneIsDrawnInItsFixedOrderAndEachModelOncePerFrame)
     CompanionMarkedCell[1] = 7;
 
     m_view.Update();
-    m_view.Render();
+    m_view.Render(true);
     EXPECT_EQ(model->draws, 1) << "filed in several leaves, drawn once";
     EXPECT_EQ(model->animations, 1);
     const auto firstFull = IndexOf("cells");
@@ -329,17 +329,17 @@ TEST_F(ViewTest, TheSceneIsDrawnInItsFixedOrderAndEachModelOncePerFrame)
     EXPECT_LE(g_visibleGroundCells.x0, g_visibleGroundCells.x1);
 
     m_log.clear();
-    m_view.Render();
+    m_view.Render(false);
     EXPECT_EQ(model->draws, 1) << "the same frame draws it no more";
     m_renderer->Flip(false);
-    m_view.Render();
+    m_view.Render(false);
     EXPECT_EQ(model->draws, 2);
     EXPECT_EQ(model->animations, 1) << "no logic step ran, so no animation";
 
     m_log.clear();
     m_view.SetInputs({ 300.0f, 4, 5, 0xFF00FF00u, true, std::nullopt, std::nullopt });
     PlayerHasCompanion = 0;
-    m_view.Render();
+    m_view.Render(true);
     EXPECT_EQ(IndexOf("marker 4,5 " + std::to_string(0xFF00FF00u)), -1) << "hidden";
     EXPECT_EQ(IndexOf("marker 6,7 " + std::to_string(0xFEFF0000u)), -1) << "no companion";
     EXPECT_EQ(IndexOf("marker 8,9 " + std::to_string(0x66FF0000u)), -1) << "no marked cell";
@@ -349,7 +349,7 @@ TEST_F(ViewTest, AWorldWithoutGroundOrPlayerIsSafeToShow)
 {
     m_view.SetWorld(&m_world);
     m_view.Update();
-    m_view.Render();
+    m_view.Render(true);
     EXPECT_EQ(m_view.LookAt(), (std::array<float, 3> { 0, 0, 0 }));
     EXPECT_EQ(m_log, std::vector<std::string> {});
 }

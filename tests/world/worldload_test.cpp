@@ -1,5 +1,6 @@
 #include "modelfixture.h"
 
+#include "3dlib/3dmodelres.h"
 #include "appbase/setupsettings.h"
 #include "resource/3dattr.h"
 #include "resource/3dworldres.h"
@@ -8,6 +9,7 @@
 #include "support/gndwriter.h"
 #include "support/worldwriter.h"
 #include "world/3dactor.h"
+#include "world/3dactorv1.h"
 #include "world/3dground.h"
 #include "world/gameobject.h"
 #include "world/pathfinder.h"
@@ -17,6 +19,7 @@
 #include "world/worldeffecthooks.h"
 #include "world/worldobjectfactory.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -171,6 +174,39 @@ TEST_F(WorldLoadTest, NearModelsAreBuiltByTheLoadAndFarOnesNearestFirstByTheThre
     EXPECT_EQ(m_world->Player(), nullptr);
     EXPECT_EQ(m_world->ModelsInTree(), 0);
     EXPECT_EQ(g_PathFinder.Attr(), nullptr);
+}
+
+TEST_F(WorldLoadTest, AShownModelLeavesTheThreadsModelsInPlace)
+{
+    SetWorldObjectFactory({ [] { return std::make_unique<CGameObject>(); }, {}, {} });
+    m_writer.world.models = { WorldLoadEntry(300, 0), WorldLoadEntry(0, 0), WorldLoadEntry(400, 0) };
+    WriteWorld();
+    ASSERT_TRUE(LoadWorld());
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (m_world->ModelsPending() < 2 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(m_world->ModelsPending(), 2) << "built by the thread, not yet filed";
+
+    const auto* trap = InstanceCResMgr().GetAs<C3dModelRes>("box.rsm");
+    ASSERT_NE(trap, nullptr);
+    auto owned = std::make_unique<C3dActorV1>();
+    owned->Init(*trap);
+    const C3dActor* shown = owned.get();
+    m_world->AddShownModel(std::move(owned));
+    const auto filedCount = [this](const C3dActor* model) {
+        std::size_t count = 0;
+        m_world->Root().ForEach([&](SWorldTreeNode& node) { count += std::ranges::count(node.models, model); });
+        return count;
+    };
+    EXPECT_GE(filedCount(shown), 1u);
+    StepUntilFiled(3);
+    ASSERT_EQ(m_world->ModelsInTree(), 3) << "the models the thread built are not lost";
+    EXPECT_EQ(m_world->PlacedModel(2)->Position()[0], 400.0f);
+
+    m_world->RemoveShownModel(shown);
+    EXPECT_EQ(filedCount(shown), 0u);
+    EXPECT_GE(filedCount(m_world->PlacedModel(1)), 1u);
 }
 
 TEST_F(WorldLoadTest, UnloadKeepsTheResourcesUsedWithinTheIdleLimit)
@@ -370,7 +406,7 @@ TEST_F(WorldLoadTest, TheCameraKeepsItsEyeAboveTheLoadedGround)
         view.Update();
     }
     EXPECT_LT(view.Eye()[1], -100.0f) << "above the ground it stays where it is";
-    view.Render();
+    view.Render(true);
 }
 
 } // namespace

@@ -183,21 +183,16 @@ std::optional<std::pair<int, int>> ChatCmdNaviCell(std::string_view text)
     return std::pair { *x, *y };
 }
 
-// "a/b/c" with three numbers; the kind bits they give (b 1, a 2, c 4).
+// "a/b/c" with three flags, each 0 or 1; the kind bits they give (b 1, a 2, c 4).
 std::optional<int> ChatCmdNaviFlags(std::string_view text)
 {
-    const std::size_t first = text.find('/');
-    const std::size_t second = first == std::string_view::npos ? first : text.find('/', first + 1);
-    if (second == std::string_view::npos) {
+    bool a = false;
+    bool b = false;
+    bool c = false;
+    if (!CNavigationMgr::ParseRouteOptions(text, a, b, c)) {
         return std::nullopt;
     }
-    const auto a = ChatCmdNumber(text.substr(0, first));
-    const auto b = ChatCmdNumber(text.substr(first + 1, second - first - 1));
-    const auto c = ChatCmdNumber(text.substr(second + 1));
-    if (!a || !b || !c) {
-        return std::nullopt;
-    }
-    return (*b != 0 ? 1 : 0) + (*a != 0 ? 2 : 0) + (*c != 0 ? 4 : 0);
+    return (b ? 1 : 0) + (a ? 2 : 0) + (c ? 4 : 0);
 }
 
 // atoi as the commands read their numbers: leading blanks, a sign and digits; 0 for none.

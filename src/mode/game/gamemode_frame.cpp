@@ -260,7 +260,7 @@ void CGameMode::Draw()
         inputs.markedCell = shopMarkCell;
         inputs.markedArea = macroReportArea;
         m_view->SetInputs(inputs);
-        m_view->Render();
+        m_view->Render(s_stepsThisFrame > 0);
     }
     DrawMinimap();
     m_host.CenterWallpaper();

@@ -17,7 +17,6 @@
 #include "ui/controls/uiresizer.h"
 #include "ui/controls/uistatictext.h"
 #include "ui/lists/uimemberlistbox.h"
-#include "ui/lists/uiscrollbar.h"
 #include "ui/manager/uilayoutstore.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowmessages.h"
@@ -572,8 +571,8 @@ std::intptr_t UIChatRoomWnd::SendMsg(UIWindow* sender, int message, std::intptr_
     switch (message) {
     case kPageUpMsg:
     case kPageDownMsg:
-        if (UIScrollBar* bar = m_history->GetVerticalBar(); bar && m_history->IsScrollable()) {
-            bar->SendMsg(this, message == kPageUpMsg ? 9 : 10, 0, 0, 0, 0);
+        if (m_history->IsScrollable()) {
+            m_history->SendMsg(this, message == kPageUpMsg ? 9 : 10, 0, 0, 0, 0);
         }
         return 0;
     case kButtonMsg:

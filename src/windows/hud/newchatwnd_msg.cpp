@@ -10,7 +10,6 @@
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "state/optionbits.h"
-#include "ui/lists/uiscrollbar.h"
 #include "ui/lists/uitabcontrol.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowmessages.h"
@@ -68,8 +67,8 @@ std::intptr_t UINewChatWnd::SendMsg(UIWindow* sender, int message, std::intptr_t
     case 4:
         if (m_currentTab >= 0 && std::size_t(m_currentTab) < m_boxes.size()) {
             UIChatHisBox* box = m_boxes[std::size_t(m_currentTab)];
-            if (UIScrollBar* bar = box->GetVerticalBar(); bar && box->IsScrollable()) {
-                bar->SendMsg(this, message == 3 ? 9 : 10, 0, 0, 0, 0);
+            if (box->IsScrollable()) {
+                box->SendMsg(this, message == 3 ? 9 : 10, 0, 0, 0, 0);
             }
         }
         return 0;

@@ -6,7 +6,6 @@
 #include "state/clientstate.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uiresizer.h"
-#include "ui/lists/uiscrollbar.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowmessages.h"
 #include "ui/text/uichathisbox.h"
@@ -307,8 +306,8 @@ std::intptr_t UISubChatHisWnd::SendMsg(UIWindow* sender, int message, std::intpt
         return 0;
     case 3:
     case 4:
-        if (UIScrollBar* bar = m_historyBox->GetVerticalBar(); bar && m_historyBox->IsScrollable()) {
-            bar->SendMsg(this, message == 3 ? 9 : 10, 0, 0, 0, 0);
+        if (m_historyBox->IsScrollable()) {
+            m_historyBox->SendMsg(this, message == 3 ? 9 : 10, 0, 0, 0, 0);
         }
         return 0;
     case kButtonMsg:

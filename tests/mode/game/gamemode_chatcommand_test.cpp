@@ -2,13 +2,16 @@
 
 #include "appbase/clientinfo.h"
 #include "gamedata/claninfomgr.h"
+#include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/game/chatcommandswitches.h"
 #include "platform/virtualkey.h"
+#include "world/navigationhooks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -311,6 +314,27 @@ TEST_F(GameModeChatCommandTest, WindowCommandsAndMacros)
     EXPECT_EQ(g_clientState.m_cmdSkillFail, 0);
     EXPECT_EQ(g_clientState.m_letterShortcutOn, 0);
     EXPECT_EQ(Run(120), (ChatCmdRows { "42 118 0 0", "42 119 0 0" }));
+}
+
+TEST_F(GameModeChatCommandTest, GuideWithOptionsTakesOnlyFlagsOfZeroOrOne)
+{
+    std::vector<std::string> lines;
+    SNavigationHooks hooks;
+    hooks.chatLine = [&lines](std::string_view text, std::uint32_t) { lines.emplace_back(text); };
+    SetNavigationHooks(std::move(hooks));
+    const std::string invalid = FormatMsg(2315, GetMsgString(2294));
+    struct SOptionRow {
+        const char* options;
+        bool refused;
+    };
+    for (const SOptionRow& row : { SOptionRow { "1/2/0", true }, SOptionRow { "1/0", true },
+             SOptionRow { "1//0", true }, SOptionRow { "-1/0/0", true }, SOptionRow { "1/0/1", false },
+             SOptionRow { "0/0/0", false } }) {
+        lines.clear();
+        Run(208, { "prt_fild08", "100/120", row.options });
+        EXPECT_EQ(std::ranges::count(lines, invalid), row.refused ? 1 : 0) << row.options;
+    }
+    SetNavigationHooks({});
 }
 
 } // namespace

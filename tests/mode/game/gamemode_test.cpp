@@ -54,6 +54,7 @@
 #include "support/worldwriter.h"
 #include "ui/manager/snapmgr.h"
 #include "ui/window/uiframewnd.h"
+#include "world/3dactor.h"
 #include "world/3dground.h"
 #include "world/cooltimermgr.h"
 #include "world/gameobject.h"
@@ -1212,13 +1213,57 @@ TEST_F(GameModeTest, AMapChangeOnTheSameServerEntersTheNewWorldAtTheEntryCell)
     EXPECT_FLOAT_EQ(mode->View()->LookAt()[0], x);
     EXPECT_FLOAT_EQ(mode->View()->LookAt()[2], z);
     mode->View()->Update();
-    mode->View()->Render();
+    mode->View()->Render(true);
     EXPECT_LE(g_visibleGroundCells.x0, g_visibleGroundCells.x1) << "the new world's ground is drawn";
 
     mode->OnExit();
     SetWorldObjectFactory({});
     g_clientState.m_mapName.fill('\0');
     g_clientState.m_posX = g_clientState.m_posY = 0;
+}
+
+namespace {
+
+// A placed model around the camera that counts its animation steps and drawings.
+class FrameCountingModel : public C3dActor {
+public:
+    explicit FrameCountingModel(const std::array<float, 3>& centre)
+    {
+        for (int i = 0; i < 3; ++i) {
+            m_box.center[i] = centre[i];
+            m_box.halfExtent[i] = 2000.0f;
+            m_box.axis[i][i] = 1.0f;
+            m_worldBox[i] = centre[i] - 2000.0f;
+            m_worldBox[i + 3] = centre[i] + 2000.0f;
+        }
+    }
+    void Animate() override { ++animations; }
+    void Render(const CMatrix&, bool) override { ++draws; }
+    int animations = 0;
+    int draws = 0;
+};
+
+} // namespace
+
+TEST_F(GameModeTest, VisibleModelsAnimateOnlyInFramesWithALogicStep)
+{
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    auto owned = std::make_unique<FrameCountingModel>(mode->View()->LookAt());
+    FrameCountingModel* model = owned.get();
+    mode->World()->AddShownModel(std::move(owned));
+    ResetFrameClock();
+
+    for (int frame = 0; frame < 3; ++frame) {
+        mode->OnUpdate();
+    }
+    ASSERT_EQ(model->draws, 3);
+    EXPECT_EQ(model->animations, 0) << "frames faster than the steps leave the models as they are";
+    clock.AdvanceMs(17);
+    mode->OnUpdate();
+    EXPECT_EQ(model->draws, 4);
+    EXPECT_EQ(model->animations, 1);
+    mode->OnExit();
 }
 
 TEST_F(GameModeTest, MinimapMarksTellTheMinimapWindowsOfTownMarksAndOfCellChanges)

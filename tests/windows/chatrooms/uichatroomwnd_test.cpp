@@ -301,6 +301,25 @@ TEST_F(ChatRoomWndTest, ChatLinesAreWrappedButLinkLinesStayWhole)
     EXPECT_EQ(window->HistoryBox()->GetSourceLines().size(), 3u);
 }
 
+TEST_F(ChatRoomWndTest, PageKeysPageTheHistory)
+{
+    auto window = Open();
+    for (int line = 0; line < 30; ++line) {
+        const std::string text = "line " + std::to_string(line);
+        window->SendMsg(nullptr, 37, reinterpret_cast<std::intptr_t>(text.c_str()), 0, 0, 0);
+    }
+    UIChatHisBox2* history = window->HistoryBox();
+    ASSERT_TRUE(history->IsScrollable());
+    const int bottom = history->GetFirstRow();
+    const int page = history->VisibleRows() - 1;
+    ASSERT_GT(bottom, page);
+
+    window->SendMsg(nullptr, 3, 0, 0, 0, 0);
+    EXPECT_EQ(history->GetFirstRow(), bottom - page);
+    window->SendMsg(nullptr, 4, 0, 0, 0, 0);
+    EXPECT_EQ(history->GetFirstRow(), bottom);
+}
+
 TEST_F(ChatRoomWndTest, MembersAreAddedRemovedAndRebuilt)
 {
     auto window = Open();

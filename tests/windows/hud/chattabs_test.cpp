@@ -85,6 +85,30 @@ TEST_F(ChatTabsTest, LinesReachTheTabsAndWindowsTheirFiltersAdmit)
     EXPECT_EQ(SubChat(1)->HistoryBox()->GetSourceLines().back(), "Abc : hello") << "the text as received";
 }
 
+TEST_F(ChatTabsTest, PageKeysPageTheShownHistory)
+{
+    Dock(Record("All", { 0 }));
+    Detach(Record("Plain", { 0 }));
+    UINewChatWnd& chat = Chat();
+    for (int line = 0; line < 40; ++line) {
+        Line(chat, "Abc : line " + std::to_string(line), 0xFFFFFF, 0);
+    }
+    const std::pair<UIWindow*, UIChatHisBox*> windows[] = {
+        { &chat, chat.GetBoxes().front() },
+        { SubChat(0), SubChat(0)->HistoryBox() },
+    };
+    for (const auto& [window, box] : windows) {
+        ASSERT_TRUE(box->IsScrollable());
+        const int bottom = box->GetFirstRow();
+        const int page = box->VisibleRows() - 1;
+        ASSERT_GT(bottom, page);
+        window->SendMsg(nullptr, 3, 0, 0, 0, 0);
+        EXPECT_EQ(box->GetFirstRow(), bottom - page);
+        window->SendMsg(nullptr, 4, 0, 0, 0, 0);
+        EXPECT_EQ(box->GetFirstRow(), bottom);
+    }
+}
+
 TEST(ChatSenderNames, TheNameComesFromTheTextForTalkTypes)
 {
     struct SRow {
