@@ -112,6 +112,12 @@ void UIButton::SetGreyed(bool greyed)
     Invalidate();
 }
 
+void UIButton::SetDisabledMark(bool disabled)
+{
+    m_disabled = disabled;
+    Invalidate();
+}
+
 void UIButton::OnDraw()
 {
     if (!m_smallLook) {

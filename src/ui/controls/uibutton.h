@@ -31,6 +31,9 @@ public:
     // Shows the button; greyed, it is drawn disabled and deaf to the mouse. Invalidates only
     // when that changes anything (windows set it on every draw).
     void SetGreyed(bool greyed);
+    // The disabled mark alone: while set the button is drawn disabled and deaf to the mouse;
+    // shown or hidden, it stays so. Invalidates.
+    void SetDisabledMark(bool disabled);
 
     // A null text is ignored.
     void SetToolTip(const char* text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/uicolours.h"
 #include "ui/window/uiframewnd.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ public:
     static constexpr int kWindowId = 116;
     static constexpr int kOkButton = 167;
     static constexpr int kMaxTextBytes = 100;
-    static constexpr std::uint32_t kConfirmColor = 0xFFFF64;
+    static constexpr std::uint32_t kConfirmColor = ColorRefFromRgb(0xFFFF64);
 
     void OnCreate(int width, int height) override;
     void OnDraw() override;

@@ -3,6 +3,7 @@
 #include "appbase/clientinfo.h"
 #include "appmode/gamemodeview.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "net/packetwriter.h"
 #include "nlib/replayblock.h"
@@ -310,10 +311,13 @@ std::intptr_t UIJoinGuildAcceptWnd::SendMsg(UIWindow* sender, int message, std::
 {
     constexpr int kFill = 73;
     switch (message) {
-    case kFill:
+    case kFill: {
         m_answerId = std::int32_t(value1);
-        ShowNameText(TextOf(value2), 377);
+        std::string guildName = TextOf(value2);
+        FilterMannerWords(guildName);
+        ShowNameText(guildName, 377);
         return 0;
+    }
     case kButtonMsg:
         AnswerPress(value1, value2, value3, value4, true, kWindowId, [this](bool ok) {
             UIHost& host = GetUIHost();

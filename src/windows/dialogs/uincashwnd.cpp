@@ -43,6 +43,8 @@ constexpr int kCashGridTop = 56;
 constexpr int kCashTabTop = 32;
 constexpr int kCashCartX = 444;
 constexpr int kCashCartRows = 4;
+// A goods or cart name wider than this goes over two lines.
+constexpr int kCashNameWidth = 160;
 constexpr std::uint32_t kCashRed = ColorRefFromRgb(0xFF0000);
 constexpr std::uint32_t kCashWhite = 0xFFFFFF;
 constexpr int kCashPurposeIntoCart = 19;
@@ -126,6 +128,11 @@ std::string CashAmount(std::int64_t amount)
 std::int64_t UInCashWnd::Price(const SItemInfo& item, std::int64_t count)
 {
     return count * std::int64_t(item.m_salePrice);
+}
+
+void UInCashWnd::StoreInfo()
+{
+    StoreLayoutRecord(*this, m_savedRect);
 }
 
 void UInCashWnd::OnCreate(int width, int height)
@@ -224,7 +231,7 @@ void UInCashWnd::DrawGoods()
         const int x0 = k < 4 ? 71 : 257;
         const int y0 = kCashGridTop + int(k % 4) * kCashRowHeight;
         DrawBitmap(x0, y0, GetUIBitmap(CashPath(kCashCollection, item.GetResName(), ".bmp")), true);
-        DrawItemNameWrapped(x0 + 90 - 80, y0 + 4, 160, item, 14);
+        DrawCentredName(x0 + 90, y0 + 4, item);
         TextOut(x0 + 112, y0 + 64, GetMsgString(1854), -1, 0, 12, 0);
         TextOutRightAligned(x0 + 152, y0 + 84, " " + CashAmount(item.m_price) + " C", -1, 0, 12, 0);
         if (m_tab == kSpecialTab) {
@@ -243,12 +250,19 @@ void UInCashWnd::DrawCart()
         const SItemInfo& item = m_cart[std::size_t(m_cartScroll + g)];
         const int y0 = kCashGridTop + kCashRowHeight * g;
         DrawBitmap(453, y0, GetUIBitmap(CashPath(kCashCollection, item.GetResName(), ".bmp")), true);
-        DrawItemNameWrapped(535 - 80, y0 + 4, 160, item, 14);
+        DrawCentredName(535, y0 + 4, item);
         TextOut(565, y0 + 24, GetMsgString(1854), -1, 0, 12, 0);
         TextOut(550, y0 + 42, " " + CashAmount(item.m_price) + " C", -1, 0, 12, 0);
         TextOut(565, y0 + 66, GetMsgString(1855), -1, 0, 12, 0);
         TextOutRightAligned(590, y0 + 84, " " + std::to_string(item.m_count) + " " + GetMsgString(1856), -1, 0, 12, 0);
     }
+}
+
+void UInCashWnd::DrawCentredName(int centreX, int y, const SItemInfo& item)
+{
+    const int nameWidth = GetTextWidth(MakeItemNameParts(item, true, false).text, -1, 0, 12);
+    const int shown = std::min(nameWidth, kCashNameWidth);
+    DrawItemNameWrapped(centreX - shown / 2, y, kCashNameWidth, item, 12);
 }
 
 SItemInfo UInCashWnd::HitEntry(int x, int y)
@@ -469,10 +483,11 @@ void UInCashWnd::ReloadGoods()
 void UInCashWnd::SelectTab(int tab)
 {
     UIBitmapButton* old = m_buttons[std::size_t(m_tab)];
-    old->SetEnable(true);
+    old->SetDisabledMark(false);
     old->SetState(0);
     m_tab = tab;
-    m_buttons[std::size_t(tab)]->SetEnable(false);
+    // The chosen tab stays in view, drawn with its disabled picture.
+    m_buttons[std::size_t(tab)]->SetDisabledMark(true);
     if (tab == kSpecialTab) {
         m_refreshButton->Move(GetWidth() - m_refreshButton->GetWidth() - 10, 22);
     } else {

@@ -45,6 +45,7 @@ public:
 
     bool WantsFullRedraw() const override { return true; }
     void OnDropItem(int x, int y, SItemDragRecord* item) override;
+    void StoreInfo() override;
     void OnCreate(int width, int height) override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
@@ -84,6 +85,8 @@ private:
     void ReloadGoods();
     void DrawGoods();
     void DrawCart();
+    // The name centred on `centreX`, over two lines when it is wider than its column.
+    void DrawCentredName(int centreX, int y, const SItemInfo& item);
     static std::int64_t Price(const SItemInfo& item, std::int64_t count);
 
     UIEditCtrl2* m_freeCashEdit = nullptr;

@@ -51,17 +51,11 @@ struct SPadBigButton {
     const char* disabledSuffix;
 };
 
-// Sets the disabled mark of a button (drawn disabled, deaf to the mouse) without showing or
-// hiding it.
 void SetDisabledMark(UIBitmapButton* button, bool disabled)
 {
-    if (!button) {
-        return;
+    if (button) {
+        button->SetDisabledMark(disabled);
     }
-    const int shown = button->IsShown();
-    button->SetGreyed(disabled);
-    button->SetShow(shown);
-    button->Invalidate();
 }
 
 UIBitmapButton* AddPadButton(UIWindow& pad, int id, int x, int y, const std::array<std::string, 4>& names)

@@ -187,9 +187,9 @@ void UITipboxWnd::OnCreate(int width, int /*height*/)
 
     ShowPage();
     if (g_TipBoxMgr && g_TipBoxMgr->CurrentTip().pages.size() == 1) {
-        m_rightArrow->SetEnable(false);
+        m_rightArrow->SetDisabledMark(true);
     }
-    m_leftArrow->SetEnable(false);
+    m_leftArrow->SetDisabledMark(true);
 }
 
 void UITipboxWnd::ShowTipPage(int tipId)
@@ -411,8 +411,7 @@ void UITipboxWnd::SetArrowState(int arrow, int state)
         return;
     }
     UIBitmapButton* button = Arrow(arrow);
-    button->SetEnable(state == 1);
-    button->Invalidate();
+    button->SetDisabledMark(state != 1);
 }
 
 void UITipboxWnd::WriteShowAtStart() const
@@ -461,17 +460,17 @@ std::intptr_t UITipboxWnd::SendMsg(
     case kRightArrow:
         if (g_TipBoxMgr) {
             g_TipBoxMgr->SetCurrentPage(index + 1);
-            m_rightArrow->SetEnable(!g_TipBoxMgr->IsLastText());
+            m_rightArrow->SetDisabledMark(g_TipBoxMgr->IsLastText());
         }
-        m_leftArrow->SetEnable(true);
+        m_leftArrow->SetDisabledMark(false);
         ShowPage();
         break;
     case kLeftArrow:
         if (g_TipBoxMgr) {
             g_TipBoxMgr->SetCurrentPage(index - 1);
         }
-        m_rightArrow->SetEnable(true);
-        m_leftArrow->SetEnable(!(g_TipBoxMgr && g_TipBoxMgr->CurrentPage() == 0));
+        m_rightArrow->SetDisabledMark(false);
+        m_leftArrow->SetDisabledMark(g_TipBoxMgr && g_TipBoxMgr->CurrentPage() == 0);
         ShowPage();
         break;
     case kSearchButton:
@@ -485,8 +484,8 @@ std::intptr_t UITipboxWnd::SendMsg(
         }
         return SendMsg(this, kButtonMsg, kShowPageButton, 0, 0, 0);
     case kShowPageButton:
-        m_rightArrow->SetEnable(!(g_TipBoxMgr && g_TipBoxMgr->IsLastText()));
-        m_leftArrow->SetEnable(false);
+        m_rightArrow->SetDisabledMark(g_TipBoxMgr && g_TipBoxMgr->IsLastText());
+        m_leftArrow->SetDisabledMark(true);
         ShowPage();
         RebuildMarks();
         break;

@@ -41,7 +41,8 @@ constexpr int kHotkeyBalloonLineBytes = 60;
 constexpr int kHotkeySavedLineType = 1;
 constexpr int kHotkeyChatLineMsg = 1;
 constexpr std::uint32_t kHotkeyFrameColor = 0xC0C0C0;
-constexpr std::uint32_t kHotkeySelectedColor = 0xFFE1E1;
+constexpr std::uint32_t kHotkeySelectedColor = ColorRefFromRgb(0xFFE1E1);
+constexpr std::uint32_t kHotkeyPageColor = ColorRefFromRgb(0xFF3C7F);
 
 // Virtual keys the key rules name.
 constexpr int kHotkeyEscape = 27;
@@ -56,10 +57,10 @@ struct SHotkeyTab {
     std::uint32_t keyBoxColor;
 };
 constexpr SHotkeyTab kHotkeyTabs[UIHotKeyWnd::kTabCount] = {
-    { 1491, 0xD6EFFF },
-    { 3595, 0xFFD6EF },
-    { 1492, 0xFEFFDF },
-    { 1493, 0xFEFFDF },
+    { 1491, ColorRefFromRgb(0xD6EFFF) },
+    { 3595, ColorRefFromRgb(0xFFD6EF) },
+    { 1492, ColorRefFromRgb(0xFEFFDF) },
+    { 1493, ColorRefFromRgb(0xFEFFDF) },
 };
 
 CLuaBridge* HotkeyLua()
@@ -587,7 +588,7 @@ void UIHotKeyWnd::OnDraw()
         char count[16];
         std::snprintf(count, sizeof(count), " / %d", m_pageCount);
         int x = m_previousPage->GetX() + (m_previousPage->GetWidth() - GetTextWidth(whole, 0, 0, 11) + 60) / 2;
-        TextOutWithOutline(x, 25, page, 0, 0xFF3C7F, 0xFFFFFF, 0, 11);
+        TextOutWithOutline(x, 25, page, 0, kHotkeyPageColor, 0xFFFFFF, 0, 11);
         x += GetTextWidth(page, 0, 0, 11);
         TextOutWithOutline(x, 25, count, 0, 0x666666, 0xFFFFFF, 0, 11);
     }

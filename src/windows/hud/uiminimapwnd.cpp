@@ -17,6 +17,7 @@
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/navigationservice.h"
 #include "ui/uihost.h"
+#include "windows/windowsupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -350,7 +351,7 @@ std::intptr_t UIMiniMapWnd::SendMsg(UIWindow* sender, int message, std::intptr_t
     const auto v4 = static_cast<int>(value4);
     switch (message) {
     case kMiniMsgLayout:
-        m_layout = reinterpret_cast<SPlacementRecord*>(value1);
+        m_layout = TakeLayoutRecord(value1, kWindowId);
         if (m_layout) {
             Move(m_layout->x, m_layout->y);
             for (const auto& [check, slot] :

@@ -326,7 +326,7 @@ void UIMerchantItemPurchaseWnd::OnDraw()
         }
         const int top = kSlotPitch * row;
         DrawItemIconWithCount(44, 21 + top, &item, false, false);
-        DrawItemNameWrapped(76, 29 + top, 90, item, 14);
+        DrawItemNameWrapped(76, 29 + top, 90, item, 12);
         TextOutRightAligned(width - 18, 29 + top, VendingPriceText(item, " Dazo"), 0, 0, 12, 0x000000);
         return true;
     });

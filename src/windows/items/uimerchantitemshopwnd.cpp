@@ -226,7 +226,7 @@ void UIMerchantItemShopWnd::OnDraw()
         const int priceWidth = GetStringWidth(price, 0);
         const int zLeft = width - 18 - GetStringWidth("Z", 0);
         DrawMoneyText(item.m_salePrice, price, zLeft - priceWidth, 29 + top);
-        DrawItemNameWrapped(76, 29 + top, std::max(0, zLeft - priceWidth - 76), item, 14);
+        DrawItemNameWrapped(76, 29 + top, std::max(0, zLeft - priceWidth - 76), item, 12);
         return true;
     });
     const std::uint32_t remaining = m_countdown.RemainingMs(plat::Ms32());

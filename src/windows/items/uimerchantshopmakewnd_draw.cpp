@@ -132,7 +132,7 @@ void UIMerchantShopMakeWnd::DrawItems()
          i < m_itemList.size() && shown < m_visibleRows; ++i) {
         const SItemInfo& item = m_itemList[i];
         DrawItemIconWithCount(7, 48 + kRowPitch * shown, &item, false, false);
-        DrawItemNameWrapped(39, 57 + kRowPitch * shown, 100, item, 14);
+        DrawItemNameWrapped(39, 57 + kRowPitch * shown, 100, item, 12);
         ++shown;
     }
 }

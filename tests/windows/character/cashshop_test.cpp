@@ -6,6 +6,7 @@
 
 #include "appbase/setupsettings.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "platform/registry.h"
@@ -16,6 +17,8 @@
 #include "ui/controls/itemdragrecord.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/lists/uiscrollbar.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowmessages.h"
 #include "ui/text/uieditctrl2.h"
 #include "windows/windowsupport.h"
@@ -155,7 +158,9 @@ TEST_F(CashShopTest, PagesTabsAndTheStoredTab)
     Press(*shop, UInCashWnd::kFirstTabButton + 4);
     EXPECT_EQ(shop->Page(), 1);
     EXPECT_TRUE(shop->TabButton(4)->IsDisabled());
+    EXPECT_TRUE(shop->TabButton(4)->IsShown()) << "the chosen tab shows its disabled picture";
     EXPECT_FALSE(shop->TabButton(0)->IsDisabled());
+    EXPECT_TRUE(shop->TabButton(0)->IsShown());
     EXPECT_EQ(plat::Registry().QueryNumber32(plat::RegRoot::Machine, ProgramSubkey("\\Orvent"), "CASH_CATEGORY"), 4u);
 
     plat::Registry().SetNumber32(plat::RegRoot::Machine, ProgramSubkey("\\Orvent"), "CASH_CATEGORY", 12);
@@ -339,6 +344,62 @@ TEST_F(CashShopTest, CloseAndTheCallIconSendTheirRequests)
         host.DeleteWindow(blocking);
     }
     EXPECT_EQ(sent.size(), 1u) << "never while a shop or barter window is open";
+}
+
+// Goods and cart names stand centred on their column; a name too wide for it goes over two
+// lines 160 pixels wide under the same centre.
+TEST_F(CashShopTest, NamesAreCentredOnTheirColumn)
+{
+    GetItemTable()[1000].m_identifiedName = "Tea";
+    GetItemTable()[1001].m_identifiedName = std::string(40, 'n');
+    Stock(0, 2);
+    for (SItemInfo& good : g_clientState.m_cashShopTabs[0]) {
+        good.m_isIdentified = 1;
+    }
+    auto shop = Open();
+    DragIntoCart(*shop, 0, 1);
+    FakeTextBackend::Log().clear();
+    shop->OnDraw();
+    std::vector<std::pair<int, int>> tea;
+    int longNameX = -1;
+    for (const STextCall& call : FakeTextBackend::Log()) {
+        if (call.color == 0xE0E0E0) {
+            continue;
+        }
+        if (call.text == "Tea") {
+            tea.emplace_back(call.x, call.y);
+        } else if (call.text.starts_with("nnn") && longNameX < 0) {
+            longNameX = call.x;
+        }
+    }
+    EXPECT_EQ(tea, (std::vector<std::pair<int, int>> { { 71 + 90 - 9, 56 + 4 }, { 535 - 9, 56 + 4 } }))
+        << "goods cell 0, then cart row 0";
+    EXPECT_EQ(longNameX, 71 + 90 - 80) << "goods cell 1";
+    ClearItemTables();
+}
+
+// The shop comes back where the player left it: the window manager keeps its placement.
+TEST(CashShopPlacement, TheShopComesBackWhereThePlayerLeftIt)
+{
+    UIWindowMgr windows;
+    SetUIHost(&windows);
+    windows.SetScreenSize(1024, 768);
+    windows.ResetLayout();
+    windows.RegisterWindowClass(UInCashWnd::kWindowId, { [](int) -> UIWindow* { return new UInCashWnd(); } });
+    UIWindow* shop = windows.MakeWindow(UInCashWnd::kWindowId);
+    ASSERT_NE(shop, nullptr);
+    shop->Move(100, 120);
+    windows.DeleteWindow(UInCashWnd::kWindowId);
+    windows.OnProcess(SMouseFrame {}); // the frame that disposes of closed windows
+    const SPlacementRecord* record = windows.Layout().Record(UInCashWnd::kWindowId);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(std::pair(record->x, record->y), std::pair(100, 120));
+    shop = windows.MakeWindow(UInCashWnd::kWindowId);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(std::pair(shop->GetX(), shop->GetY()), std::pair(100, 120));
+    windows.RemoveAllWindows();
+    SetUIHost(nullptr);
+    g_clientState.ClearCashShopTabs();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The accept dialogs: the shop choice, the trade request and the other requests' questions,
 // their answers, their replay states and what a broken replay state does.
 #include "appbase/clientinfo.h"
+#include "gamedata/mannerwords.h"
 #include "interfacepictures.h"
 #include "nlib/replayblock.h"
 #include "npcdialogtestsupport.h"
@@ -138,6 +139,18 @@ TEST_F(AcceptDialogs, EnterAcceptsATradeAndBuysAtAShop)
     shop->SendMsg(nullptr, 6, 206, 0, 0, 0);
     const std::vector<SNpcModeMsg> expected = { { 50, 3, 0, 0, 0, "" }, { 38, 0, 0, 0, 0, "" } };
     EXPECT_EQ(host->modeMessages, expected) << "the shop choice is hidden after buying: sell does nothing";
+}
+
+// A guild name holding a forbidden word is shown with the word masked; other names as sent.
+TEST_F(AcceptDialogs, AGuildInvitationMasksForbiddenWordsInTheGuildName)
+{
+    g_MannerWords.Add("badword");
+    AcceptWindow window = MakeAccept<UIJoinGuildAcceptWnd>();
+    window->SendMsg(nullptr, 73, 6, AcceptText("Xbadword"), 0, 0);
+    EXPECT_EQ(window->GetShownText(), "(X*******)m377");
+    window->SendMsg(nullptr, 73, 6, AcceptText("Fine"), 0, 0);
+    EXPECT_EQ(window->GetShownText(), "(Fine)m377");
+    g_MannerWords.Clear();
 }
 
 TEST_F(AcceptDialogs, AdoptionNeedsTwoOksAndTheConfirmationAnswersForTheRequester)

@@ -187,7 +187,8 @@ TEST(AutoMessageWnd, OkKeepsTheTypedTextSaysSoAndGivesTheFocusBack)
     edit.SetText(std::string(150, 'x'));
     window->SendMsg(nullptr, 0, 0, 0, 0, 0);
     EXPECT_EQ(g_autoReplyText, std::string(UIAutoMessageWnd::kMaxTextBytes, 'x')) << "no more than 100 bytes";
-    EXPECT_EQ(host.chatLines, (std::vector<SLoginFlowChatLine> { { "m942", 0xFFFF64 } }));
+    EXPECT_EQ(host.chatLines, (std::vector<SLoginFlowChatLine> { { "m942", 0x64FFFF } }))
+        << "light yellow, red in the low byte";
     EXPECT_EQ(host.focusRestores, 1);
     EXPECT_EQ(host.deletedIds, std::vector<int> { 116 });
 

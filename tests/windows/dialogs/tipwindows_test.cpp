@@ -93,6 +93,8 @@ TEST_F(TipWindowsTest, ArrowsFollowTheTextsOfThePage)
     auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
     EXPECT_FALSE(Enabled(*box, 0));
     EXPECT_FALSE(Enabled(*box, 1)) << "a tip of one text";
+    const auto bothShown = [&box] { return box->Arrow(0)->IsShown() && box->Arrow(1)->IsShown(); };
+    EXPECT_TRUE(bothShown()) << "a disabled arrow shows its disabled picture";
 
     ITipBoxWindow* asInterface = box.get();
     asInterface->ShowTip(2);
@@ -107,6 +109,7 @@ TEST_F(TipWindowsTest, ArrowsFollowTheTextsOfThePage)
     EXPECT_EQ(g_TipBoxMgr->CurrentPage(), 2);
     EXPECT_FALSE(Enabled(*box, 1));
     EXPECT_TRUE(Enabled(*box, 0));
+    EXPECT_TRUE(bothShown());
     box->OnProcess();
     EXPECT_EQ(box->Viewer()->GetItems(), std::vector<std::string> { "t2" });
     EXPECT_EQ(box->PageNumber()->GetFullText(), "3");
@@ -122,6 +125,7 @@ TEST_F(TipWindowsTest, ArrowsFollowTheTextsOfThePage)
     EXPECT_TRUE(Enabled(*box, 0));
     box->SetArrowState(0, 2);
     EXPECT_FALSE(Enabled(*box, 0));
+    EXPECT_TRUE(bothShown());
     box->SetArrowState(5, 1);
 }
 

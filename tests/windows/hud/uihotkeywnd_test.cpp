@@ -3,12 +3,14 @@
 // file, restoring defaults and the Enter-to-chat switch.
 #include "gamedata/iteminfo.h"
 #include "hudfixture.h"
+#include "support/faketextbackend.h"
 #include "support/statelua.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/controls/uitransballoontext.h"
 #include "ui/lists/uitabcontrol.h"
 #include "ui/text/uichateditctrl.h"
 #include "ui/text/uieditctrl.h"
+#include "ui/uicolours.h"
 #include "windows/contentshooks.h"
 #include "windows/hud/uihotkeywnd.h"
 #include "windows/windowsupport.h"
@@ -430,4 +432,39 @@ TEST_F(HotKeyWndTest, TurningEnterToChatOffOpensTheEmptyInputLine)
 
     window.ChatModeBox()->OnLBtnDown(1, 1);
     EXPECT_TRUE(g_clientState.m_heldOptions.canSetChatMode);
+}
+
+TEST_F(HotKeyWndTest, KeyBoxesSelectionAndPageNumberShowTheirColours)
+{
+    Lua("Fill(1, 40)");
+    UIHotKeyWnd& window = Open();
+    const auto rgb = [&window](int x, int y) {
+        return window.Surface()->Pixels()[std::size_t(y * window.GetWidth() + x)] & 0xFFFFFFu;
+    };
+    const int rowTop = 3 + 20 + window.GetTitleHeight();
+    const int keyBoxX = window.GetWidth() / 2 - 5;
+    struct SCase {
+        int tab;
+        std::uint32_t keyBox;
+    };
+    for (const SCase& c : { SCase { 0, 0xD6EFFFu }, SCase { 1, 0xFFD6EFu }, SCase { 2, 0xFEFFDFu } }) {
+        SelectTab(window, c.tab);
+        EXPECT_EQ(rgb(keyBoxX, rowTop + 1), c.keyBox) << c.tab;
+    }
+    SelectTab(window, 0);
+    Click(window, 0);
+    window.OnDraw();
+    EXPECT_EQ(rgb(5, rowTop + 1), 0xFFE1E1u) << "the selected row";
+
+    const FakeTextScope text;
+    window.OnDraw();
+    std::vector<std::pair<std::string, std::uint32_t>> pageTexts;
+    for (const STextCall& call : FakeTextBackend::Log()) {
+        if (call.y == 25 && call.color != 0xFFFFFFu) {
+            pageTexts.emplace_back(call.text, call.color);
+        }
+    }
+    const std::vector<std::pair<std::string, std::uint32_t>> expected { { "1", ColorRefFromRgb(0xFF3C7F) },
+        { " / 2", 0x666666u } };
+    EXPECT_EQ(pageTexts, expected) << "the current page is drawn pink";
 }

@@ -146,6 +146,19 @@ TEST_F(MiniMapTest, ScaleAndOriginCentreTheMapAlongItsShorterSide)
     EXPECT_EQ(window->CellToPixelX(50, 6), -4) << "scale 0 places every mark at the origin";
 }
 
+// A placement left off the screen (a smaller screen since it was saved) is reset to the
+// default place, at the screen's right, with every check box on.
+TEST_F(MiniMapTest, APlacementOffTheScreenIsResetToTheDefault)
+{
+    record = { 900, 20, 516, 559, { 0, 0, 0, 0, 0, 0 } };
+    UIMiniMapWnd& minimap = Open();
+    EXPECT_EQ(std::pair(minimap.GetX(), minimap.GetY()), std::pair(1024 - 536, 190));
+    EXPECT_EQ(std::pair(record.x, record.y), std::pair(1024 - 536, 190));
+    const UICheckBox* quests = ChildWithId<UICheckBox>(minimap, UIMiniMapWnd::kQuestCheckId);
+    ASSERT_NE(quests, nullptr);
+    EXPECT_EQ(quests->GetCheck(), 1);
+}
+
 TEST_F(MiniMapTest, MarkMessagesTakeOnlyValidListsAndIndexes)
 {
     UIMiniMapWnd& minimap = Open();

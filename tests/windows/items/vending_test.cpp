@@ -5,6 +5,7 @@
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/gamedatahooks.h"
+#include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/serverlistlimits.h"
@@ -992,3 +993,44 @@ TEST_F(VendingTest, EveryVendingWindowReadsItsOwnStateRecordOnly)
 }
 
 } // namespace
+
+// A name too long for its column goes over two lines 13 pixels apart (a 12-pixel line and one
+// between), the first half a line above the row's text.
+TEST_F(VendingTest, LongItemNamesWrapOverTwoLinesTwelvePixelsHigh)
+{
+    const FakeTextScope text;
+    const std::string name(30, 'n');
+    GetItemTable()[501].m_identifiedName = name;
+    g_clientState.AddMerchantItem(VendingItem(4, 501, 1, 10));
+    g_clientState.AddMerchantPurchaseItem(VendingItem(4, 501, 1, 10));
+    struct SCase {
+        const char* what;
+        std::function<UIWindow*()> open;
+        int rowY;
+    };
+    const SCase cases[] = {
+        { "browse", [this] { return Open(43, new UIMerchantItemShopWnd(0), 280, 120); }, 29 },
+        { "purchase", [this] { return Open(44, new UIMerchantItemPurchaseWnd(0), 280, 120); }, 29 },
+        { "set-up",
+            [this] {
+                UIMerchantShopMakeWnd* setup = OpenSetup(0);
+                g_clientState.AddMyShopMakeItem(VendingItem(4, 501, 1), false, 0);
+                setup->SendMsg(nullptr, 23, 0, 0, 0, 0);
+                return setup;
+            },
+            57 },
+    };
+    for (const SCase& c : cases) {
+        UIWindow* window = c.open();
+        FakeTextBackend::Log().clear();
+        window->OnDraw();
+        std::vector<int> lines;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.text.find("nnn") != std::string::npos && call.color != 0xE0E0E0) {
+                lines.push_back(call.y);
+            }
+        }
+        EXPECT_EQ(lines, (std::vector<int> { c.rowY - 6, c.rowY - 6 + 13 })) << c.what;
+    }
+    ClearItemTables();
+}
