@@ -10,6 +10,7 @@
 #include "world/navilink.h"
 #include "world/navimapentry.h"
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -24,6 +25,10 @@ constexpr std::int32_t kNaviMapPicture2 = 5005;
 constexpr std::int32_t kNaviScrollPicture = 5004;
 constexpr std::uint32_t kBossColor = 0xC8C8C8;
 constexpr std::uint32_t kBossShadow = 0x0000FF;
+// The race words by race 1 to 9. The message table orders the last three as the quest
+// conditions list them (angel, dragon, human), not by race number.
+constexpr int kRaceMsgs[] = { 2276, 2277, 2278, 2279, 2280, 2281, 2284, 2282, 2283 };
+constexpr int kFormlessRaceMsg = 2285;
 
 struct SResultMessage {
     std::int32_t code;
@@ -245,7 +250,8 @@ void CNavigationMgr::AddMonsterLines(const CNavi_Object& monster)
     AddInfoLine(2, 142, 77, Format("Lv. %d", level));
     const int elementMessage = element % 10 == 0 ? 2272 : 2263 + element % 10 - 1;
     AddInfoLine(2, 142, 93, FormatMsg(elementMessage, element / 20));
-    AddInfoLine(2, 142, 109, GetMsgString(race >= 1 && race <= 9 ? 2276 + race - 1 : 2285));
+    const bool knownRace = race >= 1 && race <= static_cast<int>(std::size(kRaceMsgs));
+    AddInfoLine(2, 142, 109, GetMsgString(knownRace ? kRaceMsgs[race - 1] : kFormlessRaceMsg));
     AddInfoLine(2, 142, 125, GetMsgString(size == 1 ? 2273 : size == 2 ? 2274 : 2275));
     if (monster.GetKind() == 301) {
         AddInfoLine(2, 142, 149, GetMsgString(2230), kBossColor, kBossShadow);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -198,6 +199,38 @@ TEST_F(MsgStringTableTest, KoreanTableHasTheContractShapes)
         EXPECT_GT(message.id, previous);
         EXPECT_LT(message.id, kMsgStringCount);
         previous = message.id;
+    }
+}
+
+// Texts the windows, boxes and chat lines quote word for word; the command words among them are
+// what the player types.
+TEST_F(MsgStringTableTest, KoreanTableHoldsTheQuotedTexts)
+{
+    const ScopedGameDataHooks hooks(m_hooks);
+    LoadService(0);
+    const std::pair<int, const char*> quoted[] = {
+        { 51, "같은아이템은 한번만 올릴수 있습니다." },
+        { 297, "교환할 수 있는 최대 아이템 갯수는 10가지 입니다." },
+        { 548, "/왕하트" },
+        { 698, "/최소화" },
+        { 783, "/피탐" },
+        { 921, "친구의 귓속말은 [ Friend ] , 길드원은 [ Member ] 로 표시됩니다." },
+        { 922, "( From 캐릭터이름 : ) 이라고 표시 되는 귓속말은 친구나 길드원이 아닙니다." },
+        { 1337, "%s 대기중" },
+        { 1338, "%s 입장 가능" },
+        { 1339, "%s 진행중" },
+        { 1575, "실패 하였습니다." },
+        { 2282, "천사형" },
+        { 2283, "용족" },
+        { 2284, "인간형" },
+        { 2527, "/한정판매" },
+        { 2836, "새로운 스타일을 확인해 보세요.\n(※ 액세서리 구매 시 VAMEL로 발송됩니다.)" },
+        { 2842, "아이템 비교하기" },
+        { 3493, "노점 강제 철거" },
+        { 3587, "등록할 수 없는 파일입니다." },
+    };
+    for (const auto& [id, text] : quoted) {
+        EXPECT_STREQ(GetMsgString(id), text) << id;
     }
 }
 

@@ -84,8 +84,10 @@ TEST_F(ChatCommands, LinesBecomeCommandNumbersArgumentsAndResults)
         { "/showname", 106, 0, {} },
         { "/web page", 206, 0, { "page" } },
         { "/setcamera 1 2 3", 226, -1, { "1", "2", "3" } },
-        { "/최소이펙트", 227, -1, {} }, // message 698
-        { "/알림창", 214, -1, {} }, // message 2527
+        { "/최소화", 227, -1, {} }, // message 698
+        { "/한정판매", 214, -1, {} }, // message 2527
+        { "/왕하트", 79, -1, {} }, // message 548, the emotion list's first
+        { "/피탐", 132, -1, {} }, // message 783, its last
         { "/wkwmd", 3, -1, {} },
         { "hello", 0, 0, {} },
         { "", 3, -1, {} },

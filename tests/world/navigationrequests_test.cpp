@@ -5,6 +5,8 @@
 #include "gamedata/formatmsg.h"
 #include "support/bytewriter.h"
 
+#include <utility>
+
 namespace {
 
 class NaviRequestTest : public NaviManagerFixture {
@@ -166,7 +168,7 @@ TEST_F(NaviRequestTest, PanelTitlesMonsterLinesAndCutTexts)
     for (const NaviInfoLine& line : navi.GetInfoLines()) {
         texts.push_back(line.text);
     }
-    EXPECT_EQ(texts, (std::vector<std::string> { "[Dragon]", "Lv. 81", "화속성1", GetMsgString(2284), "대형", "보스" }));
+    EXPECT_EQ(texts, (std::vector<std::string> { "[Dragon]", "Lv. 81", "화속성1", "용족", "대형", "보스" }));
     EXPECT_EQ(navi.GetInfoLines().back().color, 0xC8C8C8u);
     EXPECT_EQ(boss->GetMap(), there);
 
@@ -184,4 +186,27 @@ TEST_F(NaviRequestTest, PanelTitlesMonsterLinesAndCutTexts)
     EXPECT_EQ(text, "..");
     ASSERT_TRUE(navi.GetSavedDestinationText(text, 30));
     EXPECT_EQ(text, "abcdefghijklmnopqrst");
+}
+
+// The race line names each race by its own word, whatever order the message table keeps the
+// words in; a race outside 1 to 9 is formless.
+TEST_F(NaviRequestTest, MonsterRaceLineNamesEachRace)
+{
+    const std::pair<std::int32_t, const char*> races[] = { { 1, "불사형" }, { 6, "악마형" }, { 7, "인간형" },
+        { 8, "천사형" }, { 9, "용족" }, { 0, "무형" }, { 10, "무형" } };
+    SetCurrentMap("there");
+    for (const auto& [race, word] : races) {
+        AddMonster(there, "Raced", 100 + race, 10, race);
+        NaviRequest request;
+        request.mapName = "there";
+        request.kind = NaviDestination::kMonster;
+        request.monsterNumber = 100 + race;
+        request.quiet = 1;
+        navi.SetDestination(request);
+        ASSERT_TRUE(navi.BuildInfoLines()) << race;
+        const auto& lines = navi.GetInfoLines();
+        ASSERT_GE(lines.size(), 4u) << race;
+        EXPECT_EQ(lines[3].text, word) << race;
+        EXPECT_EQ(lines[3].y, 109) << race;
+    }
 }
