@@ -50,7 +50,7 @@ public:
     // The layers through the body-layer drawer; mode 1 with variant 1 or 2 is used by copies.
     void DrawLayers(const CMatrix& viewMatrix, int mode, int variant);
     // The robe that is not a head-gear layer: pass 0 before the layers, pass 1 after the body.
-    void DrawRobe(int pass, const SBodyLayerFrame& frame);
+    void DrawRobe(int pass, SBodyLayerFrame& frame);
     // The body layer alone while transformed.
     void DrawDisguisedBody(const SBodyLayerFrame& frame);
     // The motion a layer's action shows this frame (the mounted jobs turn the head elsewhere).

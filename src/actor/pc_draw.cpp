@@ -211,7 +211,7 @@ int CPc::GetBodyAnchorShift(const CMotion& headMotion) const
     return dy;
 }
 
-void CPc::DrawRobe(int pass, const SBodyLayerFrame& frame)
+void CPc::DrawRobe(int pass, SBodyLayerFrame& frame)
 {
     if (m_robe < 1 || m_helmRobe || (m_curAction >= 64 && m_curAction <= 71)) {
         return;
@@ -236,11 +236,12 @@ void CPc::DrawRobe(int pass, const SBodyLayerFrame& frame)
         return;
     }
     const SBodyAnchor anchor = CPcBodyLayer::AnchorOf(frame);
-    for (const CSprClip& clip : act->GetMotion(m_curAction, m_curMotion).clips) {
+    const auto alpha = static_cast<std::uint8_t>(g_clientState.GetTransparentItemAlpha(m_robe));
+    for (CSprClip clip : act->GetMotion(m_curAction, m_curMotion).clips) {
         const CSprImg* image = clip.imageIndex == -1 ? nullptr : spr->GetImage(clip.kind, clip.imageIndex);
+        clip.alpha = alpha;
         SCharLayerQuad quad;
         SClipRect rect;
-        // A robe without a transparency record keeps the alpha of its own clips.
         if (!image || !RenderBody(frame.layerCount, frame.screenScale, clip, *image, anchor, 0, 0, false, quad, rect)) {
             continue;
         }
@@ -262,6 +263,8 @@ void CPc::DrawRobe(int pass, const SBodyLayerFrame& frame)
         ApplyClipEffects(quad, rect, kRobeLayer, spr->Palette().data(), flags);
         QueueClip(quad, spr->Palette().data(), flags, anchor);
     }
+    // The layers after the robe are ordered in front of it.
+    ++frame.layerCount;
 }
 
 void CPc::DrawDisguisedBody(const SBodyLayerFrame& frame)

@@ -55,6 +55,35 @@ TEST_F(PcDrawTest, BodyHeadAndTheHeadGearTheScriptsPlaceAreDrawn)
     EXPECT_EQ(pc.m_drawnOnce, 1);
 }
 
+TEST_F(PcDrawTest, ARobeIsDrawnWithItsTransparencyAndOrdersTheLaterLayersInFront)
+{
+    g_clientState.m_transparentItemInfo[17] = { 0x60, 0x60, 1000 };
+    // The upper head gear's nearer depth, drawn with and without a robe after the body.
+    const auto headGearDepth = [this](int robe) {
+        m_renderer->ResetLists();
+        CPc pc;
+        Look(pc);
+        pc.m_robe = robe;
+        pc.SetMotionDelay(0, 0, 0);
+        pc.Render(LookAtOrigin(100, 300));
+        float depth = 0;
+        for (const SQueuedQuad& quad : Quads()) {
+            const int tag = int((quad.Color() >> 16) & 0xFF);
+            if (tag == kRobeTag) {
+                EXPECT_EQ(quad.Color() >> 24, 0x60u);
+            }
+            if (tag == 13) {
+                depth = quad.RhwTop();
+            }
+        }
+        EXPECT_EQ(DrawnTags().count(kRobeTag), robe > 0 ? 1u : 0u);
+        return depth;
+    };
+    const float plain = headGearDepth(0);
+    EXPECT_GT(headGearDepth(17), plain);
+    g_clientState.m_transparentItemInfo.clear();
+}
+
 TEST_F(PcDrawTest, NothingIsDrawnForADirectionOutsideTheEight)
 {
     CPc pc;
