@@ -1,6 +1,7 @@
 #include "pcfixture.h"
 
 #include "3dlib/charlayerquad.h"
+#include "actor/blurpc.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,23 @@ TEST_F(PcDrawTest, ARobeIsDrawnWithItsTransparencyAndOrdersTheLaterLayersInFront
     const float plain = headGearDepth(0);
     EXPECT_GT(headGearDepth(17), plain);
     g_clientState.m_transparentItemInfo.clear();
+}
+
+TEST_F(PcDrawTest, AccountsOfTheSecondOperatorSetShowTheirBodyAlone)
+{
+    CPc pc;
+    pc.m_gid = 2919549;
+    Look(pc);
+    pc.m_robe = 17;
+    pc.SetMotionDelay(0, 0, 0);
+    pc.Render(LookAtOrigin(100, 300));
+    EXPECT_EQ(DrawnTags(), std::multiset<int> { kBodyTag });
+    EXPECT_EQ(pc.m_screenX, kScreenWidth / 2);
+
+    m_renderer->ResetLists();
+    CBlurPC copy(pc);
+    copy.Render(LookAtOrigin(100, 300));
+    EXPECT_EQ(DrawnTags(), std::multiset<int> { kBodyTag });
 }
 
 TEST_F(PcDrawTest, NothingIsDrawnForADirectionOutsideTheEight)

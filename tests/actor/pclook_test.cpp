@@ -184,18 +184,35 @@ TEST_F(PcLookTest, TheBodyFollowsTheDisplayJobAndBecomesTheObjectsOwnSprite)
 
 TEST_F(PcLookTest, OperatorAccountsWearTheOperatorBodyAndWeapon)
 {
-    const_cast<SClientInfo&>(GetClientInfo()).operatorAids = { 77 };
-    CPc pc;
-    pc.m_gid = 77;
-    pc.m_sex = 1;
-    WriteSprite("인간족\\몸통\\남\\운영자_남.Act", TaggedAction(1, 1, 60));
-    WriteSprite("인간족\\운영자\\운영자_남_검.Act", TaggedAction(1, 1, 61));
-    pc.SetLayerAct(CPc::kBody, "anything.act");
-    pc.SetLayerAct(CPc::kWeapon, "w0_0_1_-1.act");
-    pc.SetLayerAct(CPc::kGlow, "g0_0_1_-1_0.act");
-    EXPECT_NE(pc.GetLayerAct(CPc::kBody), nullptr);
-    EXPECT_NE(pc.GetLayerAct(CPc::kWeapon), nullptr);
-    EXPECT_EQ(pc.GetLayerAct(CPc::kGlow), nullptr);
+    const_cast<SClientInfo&>(GetClientInfo()).operatorAids = { 77, 2919549, 2919554 };
+    struct Case {
+        int gid;
+        int sex;
+        const char* body;
+        const char* sword;
+    };
+    const Case cases[] = {
+        { 77, 1, "인간족\\몸통\\남\\운영자_남.Act", "인간족\\운영자\\운영자_남_검.Act" },
+        { 77, 0, "인간족\\몸통\\여\\운영자_여.Act", "인간족\\운영자\\운영자_여_검.Act" },
+        { 2919549, 1, "인간족\\몸통\\남\\운영자2_남.Act", "인간족\\운영자\\운영자2_남_검.Act" },
+        { 2919554, 0, "인간족\\몸통\\여\\운영자2_여.Act", "인간족\\운영자\\운영자2_여_검.Act" },
+    };
+    // The name the resource manager keeps: below the sprite folder, the extension in lower case.
+    const auto loaded = [](std::string name) { return "sprite\\" + name.replace(name.size() - 3, 3, "act"); };
+    for (const Case& c : cases) {
+        WriteSprite(c.body, TaggedAction(1, 1, 60));
+        WriteSprite(c.sword, TaggedAction(1, 1, 61));
+        CPc pc;
+        pc.m_gid = c.gid;
+        pc.m_sex = c.sex;
+        pc.SetLayerAct(CPc::kBody, "anything.act");
+        pc.SetLayerAct(CPc::kWeapon, "w0_0_1_-1.act");
+        pc.SetLayerAct(CPc::kGlow, "g0_0_1_-1_0.act");
+        const auto names = pc.GetLayerActNames();
+        EXPECT_EQ(names[CPc::kBody], loaded(c.body)) << c.gid;
+        EXPECT_EQ(names[CPc::kWeapon], loaded(c.sword)) << c.gid;
+        EXPECT_EQ(pc.GetLayerAct(CPc::kGlow), nullptr);
+    }
     const_cast<SClientInfo&>(GetClientInfo()).operatorAids.clear();
 }
 
