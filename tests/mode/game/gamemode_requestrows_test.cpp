@@ -221,7 +221,9 @@ TEST_F(GameModeRequestRowsTest, PartyRequestsCheckTheMapTheNameAndWhoCanLead)
         info.m_mapName = map;
         return info;
     };
-    const std::string here = mode->WorldName();
+    // Members' maps come from the server as ".gat" names.
+    mode->SetWorldName("town01.rsw");
+    const std::string hereGat = "town01.gat";
     struct SLeave {
         std::vector<SMemberInfo> members;
         int boxAnswer;
@@ -229,11 +231,11 @@ TEST_F(GameModeRequestRowsTest, PartyRequestsCheckTheMapTheNameAndWhoCanLead)
     };
     const SLeave leaves[] = {
         { { member(kActorWorldOwnId, 0, "") }, 0, { "00 01" } },
-        { { member(kActorWorldOwnId, 0, ""), member(7, 0, "elsewhere.rsw"), member(8, 0, here.c_str()) }, 0,
+        { { member(kActorWorldOwnId, 0, ""), member(7, 0, "elsewhere.gat"), member(8, 0, hereGat.c_str()) }, 0,
             { "DA 07 08 00 00 00", "00 01" } },
-        { { member(kActorWorldOwnId, 0, ""), member(7, 0, "elsewhere.rsw") }, 0, {} },
-        { { member(kActorWorldOwnId, 0, ""), member(7, 1, here.c_str()) }, 0, {} },
-        { { member(kActorWorldOwnId, 0, ""), member(7, 1, here.c_str()) }, UIWindowMgr::kAnswerYes, { "00 01" } },
+        { { member(kActorWorldOwnId, 0, ""), member(7, 0, "elsewhere.gat") }, 0, {} },
+        { { member(kActorWorldOwnId, 0, ""), member(7, 1, hereGat.c_str()) }, 0, {} },
+        { { member(kActorWorldOwnId, 0, ""), member(7, 1, hereGat.c_str()) }, UIWindowMgr::kAnswerYes, { "00 01" } },
     };
     for (const SLeave& row : leaves) {
         g_clientState.m_partyList.clear();
