@@ -256,6 +256,29 @@ TEST_F(GameModeRequestRowsTest, PartyRequestsCheckTheMapTheNameAndWhoCanLead)
     EXPECT_EQ(g_clientState.m_partyName, "party");
 }
 
+TEST_F(GameModeRequestRowsTest, CheckAndRcCommandsSendTheNameInAZeroFilledField)
+{
+    struct SRow {
+        int command;
+        std::string name;
+        std::string packet;
+    };
+    const std::string zeros21 = " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
+    const SRow rows[] = {
+        { 141, "bob", "13 02 62 6F 62" + zeros21 },
+        { 142, "bob", "12 02 62 6F 62" + zeros21 },
+        // A longer name is cut to the field.
+        { 142, std::string(30, 'n'),
+            "12 02 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E" },
+    };
+    for (const SRow& row : rows) {
+        host.log.clear();
+        std::array<std::string, 3> args { row.name, "second", "third" };
+        mode->ExecuteChatCommand(row.command, &args);
+        EXPECT_EQ(Sent(), std::vector<std::string> { row.packet }) << row.command;
+    }
+}
+
 TEST_F(GameModeRequestRowsTest, GuildNamesAreCheckedInOrderAndOnlyTheMasterBreaksTheGuild)
 {
     const bool made = !g_ClanInfoMgr && CClanInfoMgr::CreateInstance();
