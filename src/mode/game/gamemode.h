@@ -1680,7 +1680,8 @@ private:
     void SetPartyName(std::string_view name);
     void RequestPartyLeave();
     void RequestGuildCreate(std::string_view name);
-    void RequestPetCommand(std::intptr_t command, std::intptr_t feeding);
+    // Command 1 feeds the pet: without its food in the inventory nothing is sent.
+    void RequestPetCommand(std::intptr_t command);
     void RequestSaveShortcutSlot(std::intptr_t slot, std::intptr_t set);
     void RequestMakeItem(std::intptr_t itemId, const SItemInfo* materials);
     void ShakeView(std::intptr_t length);

@@ -3,11 +3,14 @@
 #include "actor/actorrecords.h"
 #include "appmode/modemsg.h"
 #include "gamedata/claninfomgr.h"
+#include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
+#include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"
 #include "ui/manager/uiwindowmgr.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <array>
 #include <cstdint>
@@ -277,6 +280,35 @@ TEST_F(GameModeRequestRowsTest, CheckAndRcCommandsSendTheNameInAZeroFilledField)
         mode->ExecuteChatCommand(row.command, &args);
         EXPECT_EQ(Sent(), std::vector<std::string> { row.packet }) << row.command;
     }
+}
+
+TEST_F(GameModeRequestRowsTest, FeedingThePetNeedsItsFoodOtherPetCommandsGoOut)
+{
+    auto lua = std::make_unique<CLuaBridge>();
+    ASSERT_TRUE(lua->Open());
+    ASSERT_EQ(luaL_dostring(lua->GetState(), "function GetPetFood(job) return job == 1002 and 537 or 0 end"), 0);
+    std::swap(g_clientState.m_luaBridge, lua);
+    g_clientState.m_petInfo.job = 1002;
+    SItemInfo food;
+    food.SetItemId(537);
+    const std::string missing = FormatMsg(591, food.GetBaseName());
+
+    mode->SendMsg(GMSG_REQ_PET_COMMAND, 1);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(host.log, (std::vector<std::string> { "chat 1E1EF5 " + missing, "second chat 1E1EF5 " + missing }));
+
+    host.log.clear();
+    mode->SendMsg(GMSG_REQ_PET_COMMAND, 2);
+    EXPECT_EQ(Sent(), std::vector<std::string> { "A1 01 02" });
+
+    host.log.clear();
+    food.m_index = 3;
+    food.m_count = 1;
+    g_clientState.AddItem(food, false);
+    mode->SendMsg(GMSG_REQ_PET_COMMAND, 1);
+    EXPECT_EQ(Sent(), std::vector<std::string> { "A1 01 01" });
+    std::swap(g_clientState.m_luaBridge, lua);
+    g_clientState.m_petInfo.job = -1;
 }
 
 TEST_F(GameModeRequestRowsTest, GuildNamesAreCheckedInOrderAndOnlyTheMasterBreaksTheGuild)
