@@ -2018,6 +2018,8 @@ private:
     // present flag and its six selection fields in the client state.
     bool m_inWorldInput = false;
     void ProcessWorldInput(int result);
+    // The cursor snaps to the centre of the picked companion while the capture skill is aimed,
+    // of a monster while the monster snap is on, and of a ground item while the item snap is on.
     void EmphasiseAimedActor(int result, const SPickRecord* pick);
     CGameActor* ReadyCompanion(int kind) const;
     static bool IsCompanionPresent(int kind);
