@@ -906,7 +906,7 @@ public:
     // whose id is a privileged account, or, unless the own account is privileged, one with
     // option bit 1, 2 or 6; nor for an actor that has its window already.
     // The guild emblem window over an actor, under every other window, listed in the emblem
-    // windows and kept in the actor. Its serial; 0 when none was made.
+    // windows and kept in the actor. Its serial; 0 when none was made (guild id 0 makes none).
     std::uint32_t MakeEmblemWnd(CGameActor* actor, int guildId);
     // The word window over an actor, on top of the others, kept in the actor. Its serial or 0.
     std::uint32_t MakeWordDisplayWnd(CGameActor& actor);
