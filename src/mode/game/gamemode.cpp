@@ -286,7 +286,10 @@ void CGameMode::OnInit(const char* worldName)
         && g_clientState.IsPrivilegedFeature(kAutoChatSavePrivilege)) {
         m_host.AddChatLine("Now Auto chat Save System is ENABLED.", kAutoChatSaveColor);
     }
-    SendIdOnly(kQuickListPacket);
+    // The cash-shop lists are asked for once; the server's answer fills them for later maps.
+    if (g_clientState.AreCashShopTabsEmpty()) {
+        SendIdOnly(kQuickListPacket);
+    }
     if (g_ReplayMgr && g_ReplayMgr->GetMode() == CReplayMgr::kLoaded) {
         g_ReplayMgr->SetSpeed(1.0f);
         for (const int kind : kReplayEntryBlocks) {

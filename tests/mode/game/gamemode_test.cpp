@@ -227,6 +227,15 @@ TEST_F(GameModeTest, EnteringRunsTheLoadingFrameLoadsTheWorldAndAnnouncesTheMap)
     EXPECT_EQ(g_MapEnvironment.WeatherEffects(), nullptr);
     EXPECT_EQ(host.Count("save shortcut bar"), 1);
     EXPECT_EQ(CGameMode::ReadNameBalloonPos("Server"), 1u);
+
+    // With cash-shop lists already filled the next map does not ask for them again.
+    host.log.clear();
+    g_clientState.m_cashShopTabs[0].push_back(SItemInfo {});
+    Enter("yuno.rsw");
+    EXPECT_GE(host.Find("send 7D 00"), 0);
+    EXPECT_EQ(host.Find("send C9 08"), -1);
+    mode->OnExit();
+    g_clientState.ClearCashShopTabs();
 }
 
 TEST_F(GameModeTest, EnteringAMapAsksTheServerToRefuseEachBlockedNameAgain)
