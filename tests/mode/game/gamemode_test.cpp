@@ -267,9 +267,21 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
     EXPECT_FALSE(g_clientState.m_firstMapAfterLogin);
 
     host.log.clear();
+    mode->pressedActorId = mode->targetActorId = mode->lockedTargetId = 77;
+    mode->hoveredId = mode->menuTargetId = 78;
+    mode->hoverChanged = mode->targetChanged = 0;
+    mode->blockRequestPending = 1;
     mode->ResetWorldState(); // a move within the map
     EXPECT_EQ(host.Count("manager msg 3"), 0);
     EXPECT_EQ(host.Count("send 7D 00"), 1);
+    // The actors chosen before the move are gone with the reloaded world.
+    for (const std::uint32_t id :
+        { mode->pressedActorId, mode->targetActorId, mode->lockedTargetId, mode->hoveredId, mode->menuTargetId }) {
+        EXPECT_EQ(id, 0u);
+    }
+    EXPECT_EQ(mode->hoverChanged, 1);
+    EXPECT_EQ(mode->targetChanged, 1);
+    EXPECT_EQ(mode->blockRequestPending, 0);
     mode->OnExit();
 }
 
