@@ -118,11 +118,24 @@ int CPc::WeaponJobKey(int displayJob)
     return displayJob > 3950 ? displayJob - 3950 : displayJob;
 }
 
-// Test 6 (the costume flag) looks at bit 15 of the actor's own word, the others at the
-// word's.
+// Whether one of the first seven tests of the display job applies (a job that equals its
+// costume body still counts). Test 6 (the costume flag) looks at bit 15 of the actor's own
+// word, the others at the word's.
 bool CPc::IsCostumeOption(int option) const
 {
-    return LookDisplayJob(option) != (m_riding ? CClientState::GetRobeJob(m_baseJob) : m_baseJob) || m_riding != 0;
+    const auto word = std::uint32_t(option);
+    if (IsOptionBitSet(word, 12)) {
+        return true;
+    }
+    if (!IsOptionBitSet(word, 15)
+        && (IsOptionBitSet(word, 16) || IsOptionBitSet(word, 18) || IsOptionBitSet(word, 27)
+            || IsOptionBitSet(word, 28))) {
+        return true;
+    }
+    if (m_costumeFlag == 1 && !IsOptionBitSet(std::uint32_t(m_option), 15)) {
+        return true;
+    }
+    return m_riding != 0;
 }
 
 int CPc::LookDisplayJob(int option) const

@@ -147,6 +147,42 @@ TEST_F(PcLookTest, PalettesRobeShieldAndAttackSpeed)
     EXPECT_EQ(pc.GetWeapons(), std::int64_t(11));
 }
 
+TEST_F(PcLookTest, TheLookWithAnOptionWordLeavesTheWeaponAndShieldAloneInACostumeState)
+{
+    WriteWeapon(0, 1, 1201);
+    WriteWeapon(26, 1, 1201);
+    GetItemTable()[1201].m_viewClass = 1;
+    GetItemTable()[2101].m_viewClass = -1;
+    struct Case {
+        int job;
+        int option;
+        int riding;
+        const char* weapon; // the weapon layer's action, "" for none
+    };
+    const Case cases[] = {
+        { 0, 0, 0, "w0_0_1_1201" },
+        { 0, 1 << 16, 0, "" },
+        { 0, (1 << 16) | (1 << 15), 0, "w0_0_1_1201" },
+        { 0, 0, 1, "" },
+        // A job that equals its costume body is still in the costume state.
+        { 26, 1 << 16, 0, "" },
+    };
+    for (const Case& c : cases) {
+        CPc pc;
+        pc.m_riding = c.riding;
+        pc.SetLookWithOption(c.job, 1, 1, 1201, 2101, 0, 0, 0, 0, 0, c.option);
+        EXPECT_TRUE(LayerIs(pc, CPc::kWeapon, c.weapon)) << c.job << " " << c.option << " " << ActName(pc, CPc::kWeapon);
+        EXPECT_EQ(pc.m_weapon, 1201);
+        EXPECT_EQ(pc.m_shield, 2101) << "a left-hand item of a negative view class is the shield";
+    }
+    // Below 2 without a costume the body palette follows the given job.
+    CPc pc;
+    pc.SetLookWithOption(4003, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(pc.m_usePalette, 1);
+    pc.SetLookWithOption(4010, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0);
+    EXPECT_EQ(pc.m_usePalette, 0);
+}
+
 TEST_F(PcLookTest, TheBodyFollowsTheDisplayJobAndBecomesTheObjectsOwnSprite)
 {
     WritePlayerCharacter(8, 0);
