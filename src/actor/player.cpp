@@ -7,6 +7,7 @@
 #include "actor/qeneffectbase.h"
 
 #include "3dlib/renderer.h"
+#include "3dlib/screenoverlays.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
@@ -213,6 +214,9 @@ void CPlayer::SetAction(int kind, int flag)
         if (IActorHost* host = ActorHost()) {
             host->LaunchDummyEffect(kDeathEffect, m_pos, 0, kDeathEffectValue);
         }
+        // Death ends a turned screen: the sprites are no longer drawn turned, and the next
+        // map does not turn it again.
+        g_ScreenOverlays.SetDistortionCount(0);
     }
     CPc::SetAction(kind, flag);
 }

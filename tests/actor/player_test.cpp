@@ -1,5 +1,6 @@
 #include "pcfixture.h"
 
+#include "3dlib/screenoverlays.h"
 #include "actor/actormsg.h"
 #include "actor/player.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -314,6 +315,17 @@ TEST_F(PlayerTest, DyingTellsTheGameModeBeforeThePlayerCharacterDies)
     EXPECT_EQ(player->m_actionKind, 3);
     player->SetAction(0, 1);
     EXPECT_EQ(player->m_actionKind, 3);
+}
+
+TEST_F(PlayerTest, DyingEndsTheTurnedScreen)
+{
+    CPlayer* player = MakePlayer();
+    player->SendMsg(nullptr, AMSG_STATE, 34, 1, 0, 0);
+    ASSERT_EQ(g_ScreenOverlays.DistortionCount(), CScreenOverlays::kScreenTurnCount);
+    player->SetAction(3, 1);
+    EXPECT_EQ(g_ScreenOverlays.DistortionCount(), 0);
+    EXPECT_EQ(g_ScreenOverlays.DistortionMode(), CScreenOverlays::kSuspendedMode) << "the kind stays";
+    g_ScreenOverlays.Reset();
 }
 
 TEST_F(PlayerTest, ApproachAndReach)
