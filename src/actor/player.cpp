@@ -8,6 +8,7 @@
 
 #include "3dlib/renderer.h"
 #include "3dlib/screenoverlays.h"
+#include "gamedata/guildinfo.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
@@ -99,6 +100,8 @@ void CPlayer::Init()
     m_groundY = 0;
     m_dirAngle = float(g_clientState.m_dir * 45 + 180);
     m_gid = g_clientState.m_accountId;
+    // A map change makes a new own actor; the guild it belongs to does not change with it.
+    m_guildId = g_GuildInfo.m_guildId;
     m_pathStep = -1;
     m_command = kNone;
     m_orderTarget = 0;

@@ -3,6 +3,7 @@
 #include "3dlib/screenoverlays.h"
 #include "actor/actormsg.h"
 #include "actor/player.h"
+#include "gamedata/guildinfo.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
@@ -49,8 +50,11 @@ protected:
 
 TEST_F(PlayerTest, TheOwnCharacterStartsAtTheOwnCellWithItsIdAndMoveEffect)
 {
+    g_GuildInfo.m_guildId = 77;
     CPlayer* player = MakePlayer();
+    g_GuildInfo.m_guildId = 0;
     EXPECT_EQ(player->m_gid, 2000001);
+    EXPECT_EQ(player->GetGuildId(), 77) << "the own guild";
     EXPECT_EQ(player->m_cellX, 52);
     EXPECT_EQ(player->m_cellY, 51);
     EXPECT_FLOAT_EQ(player->m_pos[0], 12.5f);
