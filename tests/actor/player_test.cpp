@@ -66,6 +66,17 @@ TEST_F(PlayerTest, TheOwnCharacterStartsAtTheOwnCellWithItsIdAndMoveEffect)
     EXPECT_TRUE(g_ownStatusList.effectsStarted);
 }
 
+TEST_F(PlayerTest, TheOwnCharacterTakesItsLevelAndShowsTheLevelAuraItCallsFor)
+{
+    g_clientState.m_baseLevel = 99;
+    g_clientState.m_maxBaseLevel = 99;
+    CPlayer* player = MakePlayer();
+    g_clientState.m_baseLevel = 0;
+    g_clientState.m_maxBaseLevel = 0;
+    EXPECT_EQ(player->m_level, 99);
+    EXPECT_EQ(player->m_auraShown, g_clientState.m_auraGeneration) << "the level aura was shown";
+}
+
 TEST_F(PlayerTest, AWalkOrderTellsTheRouteGuideItsDestination)
 {
     CPlayer* player = MakePlayer();
