@@ -90,7 +90,7 @@ public:
     virtual int GetSingleSpriteId() const = 0;
     virtual void DrawAsSingleSprite(const SBodyLayerFrame& frame) = 0;
     // Pass 0 before the layers, pass 1 after the body.
-    virtual void DrawGarmentOnTop(int pass, const SBodyLayerFrame& frame) = 0;
+    virtual void DrawGarmentOnTop(int pass, SBodyLayerFrame& frame) = 0;
     // Shrinks or grows the screen scale for the effect states that do so.
     virtual void ApplyStateScale(float& scale) = 0;
     // Fills the layer's screen quad; false when it is not visible.

@@ -53,8 +53,7 @@ void FuncRenderBodyLayer::Render(const CMatrix& view, int mode, std::int8_t vari
         return;
     }
     IBodyLayerActor& actor = *m_actor;
-    m_frame = SBodyLayerFrame {};
-    m_frame.view = view;
+    Project(view);
     m_mode = mode;
     m_variant = variant;
     m_headX = 0;
@@ -63,16 +62,6 @@ void FuncRenderBodyLayer::Render(const CMatrix& view, int mode, std::int8_t vari
     m_headHidden = IsHeadHiddenByHeadgear(actor.HeadgearView(2));
     m_drawn = false;
     m_deferred.Clear();
-
-    const std::array<float, 3> pos = actor.Position();
-    m_frame.worldPos = view.Apply(pos.data());
-    g_Renderer->ProjectPoint(pos.data(), view, m_frame.screenX, m_frame.screenY, m_frame.rhw);
-    m_frame.screenScale = g_Renderer->GetScreenScale(m_frame.rhw);
-    actor.SetSizeValue(m_frame.screenScale / 1.34f);
-    actor.ApplyStateScale(m_frame.screenScale);
-    m_frame.screenScale *= LayerJobScale(actor.DisplayJob());
-    m_frame.spriteScale = actor.SizeValue()
-        * (g_screenScales.spriteScale[0] * float(actor.IntSize()) * actor.SizeFactor());
 
     if (actor.GetSingleSpriteId() >= 1) {
         actor.DrawAsSingleSprite(m_frame);
@@ -304,6 +293,23 @@ void FuncRenderBodyLayer::DrawLayer(
         }
         m_deferred.File(priority, SDeferred { quad, palette, blendFlags });
     }
+}
+
+const SBodyLayerFrame& FuncRenderBodyLayer::Project(const CMatrix& view)
+{
+    IBodyLayerActor& actor = *m_actor;
+    m_frame = SBodyLayerFrame {};
+    m_frame.view = view;
+    const std::array<float, 3> pos = actor.Position();
+    m_frame.worldPos = view.Apply(pos.data());
+    g_Renderer->ProjectPoint(pos.data(), view, m_frame.screenX, m_frame.screenY, m_frame.rhw);
+    m_frame.screenScale = g_Renderer->GetScreenScale(m_frame.rhw);
+    actor.SetSizeValue(m_frame.screenScale / 1.34f);
+    actor.ApplyStateScale(m_frame.screenScale);
+    m_frame.screenScale *= LayerJobScale(actor.DisplayJob());
+    m_frame.spriteScale = actor.SizeValue()
+        * (g_screenScales.spriteScale[0] * float(actor.IntSize()) * actor.SizeFactor());
+    return m_frame;
 }
 
 const CSprImg* FuncRenderBodyLayer::GetLayerOffset(int kind, const CSprClip*& clip, int clipIndex,

@@ -30,6 +30,9 @@ public:
 
     // Queues the actor's layers for this frame; nothing without an actor.
     void Render(const CMatrix& view, int mode, std::int8_t variant);
+    // Projects the actor and fills the frame's screen place and scales, as Render does first;
+    // needs an actor and g_Renderer.
+    const SBodyLayerFrame& Project(const CMatrix& view);
     // The layer's sprite and action; false (an invalid pair) when either is missing. The head
     // shows the orc face while bit 11 of the effect state is set.
     bool GetLayerPair(int kind, CSpriteResPair& out) const;

@@ -149,6 +149,6 @@ void RenderPlayerCopy(CPc& copy, const CMatrix& viewMatrix, int variant)
     if (!copy.m_bodyVisible) {
         copy.UpdateScreenPos(viewMatrix);
     } else {
-        copy.DrawLayers(viewMatrix, 1, variant);
+        copy.DrawLayersOrOperatorBody(viewMatrix, 1, variant);
     }
 }

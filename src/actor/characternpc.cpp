@@ -62,10 +62,12 @@ void CCharacterNpc::SetComposerLook(const SActorEntryLook& look)
     composer.m_job = m_job;
     composer.m_headJob = m_job;
     composer.m_sex = m_sex;
+    composer.m_head = m_appearValue;
     composer.m_bodyPalette = look.bodyPalette;
     composer.m_headPalette = look.headPalette;
     composer.m_accessory = { look.bottom, look.top, look.middle };
     composer.SetRobe(look.robe);
+    composer.m_costume = look.costume;
 }
 
 void CCharacterNpc::Render(const CMatrix& /*viewMatrix*/)

@@ -49,8 +49,11 @@ public:
     void Render(const CMatrix& viewMatrix) override;
     // The layers through the body-layer drawer; mode 1 with variant 1 or 2 is used by copies.
     void DrawLayers(const CMatrix& viewMatrix, int mode, int variant);
+    // DrawLayers, except that the accounts of the second operator set show their body alone.
+    void DrawLayersOrOperatorBody(const CMatrix& viewMatrix, int mode, int variant);
+    void DrawSecondOperatorBody(const CMatrix& viewMatrix);
     // The robe that is not a head-gear layer: pass 0 before the layers, pass 1 after the body.
-    void DrawRobe(int pass, const SBodyLayerFrame& frame);
+    void DrawRobe(int pass, SBodyLayerFrame& frame);
     // The body layer alone while transformed.
     void DrawDisguisedBody(const SBodyLayerFrame& frame);
     // The motion a layer's action shows this frame (the mounted jobs turn the head elsewhere).

@@ -13,6 +13,7 @@
 #include "3dlib/renderer.h"
 #include "3dlib/sprres.h"
 #include "gamedata/luabridge.h"
+#include "gamedata/msgstringtable.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
@@ -96,10 +97,54 @@ void CPc::Render(const CMatrix& viewMatrix)
         }
     }
     if (m_visible && m_bodyVisible) {
-        DrawLayers(viewMatrix, 0, 0);
+        DrawLayersOrOperatorBody(viewMatrix, 0, 0);
         return;
     }
     UpdateScreenPos(viewMatrix);
+}
+
+void CPc::DrawLayersOrOperatorBody(const CMatrix& viewMatrix, int mode, int variant)
+{
+    if (IsKoreanOperatorAid(std::uint32_t(m_gid))) {
+        DrawSecondOperatorBody(viewMatrix);
+    } else {
+        DrawLayers(viewMatrix, mode, variant);
+    }
+}
+
+void CPc::DrawSecondOperatorBody(const CMatrix& viewMatrix)
+{
+    if (!g_Renderer) {
+        return;
+    }
+    const CActRes* act = m_layerAct[kBody];
+    const CSprRes* spr = m_layerSpr[kBody];
+    CPcBodyLayer layers(*this);
+    FuncRenderBodyLayer drawer(&layers);
+    const SBodyLayerFrame& frame = drawer.Project(viewMatrix);
+    const SBodyAnchor anchor = CPcBodyLayer::AnchorOf(frame);
+    SScreenBox box { 1e9f, 1e9f, -1e9f, -1e9f, frame.rhw };
+    bool drawn = false;
+    if (act && spr) {
+        const std::uint32_t* palette = BodyPalette(*spr);
+        for (const CSprClip& clip : act->GetMotion(m_curAction, m_curMotion).clips) {
+            const CSprImg* image = clip.imageIndex == -1 ? nullptr : spr->GetImage(clip.kind, clip.imageIndex);
+            SCharLayerQuad quad;
+            SClipRect rect;
+            if (!image
+                || !RenderBody(frame.layerCount, frame.screenScale, clip, *image, anchor, 0, 0, false, quad, rect)) {
+                continue;
+            }
+            DrawSpriteQuad(quad, palette, kOpaqueFlags, 0, 0);
+            ExtendBox(box, quad);
+            drawn = true;
+        }
+    }
+    if (drawn) {
+        RegisterPickBox(box, frame.screenX, frame.screenY);
+    } else {
+        SetOffset(frame.screenX, frame.screenY);
+    }
 }
 
 void CPc::DrawLayers(const CMatrix& viewMatrix, int mode, int variant)
@@ -211,7 +256,7 @@ int CPc::GetBodyAnchorShift(const CMotion& headMotion) const
     return dy;
 }
 
-void CPc::DrawRobe(int pass, const SBodyLayerFrame& frame)
+void CPc::DrawRobe(int pass, SBodyLayerFrame& frame)
 {
     if (m_robe < 1 || m_helmRobe || (m_curAction >= 64 && m_curAction <= 71)) {
         return;
@@ -236,11 +281,12 @@ void CPc::DrawRobe(int pass, const SBodyLayerFrame& frame)
         return;
     }
     const SBodyAnchor anchor = CPcBodyLayer::AnchorOf(frame);
-    for (const CSprClip& clip : act->GetMotion(m_curAction, m_curMotion).clips) {
+    const auto alpha = static_cast<std::uint8_t>(g_clientState.GetTransparentItemAlpha(m_robe));
+    for (CSprClip clip : act->GetMotion(m_curAction, m_curMotion).clips) {
         const CSprImg* image = clip.imageIndex == -1 ? nullptr : spr->GetImage(clip.kind, clip.imageIndex);
+        clip.alpha = alpha;
         SCharLayerQuad quad;
         SClipRect rect;
-        // A robe without a transparency record keeps the alpha of its own clips.
         if (!image || !RenderBody(frame.layerCount, frame.screenScale, clip, *image, anchor, 0, 0, false, quad, rect)) {
             continue;
         }
@@ -262,6 +308,8 @@ void CPc::DrawRobe(int pass, const SBodyLayerFrame& frame)
         ApplyClipEffects(quad, rect, kRobeLayer, spr->Palette().data(), flags);
         QueueClip(quad, spr->Palette().data(), flags, anchor);
     }
+    // The layers after the robe are ordered in front of it.
+    ++frame.layerCount;
 }
 
 void CPc::DrawDisguisedBody(const SBodyLayerFrame& frame)

@@ -10,6 +10,7 @@
 #include "3dlib/sprres.h"
 #include "3dlib/uiresourcemgr.h"
 #include "appbase/clientinfo.h"
+#include "gamedata/msgstringtable.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
@@ -66,22 +67,29 @@ HandGroup GroupOf(int item)
     return HandGroup::Other;
 }
 
-// Operator accounts wear one fixed body and weapon whatever their look.
-const char* OperatorLayerName(int layer, int sex, bool act)
+// Operator accounts wear one fixed body and sword whatever their look; the accounts of the
+// second operator set wear a set of their own. By set, sex 0 or 1, body or sword, .Spr or .Act.
+constexpr const char* kOperatorLayerNames[2][2][2][2] = {
+    {
+        { { "인간족\\몸통\\여\\운영자_여.Spr", "인간족\\몸통\\여\\운영자_여.Act" },
+            { "인간족\\운영자\\운영자_여_검.Spr", "인간족\\운영자\\운영자_여_검.Act" } },
+        { { "인간족\\몸통\\남\\운영자_남.Spr", "인간족\\몸통\\남\\운영자_남.Act" },
+            { "인간족\\운영자\\운영자_남_검.Spr", "인간족\\운영자\\운영자_남_검.Act" } },
+    },
+    {
+        { { "인간족\\몸통\\여\\운영자2_여.Spr", "인간족\\몸통\\여\\운영자2_여.Act" },
+            { "인간족\\운영자\\운영자2_여_검.Spr", "인간족\\운영자\\운영자2_여_검.Act" } },
+        { { "인간족\\몸통\\남\\운영자2_남.Spr", "인간족\\몸통\\남\\운영자2_남.Act" },
+            { "인간족\\운영자\\운영자2_남_검.Spr", "인간족\\운영자\\운영자2_남_검.Act" } },
+    },
+};
+
+const char* OperatorLayerName(int layer, int sex, bool act, bool secondSet)
 {
-    if (layer == CPc::kBody) {
-        if (sex == 1) {
-            return act ? "인간족\\몸통\\남\\운영자_남.Act" : "인간족\\몸통\\남\\운영자_남.Spr";
-        }
-        return act ? "인간족\\몸통\\여\\운영자_여.Act" : "인간족\\몸통\\여\\운영자_여.Spr";
+    if (layer != CPc::kBody && layer != CPc::kWeapon) {
+        return "";
     }
-    if (layer == CPc::kWeapon) {
-        if (sex == 1) {
-            return act ? "인간족\\운영자\\운영자_남_검.Act" : "인간족\\운영자\\운영자_남_검.Spr";
-        }
-        return act ? "인간족\\운영자\\운영자_여_검.Act" : "인간족\\운영자\\운영자_여_검.Spr";
-    }
-    return "";
+    return kOperatorLayerNames[secondSet ? 1 : 0][sex == 1 ? 1 : 0][layer == CPc::kWeapon ? 1 : 0][act ? 1 : 0];
 }
 
 std::string ResourceName(const CRes* res)
@@ -110,11 +118,24 @@ int CPc::WeaponJobKey(int displayJob)
     return displayJob > 3950 ? displayJob - 3950 : displayJob;
 }
 
-// Test 6 (the costume flag) looks at bit 15 of the actor's own word, the others at the
-// word's.
+// Whether one of the first seven tests of the display job applies (a job that equals its
+// costume body still counts). Test 6 (the costume flag) looks at bit 15 of the actor's own
+// word, the others at the word's.
 bool CPc::IsCostumeOption(int option) const
 {
-    return LookDisplayJob(option) != (m_riding ? CClientState::GetRobeJob(m_baseJob) : m_baseJob) || m_riding != 0;
+    const auto word = std::uint32_t(option);
+    if (IsOptionBitSet(word, 12)) {
+        return true;
+    }
+    if (!IsOptionBitSet(word, 15)
+        && (IsOptionBitSet(word, 16) || IsOptionBitSet(word, 18) || IsOptionBitSet(word, 27)
+            || IsOptionBitSet(word, 28))) {
+        return true;
+    }
+    if (m_costumeFlag == 1 && !IsOptionBitSet(std::uint32_t(m_option), 15)) {
+        return true;
+    }
+    return m_riding != 0;
 }
 
 int CPc::LookDisplayJob(int option) const
@@ -535,7 +556,7 @@ void CPc::SetCostume(int costume, int reload)
 std::string CPc::OperatorName(int layer, const std::string& name, bool act) const
 {
     if ((layer == kBody || layer == kWeapon || layer == kGlow) && IsOperatorAid(std::uint32_t(m_gid))) {
-        return OperatorLayerName(layer, m_sex, act);
+        return OperatorLayerName(layer, m_sex, act, IsKoreanOperatorAid(std::uint32_t(m_gid)));
     }
     return name;
 }

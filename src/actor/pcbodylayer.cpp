@@ -147,7 +147,7 @@ void CPcBodyLayer::DrawAsSingleSprite(const SBodyLayerFrame& frame)
     m_pc.DrawDisguisedBody(frame);
 }
 
-void CPcBodyLayer::DrawGarmentOnTop(int pass, const SBodyLayerFrame& frame)
+void CPcBodyLayer::DrawGarmentOnTop(int pass, SBodyLayerFrame& frame)
 {
     m_pc.DrawRobe(pass, frame);
 }

@@ -46,7 +46,7 @@ public:
     const CMotion* GetLayerMotion(int kind, const CActRes& act, int& altAction, int& altFrame, int& useAlt) override;
     int GetSingleSpriteId() const override;
     void DrawAsSingleSprite(const SBodyLayerFrame& frame) override;
-    void DrawGarmentOnTop(int pass, const SBodyLayerFrame& frame) override;
+    void DrawGarmentOnTop(int pass, SBodyLayerFrame& frame) override;
     void ApplyStateScale(float& scale) override;
     bool RenderBody(int slot, const SBodyLayerFrame& frame, const CSprClip& clip, const CSprImg& image, int dx, int dy,
         SCharLayerQuad& quad) override;

@@ -7,6 +7,8 @@
 #include "actor/qeneffectbase.h"
 
 #include "3dlib/renderer.h"
+#include "3dlib/screenoverlays.h"
+#include "gamedata/guildinfo.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
@@ -98,6 +100,8 @@ void CPlayer::Init()
     m_groundY = 0;
     m_dirAngle = float(g_clientState.m_dir * 45 + 180);
     m_gid = g_clientState.m_accountId;
+    // A map change makes a new own actor; the guild it belongs to does not change with it.
+    m_guildId = g_GuildInfo.m_guildId;
     m_pathStep = -1;
     m_command = kNone;
     m_orderTarget = 0;
@@ -213,6 +217,9 @@ void CPlayer::SetAction(int kind, int flag)
         if (IActorHost* host = ActorHost()) {
             host->LaunchDummyEffect(kDeathEffect, m_pos, 0, kDeathEffectValue);
         }
+        // Death ends a turned screen: the sprites are no longer drawn turned, and the next
+        // map does not turn it again.
+        g_ScreenOverlays.SetDistortionCount(0);
     }
     CPc::SetAction(kind, flag);
 }

@@ -200,6 +200,9 @@ void CPlayer::RunStatusEffects()
     // this start once more.
     g_ownStatusList.effectsStarted = true;
     g_MapEnvironment.DarkenOff();
+    // A new own actor (each map entry) takes its level here: the level packet comes only
+    // when it changes, and the job state below shows the level aura by it.
+    m_level = std::int16_t(g_clientState.m_baseLevel);
     UpdateJobState();
     const SActorEffectHooks& hooks = ActorEffectHooks();
     const auto owner = std::uint32_t(m_gid);

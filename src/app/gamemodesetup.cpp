@@ -2,6 +2,7 @@
 
 #include "app/browsersetup.h"
 
+#include "3dlib/screenoverlays.h"
 #include "actor/3dgrannygameactor.h"
 #include "actor/actorclassfactory.h"
 #include "actor/actoreffecthooks.h"
@@ -284,6 +285,12 @@ void InstallGameMode(UIWindowMgr& windows)
     };
     state.skillFx = &g_skillFxLink;
     state.hasGameMode = &GameModeRuns;
+    // The own character's screen-turning status parks the overlays' distortion with a count
+    // in mode 2; while it is parked the sprites are drawn turned.
+    state.specialServerMode = [] {
+        return g_ScreenOverlays.DistortionCount() != 0
+            && g_ScreenOverlays.DistortionMode() == CScreenOverlays::kSuspendedMode;
+    };
     state.ownPlayerGuildId = &OwnPlayerGuildId;
     state.setStateIcon = [](int iconId, bool shown) {
         g_ownStatusList.SetIconShown(static_cast<std::uint32_t>(iconId), shown, CCooltimerMgr::Now());
@@ -365,6 +372,7 @@ void UninstallGameMode()
     state.sendActorMsg = nullptr;
     state.launchActorEffect = nullptr;
     state.hasGameMode = nullptr;
+    state.specialServerMode = nullptr;
     state.ownPlayerGuildId = nullptr;
     state.setStateIcon = nullptr;
     state.refreshStatusPanel = nullptr;

@@ -128,6 +128,10 @@ public:
     // Unset (no window manager), nothing holds.
     static void SetInputHoldQuery(bool (*isHeld)());
 
+    // Where the cursor is drawn against the mouse: the aimed actor's centre while it snaps.
+    int CursorOffsetX() const { return m_cursorOffsetX; }
+    int CursorOffsetY() const { return m_cursorOffsetY; }
+
 protected:
     // The frame loop of OnRun: while the running flag is set and the window was not closed,
     // enters a pending sub-state at the top of the round (unless input is held), runs

@@ -820,6 +820,8 @@ public:
     // Replaces level, id, SP cost and upgradable flag of the item-granted skill with the same
     // id, or appends the record; true when appended.
     bool AddItemSkill(const SSkillInfo& record);
+    // The item-granted skill of that id, or the unknown record (id -1).
+    SSkillInfo GetItemSkillInfo(int skillId) const;
     // A tab that lists the skill takes the whole record; else a record whose leading flag
     // (m_valid) is set goes to the extra list, a new one with cell -1 and number A 0. A skill
     // whose use level can be chosen gets the received level as its chosen level unless a

@@ -223,6 +223,11 @@ bool CClientState::AddItemSkill(const SSkillInfo& record)
     return true;
 }
 
+SSkillInfo CClientState::GetItemSkillInfo(int skillId) const
+{
+    return CopyOf(m_itemSkills, skillId);
+}
+
 void CClientState::AppendExtraSkill(const SSkillInfo& record)
 {
     if (m_extraSkillList.size() >= kMaxSkillListEntries) {

@@ -386,21 +386,24 @@ TEST_F(MercenaryAiTest, IsMonsterByJobTypeAndWorldFlags)
         std::uint8_t type;
         int option;
         EFlag flag;
-        bool partyOrGuild;
+        bool inParty;
+        bool ownGuild;
         int expected;
     };
     const SCase cases[] = {
-        { "monster", 1002, 5, 0, EFlag::None, false, 1 },
-        { "hidden monster", 1002, 5, 1 << 6, EFlag::None, false, 0 },
-        { "monster-job mercenary", 1002, 9, 0, EFlag::None, false, 0 },
-        { "player outside fight maps", 1, 0, 0, EFlag::None, false, 0 },
-        { "player on a fight map", 1, 0, 0, EFlag::FirstFight, false, 1 },
-        { "party member on a fight map", 1, 0, 0, EFlag::FirstFight, true, 0 },
-        { "player on a second fight map", 1, 0, 0, EFlag::SecondFight, false, 1 },
-        { "party member on a second fight map", 1, 0, 0, EFlag::SecondFight, true, 0 },
-        { "player of another guild in a guild battle", 1, 0, 0, EFlag::GuildBattle, false, 1 },
-        { "player of the own guild in a guild battle", 1, 0, 0, EFlag::GuildBattle, true, 0 },
-        { "NPC", 46, 1, 0, EFlag::FirstFight, false, 0 },
+        { "monster", 1002, 5, 0, EFlag::None, false, false, 1 },
+        { "hidden monster", 1002, 5, 1 << 6, EFlag::None, false, false, 0 },
+        { "monster-job mercenary", 1002, 9, 0, EFlag::None, false, false, 0 },
+        { "player outside fight maps", 1, 0, 0, EFlag::None, false, false, 0 },
+        { "player on a fight map", 1, 0, 0, EFlag::FirstFight, false, false, 1 },
+        { "party member on a fight map", 1, 0, 0, EFlag::FirstFight, true, false, 0 },
+        { "guild member outside the party on a fight map", 1, 0, 0, EFlag::FirstFight, false, true, 1 },
+        { "player on a second fight map", 1, 0, 0, EFlag::SecondFight, false, false, 1 },
+        { "party member on a second fight map", 1, 0, 0, EFlag::SecondFight, true, false, 0 },
+        { "player of another guild in a guild battle", 1, 0, 0, EFlag::GuildBattle, false, false, 1 },
+        { "player of the own guild in a guild battle", 1, 0, 0, EFlag::GuildBattle, false, true, 0 },
+        { "party member of another guild in a guild battle", 1, 0, 0, EFlag::GuildBattle, true, false, 1 },
+        { "NPC", 46, 1, 0, EFlag::FirstFight, false, false, 0 },
     };
     const SClientStateHooks savedHooks = ClientStateHooks();
     SClientStateHooks hooks = savedHooks;
@@ -412,8 +415,8 @@ TEST_F(MercenaryAiTest, IsMonsterByJobTypeAndWorldFlags)
         actor->m_job = c.job;
         actor->m_objectType = c.type;
         actor->m_option = c.option;
-        actor->m_guildId = c.partyOrGuild ? 55 : 56;
-        if (c.partyOrGuild) {
+        actor->m_guildId = c.ownGuild ? 55 : 56;
+        if (c.inParty) {
             SMemberInfo member;
             member.m_aid = 4300;
             g_clientState.AddPartyMember(member);

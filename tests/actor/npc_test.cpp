@@ -357,12 +357,16 @@ TEST_F(NpcTest, CharacterNpcTakesItsLookFromTheFirstAppearanceOnly)
     SActorEntryRecord record;
     record.gid = 50;
     record.job = 1;
+    record.appearValue = 12;
     record.look.bodyPalette = 3;
     record.look.bottom = 4;
+    record.look.costume = 2;
     npc->SendMsg(nullptr, AMSG_APPEAR, ToArg(&record), 0, 0, 0);
     ASSERT_NE(npc->Composer(), nullptr);
     EXPECT_EQ(npc->Composer()->m_bodyPalette, 3);
     EXPECT_EQ(npc->Composer()->m_accessory[0], 4);
+    EXPECT_EQ(npc->Composer()->m_head, 12) << "the hair style comes as the appearance value";
+    EXPECT_EQ(npc->Composer()->m_costume, 2);
     record.look.bodyPalette = 5;
     npc->SendMsg(nullptr, AMSG_APPEAR, ToArg(&record), 0, 0, 0);
     EXPECT_EQ(npc->Composer()->m_bodyPalette, 3);

@@ -1,6 +1,7 @@
 #include "pcfixture.h"
 
 #include "3dlib/charlayerquad.h"
+#include "actor/blurpc.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,52 @@ TEST_F(PcDrawTest, BodyHeadAndTheHeadGearTheScriptsPlaceAreDrawn)
     EXPECT_EQ(tags.count(13), 1u);
     EXPECT_EQ(tags.count(14), 0u);
     EXPECT_EQ(pc.m_drawnOnce, 1);
+}
+
+TEST_F(PcDrawTest, ARobeIsDrawnWithItsTransparencyAndOrdersTheLaterLayersInFront)
+{
+    g_clientState.m_transparentItemInfo[17] = { 0x60, 0x60, 1000 };
+    // The upper head gear's nearer depth, drawn with and without a robe after the body.
+    const auto headGearDepth = [this](int robe) {
+        m_renderer->ResetLists();
+        CPc pc;
+        Look(pc);
+        pc.m_robe = robe;
+        pc.SetMotionDelay(0, 0, 0);
+        pc.Render(LookAtOrigin(100, 300));
+        float depth = 0;
+        for (const SQueuedQuad& quad : Quads()) {
+            const int tag = int((quad.Color() >> 16) & 0xFF);
+            if (tag == kRobeTag) {
+                EXPECT_EQ(quad.Color() >> 24, 0x60u);
+            }
+            if (tag == 13) {
+                depth = quad.RhwTop();
+            }
+        }
+        EXPECT_EQ(DrawnTags().count(kRobeTag), robe > 0 ? 1u : 0u);
+        return depth;
+    };
+    const float plain = headGearDepth(0);
+    EXPECT_GT(headGearDepth(17), plain);
+    g_clientState.m_transparentItemInfo.clear();
+}
+
+TEST_F(PcDrawTest, AccountsOfTheSecondOperatorSetShowTheirBodyAlone)
+{
+    CPc pc;
+    pc.m_gid = 2919549;
+    Look(pc);
+    pc.m_robe = 17;
+    pc.SetMotionDelay(0, 0, 0);
+    pc.Render(LookAtOrigin(100, 300));
+    EXPECT_EQ(DrawnTags(), std::multiset<int> { kBodyTag });
+    EXPECT_EQ(pc.m_screenX, kScreenWidth / 2);
+
+    m_renderer->ResetLists();
+    CBlurPC copy(pc);
+    copy.Render(LookAtOrigin(100, 300));
+    EXPECT_EQ(DrawnTags(), std::multiset<int> { kBodyTag });
 }
 
 TEST_F(PcDrawTest, NothingIsDrawnForADirectionOutsideTheEight)

@@ -147,6 +147,42 @@ TEST_F(PcLookTest, PalettesRobeShieldAndAttackSpeed)
     EXPECT_EQ(pc.GetWeapons(), std::int64_t(11));
 }
 
+TEST_F(PcLookTest, TheLookWithAnOptionWordLeavesTheWeaponAndShieldAloneInACostumeState)
+{
+    WriteWeapon(0, 1, 1201);
+    WriteWeapon(26, 1, 1201);
+    GetItemTable()[1201].m_viewClass = 1;
+    GetItemTable()[2101].m_viewClass = -1;
+    struct Case {
+        int job;
+        int option;
+        int riding;
+        const char* weapon; // the weapon layer's action, "" for none
+    };
+    const Case cases[] = {
+        { 0, 0, 0, "w0_0_1_1201" },
+        { 0, 1 << 16, 0, "" },
+        { 0, (1 << 16) | (1 << 15), 0, "w0_0_1_1201" },
+        { 0, 0, 1, "" },
+        // A job that equals its costume body is still in the costume state.
+        { 26, 1 << 16, 0, "" },
+    };
+    for (const Case& c : cases) {
+        CPc pc;
+        pc.m_riding = c.riding;
+        pc.SetLookWithOption(c.job, 1, 1, 1201, 2101, 0, 0, 0, 0, 0, c.option);
+        EXPECT_TRUE(LayerIs(pc, CPc::kWeapon, c.weapon)) << c.job << " " << c.option << " " << ActName(pc, CPc::kWeapon);
+        EXPECT_EQ(pc.m_weapon, 1201);
+        EXPECT_EQ(pc.m_shield, 2101) << "a left-hand item of a negative view class is the shield";
+    }
+    // Below 2 without a costume the body palette follows the given job.
+    CPc pc;
+    pc.SetLookWithOption(4003, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(pc.m_usePalette, 1);
+    pc.SetLookWithOption(4010, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0);
+    EXPECT_EQ(pc.m_usePalette, 0);
+}
+
 TEST_F(PcLookTest, TheBodyFollowsTheDisplayJobAndBecomesTheObjectsOwnSprite)
 {
     WritePlayerCharacter(8, 0);
@@ -184,18 +220,35 @@ TEST_F(PcLookTest, TheBodyFollowsTheDisplayJobAndBecomesTheObjectsOwnSprite)
 
 TEST_F(PcLookTest, OperatorAccountsWearTheOperatorBodyAndWeapon)
 {
-    const_cast<SClientInfo&>(GetClientInfo()).operatorAids = { 77 };
-    CPc pc;
-    pc.m_gid = 77;
-    pc.m_sex = 1;
-    WriteSprite("인간족\\몸통\\남\\운영자_남.Act", TaggedAction(1, 1, 60));
-    WriteSprite("인간족\\운영자\\운영자_남_검.Act", TaggedAction(1, 1, 61));
-    pc.SetLayerAct(CPc::kBody, "anything.act");
-    pc.SetLayerAct(CPc::kWeapon, "w0_0_1_-1.act");
-    pc.SetLayerAct(CPc::kGlow, "g0_0_1_-1_0.act");
-    EXPECT_NE(pc.GetLayerAct(CPc::kBody), nullptr);
-    EXPECT_NE(pc.GetLayerAct(CPc::kWeapon), nullptr);
-    EXPECT_EQ(pc.GetLayerAct(CPc::kGlow), nullptr);
+    const_cast<SClientInfo&>(GetClientInfo()).operatorAids = { 77, 2919549, 2919554 };
+    struct Case {
+        int gid;
+        int sex;
+        const char* body;
+        const char* sword;
+    };
+    const Case cases[] = {
+        { 77, 1, "인간족\\몸통\\남\\운영자_남.Act", "인간족\\운영자\\운영자_남_검.Act" },
+        { 77, 0, "인간족\\몸통\\여\\운영자_여.Act", "인간족\\운영자\\운영자_여_검.Act" },
+        { 2919549, 1, "인간족\\몸통\\남\\운영자2_남.Act", "인간족\\운영자\\운영자2_남_검.Act" },
+        { 2919554, 0, "인간족\\몸통\\여\\운영자2_여.Act", "인간족\\운영자\\운영자2_여_검.Act" },
+    };
+    // The name the resource manager keeps: below the sprite folder, the extension in lower case.
+    const auto loaded = [](std::string name) { return "sprite\\" + name.replace(name.size() - 3, 3, "act"); };
+    for (const Case& c : cases) {
+        WriteSprite(c.body, TaggedAction(1, 1, 60));
+        WriteSprite(c.sword, TaggedAction(1, 1, 61));
+        CPc pc;
+        pc.m_gid = c.gid;
+        pc.m_sex = c.sex;
+        pc.SetLayerAct(CPc::kBody, "anything.act");
+        pc.SetLayerAct(CPc::kWeapon, "w0_0_1_-1.act");
+        pc.SetLayerAct(CPc::kGlow, "g0_0_1_-1_0.act");
+        const auto names = pc.GetLayerActNames();
+        EXPECT_EQ(names[CPc::kBody], loaded(c.body)) << c.gid;
+        EXPECT_EQ(names[CPc::kWeapon], loaded(c.sword)) << c.gid;
+        EXPECT_EQ(pc.GetLayerAct(CPc::kGlow), nullptr);
+    }
     const_cast<SClientInfo&>(GetClientInfo()).operatorAids.clear();
 }
 

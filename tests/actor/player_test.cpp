@@ -1,7 +1,9 @@
 #include "pcfixture.h"
 
+#include "3dlib/screenoverlays.h"
 #include "actor/actormsg.h"
 #include "actor/player.h"
+#include "gamedata/guildinfo.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
@@ -48,8 +50,11 @@ protected:
 
 TEST_F(PlayerTest, TheOwnCharacterStartsAtTheOwnCellWithItsIdAndMoveEffect)
 {
+    g_GuildInfo.m_guildId = 77;
     CPlayer* player = MakePlayer();
+    g_GuildInfo.m_guildId = 0;
     EXPECT_EQ(player->m_gid, 2000001);
+    EXPECT_EQ(player->GetGuildId(), 77) << "the own guild";
     EXPECT_EQ(player->m_cellX, 52);
     EXPECT_EQ(player->m_cellY, 51);
     EXPECT_FLOAT_EQ(player->m_pos[0], 12.5f);
@@ -59,6 +64,17 @@ TEST_F(PlayerTest, TheOwnCharacterStartsAtTheOwnCellWithItsIdAndMoveEffect)
     EXPECT_EQ(std::count(launched.begin(), launched.end(), 164), 1);
     EXPECT_TRUE(player->HasEffect(164));
     EXPECT_TRUE(g_ownStatusList.effectsStarted);
+}
+
+TEST_F(PlayerTest, TheOwnCharacterTakesItsLevelAndShowsTheLevelAuraItCallsFor)
+{
+    g_clientState.m_baseLevel = 99;
+    g_clientState.m_maxBaseLevel = 99;
+    CPlayer* player = MakePlayer();
+    g_clientState.m_baseLevel = 0;
+    g_clientState.m_maxBaseLevel = 0;
+    EXPECT_EQ(player->m_level, 99);
+    EXPECT_EQ(player->m_auraShown, g_clientState.m_auraGeneration) << "the level aura was shown";
 }
 
 TEST_F(PlayerTest, AWalkOrderTellsTheRouteGuideItsDestination)
@@ -314,6 +330,17 @@ TEST_F(PlayerTest, DyingTellsTheGameModeBeforeThePlayerCharacterDies)
     EXPECT_EQ(player->m_actionKind, 3);
     player->SetAction(0, 1);
     EXPECT_EQ(player->m_actionKind, 3);
+}
+
+TEST_F(PlayerTest, DyingEndsTheTurnedScreen)
+{
+    CPlayer* player = MakePlayer();
+    player->SendMsg(nullptr, AMSG_STATE, 34, 1, 0, 0);
+    ASSERT_EQ(g_ScreenOverlays.DistortionCount(), CScreenOverlays::kScreenTurnCount);
+    player->SetAction(3, 1);
+    EXPECT_EQ(g_ScreenOverlays.DistortionCount(), 0);
+    EXPECT_EQ(g_ScreenOverlays.DistortionMode(), CScreenOverlays::kSuspendedMode) << "the kind stays";
+    g_ScreenOverlays.Reset();
 }
 
 TEST_F(PlayerTest, ApproachAndReach)

@@ -75,7 +75,7 @@ public:
     }
     int GetSingleSpriteId() const override { return singleSprite; }
     void DrawAsSingleSprite(const SBodyLayerFrame&) override { ++singleSpriteDraws; }
-    void DrawGarmentOnTop(int pass, const SBodyLayerFrame&) override { garmentPasses.push_back(pass); }
+    void DrawGarmentOnTop(int pass, SBodyLayerFrame&) override { garmentPasses.push_back(pass); }
     void ApplyStateScale(float&) override { }
     bool RenderBody(int, const SBodyLayerFrame& f, const CSprClip& clip, const CSprImg& image, int dx, int dy,
         SCharLayerQuad& quad) override

@@ -286,7 +286,10 @@ void CGameMode::OnInit(const char* worldName)
         && g_clientState.IsPrivilegedFeature(kAutoChatSavePrivilege)) {
         m_host.AddChatLine("Now Auto chat Save System is ENABLED.", kAutoChatSaveColor);
     }
-    SendIdOnly(kQuickListPacket);
+    // The cash-shop lists are asked for once; the server's answer fills them for later maps.
+    if (g_clientState.AreCashShopTabsEmpty()) {
+        SendIdOnly(kQuickListPacket);
+    }
     if (g_ReplayMgr && g_ReplayMgr->GetMode() == CReplayMgr::kLoaded) {
         g_ReplayMgr->SetSpeed(1.0f);
         for (const int kind : kReplayEntryBlocks) {
@@ -446,8 +449,25 @@ void CGameMode::ResetWorldState()
     announceBalloon = 0;
     achieveBalloon = 0;
     hoverStateId = -1;
+    // The balloons and the actors chosen by the mouse belong to the world left behind, also
+    // after a move within the map: the reload dropped every actor.
+    hoverBalloon = 0;
+    targetBalloon = 0;
+    skillAimCaption = 0;
+    skillAimHint = 0;
+    stateIconBalloon = 0;
+    hoveredId = 0;
+    balloonWidth = 0;
+    balloonHeight = 0;
+    hoverChanged = 1;
+    targetChanged = 1;
     ClearDrag();
+    menuTargetId = 0;
+    pressedActorId = 0;
+    targetActorId = 0;
+    lockedTargetId = 0;
     walkOnHold = 1;
+    blockRequestPending = 0;
     lastItemActionTime = now - kItemThrottleMs;
     lastUnequipTime = now - kItemThrottleMs;
     skillAimKind = 0;

@@ -906,7 +906,7 @@ public:
     // whose id is a privileged account, or, unless the own account is privileged, one with
     // option bit 1, 2 or 6; nor for an actor that has its window already.
     // The guild emblem window over an actor, under every other window, listed in the emblem
-    // windows and kept in the actor. Its serial; 0 when none was made.
+    // windows and kept in the actor. Its serial; 0 when none was made (guild id 0 makes none).
     std::uint32_t MakeEmblemWnd(CGameActor* actor, int guildId);
     // The word window over an actor, on top of the others, kept in the actor. Its serial or 0.
     std::uint32_t MakeWordDisplayWnd(CGameActor& actor);
@@ -1680,7 +1680,8 @@ private:
     void SetPartyName(std::string_view name);
     void RequestPartyLeave();
     void RequestGuildCreate(std::string_view name);
-    void RequestPetCommand(std::intptr_t command, std::intptr_t feeding);
+    // Command 1 feeds the pet: without its food in the inventory nothing is sent.
+    void RequestPetCommand(std::intptr_t command);
     void RequestSaveShortcutSlot(std::intptr_t slot, std::intptr_t set);
     void RequestMakeItem(std::intptr_t itemId, const SItemInfo* materials);
     void ShakeView(std::intptr_t length);
@@ -2017,6 +2018,8 @@ private:
     // present flag and its six selection fields in the client state.
     bool m_inWorldInput = false;
     void ProcessWorldInput(int result);
+    // The cursor snaps to the centre of the picked companion while the capture skill is aimed,
+    // of a monster while the monster snap is on, and of a ground item while the item snap is on.
     void EmphasiseAimedActor(int result, const SPickRecord* pick);
     CGameActor* ReadyCompanion(int kind) const;
     static bool IsCompanionPresent(int kind);

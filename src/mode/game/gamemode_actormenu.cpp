@@ -28,7 +28,7 @@ constexpr int kActorMenuWindow = 18;
 constexpr int kActorMenuEnd = 30;
 constexpr int kActorMenuAdd = 31;
 constexpr int kActorMenuSeparator = 72;
-constexpr int kActorMenuPetKind = 7;
+constexpr int kActorMenuPetType = 7;
 constexpr int kActorMenuCompanionKind = 4;
 constexpr int kActorMenuRestrictedServer = 3;
 constexpr int kActorMenuPrivileged = 7;
@@ -89,7 +89,7 @@ void CGameMode::OpenActorMenu(const SPickRecord* pick, bool suppress)
         if (g_clientState.IsOwnUnitType9Id(signedId)) {
             return show(texts({ { 40, 1112 }, { 41, 1114 } }));
         }
-        if (signedId == g_clientState.m_petAid && pick->kind == kActorMenuPetKind) {
+        if (signedId == g_clientState.m_petAid && actor->m_objectType == kActorMenuPetType) {
             return show(texts({ { 33, 596 }, { 29, 592 }, { 30, 593 }, { 32, 595 }, { 31, 594 } }));
         }
     }

@@ -33,8 +33,9 @@ constexpr std::uint32_t kChatCmdUnknownColor = 0xFFFF;
 constexpr int kChatCmdNoUserCountService = 4;
 constexpr std::size_t kChatCmdBlockNameBytes = 24;
 
-// What a request command passes with its message: nothing, a fixed value, or text 1.
-enum class EChatCmdArgs { None, Value, Text };
+// What a request command passes with its message: nothing, a fixed value, text 1, or text 1
+// in a zero-filled 24-byte name field (the message sends the whole field).
+enum class EChatCmdArgs { None, Value, Text, NameField };
 
 struct SChatCmdRequest {
     int id;
@@ -69,8 +70,8 @@ constexpr SChatCmdRequest kChatCmdRequests[] = {
     { 95, 157, EChatCmdArgs::Text, 0 },
     { 96, GMSG_REQ_1BD, EChatCmdArgs::Text, 0 },
     { 99, GMSG_REQ_1C0, EChatCmdArgs::Text, 0 },
-    { 141, 177, EChatCmdArgs::Text, 0 },
-    { 142, 178, EChatCmdArgs::Text, 0 },
+    { 141, GMSG_REQ_213, EChatCmdArgs::NameField, 0 },
+    { 142, GMSG_REQ_212, EChatCmdArgs::NameField, 0 },
     { 144, GMSG_REQ_RANKING, EChatCmdArgs::Value, 0 },
     { 145, GMSG_REQ_RANKING, EChatCmdArgs::Value, 1 },
     { 150, GMSG_REQ_RANKING, EChatCmdArgs::Value, 2 },
@@ -216,11 +217,18 @@ void CGameMode::ExecuteChatCommand(int id, const std::array<std::string, 3>* arg
     }
     const auto text1 = reinterpret_cast<std::intptr_t>(args[0].c_str());
     for (const SChatCmdRequest& request : kChatCmdRequests) {
-        if (request.id == id) {
-            const std::intptr_t value = request.args == EChatCmdArgs::Text ? text1 : request.value;
-            SendMsg(request.message, request.args == EChatCmdArgs::None ? 0 : value);
+        if (request.id != id) {
+            continue;
+        }
+        if (request.args == EChatCmdArgs::NameField) {
+            SNameField field {};
+            args[0].copy(field.data(), field.size());
+            SendMsg(request.message, ToArg(&field));
             return;
         }
+        const std::intptr_t value = request.args == EChatCmdArgs::Text ? text1 : request.value;
+        SendMsg(request.message, request.args == EChatCmdArgs::None ? 0 : value);
+        return;
     }
     if (const auto emotion = ChatCmdEmotion(id)) {
         SendMsg(GMSG_REQ_EMOTION, *emotion);

@@ -36,7 +36,8 @@ bool IsHiddenFromHeadWindows(const CGameActor& actor)
 
 std::uint32_t CGameMode::MakeEmblemWnd(CGameActor* actor, int guildId)
 {
-    if (!actor || actor->m_emblemWnd != 0 || IsHiddenFromHeadWindows(*actor)) {
+    // A character without a guild has no emblem to show.
+    if (!actor || guildId == 0 || actor->m_emblemWnd != 0 || IsHiddenFromHeadWindows(*actor)) {
         return 0;
     }
     auto window = std::make_unique<UIEmblemWnd>();

@@ -206,17 +206,28 @@ void CGameMode::ProcessWorldInput(int result)
 
 void CGameMode::EmphasiseAimedActor(int result, const SPickRecord* pick)
 {
+    constexpr int kItemPickClass = 1;
+    constexpr int kGroundSkillPickClass = 2;
     constexpr int kCompanionPickClass = 4;
     constexpr int kOwnerlessPickClass = 3;
     constexpr int kCaptureSkill = 231;
     m_cursorOffsetX = 0;
     m_cursorOffsetY = 0;
-    if (result != 0 || !pick || pick->kind == kOwnerlessPickClass) {
+    if (result != 0 || !pick) {
         return;
     }
-    const bool emphasised = skillAimId == kCaptureSkill && (skillAimKind == 2 || skillAimKind == 4)
-        && pick->kind == kCompanionPickClass && pick->classId >= 6001 && pick->classId <= 6052;
-    if (emphasised) {
+    const bool actorSkillAimed = skillAimKind == 2 || skillAimKind == 4;
+    // "/skillsnap" rules while an actor skill is aimed, "/snap" otherwise.
+    g_clientState.UpdateMonsterSnap(actorSkillAimed ? 1 : 0);
+    if (pick->kind == kOwnerlessPickClass) {
+        return;
+    }
+    const bool capture = skillAimId == kCaptureSkill && actorSkillAimed && pick->kind == kCompanionPickClass
+        && pick->classId >= 6001 && pick->classId <= 6052;
+    const bool monster = pick->kind != kItemPickClass && pick->kind != kGroundSkillPickClass
+        && CClientState::IsMonsterJob(pick->classId) && g_clientState.m_isMonsterSnapNoSkill != 0;
+    const bool item = pick->kind == kItemPickClass && g_clientState.m_isItemSnap != 0;
+    if (capture || monster || item) {
         m_cursorOffsetX = static_cast<int>((pick->left + pick->right) / 2.0f) - g_mouse.GetX();
         m_cursorOffsetY = static_cast<int>((pick->top + pick->bottom) / 2.0f) - g_mouse.GetY();
     }

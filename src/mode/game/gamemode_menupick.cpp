@@ -401,7 +401,14 @@ void CGameMode::RequestUseSkill(
     if (m_host.HasWindow(kMenuMyShopWnd)) {
         return;
     }
-    const int useLevel = level != 0 ? static_cast<int>(level) : g_clientState.GetSkillInfo(skill).m_level;
+    // Without a level the learnt one counts, else the level an item grants the skill at.
+    int useLevel = static_cast<int>(level);
+    if (useLevel == 0) {
+        useLevel = g_clientState.GetSkillInfo(skill).m_level;
+    }
+    if (useLevel <= 0) {
+        useLevel = std::max(g_clientState.GetItemSkillInfo(skill).m_level, 0);
+    }
     const CGameActor* own = OwnPlayer();
     if ((!IsCompanionSkill(skill) && own && own->m_actionKind == kSeatedActionKind)
         || m_host.HasWindow(kMenuChatRoomWnd)) {

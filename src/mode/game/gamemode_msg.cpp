@@ -15,6 +15,7 @@
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 #include "world/view.h"
 
 #include <array>
@@ -30,6 +31,7 @@ constexpr const char* kLoginWorld = "login.rsw";
 constexpr std::uint32_t kGuildMarkColor = 0xFFFFA6D2;
 constexpr int kSeekPartyMbWnd = 168;
 constexpr int kSeekPartyListWnd = 169;
+constexpr int kCommandListWnd = 112;
 
 } // namespace
 
@@ -213,6 +215,10 @@ std::intptr_t CGameMode::SendMsg(
         return 0;
     case GMSG_RUN_CHAT_COMMAND:
         ExecuteChatCommand(static_cast<int>(value1), FromArg<const std::array<std::string, 3>>(value2));
+        // The command list shows the switches the command may have turned.
+        if (UIWindow* list = m_host.GetWindow(kCommandListWnd)) {
+            list->Invalidate();
+        }
         return 0;
     case GMSG_CONTEXT_MENU_PICK:
         PickMenuEntry(value1);

@@ -133,7 +133,7 @@ bool CGameMode::SendOtherRequest(int message, std::intptr_t value1, std::intptr_
         SendFixedPacket(0x019F, 6, [&](CPacketWriter& p) { p.U32(2, u32(value1)); });
         return true;
     case GMSG_REQ_PET_COMMAND:
-        RequestPetCommand(value1, value3);
+        RequestPetCommand(value1);
         return true;
     case GMSG_REQ_HOMUN_MENU:
         SendFixedPacket(0x022D, 5, [&](CPacketWriter& p) { p.U8(4, u8(value1)); });
@@ -250,9 +250,9 @@ void CGameMode::RequestMakeItem(std::intptr_t itemId, const SItemInfo* materials
     });
 }
 
-void CGameMode::RequestPetCommand(std::intptr_t command, std::intptr_t feeding)
+void CGameMode::RequestPetCommand(std::intptr_t command)
 {
-    if (feeding == kOtherFeedingCommand) {
+    if (command == kOtherFeedingCommand) {
         const int food = g_clientState.GetPetFood(g_clientState.m_petInfo.job);
         if (g_clientState.GetItemIndexById(food) == 0xFFFF) {
             SItemInfo item;

@@ -142,7 +142,7 @@ void CGameMode::RequestPartyLeave()
                 continue;
             }
             otherOnline = true;
-            if (member.m_mapName == m_worldName) {
+            if (IsCurrentWorldMap(member.m_mapName)) {
                 heir = member.m_aid;
             }
         }

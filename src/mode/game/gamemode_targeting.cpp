@@ -427,8 +427,9 @@ int CGameMode::HoverPick(const SPickRecord* pick, int result)
                 targetActorId = id;
             } else {
                 bool valid = c.friendSkill ? !c.shift : c.shift;
-                if (anyFlag) {
-                    valid = !g_clientState.IsOwnUnitType9Id(static_cast<int>(id));
+                // The own mercenary keeps the Shift rule on every map.
+                if (anyFlag && !g_clientState.IsOwnUnitType9Id(static_cast<int>(id))) {
+                    valid = true;
                 }
                 if (c.flagA && actor) {
                     if (const CGameActor* owner = AnyActor(static_cast<std::uint32_t>(actor->m_ownerGid))) {

@@ -41,7 +41,7 @@ public:
 
     // The messages whose first value is the address of a text.
     static inline const std::set<int> kTextMessages = { 11, 58, 59, 62, 91, 92, 106, 112, 155, 156, 157, 158, 161,
-        177, 178, 261, 267, 284, 315 };
+        261, 267, 284, 315 };
     std::vector<std::string> messages;
 };
 

@@ -131,22 +131,26 @@ TEST_F(GameModeActorMenuTest, GatesKeepTheMenuClosed)
 
 TEST_F(GameModeActorMenuTest, OwnCompanionsGetTheirOwnMenus)
 {
+    // The pick class and the object type as the drawing files them: a pet (object type 7) is
+    // picked with class 3.
     struct SCompanionRow {
         const char* what;
         std::size_t unit;
         int kind;
+        std::uint8_t objectType;
         std::vector<std::int32_t> entries;
     };
     const SCompanionRow rows[] = {
-        { "homunculus", 1, 0, { 37, 38, 39 } },
-        { "mercenary", 2, 0, { 40, 41 } },
-        { "pet", 0, 7, { 33, 29, 30, 32, 31 } },
+        { "homunculus", 1, 4, 8, { 37, 38, 39 } },
+        { "mercenary", 2, 4, 9, { 40, 41 } },
+        { "pet", 0, 3, 7, { 33, 29, 30, 32, 31 } },
     };
     pick.classId = 6001;
     for (const SCompanionRow& row : rows) {
         SetOwnUnits(-1, -1, -1, -1);
         SetOwnUnit(row.unit, static_cast<int>(kMenuPlayerId));
         pick.kind = row.kind;
+        target->m_objectType = row.objectType;
         EXPECT_EQ(Open(), row.entries) << row.what;
         EXPECT_EQ(mode->menuTargetId, kMenuPlayerId) << row.what;
         EXPECT_EQ(host.log.back(), "move 18 101 81") << row.what;

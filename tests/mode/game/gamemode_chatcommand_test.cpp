@@ -7,6 +7,7 @@
 #include "gamedata/msgstringtable.h"
 #include "mode/game/chatcommandswitches.h"
 #include "platform/virtualkey.h"
+#include "ui/window/uiwindow.h"
 #include "world/navigationhooks.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +255,20 @@ TEST_F(GameModeChatCommandTest, BlockRequestsWaitForAnAnswerOnlyWhenSent)
     Run(17);
     EXPECT_TRUE(blockList.empty());
     EXPECT_TRUE(g_clientState.m_play.blockedAids.empty());
+}
+
+TEST_F(GameModeChatCommandTest, ARunCommandRedrawsTheOpenCommandList)
+{
+    UIWindow list;
+    list.DrawIfDirty();
+    ASSERT_FALSE(list.IsDirty());
+    host.windowObjects[112] = &list;
+    const int effectSwitch = g_clientState.m_isEffectOn;
+    std::array<std::string, 3> args;
+    mode->SendMsg(GMSG_RUN_CHAT_COMMAND, 8, reinterpret_cast<std::intptr_t>(&args));
+    EXPECT_TRUE(list.IsDirty());
+    host.windowObjects.erase(112);
+    g_clientState.m_isEffectOn = effectSwitch;
 }
 
 TEST_F(GameModeChatCommandTest, WindowCommandsAndMacros)

@@ -47,6 +47,8 @@ protected:
 TEST_F(HeadWndTest, EmblemAndWordWindowsAreMadeOnceAndKeptInTheActor)
 {
     CRecordingGameActor& actor = *actors[0];
+    EXPECT_EQ(mode->MakeEmblemWnd(&actor, 0), 0u) << "no guild, no emblem";
+    EXPECT_EQ(actor.m_emblemWnd, 0u);
     const std::uint32_t emblem = mode->MakeEmblemWnd(&actor, 7);
     ASSERT_NE(emblem, 0u);
     EXPECT_EQ(actor.m_emblemWnd, emblem);

@@ -472,6 +472,58 @@ TEST_F(GameModeInputTest, TheShopSetUpWindowsMarkingChoosesTheCellItsShopOpensOn
     EXPECT_EQ(marked(), "none");
 }
 
+TEST_F(GameModeInputTest, TheCursorSnapsToAPickedMonsterOrItemWhileItsSnapIsOn)
+{
+    PointAtCell(8, 6);
+    Frame();
+    struct SRow {
+        const char* what;
+        int pickClass;
+        int job;
+        int snap;       // "/snap"
+        int skillSnap;  // "/skillsnap"
+        int itemSnap;   // "/itemsnap"
+        int aimKind;
+        bool snaps;
+    };
+    const SRow rows[] = {
+        { "monster, snap on", 0, 1002, 1, 0, 0, 0, true },
+        { "monster, snap off", 0, 1002, 0, 1, 1, 0, false },
+        { "monster with a skill aimed, skill snap on", 0, 1002, 0, 1, 0, 2, true },
+        { "monster with a skill aimed, skill snap off", 0, 1002, 1, 0, 0, 2, false },
+        { "monster of class 3", 3, 1002, 1, 1, 1, 0, false },
+        { "player, snap on", 0, 7, 1, 1, 1, 0, false },
+        { "item, item snap on", 1, 32001, 0, 0, 1, 0, true },
+        { "item, item snap off", 1, 32001, 1, 1, 0, 0, false },
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_ActorPickNode.Clear();
+        SPickRecord record;
+        record.left = float(g_mouse.GetX() - 20);
+        record.right = float(g_mouse.GetX() + 40);
+        record.top = float(g_mouse.GetY() - 50);
+        record.bottom = float(g_mouse.GetY() + 10);
+        record.nearDepth = record.farDepth = 0.5f;
+        record.objectId = 3002;
+        record.classId = row.job;
+        record.kind = row.pickClass;
+        g_ActorPickNode.AddRecord(record);
+        g_clientState.m_monsterSnapOn_NoSkill = row.snap;
+        g_clientState.m_monsterSnapOn_Skill = row.skillSnap;
+        g_clientState.m_isItemSnap = row.itemSnap;
+        mode->skillAimKind = row.aimKind;
+        Frame();
+        EXPECT_EQ(mode->CursorOffsetX(), row.snaps ? 10 : 0);
+        EXPECT_EQ(mode->CursorOffsetY(), row.snaps ? -20 : 0);
+    }
+    mode->skillAimKind = 0;
+    g_clientState.m_monsterSnapOn_NoSkill = 0;
+    g_clientState.m_monsterSnapOn_Skill = 1;
+    g_clientState.m_isItemSnap = 0;
+    g_ActorPickNode.Clear();
+}
+
 TEST_F(GameModeInputTest, TheMacroReporterTakesThePressedActorOrReportsTheAreaUnderARightPress)
 {
     CMacroReportProbe reporter;

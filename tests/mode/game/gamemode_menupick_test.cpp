@@ -234,6 +234,15 @@ TEST_F(GameModeMenuPickTest, SkillUsesCheckSpCartAndRiding)
     mode->SendMsg(GMSG_REQ_USE_SKILL, 93, target, 0);
     EXPECT_EQ(Sent(), std::vector<std::string> { "38 04 01 00 5D 00 04 03 02 01" });
     EXPECT_EQ(mode->GetMonsterInfoTarget(), 0x01020304u);
+    // A skill only an item grants is used at the item's level.
+    SSkillInfo granted;
+    granted.m_skillId = 28;
+    granted.m_level = 3;
+    g_clientState.AddItemSkill(granted);
+    host.log.clear();
+    mode->SendMsg(GMSG_REQ_USE_SKILL, 28, target, 0);
+    EXPECT_EQ(Sent(), std::vector<std::string> { "38 04 03 00 1C 00 04 03 02 01" });
+    g_clientState.m_itemSkills.clear();
 
     // Riding refuses all but the companions' skills, unless told to skip the check.
     player->SetRiding(1);

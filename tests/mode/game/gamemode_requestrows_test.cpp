@@ -3,11 +3,14 @@
 #include "actor/actorrecords.h"
 #include "appmode/modemsg.h"
 #include "gamedata/claninfomgr.h"
+#include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
+#include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"
 #include "ui/manager/uiwindowmgr.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <array>
 #include <cstdint>
@@ -221,7 +224,9 @@ TEST_F(GameModeRequestRowsTest, PartyRequestsCheckTheMapTheNameAndWhoCanLead)
         info.m_mapName = map;
         return info;
     };
-    const std::string here = mode->WorldName();
+    // Members' maps come from the server as ".gat" names.
+    mode->SetWorldName("town01.rsw");
+    const std::string hereGat = "town01.gat";
     struct SLeave {
         std::vector<SMemberInfo> members;
         int boxAnswer;
@@ -229,11 +234,11 @@ TEST_F(GameModeRequestRowsTest, PartyRequestsCheckTheMapTheNameAndWhoCanLead)
     };
     const SLeave leaves[] = {
         { { member(kActorWorldOwnId, 0, "") }, 0, { "00 01" } },
-        { { member(kActorWorldOwnId, 0, ""), member(7, 0, "elsewhere.rsw"), member(8, 0, here.c_str()) }, 0,
+        { { member(kActorWorldOwnId, 0, ""), member(7, 0, "elsewhere.gat"), member(8, 0, hereGat.c_str()) }, 0,
             { "DA 07 08 00 00 00", "00 01" } },
-        { { member(kActorWorldOwnId, 0, ""), member(7, 0, "elsewhere.rsw") }, 0, {} },
-        { { member(kActorWorldOwnId, 0, ""), member(7, 1, here.c_str()) }, 0, {} },
-        { { member(kActorWorldOwnId, 0, ""), member(7, 1, here.c_str()) }, UIWindowMgr::kAnswerYes, { "00 01" } },
+        { { member(kActorWorldOwnId, 0, ""), member(7, 0, "elsewhere.gat") }, 0, {} },
+        { { member(kActorWorldOwnId, 0, ""), member(7, 1, hereGat.c_str()) }, 0, {} },
+        { { member(kActorWorldOwnId, 0, ""), member(7, 1, hereGat.c_str()) }, UIWindowMgr::kAnswerYes, { "00 01" } },
     };
     for (const SLeave& row : leaves) {
         g_clientState.m_partyList.clear();
@@ -252,6 +257,58 @@ TEST_F(GameModeRequestRowsTest, PartyRequestsCheckTheMapTheNameAndWhoCanLead)
     mode->SendMsg(GMSG_SET_PARTY_NAME, RowText("other"));
     EXPECT_TRUE(host.log.empty());
     EXPECT_EQ(g_clientState.m_partyName, "party");
+}
+
+TEST_F(GameModeRequestRowsTest, CheckAndRcCommandsSendTheNameInAZeroFilledField)
+{
+    struct SRow {
+        int command;
+        std::string name;
+        std::string packet;
+    };
+    const std::string zeros21 = " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
+    const SRow rows[] = {
+        { 141, "bob", "13 02 62 6F 62" + zeros21 },
+        { 142, "bob", "12 02 62 6F 62" + zeros21 },
+        // A longer name is cut to the field.
+        { 142, std::string(30, 'n'),
+            "12 02 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E 6E" },
+    };
+    for (const SRow& row : rows) {
+        host.log.clear();
+        std::array<std::string, 3> args { row.name, "second", "third" };
+        mode->ExecuteChatCommand(row.command, &args);
+        EXPECT_EQ(Sent(), std::vector<std::string> { row.packet }) << row.command;
+    }
+}
+
+TEST_F(GameModeRequestRowsTest, FeedingThePetNeedsItsFoodOtherPetCommandsGoOut)
+{
+    auto lua = std::make_unique<CLuaBridge>();
+    ASSERT_TRUE(lua->Open());
+    ASSERT_EQ(luaL_dostring(lua->GetState(), "function GetPetFood(job) return job == 1002 and 537 or 0 end"), 0);
+    std::swap(g_clientState.m_luaBridge, lua);
+    g_clientState.m_petInfo.job = 1002;
+    SItemInfo food;
+    food.SetItemId(537);
+    const std::string missing = FormatMsg(591, food.GetBaseName());
+
+    mode->SendMsg(GMSG_REQ_PET_COMMAND, 1);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(host.log, (std::vector<std::string> { "chat 1E1EF5 " + missing, "second chat 1E1EF5 " + missing }));
+
+    host.log.clear();
+    mode->SendMsg(GMSG_REQ_PET_COMMAND, 2);
+    EXPECT_EQ(Sent(), std::vector<std::string> { "A1 01 02" });
+
+    host.log.clear();
+    food.m_index = 3;
+    food.m_count = 1;
+    g_clientState.AddItem(food, false);
+    mode->SendMsg(GMSG_REQ_PET_COMMAND, 1);
+    EXPECT_EQ(Sent(), std::vector<std::string> { "A1 01 01" });
+    std::swap(g_clientState.m_luaBridge, lua);
+    g_clientState.m_petInfo.job = -1;
 }
 
 TEST_F(GameModeRequestRowsTest, GuildNamesAreCheckedInOrderAndOnlyTheMasterBreaksTheGuild)

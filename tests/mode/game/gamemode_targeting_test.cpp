@@ -11,6 +11,7 @@
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
 #include "support/bytewriter.h"
+#include "support/ownunits.h"
 #include "state/clientstatehooks.h"
 #include "ui/controls/uinameballoontext.h"
 #include "ui/controls/uitransballoontext.h"
@@ -165,6 +166,41 @@ TEST_F(GameModeTargetingTest, APressOnAPlayerNeedsShiftUnlessTheMapMakesPlayersE
         EXPECT_EQ(!Sent(AMSG_ATTACK_TARGET).empty(), row.attacks) << row.what;
     }
     g_clientState.m_own.m_sideValue = 0;
+}
+
+TEST_F(GameModeTargetingTest, OnAFightMapAMercenaryIsAimedAtWithoutShiftButTheOwnOneKeepsTheShiftRule)
+{
+    constexpr int kMercenaryJob = 6020;
+    constexpr std::uint32_t kOwnMercenary = 3101;
+    SetOwnUnit(2, static_cast<int>(kOwnMercenary));
+    mode->World()->m_mapFlagC = 1;
+    struct SRow {
+        const char* what;
+        std::uint32_t id;
+        bool shift;
+        bool aimed;
+    };
+    const SRow rows[] = {
+        { "another mercenary", 3100, false, true },
+        { "the own mercenary", kOwnMercenary, false, false },
+        { "the own mercenary with Shift", kOwnMercenary, true, true },
+    };
+    for (const SRow& row : rows) {
+        s_targetingKeysDown.clear();
+        if (row.shift) {
+            s_targetingKeysDown.insert(plat::VK_SHIFT);
+        }
+        ActorUnderMouse(row.id, kMercenaryJob, 4);
+        mode->autoAction = 0;
+        mode->attackRepeat = 0;
+        mode->pressedActorId = 0;
+        mode->targetActorId = 0;
+        mode->ProcessInput();
+        EXPECT_EQ(mode->pressedActorId, row.aimed ? row.id : 0u) << row.what;
+        EXPECT_EQ(mode->GetCursorAction(), row.aimed ? 5 : 0) << row.what;
+    }
+    mode->World()->m_mapFlagC = 0;
+    SetOwnUnit(2, -1);
 }
 
 TEST_F(GameModeTargetingTest, CtrlOrTheNoCtrlSwitchRepeatsTheAttackOnAGroundObjectEvenInAGuildBattle)

@@ -227,6 +227,15 @@ TEST_F(GameModeTest, EnteringRunsTheLoadingFrameLoadsTheWorldAndAnnouncesTheMap)
     EXPECT_EQ(g_MapEnvironment.WeatherEffects(), nullptr);
     EXPECT_EQ(host.Count("save shortcut bar"), 1);
     EXPECT_EQ(CGameMode::ReadNameBalloonPos("Server"), 1u);
+
+    // With cash-shop lists already filled the next map does not ask for them again.
+    host.log.clear();
+    g_clientState.m_cashShopTabs[0].push_back(SItemInfo {});
+    Enter("yuno.rsw");
+    EXPECT_GE(host.Find("send 7D 00"), 0);
+    EXPECT_EQ(host.Find("send C9 08"), -1);
+    mode->OnExit();
+    g_clientState.ClearCashShopTabs();
 }
 
 TEST_F(GameModeTest, EnteringAMapAsksTheServerToRefuseEachBlockedNameAgain)
@@ -258,9 +267,21 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
     EXPECT_FALSE(g_clientState.m_firstMapAfterLogin);
 
     host.log.clear();
+    mode->pressedActorId = mode->targetActorId = mode->lockedTargetId = 77;
+    mode->hoveredId = mode->menuTargetId = 78;
+    mode->hoverChanged = mode->targetChanged = 0;
+    mode->blockRequestPending = 1;
     mode->ResetWorldState(); // a move within the map
     EXPECT_EQ(host.Count("manager msg 3"), 0);
     EXPECT_EQ(host.Count("send 7D 00"), 1);
+    // The actors chosen before the move are gone with the reloaded world.
+    for (const std::uint32_t id :
+        { mode->pressedActorId, mode->targetActorId, mode->lockedTargetId, mode->hoveredId, mode->menuTargetId }) {
+        EXPECT_EQ(id, 0u);
+    }
+    EXPECT_EQ(mode->hoverChanged, 1);
+    EXPECT_EQ(mode->targetChanged, 1);
+    EXPECT_EQ(mode->blockRequestPending, 0);
     mode->OnExit();
 }
 

@@ -117,8 +117,6 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SClientStateHooks", "replayHidesStorage",
         "the replay manager has no storage-shown flag: no record option names the storage" },
     { "SClientStateHooks", "setCanSetChatMode", kChatModeSwitchInState },
-    { "SClientStateHooks", "specialServerMode",
-        "nothing sets the actors' special-mode value or kind: the special server mode is never on" },
     { "SLoginHooks", "isPingLogOn", kNoPingLogSwitch },
     { "SLoginHooks", "onAccountServerConnect", kNoLoginStep },
     { "SLoginHooks", "onEnterCharacterSelection", kNoLoginStep },
