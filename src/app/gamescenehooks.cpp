@@ -84,14 +84,7 @@ SGameSceneView GameSceneAnswers()
 {
     SGameSceneView scene;
     scene.cameraInfo = [](float& distance, float& rotation, float& latitude) {
-        const CView* view = SceneView();
-        if (!view) {
-            return false;
-        }
-        distance = view->Distance();
-        rotation = view->Yaw();
-        latitude = view->Pitch();
-        return true;
+        return ReadCameraInfo(CurrentGameMode(), distance, rotation, latitude);
     };
     scene.actorScreen = [](int aid, int& x, int& y, float& scale) {
         const CRenderObject* actor = SceneActor(aid);
@@ -196,6 +189,19 @@ bool LightmapOptionOn()
 }
 
 } // namespace
+
+bool ReadCameraInfo(const CGameMode* mode, float& distance, float& rotation, float& latitude)
+{
+    const CWorld* world = mode ? mode->World() : nullptr;
+    const CView* view = mode ? mode->View() : nullptr;
+    if (!world || !world->Player() || !view) {
+        return false;
+    }
+    distance = view->Distance();
+    rotation = view->Yaw();
+    latitude = view->Pitch();
+    return true;
+}
 
 void InstallGameSceneHooks()
 {

@@ -9,3 +9,9 @@
 // sets them once the window manager exists; UninstallGameSceneHooks clears them. Main thread only.
 void InstallGameSceneHooks();
 void UninstallGameSceneHooks();
+
+class CGameMode;
+
+// The camera's distance, rotation and latitude that the camera information window prints; false
+// unless the mode has a camera and a world with the own character in it.
+bool ReadCameraInfo(const CGameMode* mode, float& distance, float& rotation, float& latitude);

@@ -1,19 +1,32 @@
 // The game scene's hooks and the actor operations that the game mode's set-up hands down: what
 // they answer while no game mode runs, what they do to the actors, and that they go with the
-// window manager.
+// window manager; the camera values the camera window prints only over the own character.
+#include "app/gamescenehooks.h"
 #include "app/windowmgrsetup.h"
 
 #include "3dlib/charlayerhooks.h"
 #include "3dlib/matrix.h"
 #include "3dlib/screenoverlays.h"
+#include "3dlib/texmgr.h"
 #include "actor/actorskilltables.h"
 #include "actor/pc.h"
+#include "appbase/appstate.h"
+#include "appmode/modemgr.h"
 #include "gamedata/guildhooks.h"
 #include "mode/game/actorstephooks.h"
+#include "mode/game/gamemode.h"
+#include "mode/moderesources.h"
+#include "mode/recordinggamehost.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "support/headlessrendererfixture.h"
+#include "support/recordingmessagesink.h"
+#include "support/tempinstallroot.h"
 #include "ui/controls/gamesceneview.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "world/navigationhooks.h"
+#include "world/view.h"
+#include "world/world.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +128,54 @@ TEST(GameSceneHooks, TheActorStepsReachTheActorClasses)
     EXPECT_EQ(ActorSkillTables().actorValue(43), -1);
     g_clientState.m_actorDurations.clear();
     DestroyWindowMgr();
+}
+
+class CameraInfoAnswer : public HeadlessRendererFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartHeadlessRenderer(64, 48));
+        PrepareModeResources(m_root);
+        WriteSmallModeMap(m_root, { "data/yuno.rsw" });
+        g_app = SAppState {};
+        g_app.active = true;
+        ASSERT_TRUE(CreateWindowMgr());
+    }
+    void TearDown() override
+    {
+        DestroyWindowMgr();
+        InstanceCResMgr().UnloadAll();
+        g_TexMgr.ReleaseAll();
+        g_app = SAppState {};
+        StopHeadlessRenderer();
+    }
+
+    TempInstallRoot m_root;
+    RecordingMessageSink m_boxes;
+    ScopedMessageSink m_scopedBoxes { m_boxes };
+    CRecordingGameHost m_host;
+    CModeMgr m_modeMgr;
+};
+
+// The camera exists from the map entry on, the own character only once the map is loaded and
+// again after a reload: without it the camera window prints nothing.
+TEST_F(CameraInfoAnswer, TheCameraValuesNeedTheOwnCharacterInTheWorld)
+{
+    float distance = 0, rotation = 0, latitude = 0;
+    EXPECT_FALSE(ReadCameraInfo(nullptr, distance, rotation, latitude));
+    CGameMode mode(m_host, m_modeMgr);
+    EXPECT_FALSE(ReadCameraInfo(&mode, distance, rotation, latitude));
+    mode.OnInit("yuno.rsw");
+    ASSERT_FALSE(mode.LoadFailed());
+    ASSERT_TRUE(ReadCameraInfo(&mode, distance, rotation, latitude));
+    EXPECT_EQ(distance, mode.View()->Distance());
+    EXPECT_EQ(rotation, mode.View()->Yaw());
+    EXPECT_EQ(latitude, mode.View()->Pitch());
+
+    mode.World()->Unload();
+    ASSERT_NE(mode.View(), nullptr);
+    EXPECT_FALSE(ReadCameraInfo(&mode, distance, rotation, latitude));
+    mode.OnExit();
 }
 
 } // namespace

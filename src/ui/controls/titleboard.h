@@ -10,12 +10,10 @@ class UIWindow;
 // title text control of the two boards and the placement of a window over an actor.
 namespace titleboard {
 
-// Set by the game mode (its chat command and saved options) and the store search window.
+// The game mode's switch of the shop boards.
 struct SSettings {
     // 1: a press on a shop board opens the shop (a double click always does).
     int shopBoardClick = 0;
-    // The owner of the shop chosen in the store search window, 0 for none. Unset: none.
-    int (*chosenStoreOwner)() = nullptr;
 };
 SSettings& Settings();
 

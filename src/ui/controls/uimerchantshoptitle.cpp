@@ -96,8 +96,8 @@ void UIMerchantShopTitle::OnSetCursor(int x, int y)
 void UIMerchantShopTitle::OnDraw()
 {
     ClearDC(kColorKey);
-    const titleboard::SSettings& settings = titleboard::Settings();
-    const bool chosen = m_ownerId != 0 && settings.chosenStoreOwner && settings.chosenStoreOwner() == m_ownerId;
+    // The store search window names the shop it last asked to open in the third value.
+    const bool chosen = m_ownerId != 0 && g_clientState.m_storeSearch.selectedStores[2] == m_ownerId;
     DrawRoundBox(0, 0, m_width, m_height - 6, chosen ? kChosenFill : kFill);
     DrawRoundBoxLine(2, 2, m_width - 4, m_height - 10, kOutline);
     const char* icon = m_buying ? "유저인터페이스\\buyingshop.bmp" : "유저인터페이스\\shop.bmp";

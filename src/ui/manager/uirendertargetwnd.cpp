@@ -28,7 +28,7 @@ const UIRenderTargetWnd::SEffectHooks& UIRenderTargetWnd::EffectHooks()
 }
 
 UIRenderTargetWnd::UIRenderTargetWnd()
-    : UIWindow(true)
+    : UIFrameWnd(true)
 {
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "nlib/hookmembers.h"
-#include "ui/window/uiwindow.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 #include <cstdint>
@@ -15,8 +15,9 @@ struct SQuadPrim;
 // Window 293: a quarter-screen render target showing a fixed character with an effect (1090)
 // over it, redrawn every frame. The window owns its composer; its effect belongs to the
 // effect manager, which hands the window the effect's primitives through a draw callback
-// instead of queuing them. Main thread only.
-class UIRenderTargetWnd : public UIWindow {
+// instead of queuing them. A frame window: the player drags it like any other. Main thread
+// only.
+class UIRenderTargetWnd : public UIFrameWnd {
 public:
     static constexpr int kWindowId = 293;
     static constexpr int kEffectId = 1090;

@@ -104,6 +104,11 @@ void UIChatEditCtrl::InsertItemLink(const SItemInfo& item)
     m_itemTags->InsertLink(item, kItemLinkColor, GetText(), m_width);
 }
 
+int UIChatEditCtrl::MeasureLinkText(std::string_view text)
+{
+    return GetTextWidth(text, int(text.size()), 0, UIItemTagCtrl::kNameFontSize);
+}
+
 std::string UIChatEditCtrl::GetTaggedText() const
 {
     return m_itemTags ? m_itemTags->GetTaggedText() : std::string();

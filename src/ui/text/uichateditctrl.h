@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/text/itemlinktarget.h"
 #include "ui/text/uieditctrl.h"
 
 #include <memory>
@@ -13,8 +14,9 @@ struct SItemInfo;
 // keys (messages 18 and 19), the text being typed while the player walks back through them,
 // and the item links typed into the line. The link overlay exists only while the line holds a
 // link; the line owns it and deletes it before its children (the link buttons stand in the
-// focused line). Owned by its chat window; main thread only.
-class UIChatEditCtrl : public UIEditCtrl {
+// focused line). A shift-clicked item reaches the focused line as a link target. Owned by its
+// chat window; main thread only.
+class UIChatEditCtrl : public UIEditCtrl, public IItemLinkTarget {
 public:
     static constexpr std::size_t kMaxHistory = 30;
     static constexpr std::uint32_t kItemLinkColor = 0x12B8A4;
@@ -32,8 +34,10 @@ public:
     // oldest goes past 30) or overwrites the recalled one, then shows the next newer line or
     // nothing. 0, with nothing changed, for an empty line.
     int StoreHistory();
-    // Enters a link to the item at the end of the line, when it fits.
-    void InsertItemLink(const SItemInfo& item);
+    // IItemLinkTarget: enters a link to the item at the end of the line, when it fits.
+    void InsertItemLink(const SItemInfo& item) override;
+    UIWindow* GetItemTagEdit() override { return this; }
+    int MeasureLinkText(std::string_view text) override;
 
     const std::vector<std::string>& GetHistory() const { return m_history; }
     int GetHistoryPos() const { return m_historyPos; }

@@ -12,6 +12,9 @@ public:
     UIViewCameraInfoWnd();
 
     bool IsClickThrough() const override { return true; }
+    // The world takes a press over the window as though it were not there: no frame drag, which
+    // would hold the mouse and dim and move the window.
+    void OnLBtnDown(int /*x*/, int /*y*/) override { }
     void OnCreate(int /*width*/, int /*height*/) override { }
     // Clears to the colour key, then the three values while the player is in a world.
     void OnDraw() override;

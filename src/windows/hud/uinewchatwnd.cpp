@@ -310,6 +310,23 @@ UIWindow* UINewChatWnd::GetInputLine() const
     return m_chatInput;
 }
 
+void UINewChatWnd::InsertItemLink(const SItemInfo& item)
+{
+    if (m_chatInput) {
+        m_chatInput->InsertItemLink(item);
+    }
+}
+
+UIWindow* UINewChatWnd::GetItemTagEdit()
+{
+    return m_chatInput;
+}
+
+int UINewChatWnd::MeasureLinkText(std::string_view text)
+{
+    return m_chatInput ? m_chatInput->MeasureLinkText(text) : 0;
+}
+
 UIWindow* UINewChatWnd::GetSecondInputLine() const
 {
     return m_whisperInput;

@@ -3,6 +3,7 @@
 #include "ui/manager/chatlogwindow.h"
 #include "ui/manager/chattagtext.h"
 #include "ui/manager/chatwindow.h"
+#include "ui/text/itemlinktarget.h"
 #include "ui/window/uiframewnd.h"
 
 #include <cstdint>
@@ -27,9 +28,14 @@ class UIWhisperEditCtrl;
 // 0..n-1 as tabs are added, deleted, detached and docked, and writes them to the settings
 // file when it goes.
 //
-// The window's size level (0..15, 0: only the input line) is UIWindow's state value. Made and
-// owned by the window manager (one instance); main thread only.
-class UINewChatWnd : public UIFrameWnd, public IChatWindow, public IChatTagText, public IChatLogWindow {
+// The window's size level (0..15, 0: only the input line) is UIWindow's state value. An item
+// shift-clicked while its input line has the focus is linked into that line. Made and owned by
+// the window manager (one instance); main thread only.
+class UINewChatWnd : public UIFrameWnd,
+                     public IChatWindow,
+                     public IChatTagText,
+                     public IChatLogWindow,
+                     public IItemLinkTarget {
 public:
     static constexpr int kWindowId = 1;
     static constexpr int kTabStripHeight = 16;
@@ -95,6 +101,11 @@ public:
     std::string ConvertTagText(std::string_view text) override;
     // One log file per tab and detached window under "Chat" in the install root.
     void SaveChatLog() override;
+
+    // IItemLinkTarget: the chat input line takes the link.
+    void InsertItemLink(const SItemInfo& item) override;
+    UIWindow* GetItemTagEdit() override;
+    int MeasureLinkText(std::string_view text) override;
 
     // Shows the current tab's box (with `relayout` and a level above 0) and tells the option
     // window.

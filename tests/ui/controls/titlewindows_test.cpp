@@ -73,6 +73,7 @@ protected:
     {
         SetGameSceneView({});
         titleboard::Settings() = {};
+        g_clientState.m_storeSearch.selectedStores = { -1, -1, -1 };
         g_screenWidth = m_savedWidth;
         g_screenHeight = m_savedHeight;
     }
@@ -263,7 +264,7 @@ TEST_F(TitleWindowsTest, ShopBoardsOpenOnPressOnlyWithTheClickOptionAndHighlight
         reference.ClearDC(color);
         return reference.Surface()->Pixels()[0];
     };
-    titleboard::Settings().chosenStoreOwner = [] { return 7; };
+    g_clientState.m_storeSearch.selectedStores[2] = 7;
     board.OnDraw();
     buying.OnDraw();
     EXPECT_EQ(fillOf(board), referenceOf(UIMerchantShopTitle::kChosenFill));

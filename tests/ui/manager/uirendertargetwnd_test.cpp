@@ -12,7 +12,7 @@
 
 namespace {
 
-// A window manager stand-in that finds top-level windows by id.
+// A window manager stand-in that finds top-level windows by id and keeps the mouse capture.
 class WindowsByIdHost final : public UIHost {
 public:
     WindowsByIdHost() { SetUIHost(this); }
@@ -22,7 +22,11 @@ public:
         const auto it = windows.find(windowId);
         return it != windows.end() ? it->second : nullptr;
     }
+    UIWindow* GetCapture() const override { return capture; }
+    void SetCapture(UIWindow* window) override { capture = window; }
+    void ReleaseCapture() override { capture = nullptr; }
     std::map<int, UIWindow*> windows;
+    UIWindow* capture = nullptr;
 };
 
 // The effect manager's part, recorded: one effect a creation, its callback kept.
@@ -75,6 +79,21 @@ TEST_F(RenderTargetWndTest, OneWindowWithItsEffectUntilDestroyed)
 
     UIWindow::Destroy(window);
     EXPECT_EQ(s_effectLog.removed, (std::vector<std::uint64_t> { kEffectSerial }));
+}
+
+TEST_F(RenderTargetWndTest, ThePlayerDragsTheWindowByAPress)
+{
+    WindowsByIdHost host;
+    UIRenderTargetWnd* window = UIRenderTargetWnd::MakeWindow(host);
+    ASSERT_NE(window, nullptr);
+    window->OnLBtnDown(5, 5);
+    EXPECT_EQ(host.capture, window);
+    window->OnMouseMove(25, 35);
+    window->OnLBtnUp(25, 35);
+    EXPECT_EQ(host.capture, nullptr);
+    EXPECT_EQ(window->GetX(), 20);
+    EXPECT_EQ(window->GetY(), 30);
+    UIWindow::Destroy(window);
 }
 
 TEST_F(RenderTargetWndTest, EffectPrimitivesStayBoundedAndAreDrawnByValue)

@@ -1,6 +1,7 @@
 #include "wmtestwindow.h"
 
 #include "ui/controls/itemdragrecord.h"
+#include "ui/window/uiviewcamerainfownd.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,20 @@ TEST_F(WmInputTest, WindowUnderTheMouseGetsTheCallsInOrder)
     window->actionCursor = false;
     EXPECT_EQ(Frame(111, 120), 1);
     EXPECT_EQ(Frame(300, 300), 0);
+}
+
+TEST_F(WmInputTest, TheCameraWindowLeavesPressesAndHeldButtonsToTheWorld)
+{
+    auto* camera = new UIViewCameraInfoWnd;
+    camera->Create(150, 100);
+    camera->UIWindow::Move(600, 200);
+    ASSERT_TRUE(mgr.AddWindow(camera));
+    EXPECT_EQ(Frame(650, 250, 1), 2);
+    EXPECT_EQ(mgr.GetCapture(), nullptr);
+    EXPECT_EQ(Frame(680, 270, 2), 2) << "the held button goes on walking";
+    Frame(680, 270, 3);
+    EXPECT_EQ(camera->GetX(), 600);
+    EXPECT_EQ(camera->GetY(), 200);
 }
 
 TEST_F(WmInputTest, ModalWindowFiltersTheMouse)

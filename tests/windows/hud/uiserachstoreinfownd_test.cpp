@@ -11,7 +11,9 @@
 #include "support/numberedmsgtable.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
+#include "3dlib/dcbitmap.h"
 #include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uimerchantshoptitle.h"
 #include "ui/controls/uitextbutton.h"
 #include "ui/text/uieditctrl.h"
 #include "windows/windowsupport.h"
@@ -317,6 +319,22 @@ TEST_F(StoreSearchWndTest, OpensAStoreOnlyAfterYesAndWhileTheResultStands)
     const Bytes open { 0x3C, 0x08, 0xD1, 0x07, 0, 0, 0xE9, 0x03, 0, 0, 0xF5, 0x01, 0, 0 };
     EXPECT_EQ(sent, std::vector<Bytes> { open });
     EXPECT_EQ(g_clientState.m_storeSearch.selectedStores, (std::array<std::int32_t, 3> { -1, -1, 2001 }));
+    // The opened shop's board over the game view is the chosen one; another shop's is not.
+    const auto boardFill = [](int owner) {
+        UIMerchantShopTitle board(false);
+        board.Create(140, 34);
+        board.SendMsg(nullptr, 28, owner, 0, 0, 0);
+        board.OnDraw();
+        return board.Surface()->Pixels()[std::size_t(15 * 140 + 70)];
+    };
+    const auto pixelOf = [](std::uint32_t color) {
+        UIWindow reference;
+        reference.Create(1, 1);
+        reference.ClearDC(color);
+        return reference.Surface()->Pixels()[0];
+    };
+    EXPECT_EQ(boardFill(2001), pixelOf(UIMerchantShopTitle::kChosenFill));
+    EXPECT_EQ(boardFill(1001), pixelOf(UIMerchantShopTitle::kFill));
 
     sent.clear();
     window->OnLBtnDblClk(80, RowY(5));
