@@ -165,9 +165,7 @@ constexpr SRecipeRow kRows600To699[] = {
     { 621, 621,
         [](CQenEffect& e) {
             FollowAndWaveAt(e, 0, "effect\\풍인.wav");
-            for (int i = 0; i < e.m_level; ++i) {
-                LaunchWindGust(e, "effect\\270바람.tga", std::int8_t(i % 2));
-            }
+            LaunchWindGustsByLevel(e, "effect\\270바람.tga");
             return true;
         } },
     { 622, 622,
