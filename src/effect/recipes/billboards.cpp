@@ -25,7 +25,7 @@ void CrossedPanes(CQenEffect& effect, const SCrossLook& look)
     if (effect.m_frameCount != 0) {
         return;
     }
-    const int back = recipe::BackAngle(effect);
+    const int back = recipe::BackAngleOfExactFacing(effect);
     CMatrix turn;
     turn.MakeYRotation(GetRadian(back));
     effect.SetDuration(kCrossDuration);

@@ -30,7 +30,7 @@ void BlueCone(CQenEffect& effect, int frame)
         return;
     }
     prim->m_duration = 20 - frame;
-    prim->m_angle = float(recipe::BackAngle(effect) + 20 * frame);
+    prim->m_angle = float(recipe::BackAngleOfExactFacing(effect) + 20 * frame);
     prim->m_pitch = 0;
     recipe::TiltAsSet(*prim);
     prim->m_valueC = 8;

@@ -379,6 +379,7 @@ void SpawnThunderStormSprite(CQenEffect& effect)
     prim->m_baseOffset[1] = -4.5f;
     prim->m_frameDelay = 2;
     prim->m_scale = 2.5f;
+    prim->SetupInstances();
 }
 
 void SpawnLockOnMark(CQenEffect& effect)

@@ -44,6 +44,11 @@ void WriteParam(CAbleToMakeEffect& master, recipe::EMasterParam param, int value
     }
 }
 
+int WrappedBelowZero(int angle)
+{
+    return angle < 0 ? angle + 360 : angle;
+}
+
 } // namespace
 
 namespace recipe {
@@ -179,8 +184,13 @@ void RefreshScreenAnchor(CQenEffect& effect)
 int BackAngle(const CQenEffect& effect)
 {
     const CAbleToMakeEffect* master = effect.Master();
-    const int back = 180 - (master ? WholeDegrees(master->m_dirAngle) : 0);
-    return back < 0 ? back + 360 : back;
+    return WrappedBelowZero(180 - (master ? WholeDegrees(master->m_dirAngle) : 0));
+}
+
+int BackAngleOfExactFacing(const CQenEffect& effect)
+{
+    const CAbleToMakeEffect* master = effect.Master();
+    return WrappedBelowZero(WholeDegrees(180 - (master ? master->m_dirAngle : 0)));
 }
 
 void FlashMaster(CQenEffect& effect, int first, int last, const SFlashLook& look)

@@ -78,6 +78,10 @@ void RefreshScreenAnchor(CQenEffect& effect);
 // The direction behind the master in whole degrees (0..359): 180 - its facing cut to whole
 // degrees, plus 360 when negative; 180 without a master.
 int BackAngle(const CQenEffect& effect);
+// The direction behind the master taken from its exact facing: 180 - facing, cut to whole
+// degrees afterwards, plus 360 when negative; a fractional facing below 180 gives one degree
+// less than BackAngle.
+int BackAngleOfExactFacing(const CQenEffect& effect);
 
 // How a master flashes over a window of frames.
 struct SFlashLook {

@@ -55,11 +55,7 @@ constexpr SRecipeRow kRows0To149[] = {
     { 27, 27, [](CQenEffect& e) { ProcessIceBolt(e, 0); return true; } },
     { 28, 28, [](CQenEffect& e) { ProcessFrostDiver(e); return true; } },
     { 29, 29, ProcessLayerStep },
-    { 30, 30,
-        [](CQenEffect& e) {
-            PlayScheduledWaves(e, { { 0, "effect\\magician_thunderstorm.wav" } });
-            return LayerStep(e);
-        } },
+    { 30, 30, PlayThunderStormLayer },
     { 31, 31, [](CQenEffect& e) { ProcessFireArrow(e); return true; } },
     { 32, 32, [](CQenEffect& e) { ProcessNapalmBurst(e); return true; } },
     { 33, 33, [](CQenEffect& e) { ProcessSpiralSparkles(e); return true; } },
@@ -117,11 +113,7 @@ constexpr SRecipeRow kRows0To149[] = {
     { 85, 85, ProcessLexAeternaSound },
     { 86, 86, ProcessAspersio },
     { 87, 87, ProcessLexDivinaSound },
-    { 88, 88,
-        [](CQenEffect& e) {
-            PlayScheduledWaves(e, { { 0, "effect\\priest_suffragium.wav" } });
-            return LayerStep(e);
-        } },
+    { 88, 88, PlaySuffragiumLayer },
     { 89, 89, SpawnStormGustShards },
     { 90, 90, ProcessMeteorSounds },
     { 91, 91, ProcessBenedictio },
@@ -143,11 +135,7 @@ constexpr SRecipeRow kRows0To149[] = {
     { 107, 107, ProcessClaymoreTrap },
     { 108, 108, ProcessFreezingTrap },
     { 109, 110, ProcessLayerStep },
-    { 111, 111,
-        [](CQenEffect& e) {
-            PlayScheduledWaves(e, { { 0, "effect\\hunter_springtrap.wav" } });
-            return LayerStep(e);
-        } },
+    { 111, 111, PlaySpringTrapLayer },
     { 112, 112, ProcessKyrieEleisonSound },
     { 113, 113, ProcessMagnusSound },
     { 114, 114, [](CQenEffect& e) { ProcessVioletCross(e); return true; } },
@@ -165,11 +153,7 @@ constexpr SRecipeRow kRows0To149[] = {
     { 126, 126, ProcessLayerStep },
     { 127, 127, ProcessPoisonReactSound },
     { 128, 128, [](CQenEffect& e) { ProcessStoneCurseCast(e); return true; } },
-    { 129, 129,
-        [](CQenEffect& e) {
-            PlayScheduledWaves(e, { { 10, "effect\\assasin_venomsplasher.wav" } });
-            return LayerStep(e);
-        } },
+    { 129, 129, PlayVenomSplashLayer },
     { 130, 130, [](CQenEffect& e) { PlayQuickenLayer(e); return true; } },
     { 131, 131, ProcessAutoCounter },
     { 132, 132, [](CQenEffect& e) { ProcessOrbitingStones(e); return true; } },

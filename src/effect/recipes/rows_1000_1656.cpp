@@ -17,6 +17,7 @@
 #include "effect/recipes/glowdecals.h"
 #include "effect/recipes/group3steps.h"
 #include "effect/recipes/hallucinationcopies.h"
+#include "effect/recipes/layerrecipes.h"
 #include "effect/recipes/lightcolumns.h"
 #include "effect/recipes/lightsmotes.h"
 #include "effect/recipes/linkbeams.h"
@@ -228,11 +229,7 @@ constexpr SRecipeRow kRows1000To1656[] = {
             return true;
         } },
     { 1042, 1042, ProcessFullThrottle },
-    { 1043, 1043,
-        [](CQenEffect& e) {
-            PlayScheduledWaves(e, { { 0, "effect\\sr_flashcombo.wav" } });
-            return LayerStep(e);
-        } },
+    { 1043, 1043, PlayFlashComboLayer },
     { 1044, 1044, ProcessLuxAnimaSound },
     { 1045, 1045,
         [](CQenEffect& e) {
@@ -241,7 +238,7 @@ constexpr SRecipeRow kRows1000To1656[] = {
         } },
     { 1046, 1046, ProcessElementalShieldSound },
     { 1047, 1047, ProcessOffertorium },
-    { 1048, 1048, [](CQenEffect& e) { return LayerStep(e, 0); } },
+    { 1048, 1048, RunStrLayerLow },
     { 1049, 1049, ProcessIllusionDopingSound },
     { 1050, 1050, [](CQenEffect& e) { return LayerStep(e, -25); } },
     { 1051, 1051, ProcessKingsGrace },

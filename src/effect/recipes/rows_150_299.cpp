@@ -67,16 +67,7 @@ constexpr SRecipeRow kRows150To299[] = {
     { 179, 179, [](CQenEffect& e) { SpawnPurpleCastingCones(e); return true; } },
     { 180, 180, [](CQenEffect& e) { ProcessHitRingDark(e); return true; } },
     { 181, 182, ProcessLayerStep },
-    { 183, 183,
-        [](CQenEffect& e) {
-            if (e.m_frameCount == 0) {
-                ProcessHitFlares(e, 1);
-            }
-            if (e.m_frameCount == 3 || e.m_frameCount == 7 || e.m_frameCount == 9) {
-                ShakeCamera(e, 1);
-            }
-            return LayerStep(e);
-        } },
+    { 183, 183, PlaySignalledLayer },
     { 184, 184, [](CQenEffect& e) { ProcessHitRingDark(e); return true; } },
     { 185, 185, RunStrLayerAtLaunchPoint },
     { 186, 194, ProcessLayerStep },

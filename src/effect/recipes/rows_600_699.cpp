@@ -11,6 +11,7 @@
 #include "effect/recipes/groundfigures.h"
 #include "effect/recipes/group3steps.h"
 #include "effect/recipes/magiccircles.h"
+#include "effect/recipes/masterrings.h"
 #include "effect/recipes/reciperows.h"
 #include "effect/recipes/ringbands.h"
 #include "effect/recipes/ringcolumns.h"
@@ -32,27 +33,6 @@
 namespace {
 
 using namespace recipe;
-
-// The thunderstorm sprite over the master (kind 5), launched on frame 0 and living as long as
-// the effect; drawn with its own colour and alpha.
-void ThunderstormSprite(CQenEffect& effect)
-{
-    Follow(effect);
-    if (effect.m_frameCount != 0) {
-        return;
-    }
-    PlayWaveAtEffect(effect, "effect\\EF_ThunderStorm.wav");
-    if (CEffectPrim* prim = LaunchPrim(effect, 5)) {
-        prim->m_duration = effect.GetDuration();
-        prim->m_renderFlags |= 0x200;
-        prim->m_flags |= 0x200;
-        prim->m_baseOffset[1] = -4.5f;
-        prim->m_frameDelay = 2;
-        prim->m_scale = 2.5f;
-        SetPrimSprite(*prim, "이팩트\\썬더스톰.spr");
-        prim->SetupInstances();
-    }
-}
 
 // The spark layers 2, 4, .. 20 of a magic circle.
 void CircleSparkLayers(CQenEffect& effect, std::int8_t variant)
@@ -185,14 +165,12 @@ constexpr SRecipeRow kRows600To699[] = {
     { 621, 621,
         [](CQenEffect& e) {
             FollowAndWaveAt(e, 0, "effect\\풍인.wav");
-            for (int i = 0; i < e.m_level; ++i) {
-                LaunchWindGust(e, "effect\\270바람.tga", std::int8_t(i % 2));
-            }
+            LaunchWindGustsByLevel(e, "effect\\270바람.tga");
             return true;
         } },
     { 622, 622,
         [](CQenEffect& e) {
-            ThunderstormSprite(e);
+            SpawnThunderStormSprite(e);
             return true;
         } },
     { 623, 623,

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kIconPasses = 6;
 constexpr int kMaxIcons = 99;
+constexpr std::size_t kShownTableSize = 100;
 constexpr int kRowStep = 35;
 constexpr int kColumnStep = 45;
 constexpr int kTop = 150;
@@ -91,21 +92,25 @@ void ShowStatusIconColumn(CQenEffect& effect)
     if (effect.m_frameCount != 0 || !g_Renderer) {
         return;
     }
-    std::vector<std::uint32_t> shown;
+    // The status-icon tooltip reads this table to tell which state each place shows.
+    std::vector<std::int32_t>& shown = g_clientState.m_play.shownStateIcons;
+    shown.assign(kShownTableSize, -1);
+    std::ptrdiff_t count = 0;
     CIconColumn column(g_Renderer->Height());
     std::array<float, 2> place {};
     for (int pass = 0; pass < kIconPasses; ++pass) {
         for (const SOwnStatusEntry& status : g_ownStatusList.Entries()) {
             const std::optional<std::string> image = g_clientState.GetEFSTImgFileName(int(status.id), pass);
             const std::uint32_t recorded = status.id == kSharedStatus ? kSharedSlot : status.id;
-            if (!image || std::find(shown.begin(), shown.end(), recorded) != shown.end()) {
+            const auto recordedEnd = shown.begin() + count;
+            if (!image || std::find(shown.begin(), recordedEnd, std::int32_t(recorded)) != recordedEnd) {
                 continue;
             }
             // From the hundredth icon on, icons are still shown but neither recorded nor moved
             // on: they stack on the last place.
-            if (int(shown.size()) < kMaxIcons) {
+            if (count < kMaxIcons) {
                 place = column.Next();
-                shown.push_back(recorded);
+                shown[std::size_t(count++)] = std::int32_t(recorded);
             }
             LaunchIcon(effect, *image, recorded, place);
         }

@@ -44,6 +44,7 @@ protected:
     void TearDown() override
     {
         g_ownStatusList.Clear();
+        g_clientState.m_play.shownStateIcons.clear();
         g_clientState.m_luaBridge.swap(m_savedLua);
         RoutineFixture::TearDown();
     }
@@ -97,6 +98,22 @@ TEST_F(StatusIconColumnTest, IconsFollowThePassOrderAndShareTheSlotOf42And12)
     }
     // Later frames build nothing more.
     EXPECT_TRUE(CallAt(effect, 1, recipe::ShowStatusIconColumn).empty());
+}
+
+// Effect 164 as the own character launches it: the column leaves in the client state the state
+// that each place shows, for the tooltip, and nothing of an earlier column.
+TEST_F(StatusIconColumnTest, TheColumnTellsTheClientStateWhichStateEachPlaceShows)
+{
+    SetRecipeTableOverride(nullptr);
+    g_clientState.m_play.shownStateIcons.assign(120, 7);
+    SetStatuses({ 3001, 3002, 42, 12, 3003 });
+    ASSERT_NE(Launch(164), nullptr);
+    Step();
+    std::vector<std::int32_t> expected(100, -1);
+    expected[0] = 3001;
+    expected[1] = 12;
+    expected[2] = 3002;
+    EXPECT_EQ(g_clientState.m_play.shownStateIcons, expected);
 }
 
 TEST_F(StatusIconColumnTest, TheThirteenthIconStartsANewColumnAndFromTheHundredthTheyStack)

@@ -63,6 +63,30 @@ TEST_F(RowLaunchesTest, RowsLaunchWithTheSettingsOfTheirRoutines)
     }
 }
 
+// The cones and the crossed panes turn to the back of the master's exact facing and cut the
+// result to whole degrees, so a facing of 30.5 gives 149, not 150.
+TEST_F(RowLaunchesTest, ConesAndPanesCutTheBackOfTheExactFacing)
+{
+    const std::pair<int, std::vector<float>> cases[] = {
+        { 73, { 149, 0 } }, // the cone, then the ground ring, which keeps no yaw
+        { 137, { 239, 149, 239, 149 } },
+        { 114, { 239, 149, 239, 149 } },
+    };
+    for (const auto& [id, yaws] : cases) {
+        SCOPED_TRACE(id);
+        ResetWorld();
+        master->m_dirAngle = 30.5f;
+        snapshot = [](const CEffectPrim& p) { return std::vector<float> { p.m_angle }; };
+        ASSERT_NE(Launch(id), nullptr);
+        Step();
+        std::vector<float> launched;
+        for (const SPrimTrace& prim : Trace().back().prims) {
+            launched.push_back(prim.fields[0]);
+        }
+        EXPECT_EQ(launched, yaws);
+    }
+}
+
 // The arcs, ring bursts and the water column open where the master stood on the launch frame
 // and stay there when it walks on.
 TEST_F(RowLaunchesTest, RingsPlacedOnTheLaunchFrameStayWhenTheMasterMoves)
