@@ -155,8 +155,6 @@ public:
     std::string GetTargetLabel() const;
     std::int32_t GetGuideState() const { return m_guideState; }
     std::int32_t GetShowWindowFlag() const { return m_showWindow; }
-    // The world map sets the display flag when it shows its own search controls.
-    void SetShowWindowFlag(std::int32_t flag) { m_showWindow = flag; }
     bool AreArrowsShown() const { return m_arrows; }
     // The road-icon style of the guide's arrows, 1 to 8.
     std::int32_t GetArrowSet() const { return m_arrowSet; }
@@ -171,8 +169,9 @@ public:
     const std::array<std::string, 8>& GetArrowTextureNames() const { return m_arrowTextures; }
     int GetMarkerFrame() const { return m_markerFrame; }
 
-    // What the navigation window keeps here between its lives: hidden (cleared when the
-    // window is made and when the world map closes), compact (only minimise and maximise
+    // What the navigation window keeps here between its lives: hidden (set by the world map
+    // when it shows its own search, cleared when the window is made and when the world map
+    // closes), compact (only minimise and maximise
     // change it) and the view it shows (0 search, 1 guide, 2 map). Plain values.
     bool IsWindowHidden() const { return m_windowHidden != 0; }
     void SetWindowHidden(bool hidden) { m_windowHidden = hidden ? 1 : 0; }

@@ -139,8 +139,7 @@ bool StepCard(CEffectPrim& prim)
 // A card standing on its projected point, growing to the right, sized by its distance.
 void DrawCard(CEffectPrim& prim, const CMatrix& view)
 {
-    CTexture* texture = prim.TextureAt(prim.m_curMotion);
-    if (!g_Renderer || !texture || prim.Triangles().Used() >= kPrimQuadLimit) {
+    if (!g_Renderer || !prim.HasTextureSlot(prim.m_curMotion) || prim.Triangles().Used() >= kPrimQuadLimit) {
         return;
     }
     float x = 0;
@@ -171,7 +170,7 @@ void DrawCard(CEffectPrim& prim, const CMatrix& view)
             vertex.u = triangleCorners[i].u;
             vertex.v = triangleCorners[i].v;
         }
-        triangle.texture = texture;
+        triangle.texture = prim.TextureAt(prim.m_curMotion);
         prim.Queue(triangle);
     }
 }

@@ -145,14 +145,14 @@ void DrawPlaneQuad(CEffectPrim& prim, const CMatrix& view)
         const float local[3] = { x, y, 0 };
         return VecSum(prim.m_matrix2.Apply(local), prim.m_pos);
     };
-    CTexture* texture = prim.TextureAt(prim.m_curMotion);
+    const int textureSlot = prim.m_curMotion;
     const auto flags = std::uint32_t(prim.m_renderFlags);
     const SPrimCorner rightTop { at(w, top), 0, prim.m_v0 };
     const SPrimCorner leftTop { at(-w, top), 1, prim.m_v0 };
     const SPrimCorner rightBottom { at(w, bottom), 0, prim.m_v1 };
     const SPrimCorner leftBottom { at(-w, bottom), 1, prim.m_v1 };
-    EmitWorldTriangle(prim, view, { rightTop, leftTop, rightBottom }, texture, prim.m_color, flags);
-    EmitWorldTriangle(prim, view, { leftBottom, rightBottom, leftTop }, texture, prim.m_color, flags);
+    EmitWorldTriangle(prim, view, { rightTop, leftTop, rightBottom }, textureSlot, prim.m_color, flags);
+    EmitWorldTriangle(prim, view, { leftBottom, rightBottom, leftTop }, textureSlot, prim.m_color, flags);
 }
 
 void DrawCrossedQuads(CEffectPrim& prim, const CMatrix& view)
@@ -168,14 +168,14 @@ void DrawCrossedQuads(CEffectPrim& prim, const CMatrix& view)
         { { { -h, 0, w }, { -h, 0, -w }, { h, 0, w }, { h, 0, -w } } },
         { { { 0, -h, w }, { 0, -h, -w }, { 0, h, w }, { 0, h, -w } } },
     };
-    CTexture* texture = prim.TextureAt(prim.m_curMotion);
+    const int textureSlot = prim.m_curMotion;
     for (const auto& q : quads) {
         const SPrimCorner c0 { at(q[0][0], q[0][1], q[0][2]), 0, 1 };
         const SPrimCorner c1 { at(q[1][0], q[1][1], q[1][2]), 1, 1 };
         const SPrimCorner c2 { at(q[2][0], q[2][1], q[2][2]), 0, 0 };
         const SPrimCorner c3 { at(q[3][0], q[3][1], q[3][2]), 1, 0 };
-        EmitWorldTriangle(prim, view, { c0, c1, c2 }, texture, prim.m_color, 1);
-        EmitWorldTriangle(prim, view, { c3, c2, c1 }, texture, prim.m_color, 1);
+        EmitWorldTriangle(prim, view, { c0, c1, c2 }, textureSlot, prim.m_color, 1);
+        EmitWorldTriangle(prim, view, { c3, c2, c1 }, textureSlot, prim.m_color, 1);
     }
 }
 }

@@ -29,15 +29,14 @@ constexpr SRainbowBand kRainbowBands[] = {
     { 255, 0, 255 },
 };
 
-// One band segment as two triangles over the first texture, the points relative to m_pos: P1
-// and P2 on the texture's u = 1 side, P3 and P4 on u = 0, v from column s to s + 1 of 21. The
-// master's colour and blend overrides win; a blend choice of 0 adds, any other blends by alpha.
-// Nothing is added once the primitive's records are full.
+// One band segment as two triangles over the first texture (untextured when there is none), the
+// points relative to m_pos: P1 and P2 on the texture's u = 1 side, P3 and P4 on u = 0, v from
+// column s to s + 1 of 21. The master's colour and blend overrides win; a blend choice of 0 adds,
+// any other blends by alpha. Nothing is added once the primitive's records are full.
 void EmitColorQuad(CEffectPrim& prim, int column, int alpha, const SPrimQuad& points, const CMatrix& view,
     int blendChoice, int red, int green, int blue)
 {
-    CTexture* texture = prim.TextureAt(0);
-    if (prim.TrianglesUsed() >= kPrimQuadLimit || !texture) {
+    if (prim.TrianglesUsed() >= kPrimQuadLimit) {
         return;
     }
     if (const IPrimMaster* master = prim.Master()) {
@@ -55,8 +54,8 @@ void EmitColorQuad(CEffectPrim& prim, int column, int alpha, const SPrimQuad& po
         return SPrimCorner { VecSum(points.p[std::size_t(corner)], prim.m_pos), u, v };
     };
     const auto flags = std::uint32_t(prim.m_renderFlags);
-    EmitWorldTriangle(prim, view, { at(0, 1, v0), at(1, 1, v1), at(2, 0, v1) }, texture, argb, flags, destBlend);
-    EmitWorldTriangle(prim, view, { at(3, 0, v0), at(2, 0, v1), at(0, 1, v0) }, texture, argb, flags, destBlend);
+    EmitWorldTriangle(prim, view, { at(0, 1, v0), at(1, 1, v1), at(2, 0, v1) }, 0, argb, flags, destBlend);
+    EmitWorldTriangle(prim, view, { at(3, 0, v0), at(2, 0, v1), at(0, 1, v0) }, 0, argb, flags, destBlend);
 }
 
 bool StepRainbow(CEffectPrim& prim)

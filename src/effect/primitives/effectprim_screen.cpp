@@ -141,12 +141,13 @@ bool StepScreenOrbitQuad(CEffectPrim& prim)
     return prim.AdvanceTextureFrame();
 }
 
-// Fills the next record with three screen corners and queues it; false (nothing queued) once
-// the records are used up or without a texture.
+// Fills the next record with three screen corners and the texture of `textureSlot` (untextured
+// when the slot holds none) and queues it; false (nothing queued) once the records are used up
+// or for a slot beyond the primitive's count.
 bool QueueScreenTriangle(
-    CEffectPrim& prim, const std::array<SScreenCorner, 3>& corners, CTexture* texture, std::uint32_t renderFlags)
+    CEffectPrim& prim, const std::array<SScreenCorner, 3>& corners, int textureSlot, std::uint32_t renderFlags)
 {
-    SPrimTriangle* triangle = texture ? prim.Triangles().Next() : nullptr;
+    SPrimTriangle* triangle = prim.HasTextureSlot(textureSlot) ? prim.Triangles().Next() : nullptr;
     if (!triangle) {
         return false;
     }
@@ -162,7 +163,7 @@ bool QueueScreenTriangle(
         vertex.u = corners[i].u;
         vertex.v = corners[i].v;
     }
-    triangle->texture = texture;
+    triangle->texture = prim.TextureAt(textureSlot);
     triangle->srcBlend = 5;
     triangle->destBlend = 6;
     prim.Queue(*triangle, renderFlags);
@@ -213,10 +214,9 @@ void DrawScreenQuad(CEffectPrim& prim, const CMatrix&)
         TurnedScreenCorner(prim, -w, bottom, -0.5f, 0, 1), // bottom left
     };
     if (AllScreenCornersFinite(c)) {
-        CTexture* texture = prim.TextureAt(prim.m_curMotion);
         const auto flags = prim.m_useRenderFlags ? std::uint32_t(prim.m_renderFlags) : 1u;
-        if (QueueScreenTriangle(prim, { c[3], c[0], c[2] }, texture, flags)) {
-            QueueScreenTriangle(prim, { c[2], c[0], c[1] }, texture, flags);
+        if (QueueScreenTriangle(prim, { c[3], c[0], c[2] }, prim.m_curMotion, flags)) {
+            QueueScreenTriangle(prim, { c[2], c[0], c[1] }, prim.m_curMotion, flags);
         }
     }
     if (statusIcon) {
@@ -237,9 +237,8 @@ void DrawScreenDiamond(CEffectPrim& prim, const CMatrix&)
     if (!AllScreenCornersFinite(c)) {
         return;
     }
-    CTexture* texture = prim.TextureAt(prim.m_curMotion);
-    if (QueueScreenTriangle(prim, { c[0], c[1], c[2] }, texture, 1)) {
-        QueueScreenTriangle(prim, { c[3], c[1], c[2] }, texture, 1);
+    if (QueueScreenTriangle(prim, { c[0], c[1], c[2] }, prim.m_curMotion, 1)) {
+        QueueScreenTriangle(prim, { c[3], c[1], c[2] }, prim.m_curMotion, 1);
     }
 }
 
@@ -287,7 +286,7 @@ void DrawScreenWedge(CEffectPrim& prim, const CMatrix&)
         ScreenPolarCorner(prim, prim.m_angle + prim.m_segmentAngle, prim.m_height, 0, 1),
     };
     if (AllScreenCornersFinite(c)) {
-        QueueScreenTriangle(prim, c, prim.TextureAt(0), 1);
+        QueueScreenTriangle(prim, c, 0, 1);
     }
 }
 
@@ -311,7 +310,6 @@ void DrawScreenRing(CEffectPrim& prim, const CMatrix&)
     }
     const float outer = prim.m_radius;
     const float inner = prim.m_radius - prim.m_scale;
-    CTexture* texture = prim.TextureAt(0);
     float u = 0;
     for (float a = 0; a <= 360.0f - step; a += step) {
         const float b = a + step;
@@ -321,7 +319,7 @@ void DrawScreenRing(CEffectPrim& prim, const CMatrix&)
         const std::array<SScreenCorner, 3> second = { ScreenPolarCorner(prim, a, inner, u, 1),
             ScreenPolarCorner(prim, b, inner, next, 1), ScreenPolarCorner(prim, b, outer, next, 0) };
         if (AllScreenCornersFinite(first) && AllScreenCornersFinite(second)
-            && !(QueueScreenTriangle(prim, first, texture, 1) && QueueScreenTriangle(prim, second, texture, 1))) {
+            && !(QueueScreenTriangle(prim, first, 0, 1) && QueueScreenTriangle(prim, second, 0, 1))) {
             return;
         }
         u = next >= 1.0f ? 0.0f : next;

@@ -127,14 +127,14 @@ void DrawPyramid(CEffectPrim& prim, const CMatrix& view)
         flags = kSolidAdditiveFlags;
         destBlend = kSolidBlendOne;
     }
-    CTexture* texture = prim.TextureAt(0);
+    constexpr int textureSlot = 0;
     for (int t = 0; t < 4; ++t) {
         const float u = 0.2f * float(t);
         const auto& edge = edges[t];
         EmitWorldTriangle(prim, view,
             { SPrimCorner { at(edge[0][0], edge[0][1], 0), u, 1 }, SPrimCorner { apex, u, 0 },
                 SPrimCorner { at(edge[1][0], edge[1][1], 0), u + 0.2f, 1 } },
-            texture, prim.m_color, flags, destBlend);
+            textureSlot, prim.m_color, flags, destBlend);
     }
 }
 
@@ -161,15 +161,15 @@ bool StepRibbon(CEffectPrim& prim)
 
 void DrawRibbon(CEffectPrim& prim, const CMatrix& view)
 {
-    CTexture* texture = prim.TextureAt(0);
+    constexpr int textureSlot = 0;
     const int count = std::clamp(prim.m_instanceCount, 1, kPrimInstanceCount);
     for (int i = 0; i < count; ++i) {
         const SPrimInstance& instance = prim.m_instances[std::size_t(i)];
         const auto& p = instance.quad.p;
         EmitWorldTriangle(prim, view, { SPrimCorner { p[0], 0, 1 }, SPrimCorner { p[1], 1, 1 }, SPrimCorner { p[2], 0, 0 } },
-            texture, instance.color, 1);
+            textureSlot, instance.color, 1);
         EmitWorldTriangle(prim, view, { SPrimCorner { p[3], 1, 0 }, SPrimCorner { p[2], 0, 0 }, SPrimCorner { p[1], 1, 1 } },
-            texture, instance.color, 1);
+            textureSlot, instance.color, 1);
     }
 }
 
@@ -219,7 +219,7 @@ void DrawDiscRing(CEffectPrim& prim, const CMatrix& view)
     const SolidPoint row0 = SolidRow(prim.m_matrix, 0);
     const SolidPoint row1 = SolidRow(prim.m_matrix, 1);
     const SolidPoint origin = SolidRow(prim.m_matrix, 3);
-    CTexture* texture = prim.TextureAt(0);
+    constexpr int textureSlot = 0;
     const auto flags = std::uint32_t(prim.m_renderFlags);
     const int count = std::clamp(prim.m_instanceCount, 1, kPrimInstanceCount);
     for (int i = 0; i < count && SolidRecordsLeft(prim); ++i) {
@@ -234,11 +234,11 @@ void DrawDiscRing(CEffectPrim& prim, const CMatrix& view)
             EmitWorldTriangle(prim, view,
                 { SPrimCorner { at(inner, a), u, 1 }, SPrimCorner { at(inner, b), next, 1 },
                     SPrimCorner { at(outer, a), u, 0 } },
-                texture, instance.color, flags);
+                textureSlot, instance.color, flags);
             EmitWorldTriangle(prim, view,
                 { SPrimCorner { at(outer, b), next, 0 }, SPrimCorner { at(outer, a), u, 0 },
                     SPrimCorner { at(inner, b), next, 1 } },
-                texture, instance.color, flags);
+                textureSlot, instance.color, flags);
             return SolidRecordsLeft(prim);
         });
     }
@@ -289,14 +289,14 @@ void DrawConeBand(CEffectPrim& prim, const CMatrix& view)
             VecSum(VecSum(SolidScaled(row0, prim.m_valueC * GetCos(t)), lift), SolidScaled(row2, prim.m_valueC * GetSin(t))),
             origin);
     };
-    CTexture* texture = prim.TextureAt(prim.m_curMotion);
+    const int textureSlot = prim.m_curMotion;
     ForEachSolidSegment(prim.m_segmentAngle, [&](int a, int b, float u, float next) {
         EmitWorldTriangle(prim, view,
             { SPrimCorner { bottom(a), u, 1 }, SPrimCorner { top(a), u, 0 }, SPrimCorner { bottom(b), next, 1 } },
-            texture, prim.m_color, 1);
+            textureSlot, prim.m_color, 1);
         EmitWorldTriangle(prim, view,
             { SPrimCorner { bottom(b), next, 1 }, SPrimCorner { top(a), u, 0 }, SPrimCorner { top(b), next, 0 } },
-            texture, prim.m_color, 1);
+            textureSlot, prim.m_color, 1);
         return SolidRecordsLeft(prim);
     });
 }
@@ -325,7 +325,7 @@ void DrawSphere(CEffectPrim& prim, const CMatrix& view)
         turn.AppendYRotation(GetRadian(longitude));
         return VecSum(turn.Apply(radius), prim.m_pos);
     };
-    CTexture* texture = prim.TextureAt(0);
+    constexpr int textureSlot = 0;
     const float dv = 1.0f / (180.0f / step);
     const float du = 1.0f / (360.0f / step);
     float m = 0;
@@ -340,8 +340,8 @@ void DrawSphere(CEffectPrim& prim, const CMatrix& view)
             const SPrimCorner cornerB { at(a2, b1), t, m + dv };
             const SPrimCorner cornerC { at(a1, b2), t + du, m };
             const SPrimCorner cornerD { at(a2, b2), t + du, m + dv };
-            EmitWorldTriangle(prim, view, { cornerA, cornerB, cornerC }, texture, prim.m_color, 1);
-            EmitWorldTriangle(prim, view, { cornerD, cornerC, cornerB }, texture, prim.m_color, 1);
+            EmitWorldTriangle(prim, view, { cornerA, cornerB, cornerC }, textureSlot, prim.m_color, 1);
+            EmitWorldTriangle(prim, view, { cornerD, cornerC, cornerB }, textureSlot, prim.m_color, 1);
             t += du;
         }
         m += dv;

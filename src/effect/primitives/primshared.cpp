@@ -106,9 +106,9 @@ void DrawSpritesOf(CEffectPrim& prim, const CMatrix& view)
 }
 
 void EmitWorldTriangle(CEffectPrim& prim, const CMatrix& view, const std::array<SPrimCorner, 3>& corners,
-    CTexture* texture, std::uint32_t color, std::uint32_t renderFlags, std::uint32_t destBlend)
+    int textureSlot, std::uint32_t color, std::uint32_t renderFlags, std::uint32_t destBlend)
 {
-    SPrimTriangle* triangle = texture ? prim.Triangles().Next() : nullptr;
+    SPrimTriangle* triangle = prim.HasTextureSlot(textureSlot) ? prim.Triangles().Next() : nullptr;
     if (!triangle) {
         return;
     }
@@ -119,7 +119,7 @@ void EmitWorldTriangle(CEffectPrim& prim, const CMatrix& view, const std::array<
         vertex.u = corners[i].u;
         vertex.v = corners[i].v;
     }
-    triangle->texture = texture;
+    triangle->texture = prim.TextureAt(textureSlot);
     triangle->srcBlend = 5;
     triangle->destBlend = destBlend;
     prim.Queue(*triangle, renderFlags);

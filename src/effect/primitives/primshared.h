@@ -57,6 +57,7 @@ struct SPrimCorner {
     float v;
 };
 // Fills the next triangle record from three world corners (projected with the view) and queues
-// it under `renderFlags`; nothing once the records are used up or without a texture.
+// it under `renderFlags` with the texture of `textureSlot`, untextured when the slot holds none;
+// nothing once the records are used up or for a slot beyond the primitive's count.
 void EmitWorldTriangle(CEffectPrim& prim, const CMatrix& view, const std::array<SPrimCorner, 3>& corners,
-    CTexture* texture, std::uint32_t color, std::uint32_t renderFlags, std::uint32_t destBlend = 6);
+    int textureSlot, std::uint32_t color, std::uint32_t renderFlags, std::uint32_t destBlend = 6);

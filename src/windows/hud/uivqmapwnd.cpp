@@ -425,7 +425,10 @@ bool UIVqMapWnd::CollectDungeonTexts(int x, int y)
 
 void UIVqMapWnd::UpdateNaviControls()
 {
-    const bool parked = g_WindowMgr && g_WindowMgr->GetWindow(kMapNaviWindowId) && !g_NavigationMgr.IsQuiet();
+    // A full-size navigation window carries the search itself; beside a minimised one, or
+    // without one, the map shows its own and the navigation window hides at its next layout.
+    const bool parked
+        = g_WindowMgr && g_WindowMgr->GetWindow(kMapNaviWindowId) && !g_NavigationMgr.IsWindowCompact();
     if (naviSearchButton && naviListButton && naviSearchEdit) {
         if (parked) {
             naviSearchButton->Move(-100, -100);
@@ -435,7 +438,7 @@ void UIVqMapWnd::UpdateNaviControls()
             naviSearchButton->Move(335, 0);
             naviListButton->Move(375, 3);
             naviSearchEdit->Move(131, 0);
-            g_NavigationMgr.SetShowWindowFlag(1);
+            g_NavigationMgr.SetWindowHidden(true);
         }
     }
     Invalidate();

@@ -97,7 +97,7 @@ TEST_F(EffectPrim, LifetimeIsTheDurationPlusOneUnlessAnEndingKindEnds)
         prim->Render(m_view);
         EXPECT_EQ(StepsLived(*prim), c.lived) << c.kind;
     }
-    EXPECT_EQ(QueuedTriangles(), 0u); // 17 and 18 draw nothing; 22 has no texture
+    EXPECT_EQ(QueuedTriangles(), 2u); // 17 and 18 draw nothing; 22 its card, untextured
 }
 
 TEST_F(EffectPrim, IllegalKindsLiveTheirDurationNeverDrawAndAreReportedOncePerKind)

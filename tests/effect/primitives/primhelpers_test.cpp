@@ -228,6 +228,58 @@ TEST_F(PrimHelpers, QuadsFromAnEmptySlotDrawUntextured)
     }
 }
 
+// The kinds that build their own triangles draw from an empty slot untextured as well: screen
+// quads, wedges and rings, the solids, the oriented quads, the card and the rainbow. A frame
+// index beyond the primitive's slots draws nothing.
+TEST_F(PrimHelpers, ShapesOfEveryKindFromAnEmptySlotDrawUntextured)
+{
+    struct SCase {
+        int kind;
+        std::function<void(CEffectPrim&)> setup;
+    };
+    const auto sized = [](CEffectPrim& p) { p.m_width = p.m_height = 8; };
+    const SCase cases[] = {
+        { 0, sized },
+        { 2, sized },
+        { 3, [](CEffectPrim& p) { p.m_height = 10, p.m_segmentAngle = 30; } },
+        { 4, [](CEffectPrim& p) { p.m_radiusSpeed = 30, p.m_valueB = 5; } },
+        { 9, [](CEffectPrim& p) { p.m_scale = 2, p.m_height = 5; } },
+        { 10, [](CEffectPrim& p) { p.m_radius = 10, p.m_angleSpeed = 10, p.m_scale = 4; } },
+        { 12, [](CEffectPrim& p) { p.m_radiusSpeed = 10, p.m_flags = 1; } },
+        { 13, [](CEffectPrim& p) { p.m_valueB = 6, p.m_valueC = 10, p.m_heightSpeed = 20; } },
+        { 14, [](CEffectPrim& p) { p.m_radiusSpeed = 10; } },
+        { 15, sized },
+        { 16, sized },
+        { 22, sized },
+        { 93,
+            [](CEffectPrim& p) {
+                p.m_part[0].state = 1;
+                p.m_part[0].alpha = 100;
+                p.m_part[0].spin = 180;
+                p.m_part[0].param = 20;
+            } },
+    };
+    m_master.screenAnchor = { 300, 200 };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        m_prims.push_back(Launch(c.kind));
+        CEffectPrim& bare = *m_prims.back();
+        c.setup(bare);
+        ASSERT_TRUE(bare.OnProcess());
+        bare.m_curMotion = 0;
+        bare.Render(m_view);
+        EXPECT_GT(bare.TrianglesUsed(), 0);
+        for (int i = 0; i < bare.TrianglesUsed(); ++i) {
+            EXPECT_EQ(bare.Triangle(i).texture, nullptr);
+        }
+        if (c.kind == 0 || c.kind == 2 || c.kind == 15 || c.kind == 16 || c.kind == 22) {
+            bare.m_curMotion = 1;
+            bare.Render(m_view);
+            EXPECT_EQ(bare.TrianglesUsed(), 0);
+        }
+    }
+}
+
 // A quad beyond the screen's edge or without alpha takes its records but is not queued, so the
 // records of the quads after it stay where they were.
 TEST_F(PrimHelpers, EmitQuadQueuesOnlyWhatCanShow)

@@ -438,7 +438,10 @@ TEST_F(WorldMapWindowTest, TheSearchEditIgnoresClicksForTheFocusDuringPlayback)
     EXPECT_FALSE(played.naviSearchEdit->TakesFocusOnClick());
 }
 
-TEST_F(WorldMapWindowTest, MinimizingTheNavigationWindowParksTheSearchControls)
+// The map's own search follows the navigation window's size: beside a minimised one it shows
+// (and the navigation window hides), beside a full one it is parked; a quiet search changes
+// neither.
+TEST_F(WorldMapWindowTest, TheSearchControlsShowBesideAMinimisedNavigationWindowOnly)
 {
     ASSERT_TRUE(UIWindowMgr::CreateInstance());
     SetUIHost(g_WindowMgr);
@@ -449,6 +452,7 @@ TEST_F(WorldMapWindowTest, MinimizingTheNavigationWindowParksTheSearchControls)
             SetUIHost(nullptr);
             g_NavigationMgr.SetWindowCompact(false);
             g_NavigationMgr.SetWindowHidden(false);
+            g_NavigationMgr.Search("", 0, 0);
         }
     } undo;
     g_WindowMgr->SetScreenSize(kMapWndWidth, kMapWndHeight);
@@ -461,15 +465,34 @@ TEST_F(WorldMapWindowTest, MinimizingTheNavigationWindowParksTheSearchControls)
     ASSERT_NE(navigation, nullptr);
     ASSERT_TRUE(map->naviSearchButton && map->naviListButton && map->naviSearchEdit);
     const std::array<UIWindow*, 3> controls { map->naviSearchButton, map->naviListButton, map->naviSearchEdit };
-    // Somewhere no layout puts them, so only the minimise can move them away.
+    const auto placed = [&] {
+        std::vector<std::array<int, 2>> at;
+        for (UIWindow* control : controls) {
+            at.push_back({ control->GetX(), control->GetY() });
+        }
+        return at;
+    };
+    using Places = std::vector<std::array<int, 2>>;
+    const Places shown { { 335, 0 }, { 375, 3 }, { 131, 0 } };
+    const Places parked { { -100, -100 }, { -100, -100 }, { -100, -100 } };
+
+    // Somewhere no layout puts them, so only the minimise can place them.
     for (UIWindow* control : controls) {
         control->Move(1, 1);
     }
     navigation->SendMsg(nullptr, 6, UINavigationV4Wnd::kMinimizeId, 0, 0, 0);
     EXPECT_TRUE(g_NavigationMgr.IsWindowCompact());
-    // The navigation window is open and the guide not quiet: the map's own search is parked.
-    for (UIWindow* control : controls) {
-        EXPECT_EQ(control->GetX(), -100);
-        EXPECT_EQ(control->GetY(), -100);
-    }
+    EXPECT_EQ(placed(), shown);
+    EXPECT_TRUE(g_NavigationMgr.IsWindowHidden());
+    EXPECT_EQ(navigation->IsShown(), 0) << "the map carries the search while it is open";
+
+    // Beside the navigation window at full size the map's own search is parked, however quietly
+    // the last search ran.
+    navigation->SendMsg(nullptr, 6, UINavigationV4Wnd::kMaximizeId, 0, 0, 0);
+    EXPECT_FALSE(g_NavigationMgr.IsWindowCompact());
+    EXPECT_EQ(navigation->IsShown(), 1);
+    ASSERT_TRUE(g_NavigationMgr.Search("prontera", 0, 1));
+    ASSERT_TRUE(g_NavigationMgr.IsQuiet());
+    map->UpdateNaviControls();
+    EXPECT_EQ(placed(), parked);
 }
