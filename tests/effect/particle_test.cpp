@@ -45,8 +45,9 @@ protected:
         EffectTestScene::TearDown();
     }
 
-    // "spark.tspr" (one 2 x 2 palette image) and "spark.tact" (one action of `motions` motions
-    // of one clip each, mirrored by `mirror`), under types of this test's own: registering
+    // "spark.tspr" (one 2 x 2 palette image) and "spark.tact" (one action of `motions` motions,
+    // motion i of i + 1 clips, so a drawing's quad count tells its frame; mirrored by
+    // `mirror`), under types of this test's own: registering
     // "spr" and "act" in the process's manager would make every later test load sprites.
     void WriteSpark(int motions, std::uint32_t mirror)
     {
@@ -58,11 +59,11 @@ protected:
         root.WriteFile("data/sprite/spark.tspr", std::string(spriteBytes.begin(), spriteBytes.end()));
         ActWriter action(0x205);
         std::vector<ActWriter::SMotion> list(static_cast<std::size_t>(motions));
-        for (ActWriter::SMotion& motion : list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
             ActWriter::SClip clip;
             clip.mirror = mirror;
             clip.width = clip.height = 2;
-            motion.clips.push_back(clip);
+            list[i].clips.assign(i + 1, clip);
         }
         action.AddAction(list);
         root.WriteFile("data/sprite/spark.tact", action.BuildString());
@@ -200,12 +201,13 @@ TEST_F(ParticleTest, ASpriteAnimationAdvancesByItsDelayAndPlayMode)
         std::vector<int> drawnFrames; // per render, -1 for none
         float life;
     };
+    // The frame moves on before it is drawn, so a render shows the frame it reached.
     const Case cases[] = {
-        { "play once", 1, 0, { 0, 1, 2, -1 }, -1 },
-        { "loop", 0, 0, { 0, 1, 2, 0 }, 0 },
-        { "hold", 2, 0, { 0, 1, 2, 2 }, 0 },
+        { "play once", 1, 0, { 1, 2, -1 }, -1 },
+        { "loop", 0, 0, { 1, 2, 0, 1 }, 0 },
+        { "hold", 2, 0, { 1, 2, 2, 2 }, 0 },
         { "no advance", 3, 0, { 0, 0, 0, 0 }, 0 },
-        { "delay 2 advances at ages 2, 4, 6", 0, 2, { 0, 0, 0, 1, 1, 2, 2 }, 0 },
+        { "delay 2 advances at ages 2, 4, 6", 0, 2, { 0, 0, 1, 1, 2, 2, 0 }, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,10 +220,9 @@ TEST_F(ParticleTest, ASpriteAnimationAdvancesByItsDelayAndPlayMode)
         particle->m_drawCallback = [&drawn](SQuadPrim*, std::uint32_t) { ++drawn; };
         for (std::size_t age = 0; age < c.drawnFrames.size(); ++age) {
             particle->m_age = std::int32_t(age);
-            const int frame = particle->m_frame;
             drawn = 0;
             particle->Render();
-            EXPECT_EQ(drawn != 0 ? (frame >= 3 ? particle->m_frame - 1 : frame) : -1, c.drawnFrames[age]) << age;
+            EXPECT_EQ(drawn - 1, c.drawnFrames[age]) << age;
         }
         EXPECT_EQ(particle->m_life, c.life);
         FreeParticle(particle);

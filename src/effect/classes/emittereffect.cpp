@@ -154,11 +154,13 @@ void CEmitterEffect::UpdateParticle(std::size_t index)
 void CEmitterEffect::MoveParticle(CParticle& particle)
 {
     particle.SetColor(m_colorRed, m_colorGreen, m_colorBlue);
-    const int fade = WholeDegrees(m_timeStep * 255.0f);
+    // The fade step is applied before truncating, so fading out loses one more than fading in
+    // gains (4.25 a step: 4 in, 5 out).
+    const float fade = m_timeStep * 255.0f;
     if (particle.m_life * 60.0f - float(particle.m_age) < 60.0f) {
-        particle.m_alpha = std::max(0, particle.m_alpha - fade);
+        particle.m_alpha = std::max(0, WholeDegrees(float(particle.m_alpha) - fade));
     } else {
-        particle.m_alpha = std::min(255, particle.m_alpha + fade);
+        particle.m_alpha = std::min(255, WholeDegrees(float(particle.m_alpha) + fade));
     }
     for (std::size_t axis = 0; axis < 3; ++axis) {
         particle.m_vel[axis] += particle.m_vec[axis] * particle.m_speed * m_timeStep;

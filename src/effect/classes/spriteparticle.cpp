@@ -74,8 +74,15 @@ void CSpriteParticle::SetAction(std::string_view fileName)
     m_action = Replace(m_action, fileName);
 }
 
-bool CSpriteParticle::CheckEnd()
+bool CSpriteParticle::Advance()
 {
+    if (m_playMode == 3) {
+        return true;
+    }
+    const int delay = TruncToInt32(m_frameDelay).value_or(0);
+    if (delay == 0 || (m_age >= delay && m_age % delay == 0)) {
+        ++m_frame;
+    }
     const int frameCount = m_action->GetMotionCount(m_actionIndex);
     if (m_frame < frameCount) {
         return true;
@@ -87,27 +94,16 @@ bool CSpriteParticle::CheckEnd()
     }
 }
 
-void CSpriteParticle::Advance()
-{
-    if (m_playMode == 3) {
-        return;
-    }
-    const int delay = TruncToInt32(m_frameDelay).value_or(0);
-    if (delay <= 0 || (m_age >= delay && m_age % delay == 0)) {
-        ++m_frame;
-    }
-}
-
 void CSpriteParticle::AdvanceHidden()
 {
-    if (m_sprite && m_action && CheckEnd()) {
+    if (m_sprite && m_action) {
         Advance();
     }
 }
 
 void CSpriteParticle::Render()
 {
-    if (!m_sprite || !m_action || !CheckEnd()) {
+    if (!m_sprite || !m_action || !Advance()) {
         return;
     }
     const CView* view = EffectView();
@@ -134,7 +130,6 @@ void CSpriteParticle::Render()
             }
         }
     }
-    Advance();
 }
 
 void CSpriteParticle::DrawClip(

@@ -27,9 +27,9 @@ public:
     CSprRes* Sprite() const { return m_sprite; }
     CActRes* Action() const { return m_action; }
 
-    // Draws the current frame of the action facing the camera, one quad per clip, then moves
-    // the animation on. A play-once animation that has shown its last frame sets m_life to -1
-    // instead. Nothing without both resources; nothing is drawn for a point at or behind the
+    // Moves the animation on, then draws the frame it reached facing the camera, one quad per
+    // clip. A play-once animation that runs past its last frame sets m_life to -1 and draws
+    // nothing. Nothing without both resources; nothing is drawn for a point at or behind the
     // eye.
     void Render();
     // The animation step of Render without drawing, for frames in which the effect is hidden.
@@ -46,10 +46,9 @@ public:
     std::int32_t m_playMode = 0;
 
 private:
-    // Wraps or ends the animation once it ran past its last frame; false when a play-once
-    // animation ended.
-    bool CheckEnd();
-    void Advance();
+    // Moves the frame on by the delay, then wraps, holds or ends the animation once it ran past
+    // its last frame; false when a play-once animation ended.
+    bool Advance();
     void DrawClip(int clipIndex, const CSprClip& clip, const CMatrix& particle, const CMatrix& view, float pixelScale,
         float rhw);
 

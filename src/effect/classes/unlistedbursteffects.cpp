@@ -1,5 +1,6 @@
 #include "effect/classes/unlistedbursteffects.h"
 
+#include "3dlib/renderer.h"
 #include "3dlib/trigtables.h"
 #include "actor/actorhost.h"
 #include "actor/renderobject.h"
@@ -9,6 +10,7 @@
 #include "effect/effectrandom.h"
 #include "effect/particle.h"
 #include "effect/particlelist.h"
+#include "world/view.h"
 
 #include <algorithm>
 
@@ -52,6 +54,37 @@ void RenderAll(const std::vector<CSpriteParticle*>& sprites)
     }
 }
 
+// Draws a quad flat on the screen at a projected point: centred the quad's reach (m_fWork[0], in
+// world units, as many pixels as they span there) out along the heading, its height along the
+// heading, at the point's depth.
+void DrawOnScreen(CParticle& quad, const D3DTLVERTEX& centre, float pixels, int heading, float halfWidth,
+    float halfHeight)
+{
+    const float outX = GetCos(heading);
+    const float outY = GetSin(heading);
+    const float x = centre.x + outX * quad.m_fWork[0] * pixels;
+    const float y = centre.y + outY * quad.m_fWork[0] * pixels;
+    const float across = halfWidth * pixels;
+    const float along = halfHeight * pixels;
+    // Corners 0 and 1 on the outer edge, 2 and 3 on the inner one.
+    constexpr float kSides[4] = { -1, 1, -1, 1 };
+    constexpr float kEnds[4] = { 1, 1, -1, -1 };
+    quad.SetQuadColorUV(quad.m_corners, 0, 1, 0, 1);
+    for (std::size_t i = 0; i < 4; ++i) {
+        D3DTLVERTEX& vertex = quad.m_prim.quad[i];
+        vertex = quad.m_corners[i];
+        vertex.x = x - outY * across * kSides[i] + outX * along * kEnds[i];
+        vertex.y = y + outX * across * kSides[i] + outY * along * kEnds[i];
+        vertex.z = centre.z;
+        vertex.rhw = centre.rhw;
+    }
+    quad.m_prim.texture = quad.Texture();
+    quad.m_prim.srcBlend = std::uint32_t(quad.m_srcBlend);
+    quad.m_prim.destBlend = std::uint32_t(quad.m_destBlend);
+    quad.m_prim.stageMode = 0;
+    g_Renderer->AddPrimitive(&quad.m_prim, std::uint32_t(quad.m_renderFlags));
+}
+
 } // namespace unlistedburst
 
 void CBash::Init()
@@ -76,19 +109,30 @@ void CBash::Init()
 void CBash::Update()
 {
     for (CParticle* quad : m_quads) {
-        const int heading = quad->m_iWork[0];
         // The wedges stand on a widening ring; the sparks fly out along their heading.
-        const float reach = quad->m_row == 0 ? 3.0f + float(quad->m_age) * 0.2f : float(quad->m_age) * quad->m_speed;
-        quad->m_pos = { m_pos[0] + GetCos(heading) * reach, m_pos[1] - 8, m_pos[2] + GetSin(heading) * reach };
+        quad->m_fWork[0] = quad->m_row == 0 ? 3.0f + float(quad->m_age) * 0.2f : float(quad->m_age) * quad->m_speed;
         quad->m_alpha = LinearFade(255, quad->m_age, m_lifeTime);
-        unlistedburst::Stand(*quad, quad->m_row == 0 ? 2.0f : 0.8f, quad->m_row == 0 ? 4.0f : 0.8f, 0);
         ++quad->m_age;
     }
 }
 
 void CBash::Render()
 {
-    unlistedburst::RenderAll(m_quads);
+    const CView* view = EffectView();
+    if (!view || !g_Renderer) {
+        return;
+    }
+    D3DTLVERTEX centre;
+    g_Renderer->ProjectVertex(m_pos.data(), view->ViewMatrix(), centre);
+    // At or behind the eye there is no screen position to flash at.
+    if (!(centre.rhw > 0)) {
+        return;
+    }
+    const float pixels = g_Renderer->GetScreenScale(centre.rhw);
+    for (CParticle* quad : m_quads) {
+        const bool wedge = quad->m_row == 0;
+        unlistedburst::DrawOnScreen(*quad, centre, pixels, quad->m_iWork[0], wedge ? 2.0f : 0.8f, wedge ? 4.0f : 0.8f);
+    }
 }
 
 void CGlassWall::Init()

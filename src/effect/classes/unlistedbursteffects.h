@@ -12,8 +12,8 @@ class CSpriteParticle;
 // directly. Each is told by its look and its life time. The particles are pooled and owned from
 // Init to Release. Main thread only.
 
-// A flash at the effect's position: ten wedges around a ring and ten sparks flying out and
-// fading, for 40 steps.
+// A flash drawn flat on the screen at the effect's projected position: ten wedges around a
+// widening ring and ten sparks flying out, all fading, for 40 steps.
 class CBash final : public CQuadListEffect {
 public:
     void Init() override;

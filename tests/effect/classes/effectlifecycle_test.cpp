@@ -296,9 +296,10 @@ TEST_F(EffectLifecycleTest, NamedClipRowsEndAsTheirIdSays)
 
 constexpr ParticleCounts kOneSprite { 0, 1, 0, 0 };
 // The step in which a play-once burst of three frames goes, by its frame delay n: each frame
-// shows n steps from the first, the draw after the last marks the end, the next step ends it.
-constexpr int kBurstEnd4 = kSpriteFrames * 4 + 2;
-constexpr int kBurstEnd8 = kSpriteFrames * 8 + 2;
+// shows n steps from the first, the draw that moves past the last marks the end, the next step
+// ends it.
+constexpr int kBurstEnd4 = kSpriteFrames * 4 + 1;
+constexpr int kBurstEnd8 = kSpriteFrames * 8 + 1;
 
 // Orb effects are made without orbs; the actor sets the count afterwards.
 void ThreeOrbs(CEffect& effect)
@@ -524,8 +525,8 @@ const SLifecycleRow kDecorationRows[] = {
     { 1104, kFinishesAfterOwner, { 9, 9, 0, 0 }, nullptr, 1 },
     { 1146, kWhileOwner, { 1, 0, 0, 0 } },
     // The last of ten carrots starts 90 steps after the first and plays its three frames.
-    { 1099, 104, { 0, 10, 0, 0 }, nullptr, 3, true },
-    { 1111, 66, { 0, 2, 0, 0 }, nullptr, -1, true },
+    { 1099, 103, { 0, 10, 0, 0 }, nullptr, 3, true },
+    { 1111, 65, { 0, 2, 0, 0 }, nullptr, -1, true },
     { 1106, kBurstEnd4, kOneSprite, nullptr, -1, true },
     { 1112, kBurstEnd4, kOneSprite, nullptr, -1, true },
 };

@@ -96,6 +96,26 @@ TEST_F(EmitterEffectTest, NothingStartsWhileEveryParticleIsActiveWhateverTheRate
     EXPECT_EQ(emitter->ActiveCount(), 2u);
 }
 
+TEST_F(EmitterEffectTest, AParticleFadesInAndOutByTheTruncatedSumOfItsAlphaAndTheStep)
+{
+    CEmitterEffect* emitter = Emitter();
+    emitter->m_lifeMin = emitter->m_lifeMax = 2;
+    emitter->SetParticleCount(1);
+    emitter->m_rateMin = emitter->m_rateMax = 60;
+    // Ages 0 to 60 gain trunc(alpha + 4.25), the last 59 steps of its 120 lose down to
+    // trunc(alpha - 4.25).
+    std::vector<int> alphas;
+    for (int age = 0; age <= 110; ++age) {
+        Step();
+        alphas.push_back(emitter->Particles()[0]->m_alpha);
+    }
+    EXPECT_EQ(alphas[0], 4);
+    EXPECT_EQ(alphas[60], 244);
+    EXPECT_EQ(alphas[61], 239);
+    EXPECT_EQ(alphas[108], 4);
+    EXPECT_EQ(alphas[109], 0);
+}
+
 TEST_F(EmitterEffectTest, FarFromThePlayerEmissionPausesAndTheLastRetirementCulls)
 {
     CEmitterEffect* emitter = Emitter();

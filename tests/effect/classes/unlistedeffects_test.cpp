@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,43 @@ TEST_F(UnlistedEffectsTest, EachLivesAsItsLookSaysAndGivesItsParticlesBack)
         EXPECT_EQ(Taken(1), 0u);
         world.ClearObjects();
         world.CreatePlayer();
+    }
+}
+
+TEST_F(UnlistedEffectsTest, TheBashFlashLiesFlatOnTheScreenAroundTheEffectsProjectedPoint)
+{
+    SceneActor* owner = AddActor(kUnlistedOwnerId, { 3, 0, 4 });
+    CBash bash;
+    bash.SetOwner(std::int32_t(kUnlistedOwnerId));
+    bash.Init();
+    for (int step = 1; step <= 12; ++step) {
+        SCOPED_TRACE(step);
+        bash.ProcessFrame(std::int32_t(kUnlistedOwnerId));
+        bash.RenderIfVisible();
+        D3DTLVERTEX centre;
+        g_Renderer->ProjectVertex(owner->m_pos.data(), view.ViewMatrix(), centre);
+        std::vector<const SRenderPrim*> quads;
+        for (int l = 0; l < int(RenderList::Count); ++l) {
+            for (std::size_t i = 0; i < g_Renderer->QueuedCount(RenderList(l)); ++i) {
+                quads.push_back(static_cast<const SRenderPrim*>(g_Renderer->QueuedEntry(RenderList(l), i)));
+            }
+        }
+        ASSERT_EQ(quads.size(), 20u);
+        // Every corner sits at the point's own depth; the ten wedges ring the point evenly.
+        float sumX = 0;
+        float sumY = 0;
+        for (std::size_t q = 0; q < quads.size(); ++q) {
+            for (std::int32_t v = 0; v < quads[q]->vertexCount; ++v) {
+                EXPECT_FLOAT_EQ(quads[q]->vertices[v].rhw, centre.rhw);
+                if (q < 10) {
+                    sumX += quads[q]->vertices[v].x;
+                    sumY += quads[q]->vertices[v].y;
+                }
+            }
+        }
+        EXPECT_NEAR(sumX / 40, centre.x, 0.01f);
+        EXPECT_NEAR(sumY / 40, centre.y, 0.01f);
+        g_Renderer->ResetLists();
     }
 }
 
