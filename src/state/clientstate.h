@@ -1534,7 +1534,8 @@ public:
     // The generation of the level and job auras: an actor whose aura byte holds it shows its
     // aura already. Never 0, which the actors use for "none shown".
     std::uint8_t m_auraGeneration = 1;
-    std::uint8_t m_isDoramMakeable = 0;
+    // Open until the settings script says otherwise; a failed look-up leaves it open.
+    std::uint8_t m_isDoramMakeable = 1;
     int m_isPartyLeader = 0;
     int m_lowMemory = 0;
     int m_startTick = 0;

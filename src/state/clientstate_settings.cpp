@@ -151,7 +151,7 @@ void CClientState::LoadExternalSettings()
         ErrorMsg(kSettingsError);
     }
 
-    bool doram = false;
+    bool doram = m_isDoramMakeable != 0;
     if (bridge) {
         bridge->Call("GetTableBoolValueForC", "ss>b", "MakeableRace", "Doram", &doram);
     }

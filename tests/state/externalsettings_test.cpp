@@ -144,6 +144,7 @@ TEST_F(ServiceSettings, WithoutTheScriptOneLookUpBoxThenTheLimitBoxes)
     EXPECT_EQ(lookUpBoxes, 1);
     EXPECT_EQ(state.m_maxBaseLevel, -1);
     EXPECT_EQ(state.m_levelAuras[0], -1);
+    EXPECT_EQ(state.m_isDoramMakeable, 1) << "a failed look-up leaves the race open";
 }
 
 TEST_F(ServiceSettings, OnlyTheDoramJobLevelIsCheckedOfTheDoramLimits)

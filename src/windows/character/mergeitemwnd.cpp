@@ -110,7 +110,12 @@ void CMergeItemWnd::UpdateScrollRange()
     if (!m_scrollBar || m_columns <= 0) {
         return;
     }
-    const int totalRows = (GetItemCount() + m_columns - 1) / m_columns;
+    // Every full row and one more, even when that one stays empty: a count that fills its rows
+    // exactly still scrolls one row further.
+    int totalRows = GetItemCount() / m_columns;
+    if (totalRows >= 1) {
+        ++totalRows;
+    }
     m_lastFirstRow = totalRows - m_visibleRows;
     if (m_lastFirstRow > 0) {
         m_firstRow = std::clamp(m_firstRow, 0, m_lastFirstRow);

@@ -39,6 +39,14 @@ void PaintGauge(UICustomGageBar& gauge)
     gauge.SetColors(0xC78A71, 0xFFFFFF, 0xFFFFFF, 0xDAA896);
 }
 
+// A latest-achievement caption: setting the text resets every caption colour, so the colour
+// under the mouse is set again after it.
+void SetLatestCaption(UITextButton& button, std::string_view caption)
+{
+    button.SetText(caption, kLatestColor, 0, 12, true, false);
+    button.SetHoverColor(kCountColor);
+}
+
 } // namespace
 
 void UIAchUpperWnd::OnCreate(int, int)
@@ -159,8 +167,7 @@ void UIAchSummaryWnd::OnCreate(int, int)
     }
     const auto makeButton = [this](int x) {
         auto* button = new UITextButton;
-        button->SetText("", kLatestColor, 0, 12, true, false);
-        button->SetHoverColor(kCountColor);
+        SetLatestCaption(*button, "");
         button->SetId(-1);
         button->Move(x, 325);
         AddChild(button);
@@ -182,7 +189,7 @@ void UIAchSummaryWnd::Refresh()
         if (known) {
             m_latest.emplace_back(id, info);
         }
-        button->SetText(known ? info.name : std::string(), kLatestColor, 0, 12, true, false);
+        SetLatestCaption(*button, known ? info.name : std::string());
         button->SetId(id);
         button->FitToText();
     }

@@ -91,7 +91,8 @@ void UICaptchaRegisterWnd::OnDraw()
 void UICaptchaRegisterWnd::SetOkDisabled(int disabled)
 {
     if (m_okButton) {
-        m_okButton->SetEnable(disabled == 0);
+        // Greyed, not hidden: the button keeps its place and shows its disabled picture.
+        m_okButton->SetGreyed(disabled != 0);
         m_okButton->Invalidate();
     }
     Invalidate();

@@ -42,7 +42,6 @@ constexpr int kDDayMsg = 3470;
 constexpr int kDaysUnitMsg = 3471;
 
 constexpr const char* kFolder = "유저인터페이스\\check_attendance\\";
-constexpr std::int64_t kSecondsPerDay = 86400;
 
 std::string AttendanceFile(std::string_view file)
 {
@@ -72,7 +71,20 @@ SItemInfo RewardItem(int day)
     return item;
 }
 
-// Whole days from now until the end date's midnight in local time; 0 once it has passed.
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+int DaysSinceEpoch(int year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// The time until the end date's midnight in local time, read as a local calendar time and
+// counted in whole days from 1970-01-01: the calendar days left where the player lives. 0 once
+// it has passed.
 int DaysUntil(std::int32_t endDate)
 {
     plat::LocalTime end;
@@ -84,7 +96,8 @@ int DaysUntil(std::int32_t endDate)
     if (endMoment < 0 || difference < 1) {
         return 0;
     }
-    return int(difference / kSecondsPerDay);
+    const plat::LocalTime left = plat::LocalTimeAt(difference);
+    return std::max(DaysSinceEpoch(left.year, left.month, left.day), 0);
 }
 
 } // namespace

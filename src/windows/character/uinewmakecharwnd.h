@@ -41,8 +41,8 @@ public:
     static constexpr int kHairColors = 9;
     static constexpr int kPreviewX = 500;
     static constexpr int kPreviewY = 228;
-    // The edit takes 23 characters of up to two bytes; the name field takes 23 bytes.
-    static constexpr int kMaxTypedBytes = 46;
+    // The edit counts bytes, as the 24-byte name field does with its terminating zero.
+    static constexpr int kMaxTypedBytes = 23;
 
     // The preview record from the login mode's creation defaults and the account's sex.
     UINewMakeCharWnd();

@@ -40,7 +40,7 @@ void UIListBox_NaviSearch::OnCreate(int width, int height)
 
 void UIListBox_NaviSearch::Resize(int width, int height)
 {
-    UIWindow::Resize(width, height);
+    UIListBox::Resize(width, height);
     if (m_verticalBar) {
         m_verticalBar->Resize(12, height);
         m_verticalBar->Move(width - kNaviListBarThickness, 0);

@@ -253,7 +253,7 @@ void UIPreviewEquipWnd::ResetToOwnLook()
     std::array<SWornGear, 3> second;
     for (std::size_t p = 0; p < kPreviewHeadgearSlots.size(); ++p) {
         worn[p] = WornHeadgear(g_clientState.GetEquipItem(kPreviewHeadgearSlots[p]));
-        second[p] = WornHeadgear(g_clientState.GetSwapSetItem(kPreviewHeadgearSlots[p]));
+        second[p] = WornHeadgear(g_clientState.GetCostumeEquipItem(kPreviewHeadgearSlots[p]));
     }
     ApplyWornMasks(m_headgear, worn, second);
     ApplyHeadgear();

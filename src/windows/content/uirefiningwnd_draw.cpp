@@ -175,7 +175,8 @@ void UIRefiningWnd::DrawHeadline()
         const int x = (m_width - width) / 2;
         TextOut(x, 31, label, 0, 0, 12, kHeadline, true);
         TextOutRightAligned(x + width, 31, number, 0, 0, 12, RgbColour(42, 97, 222), true);
-    } else {
+    } else if (m_state != kProcess) {
+        // The rest of the process animation has no headline: the result is not known yet.
         TextOutCentered(0, 31, GetMsgString(m_state == kSuccess ? 2971 : 2972), m_width, 0, 12, kHeadline, true);
     }
 }

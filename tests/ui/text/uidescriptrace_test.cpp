@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        g_clientState.m_isDoramMakeable = 0;
+        g_clientState.m_isDoramMakeable = 1;
         SetClientStateHooks(m_savedHooks);
         CharacterLayerFixture::TearDown();
     }
@@ -123,6 +123,7 @@ TEST_F(DescriptRaceTest, TheFrameTimeSurvivesTheClocksWrap)
 
 TEST_F(DescriptRaceTest, TheSecondRaceFollowsTheClientStatesFlag)
 {
+    g_clientState.m_isDoramMakeable = 0;
     UIDescriptRace& locked = Make(1);
     EXPECT_FALSE(locked.IsSelected());
     EXPECT_TRUE(locked.GetBitmapName(0).empty()) << "unavailable: message 13 is ignored";

@@ -241,6 +241,7 @@ TEST_F(CaptchaRegisterWndTest, RegistersAConfirmedAnswerOnce)
     expected.push_back(std::uint8_t(size >> 8));
     EXPECT_EQ(packets, (std::vector<std::vector<std::uint8_t>> { expected }));
     EXPECT_TRUE(window.GetOkButton()->IsDisabled());
+    EXPECT_TRUE(window.GetOkButton()->IsShown()) << "drawn disabled, not hidden";
     EXPECT_EQ(answer.GetText(), "");
     ICaptchaRegisterWindow& upload = window;
     upload.SetUploadState(0);

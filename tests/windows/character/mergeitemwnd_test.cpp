@@ -132,7 +132,7 @@ TEST_F(MergeItemWndTest, FitsTheGridToWholeCells)
     }
 }
 
-TEST_F(MergeItemWndTest, ScrollsOnlyToRowsThatHoldItems)
+TEST_F(MergeItemWndTest, ScrollsOneRowPastTheFullRows)
 {
     const struct {
         int items;
@@ -140,11 +140,12 @@ TEST_F(MergeItemWndTest, ScrollsOnlyToRowsThatHoldItems)
         int lastFirstRow;
         int wheelStep;
     } cases[] = {
-        { 12, 155, 0, 0 }, // 3 rows of 5 fit
-        { 15, 155, 0, 0 }, // exactly 3 full rows: no empty row to scroll to
-        { 16, 155, 1, 1 }, // one step, clamped although the step is 2
-        { 30, 155, 3, 2 }, // 3 visible rows: a step of 2
-        { 60, 260, 6, 3 }, // 6 visible rows: a step of 3
+        { 4, 155, 0, 0 }, // not one full row
+        { 12, 155, 0, 0 }, // 2 full rows and one more fit in 3
+        { 15, 155, 1, 1 }, // 3 full rows and an empty one: a step to it, clamped from 2
+        { 16, 155, 1, 1 },
+        { 30, 155, 4, 2 }, // 3 visible rows: a step of 2
+        { 60, 260, 7, 3 }, // 6 visible rows: a step of 3
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);

@@ -199,6 +199,11 @@ TEST_F(AchievementWndTest, SummaryShowsTheLatestTwoAndTheGauges)
     EXPECT_EQ(summary.GetLatestButton()->GetCaption(), "A205");
     EXPECT_EQ(summary.GetLatestButton()->GetId(), 205);
     EXPECT_EQ(summary.GetSecondLatestButton()->GetCaption(), "A101");
+    UITextButton& latest = *summary.GetLatestButton();
+    latest.OnMouseMove(1, 1);
+    EXPECT_EQ(latest.GetCurrentColor(), 0x635AA5u) << "the refreshed caption still lights up under the mouse";
+    latest.OnMouseMove(-1, -1);
+    EXPECT_EQ(latest.GetCurrentColor(), 0x997836u);
     Drawn(summary);
     ASSERT_NE(FindText("A205 summary"), nullptr);
     EXPECT_EQ(FindText("A205 summary")->x, 260 - 241) << "the latest on the left";

@@ -278,6 +278,13 @@ TEST_F(CheckAttendanceWndTest, DrawsTheDaysLeftOnlyBeforeTheEndAndTheStatusByTod
         EXPECT_EQ(drawn.find("|" + std::to_string(c.daysLeft) + "|") != std::string::npos, c.daysLeft > 0) << drawn;
         g_WindowMgr->DeleteWindow(UICheckAttendanceWnd::kWindowId);
     }
+    // Nine hours east of UTC at 05:00 on the 4th: one day and 19 hours to the 6th's midnight
+    // are two calendar days there.
+    clock.SetUtcOffsetSec(9 * 3600);
+    clock.SetUnixTime(1717444800); // 2024-06-03 20:00 UTC
+    manager.SetPeriod(20240601, 20240606);
+    EXPECT_EQ(Open(5).GetDaysLeft(), 2);
+    g_WindowMgr->DeleteWindow(UICheckAttendanceWnd::kWindowId);
     UICheckAttendanceWnd& window = Open(5);
     SetDays(window, 20);
     std::string drawn = Drawn(window);

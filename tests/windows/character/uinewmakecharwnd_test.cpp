@@ -60,7 +60,7 @@ protected:
     {
         SetClientStateHooks(savedHooks);
         g_clientState.m_login = {};
-        g_clientState.m_isDoramMakeable = 0;
+        g_clientState.m_isDoramMakeable = 1;
         g_MannerWords.Clear();
         ResetClientInfo();
     }
@@ -183,7 +183,7 @@ TEST_F(NewMakeCharWndTest, NameChecksInOrder)
         { "<ITEML>x", 0, { 2812 }, {}, false },
         { "\xB0\xA1\xB0\xA1name", 1, { 190 }, told, false },
         { "badname ", 0, { 20, 199 }, told, false },
-        { std::string(24, 'n'), 0, { 531 }, {}, true },
+        { std::string(24, 'n'), 0, {}, created, false }, // the edit keeps 23 letters
         { "[GM]Tester", 0, {}, {}, false },
         { "x[gmTest", 0, {}, {}, false },
         { "Holvane7", 0, {}, {}, false },
@@ -217,16 +217,18 @@ TEST_F(NewMakeCharWndTest, AnAcceptedNameHandsTheCharacterOver)
     EXPECT_EQ(host.modeMessages[1].text, "Maker");
     EXPECT_EQ(sentSettings, (std::array<std::int32_t, 8> { 9, 8, 7, 6, 5, 4, 2, HairStyle(*window) }));
 
-    // 23 two-byte characters fit the edit but not the name field: refused, nothing written.
+    // The edit keeps 23 bytes: of twelve two-byte characters eleven stay, and the blank that
+    // fills the cut character's place ends the name, which is refused for it.
     login.selected = {};
     auto wide = Open();
     std::string name;
-    for (int i = 0; i < 23; ++i) {
+    for (int i = 0; i < 12; ++i) {
         name += "\xB0\xA1";
     }
     wide->NameEdit()->SetText(name);
+    EXPECT_EQ(wide->NameEdit()->GetText(), name.substr(0, 22) + " ");
     wide->SendMsg(nullptr, 0, 0, 0, 0, 0);
-    EXPECT_EQ(BoxIds(), std::vector<int> { 531 });
+    EXPECT_EQ(BoxIds(), std::vector<int> { 199 });
     EXPECT_EQ(login.selected.GetName(), "");
 }
 

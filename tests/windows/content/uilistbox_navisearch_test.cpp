@@ -50,6 +50,12 @@ TEST_F(NaviSearchListTest, TwentyLinesScrollToFiveAndNoFurther)
     EXPECT_EQ(list->SendMsg(nullptr, 10, 0, 0, 0, 0), 5);
     list->OnWheel(120);
     EXPECT_EQ(list->GetFirstRow(), 0);
+
+    list->OnWheel(-120);
+    list->Resize(200, 164);
+    EXPECT_EQ(list->GetFirstRow(), 0) << "a resize shows the first line again";
+    EXPECT_EQ(list->GetVerticalBar()->GetRange(), 10);
+    EXPECT_EQ(list->GetVerticalBar()->GetX(), 187);
 }
 
 TEST_F(NaviSearchListTest, ShortListKeepsItsTopLineAndHidesItsBar)

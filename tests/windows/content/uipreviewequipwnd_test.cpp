@@ -143,6 +143,8 @@ protected:
     {
         ClearItemTables();
         g_clientState.ClearInventoryAndEquipment();
+        g_clientState.ClearCostumeEquipSlots();
+        g_clientState.ClearSwapSetSlots();
     }
     UIPreviewEquipWnd& Open()
     {
@@ -186,6 +188,27 @@ TEST_F(PreviewEquipWnd, ResetCopiesTheOwnLookWithTheMasksOfTheWornGear)
     view.look.upperHeadgear = 40;
     Press(window, UIPreviewEquipWnd::kResetButtonId);
     EXPECT_EQ(render.m_accessory, (std::array<int, 3> { 0, 40, 0 }));
+}
+
+TEST_F(PreviewEquipWnd, AWornCostumeHeadgearCoversItsPositionsAndAnItemTriedOnThereTakesItOff)
+{
+    LookView view;
+    view.look.upperHeadgear = 50;
+    SItemInfo costume = MakeItem(4, 1, "5050");
+    costume.m_location = 0x0C00;
+    costume.m_wearLocation = 0x0C00;
+    g_clientState.PutCostumeEquipItem(costume);
+    SItemInfo registered = MakeItem(5, 1, "5050"); // in the swap set only: not worn
+    registered.m_location = 0x400;
+    registered.m_wearLocation = 0x400;
+    g_clientState.PutSwapEquipItem(registered);
+    UIPreviewEquipWnd& window = Open();
+    EXPECT_EQ(window.Headgear(), (Headgear { { 0, 50, 0 }, { 0, 0x300, 0x300 } }));
+
+    SItemInfo tried = MakeItem(0, 1, "5040");
+    tried.m_location = 0x200;
+    window.SendMsg(nullptr, UIPreviewEquipWnd::kTryOnMsg, reinterpret_cast<std::intptr_t>(&tried), 0, 0, 0);
+    EXPECT_EQ(window.Render()->m_accessory, (std::array<int, 3> { 0, 0, 40 }));
 }
 
 TEST_F(PreviewEquipWnd, EightTurnsComeBackAndALeftTurnFromTheStartGivesSeven)

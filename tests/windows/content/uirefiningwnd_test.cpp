@@ -11,6 +11,7 @@
 #include "platform/audio_null.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "support/faketextbackend.h"
 #include "support/itemfixture.h"
 #include "support/manualclock.h"
 #include "support/numberedmsgtable.h"
@@ -140,8 +141,22 @@ protected:
         }
     }
     std::string NoticeText(const UIRefiningWnd& window) const { return window.GetNotice()->GetShownText(); }
+    // The texts the window draws on its headline's row.
+    static std::vector<std::string> Headline(UIRefiningWnd& window)
+    {
+        FakeTextBackend::Log().clear();
+        window.OnDraw();
+        std::vector<std::string> texts;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.y == 31) {
+                texts.push_back(call.text);
+            }
+        }
+        return texts;
+    }
 
     TempInstallRoot root;
+    FakeTextScope text;
     ManualClock clock { 0xFFFFFF00u };
     ScopedClock scopedClock { clock };
     InfoWndHost host;
@@ -275,6 +290,27 @@ TEST_F(RefiningWnd, TheProcessAnimationStepsAfter100MsPlaysItsSoundsAndEndsInThe
     EXPECT_EQ(window.GetFrame(), 16);
     Run(window, 1);
     EXPECT_EQ(window.GetFrame(), 13);
+}
+
+TEST_F(RefiningWnd, TheHeadlineShowsTheChanceThenNothingUntilTheResultIsKnown)
+{
+    for (const auto& [result, line] : { std::pair { 3, "m2971" }, std::pair { 4, "m2972" }, std::pair { 6, "m2972" } }) {
+        SCOPED_TRACE(result);
+        UIRefiningWnd& window = Ready({ { 984, 50, 1000 } });
+        ClickSlot(window, 0);
+        EXPECT_EQ(Headline(window), (std::vector<std::string> { "m2974", "50%" }));
+        window.SetResultStep(2, result);
+        Run(window, 3);
+        EXPECT_EQ(Headline(window), (std::vector<std::string> { "m2974", "50%" })) << "frame 3";
+        for (int frame = 4; frame <= 13; ++frame) {
+            Run(window, 1);
+            EXPECT_TRUE(Headline(window).empty()) << "frame " << frame;
+        }
+        Run(window, 1);
+        ASSERT_EQ(window.GetState(), result);
+        EXPECT_EQ(Headline(window), std::vector<std::string> { line });
+        host.DeleteWindow(UIRefiningWnd::kWindowId);
+    }
 }
 
 TEST_F(RefiningWnd, FailuresGiveTheirLinesTheFailSoundAndLoopOverTheirLastTwoFrames)
