@@ -93,13 +93,7 @@ void UIMerchantItemPurchaseWnd::PlaceBottom()
 
 void UIMerchantItemPurchaseWnd::ResizeTo(int width, int height)
 {
-    const int snappedWidth = SnapVendingGridSize(width, height).width;
-    const int snappedHeight = SnapVendingListHeight(height);
-    if (snappedWidth != GetWidth() || snappedHeight != GetHeight()) {
-        Resize(snappedWidth, snappedHeight);
-        LayOutListRows();
-        UpdateScrollBar();
-    }
+    ResizeList(SnapVendingGridSize(width, height).width, SnapVendingListHeight(height));
     PlaceBottom();
 }
 

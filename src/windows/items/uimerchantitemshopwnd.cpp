@@ -57,13 +57,7 @@ void UIMerchantItemShopWnd::ResizeTo(int width, int height)
 {
     const int widest = m_kind == 1 ? 426 : 320;
     const int clamped = std::max(std::min(width, widest), 232);
-    const int snappedWidth = 280 + kSlotPitch * ((clamped - 280) / kSlotPitch);
-    const int snappedHeight = SnapVendingListHeight(height);
-    if (snappedWidth != GetWidth() || snappedHeight != GetHeight()) {
-        Resize(snappedWidth, snappedHeight);
-        LayOutListRows();
-        UpdateScrollBar();
-    }
+    ResizeList(280 + kSlotPitch * ((clamped - 280) / kSlotPitch), SnapVendingListHeight(height));
 }
 
 void UIMerchantItemShopWnd::Refill()

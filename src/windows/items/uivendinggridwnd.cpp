@@ -10,6 +10,7 @@
 #include "ui/controls/uistatictext.h"
 #include "ui/lists/uiscrollbar.h"
 #include "ui/manager/uilayoutstore.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
 #include "windows/items/vendingrules.h"
@@ -204,6 +205,19 @@ void UIVendingGridWnd::LayOutListRows()
     m_columnCount = 1;
     m_rowCount = std::max(0, (GetHeight() - 38) / kSlotPitch);
     m_baseHeight = GetHeight() - m_rowCount * kSlotPitch;
+}
+
+void UIVendingGridWnd::ResizeList(int width, int height)
+{
+    if (width != GetWidth() || height != GetHeight()) {
+        Resize(width, height);
+        LayOutListRows();
+        PlaceGripAndScrollBar();
+        UpdateScrollBar();
+    }
+    if (g_WindowMgr) {
+        g_WindowMgr->UpdateSnapRect(this);
+    }
 }
 
 void UIVendingGridWnd::FitListRows(int entries)

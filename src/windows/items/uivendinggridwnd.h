@@ -68,6 +68,9 @@ protected:
     void DrawSelectionBox(int row);
     // Lays a one-column list out for its height: rows that fit and the height beside them.
     void LayOutListRows();
+    // A one-column list's resize to a snapped size: the rows, the grip and the scroll bar follow
+    // a changed size, and the window manager records the rectangle for snapping in any case.
+    void ResizeList(int width, int height);
     // Sizes a refilled one-column list (browse, purchase) for its entries: a row per entry and
     // at least 4, but no taller than the height rule (SnapVendingListHeight) and the screen
     // allow, since a shop's list may hold thousands; the entries past the rows scroll.

@@ -25,6 +25,7 @@
 #include "ui/controls/uistatictext.h"
 #include "ui/lists/uiscrollbar.h"
 #include "ui/manager/uidispatchscope.h"
+#include "ui/manager/snaprect.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uieditctrl.h"
 #include "ui/window/windowreplayrecord.h"
@@ -49,6 +50,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -548,6 +550,37 @@ TEST_F(VendingTest, SourceWindowResizesByTheSharedRule)
     EXPECT_EQ(source->GetHeight(), 120);
     EXPECT_EQ(source->GetColumnCount(), 6);
     EXPECT_EQ(source->GetRowCount(), 2);
+}
+
+// A resize by the grip takes the grip and the scroll bar to the new right edge and records the
+// new rectangle for snapping.
+TEST_F(VendingTest, ListWindowsFollowTheirGripAndSnapToTheirNewRectangle)
+{
+    UIWindowMgr::CreateInstance();
+    const int cmdWindow = std::exchange(g_clientState.m_cmdWindow, 1);
+    const std::pair<const char*, std::function<UIVendingGridWnd*()>> makers[] = {
+        { "browse sale", [] { return new UIMerchantItemShopWnd(0); } },
+        { "browse buy", [] { return new UIMerchantItemShopWnd(1); } },
+        { "purchase", [] { return new UIMerchantItemPurchaseWnd(0); } },
+    };
+    for (const auto& [name, make] : makers) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<UIVendingGridWnd, InfoWndDeleter> shown(make());
+        shown->Create(280, 120);
+        shown->SendMsg(nullptr, 14, 3, 312, 248, 0);
+        ASSERT_EQ(shown->GetWidth(), 312);
+        ASSERT_EQ(shown->GetHeight(), 248);
+        EXPECT_EQ(shown->ScrollBar()->GetX(), 312 - 15);
+        EXPECT_EQ(shown->ScrollBar()->GetHeight(), 248 - 38);
+        SnapRect expected;
+        expected.Set(0, 0, 312, 248);
+        const SnapRect* snapped = g_WindowMgr->FindSnapRect(shown.get());
+        ASSERT_NE(snapped, nullptr);
+        EXPECT_EQ(*snapped, expected);
+        g_WindowMgr->RemoveSnapRect(shown.get());
+    }
+    g_clientState.m_cmdWindow = cmdWindow;
+    UIWindowMgr::DestroyInstance();
 }
 
 TEST_F(VendingTest, BuyingCutsCountsToTheShopAndRefusesWhatCannotBePaid)
