@@ -3,7 +3,6 @@
 #include "actor/actormsg.h"
 #include "actor/overheadwindow.h"
 
-#include "appbase/clientinfo.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "ui/controls/uichatroomtitle.h"
@@ -49,9 +48,7 @@ void CGameActor::OnChatBalloon(std::intptr_t textValue, std::intptr_t showTimeMs
         g_WindowMgr->AddWindowFront(balloon);
         m_balloonWnd = balloon->GetSerial();
     }
-    const std::int16_t code = IsOwnCharacter()
-        ? std::int16_t(GetAidChatColor(std::uint32_t(g_clientState.m_accountId)))
-        : m_chatColor;
+    const std::int16_t code = IsOwnCharacter() ? g_clientState.m_mapSession.ownBalloonStyle : m_chatColor;
     balloon->SetFontStyle(code);
     balloon->SetText(text, kBalloonLineBytes);
     if (showTimeMs != 0) {

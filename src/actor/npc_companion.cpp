@@ -58,8 +58,8 @@ UIPlayerGage* MakeCompanionGage(int objectType)
         gauge->Create(kGageWidth, 9);
         break;
     default:
-        gauge->SetFirstValuePointers(&state.m_fourthUnitValues[0], &state.m_fourthUnitValues[1]);
-        gauge->SetSecondValuePointers(&state.m_fourthUnitValues[2], &state.m_fourthUnitValues[3]);
+        gauge->SetFirstValuePointers(&state.m_elementalInfo.hp, &state.m_elementalInfo.maxHp);
+        gauge->SetSecondValuePointers(&state.m_elementalInfo.sp, &state.m_elementalInfo.maxSp);
         gauge->Create(kGageWidth, 9);
         break;
     }

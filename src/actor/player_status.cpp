@@ -339,7 +339,7 @@ void CPlayer::StartStatusEffect(int statusId, std::int32_t value, bool sphereFou
     case 339:
         // Values outside 0..9 would name unrelated effects.
         if (value >= 0 && value <= 9) {
-            create((g_effectVariantOption == 1 ? 1466 : 1299) + value);
+            create((g_clientState.IsMinimalEffectOn() ? 1466 : 1299) + value);
         }
         break;
     case 571:

@@ -27,6 +27,5 @@ int GetFrameSteps();
 // Whether a frame is to be drawn now: always, every frame is drawn.
 bool IsFrameDue();
 
-// Fixed stepping on (1, the start value) or off (0): a chat command of the game mode switches
-// it.
+// Fixed stepping on (1, the start value) or off (0): the game mode's "/skip" switches it.
 extern int g_fixedFrameStepping;

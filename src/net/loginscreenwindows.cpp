@@ -62,6 +62,11 @@ void CLoginScreenWindows::AddListLine(int windowId, std::string_view line, std::
     window->SendMsg(nullptr, kMenuFitMsg, 0, 0, 0, 0);
 }
 
+void CLoginScreenWindows::SetScriptDirection(bool rightToLeft)
+{
+    m_windows.SetLanguageFlag(rightToLeft);
+}
+
 void CLoginScreenWindows::CloseWindow(int windowId)
 {
     m_windows.DeleteWindow(windowId);

@@ -5,8 +5,8 @@
 class UIWindowMgr;
 
 // The login screen of the program: the window manager's windows, message boxes, wallpaper and
-// frame steps. The window manager has no overlay step, script direction or shortcut bar yet;
-// those operations do nothing until it has. The manager must outlive this object. Main thread
+// frame steps; the script direction is the window manager's language flag. The window manager
+// has no overlay step or shortcut bar yet; those operations do nothing until it has. The manager must outlive this object. Main thread
 // only.
 class CLoginScreenWindows final : public ILoginScreen {
 public:
@@ -40,7 +40,7 @@ public:
     bool IsModalOpen() override;
     // The chosen character's shortcut slots of this server.
     void LoadShortcutBar() override;
-    void SetScriptDirection(bool) override { }
+    void SetScriptDirection(bool rightToLeft) override;
     void OnProcess() override;
     void ProcessWindows() override;
     void DrawLoginBackground() override;

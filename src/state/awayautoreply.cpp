@@ -1,4 +1,3 @@
 #include "state/awayautoreply.h"
 
 std::string g_autoReplyText;
-bool g_autoReplyOn = false;

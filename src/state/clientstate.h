@@ -646,6 +646,8 @@ public:
     // store nothing. The job is that of the highest priority set, -1 when none is.
     void SetOwnDisguiseJob(int job, int priority);
     int GetOwnDisguiseJob() const;
+    bool HasCart() const { return m_equipState > 0; }
+    bool ChatHidden() const { return m_cmdNoTalkMsg == 1 || m_cmdNoTalkMsg2 == 1; }
     // The ids of actors that keep their emblem window while hidden.
     bool FindIdInSet(int id) const { return m_emblemKeepIds.contains(id); }
 
@@ -954,8 +956,8 @@ public:
     // Skill presentation. The actors are copies of the source's and the target's values;
     // null means that actor does not exist, and nothing is shown. Without a registered
     // ISkillFxLink nothing is shown either and the launchers answer false.
-    // Skills show their reduced effects while the minimal-effect option is exactly 1 or the
-    // map forces them (its session's alternate-effect switch at 1).
+    // Skills show their reduced effects while the minimal-effect option (the map session's
+    // effect-style flag, which "/mineffect" and the map packets set) is exactly 1.
     bool IsMinimalEffectOn() const;
     void PlaySkillHitEffect(int skillId, int hitCount, const SActorView* source, const SActorView* target);
     // The script's description of a hit; true when the script describes the skill.
@@ -1461,6 +1463,7 @@ public:
     int m_gaugeAMax = 0;
     int m_gaugeB = 0;
     int m_gaugeBMax = 0;
+    // The equipment-window state value (status 673): above 0 while the character has a cart.
     int m_equipState = 0;
     int m_connTimeMisses = 0; // clock checks in a row that found the connection clock ahead
     std::list<std::uint32_t> m_recentSamples; // the last three, for m_sampleAverage
@@ -1497,6 +1500,8 @@ public:
     int m_cmdNoShift = 0;
     int m_cmdShowName = 0;
     int m_cmdSkillFail = 0;
+    // The chat-hiding switches ("/notalkmsg", "/notalkmsg2"): while either holds 1, the chat
+    // lines of other speakers stay out of the chat window; the second also hides clan chat.
     int m_cmdNoTalkMsg = 0;
     int m_cmdNoTalkMsg2 = 0;
     int m_cmdQuickSpell = 0;
@@ -1676,7 +1681,6 @@ public:
     std::uint8_t m_letterShortcutOn = 0;
     std::uint8_t m_letterShortcutBlocked = 0;
     std::uint8_t m_loginWndShown = 0; // the login mode has shown its login window
-    int m_autoMessageMode = 0; // the automatic message's mode, 0 off
     std::map<int, std::int64_t> m_keyedValues;
     std::optional<std::uint32_t> m_lastLowHpWarningMs; // none before the first warning
     std::set<std::uint32_t> m_pendingNameIds;
@@ -1710,12 +1714,12 @@ public:
     SHomunValues m_homun;
     SMercValues m_merc;
     SPetValues m_pet;
-    // The companions as their information windows show them; the packet handlers fill them.
+    // The companions' blocks as their windows and gauges show them; the packet handlers and the
+    // replay snapshot fill them.
     SHomunInfo m_homunInfo;
     SMercInfo m_mercInfo;
     SCompanionAiState m_companionAi;
     SPetInfo m_petInfo;
-    std::array<int, 5> m_fourthUnitValues {};
     SMemorialDungeonValues m_memorialDungeon;
     std::uint8_t m_partyFlagByte = 0;
     int m_partyValue = 0; // read by the party, mini-party and memorial dungeon windows
@@ -1729,7 +1733,8 @@ public:
     SLoginValues m_login;
     SCharacterValues m_charValues;
 
-    // 18. The second storage's access, the guild storage log and the own elemental.
+    // 18. The second storage's access, the guild storage log and the own elemental (its gauge's
+    // block, which its packets and the replay snapshot fill).
     SStorageAccess m_storageAccess;
     SGuildStorageLog m_guildStorageLog;
     SElementalInfo m_elementalInfo;

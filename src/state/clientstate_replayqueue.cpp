@@ -134,7 +134,7 @@ bool CClientState::PrepareReplayPlayback()
 {
     m_loginProgressFlags.fill(1);
     m_charSelectFlag = 1;
-    m_pet.m_petValue = -1;
+    m_petInfo.job = -1;
     m_loginResetValues.fill(0);
     return true;
 }

@@ -236,7 +236,7 @@ void CClientState::PlaySkillHitEffect(int skillId, int hitCount, const SActorVie
 
 bool CClientState::IsMinimalEffectOn() const
 {
-    return m_cmdMinEffect == 1 || m_mapSession.alternateEffect == 1;
+    return m_mapSession.alternateEffect == 1;
 }
 
 bool CClientState::LaunchScriptTargetEffects(int skillId, int, const SActorView* source, const SActorView* target)

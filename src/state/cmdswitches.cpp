@@ -72,8 +72,6 @@ int CommandOf(std::string_view text)
 
 } // namespace
 
-int g_minEffectCopy = 0;
-
 bool CCommandSwitch::Exists() const
 {
     if (std::holds_alternative<ESound>(m_flag)) {
@@ -150,7 +148,7 @@ void SetCommandSwitch(std::string_view text, int value)
         return;
     }
     if (entry.command == kMinEffectSwitch) {
-        g_minEffectCopy = value;
+        s_target->m_mapSession.alternateEffect = value;
     }
     entry.flag.Set(value);
     s_list.push_back({ std::string(text), entry.command, value });

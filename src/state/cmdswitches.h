@@ -58,13 +58,10 @@ struct SCommandSwitchEntry {
 CCommandSwitch CommandSwitchOf(CClientState& state, int command);
 // The text's switch in the target client state (see SetCmdSwitchTarget).
 SCommandSwitchEntry FindCommandSwitch(std::string_view text);
-// Sets the text's switch (and the copy that follows "/mineffect") and lists the text for the
+// Sets the text's switch (and the minimal-effect option that follows "/mineffect") and lists the text for the
 // command-list window; nothing for an empty text or a command without a switch. A command set
 // twice is listed twice.
 void SetCommandSwitch(std::string_view text, int value);
-
-// The second switch of "/mineffect" (command 227), which takes every value its first one does.
-extern int g_minEffectCopy;
 
 // The flag's value; nullopt when the number names no switch (or its owner does not exist).
 std::optional<int> GetCmdSwitchValue(const CClientState& state, int command);

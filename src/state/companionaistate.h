@@ -10,7 +10,9 @@ struct SCompanionAiState {
     // motion); 0 for none. The host clears it when the action ends.
     int homunPendingAction = 0;
     std::array<int, 2> attackRange {}; // in cells
-    std::array<int, 2> attackDelayMs {}; // the shortest gap between two attack requests
+    // The shortest gap between two attack requests. No packet is known to carry it, so it stays
+    // 0 and only a second request within the same millisecond is held back.
+    std::array<int, 2> attackDelayMs {};
     // The one actor the mercenary's commands mark (the homunculus marks go to the world's
     // marked-id list); 0 for none. The pointer mark shows over it.
     int mercMarkedId = 0;

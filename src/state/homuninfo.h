@@ -9,7 +9,7 @@
 // Plain record; the self-feeding flag is the client state's m_homunAutoFeed.
 struct SHomunInfo {
     SCompanionName name;
-    std::uint8_t flags = 0; // bit 0: the window draws the name as text
+    std::int32_t flags = 0; // bit 0: the window draws the name as text
     std::int32_t level = 0;
     std::int32_t hunger = 0;
     std::int32_t intimacy = 0;

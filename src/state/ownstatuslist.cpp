@@ -4,7 +4,6 @@
 #include <cstdio>
 
 COwnStatusList g_ownStatusList;
-int g_effectVariantOption = 0;
 
 bool COwnStatusList::Add(
     std::uint32_t id, std::uint32_t key, std::uint32_t totalMs, std::uint32_t remainingMs, std::uint32_t nowMs,

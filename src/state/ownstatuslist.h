@@ -73,6 +73,3 @@ private:
 };
 
 extern COwnStatusList g_ownStatusList;
-
-// The option that picks the alternative ids of some skill and status effects while 1.
-extern int g_effectVariantOption;

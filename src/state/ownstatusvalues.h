@@ -41,7 +41,6 @@ struct SOwnStatusValues {
     std::uint8_t m_nameFont = 0;
     // 1 while the server expects to hear of the end of the own character's progress bar.
     std::uint8_t m_progressBarFlag = 0;
-    int m_cartValue = 0; // above 0 while the character has a cart
     std::uint8_t m_flagByte = 0;
     std::array<int, 2> m_worldValues {};
     std::uint8_t m_mapEntryByte = 0;

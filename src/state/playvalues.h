@@ -22,11 +22,10 @@ struct STimeDisplay {
 // record in the client state; main thread only.
 struct SPlayValues {
     std::vector<std::uint32_t> blockedAids; // accounts whose chat is not shown
-    // While either holds 1, the chat lines of other speakers stay out of the chat window.
-    std::int32_t chatHideSwitch = 0;
-    std::int32_t chatHideSwitch2 = 0;
     std::int32_t chatAutoSave = 0; // chat lines are appended to the chat log
-    // While set, every whisper gets the away text back (not one that is itself such a reply).
+    // The away flag ("/automsg"): while set, every whisper gets the away text back (not one that
+    // is itself such a reply) and the own whispers may repeat; Escape clears it while the
+    // auto-reply window is open.
     std::uint8_t awayReply = 0;
     // Send results of a friend-wide whisper still to be swallowed (0 to 40).
     std::int8_t whisperEchoes = 0;
@@ -53,5 +52,4 @@ struct SPlayValues {
     std::int32_t guildSkillPoints = 0;
 
     bool IsBlocked(std::uint32_t aid) const;
-    bool ChatHidden() const { return chatHideSwitch == 1 || chatHideSwitch2 == 1; }
 };

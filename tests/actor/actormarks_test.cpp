@@ -262,6 +262,28 @@ TEST_F(ActorSignTest, TheChatBalloonShowsTheConvertedText)
     EXPECT_EQ(actor->m_balloonWnd, serial);
 }
 
+TEST_F(ActorSignTest, TheOwnBalloonTakesTheOwnBalloonStyle)
+{
+    // Style 3 measures its lines in a font kind of its own: the balloon's height tells the style.
+    const auto heightWith = [this](int gid, std::int8_t ownStyle, std::int16_t actorStyle) {
+        g_clientState.m_mapSession.ownBalloonStyle = ownStyle;
+        auto* actor = AddActor(gid);
+        actor->m_chatColor = actorStyle;
+        actor->SendMsg(nullptr, AMSG_CHAT_BALLOON, reinterpret_cast<std::intptr_t>("Hi"), 0, 0, 0);
+        const UIWindow* balloon = g_WindowMgr->FindWindowBySerial(actor->m_balloonWnd);
+        return balloon ? balloon->GetHeight() : -1;
+    };
+    const int plain = heightWith(8, 0, 0);
+    const int styled = heightWith(9, 0, 3);
+    ASSERT_NE(plain, styled);
+    g_clientState.m_accountId = 10;
+    EXPECT_EQ(heightWith(10, 3, 0), styled) << "the own actor takes the own style";
+    g_clientState.m_accountId = 11;
+    EXPECT_EQ(heightWith(11, 0, 3), plain) << "not its own chat colour";
+    g_clientState.m_accountId = 0;
+    g_clientState.m_mapSession.ownBalloonStyle = 0;
+}
+
 TEST_F(ActorSignTest, TitleBoardsAreMadeOnceAndShopSignsFollowTheShowFlag)
 {
     auto* actor = AddActor(7);

@@ -7,6 +7,7 @@
 #include "actor/questmark.h"
 
 #include "3dlib/characterrender.h"
+#include "3dlib/dcbitmap.h"
 #include "state/clientstate.h"
 #include "support/ownunits.h"
 #include "ui/controls/uipcgage.h"
@@ -305,6 +306,26 @@ TEST_F(NpcTest, GaugesOfOwnUnitsAndOtherUnits)
     EXPECT_EQ(gauge->GetHeight(), 5);
     EXPECT_EQ(gauge->GetHpGageValue(), 30);
     EXPECT_EQ(gauge->GetHpGageMax(), 90);
+}
+
+TEST_F(NpcTest, TheOwnElementalsGaugeShowsItsBlock)
+{
+    NpcRecorder* elemental = AddNpc(32, 2114, 10);
+    g_clientState.m_elementalInfo = { 32, 0, 100, 0, 100 };
+    elemental->SendMsg(nullptr, AMSG_HP_BAR, 0, 0, 0, 0);
+    auto* gauge = dynamic_cast<UIPlayerGage*>(g_WindowMgr->FindWindowBySerial(elemental->m_companionGage));
+    ASSERT_NE(gauge, nullptr);
+    gauge->OnDraw();
+    const std::uint32_t emptyHp = gauge->Surface()->At(50, 2);
+    const std::uint32_t emptySp = gauge->Surface()->At(50, 6);
+    // Its hit and spell points fill the two bars as its packets change them.
+    g_clientState.m_elementalInfo.hp = 100;
+    g_clientState.m_elementalInfo.sp = 100;
+    gauge->OnDraw();
+    EXPECT_NE(gauge->Surface()->At(50, 2), emptyHp);
+    EXPECT_NE(gauge->Surface()->At(50, 6), emptySp);
+    g_clientState.m_elementalInfo = SElementalInfo {};
+    m_world->RemoveObject(elemental);
 }
 
 TEST_F(NpcTest, QuestMarkFollowsTheTable)

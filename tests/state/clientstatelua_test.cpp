@@ -155,13 +155,11 @@ protected:
         state->BuildChatCommandTable();
         SetCmdSwitchTarget(state.get());
         CmdSwitchList().clear();
-        g_minEffectCopy = 0;
     }
     void TearDown() override
     {
         SetCmdSwitchTarget(nullptr);
         CmdSwitchList().clear();
-        g_minEffectCopy = 0;
         for (const char* name : kStateRows) {
             SetMainLuaFunction(name, nullptr);
         }
@@ -209,7 +207,7 @@ TEST_F(CommandSwitches, SettingStoresWithTheFlagsWidthAndListsEveryCall)
     EXPECT_EQ(state->m_isFogOn, 1);
     SetCommandSwitch("/mineffect", 1);
     EXPECT_EQ(state->m_cmdMinEffect, 1);
-    EXPECT_EQ(g_minEffectCopy, 1) << "the second switch of /mineffect follows";
+    EXPECT_TRUE(state->IsMinimalEffectOn()) << "the minimal-effect option follows /mineffect";
     SetCommandSwitch("/where", 1);
     SetCommandSwitch("", 1);
     ASSERT_EQ(CmdSwitchList().size(), 3u);

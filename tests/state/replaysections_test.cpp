@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -274,7 +275,7 @@ TEST_F(ReplaySections, APlaybackRestoresWhatTheRecordingWrote)
     EXPECT_EQ(played->m_viewedChar.job, recorded->m_viewedChar.job);
     EXPECT_EQ(played->m_viewedChar.looks, recorded->m_viewedChar.looks);
     EXPECT_EQ(played->m_own.m_myShopTitle, "My shop");
-    EXPECT_EQ(played->m_pet.m_petValue, recorded->m_pet.m_petValue);
+    EXPECT_EQ(played->m_petInfo.job, recorded->m_petInfo.job);
     EXPECT_EQ(played->m_itemList.size(), 2u);
     EXPECT_EQ(played->m_itemList.back().WriteTagged(), recorded->m_itemList.back().WriteTagged());
     EXPECT_EQ(played->m_tradeYourSlots[3].WriteTagged(), recorded->m_tradeYourSlots[3].WriteTagged());
@@ -285,6 +286,44 @@ TEST_F(ReplaySections, APlaybackRestoresWhatTheRecordingWrote)
     EXPECT_EQ(SectQuests().OngoingQuests().size(), 1u);
     EXPECT_TRUE(SectQuests().OngoingQuests().contains(5));
     EXPECT_EQ(queue.log, (std::vector<std::string> { "select 4", "flag 0" }));
+}
+
+TEST_F(ReplaySections, APlaybackFillsTheCompanionBlocksThatGaugesAndWindowsRead)
+{
+    const auto owned = std::make_unique<CClientState>();
+    CClientState& recorded = *owned;
+    recorded.m_homunInfo.name.Set("Lif");
+    recorded.m_homunInfo.hp = 40;
+    recorded.m_homunInfo.maxHp = 80;
+    recorded.m_homunInfo.sp = 5;
+    recorded.m_homunInfo.maxSp = 10;
+    recorded.m_homunInfo.flags = 1;
+    recorded.m_companionAi.attackRange = { 2, 3 };
+    recorded.m_mercInfo.name.Set("Merc");
+    recorded.m_mercInfo.hp = 70;
+    recorded.m_mercInfo.maxHp = 90;
+    recorded.m_mercInfo.contractEnd = 0xF0000000u;
+    recorded.m_petInfo.job = 1002;
+    recorded.m_petInfo.hunger = 60;
+    recorded.m_elementalInfo = { 4321, 11, 22, 33, 44 };
+    const auto playedOwned = std::make_unique<CClientState>();
+    CClientState& played = *playedOwned;
+    const SectBytes bytes = recorded.MakeReplayCompanionSection();
+    EXPECT_EQ(played.ReadReplayCompanionSection(bytes), static_cast<int>(bytes.size()));
+    EXPECT_EQ(played.m_homunInfo.name.Get(), "Lif");
+    EXPECT_EQ((std::array<int, 5> { played.m_homunInfo.hp, played.m_homunInfo.maxHp, played.m_homunInfo.sp,
+                  played.m_homunInfo.maxSp, played.m_homunInfo.flags }),
+        (std::array<int, 5> { 40, 80, 5, 10, 1 }));
+    EXPECT_EQ(played.m_companionAi.attackRange, (std::array<int, 2> { 2, 3 }));
+    EXPECT_EQ(played.m_mercInfo.name.Get(), "Merc");
+    EXPECT_EQ(played.m_mercInfo.hp, 70);
+    EXPECT_EQ(played.m_mercInfo.maxHp, 90);
+    EXPECT_EQ(played.m_mercInfo.contractEnd, 0xF0000000u);
+    EXPECT_EQ(played.m_petInfo.job, 1002);
+    EXPECT_EQ(played.m_petInfo.hunger, 60);
+    const SElementalInfo& elemental = played.m_elementalInfo;
+    EXPECT_EQ((std::array<int, 5> { elemental.id, elemental.hp, elemental.maxHp, elemental.sp, elemental.maxSp }),
+        (std::array<int, 5> { 4321, 11, 22, 33, 44 }));
 }
 
 TEST_F(ReplaySections, TruncatedAndCorruptedSectionsFailCleanly)
@@ -535,6 +574,6 @@ TEST_F(ReplaySections, PlaybackStartsFromAFinishedLogin)
     EXPECT_TRUE(state.PrepareReplayPlayback());
     EXPECT_EQ(state.m_loginProgressFlags, (std::array<int, 6> { 1, 1, 1, 1, 1, 1 }));
     EXPECT_EQ(state.m_charSelectFlag, 1);
-    EXPECT_EQ(state.m_pet.m_petValue, -1);
+    EXPECT_EQ(state.m_petInfo.job, -1);
     EXPECT_EQ(state.m_loginResetValues, (std::array<int, 3> {}));
 }

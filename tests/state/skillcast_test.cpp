@@ -92,11 +92,10 @@ TEST_F(SkillCast, CastLooks)
     EXPECT_EQ(Cast(13, 3), std::make_pair(12, 8));
 
     EXPECT_EQ(Cast(2222), std::make_pair(1260, 7));
-    state.m_mapSession.alternateEffect = 1; // a map that forces the reduced effects
+    state.m_mapSession.alternateEffect = 1;
     EXPECT_EQ(Cast(2223), std::make_pair(1430, 7));
-    state.m_mapSession.alternateEffect = 0;
-    state.m_cmdMinEffect = 1;
     EXPECT_EQ(Cast(2229), std::make_pair(1430, 7));
+    state.m_mapSession.alternateEffect = 0;
     EXPECT_EQ(fx.Take(), (CastLog { "wave effect\\EF_BeginSpell.wav", "wave effect\\EF_BeginSpell.wav",
                              "wave effect\\EF_BeginSpell.wav" }));
     EXPECT_EQ(Cast(2431), std::make_pair(843, 16));

@@ -73,17 +73,14 @@ TEST_F(SkillHit, MinimalEffectOptionCountsOnlyAtOne)
         "R 1294 owner=T delay=1000" };
     const HitLog minimal { "wave arrowstorm.wav", "R 1457 owner=T", "R 1458 owner=T delay=600",
         "R 1458 owner=T delay=800", "R 1458 owner=T delay=1000" };
-    state.m_cmdMinEffect = 1;
+    state.m_mapSession.alternateEffect = 1;
     EXPECT_EQ(Hit(728), minimal);
     EXPECT_EQ(Hit(2233), minimal);
-    state.m_cmdMinEffect = 2;
+    state.m_mapSession.alternateEffect = 2;
     EXPECT_EQ(Hit(728), full);
-    state.m_mapSession.alternateEffect = 1; // a map that forces the reduced effects
-    EXPECT_EQ(Hit(728), minimal);
     state.m_mapSession.alternateEffect = 0;
     // A start delay is set only on an effect that was made.
     fx.nullEffects = { 1294 };
-    state.m_cmdMinEffect = 0;
     EXPECT_EQ(Hit(728),
         (HitLog { "wave arrowstorm.wav", "R 1293 owner=T", "R 1294 owner=T", "R 1294 owner=T", "R 1294 owner=T" }));
 }
@@ -110,9 +107,9 @@ TEST_F(SkillHit, FacingChoosesTheEffect)
     }
     fx.source.facingDegrees = 10.0f;
     fx.viewAngle = 0.0f;
-    state.m_cmdMinEffect = 1;
+    state.m_mapSession.alternateEffect = 1;
     EXPECT_EQ(Hit(2037), (HitLog { "R 1482 owner=S", "R 1477 owner=T", "S 769", "pos 0,200,0", "T 550" }));
-    state.m_cmdMinEffect = 0;
+    state.m_mapSession.alternateEffect = 0;
 
     const struct {
         float facing;

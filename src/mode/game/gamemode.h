@@ -966,6 +966,9 @@ public:
     std::uint32_t lastWalkRequestTime = 0;
     std::int32_t prevMouseX = 0;
     std::int32_t prevMouseY = 0;
+    // The contact lock: set when the link is lost and while a map-server move runs, cleared by
+    // the server's reconnect answer and by a left press 5,000 ms after its time; input waits
+    // while it is set.
     std::int32_t contactLock = 0;
     std::uint32_t contactLockTime = 0;
     std::int32_t npcDialogOpen = 0;
@@ -994,7 +997,8 @@ public:
     std::uint32_t lastShopListRequestTime = 0;
     // The actor the context menu was opened on.
     std::uint32_t menuTargetId = 0;
-    // The last skill-name shout, and the name that starts the shout of the couple skill.
+    // The last skill-name shout, and the name that starts the shout of the couple skill (the
+    // server's shout name, stored as it stands).
     std::uint32_t lastSkillShoutTime = 0;
     std::string coupleName;
     // The cells the actors in view stand on, by actor id (messages 12 and 13).
@@ -1023,18 +1027,12 @@ public:
     std::uint32_t timedBalloonTime = 0;
     std::uint32_t shortBalloon = 0;
     std::uint32_t shortBalloonTime = 0;
-    // The link to the server broke (game-mode message 1 sets it; the server's reconnect
-    // answer clears it).
-    std::int32_t disconnectMark = 0;
     // The server-clock replies: whether one came, and how many came since this mode started
     // (the request is the client-time packet, lastClientTimeSent).
     std::int32_t tickReplyArrived = 0;
     std::int32_t tickReplyCount = 0;
     // Set while a stat raise waits for its answer.
     std::int32_t statRaiseWait = 0;
-    // Set while a map-server move runs (input is held back for 5,000 ms from its start).
-    std::int32_t busy = 0;
-    std::uint32_t busyStartTime = 0;
     // Whether the last connect to a map server succeeded.
     std::int32_t connected = 0;
     // The draw of the talk and pet-reaction chances (rand() % 100).
@@ -1054,7 +1052,8 @@ public:
     std::int32_t heldItemsFlag = 0;
     // Packet 0x0363 waits for its answer (no further one goes out until then).
     std::int32_t itemRequestPending = 0;
-    // Set by the item handlers whenever an item list changes.
+    // The item-move-ready byte: set by the item handlers (and the answer to an own trade offer)
+    // whenever an item list changes; a quick move takes it.
     std::uint8_t itemChanged = 0;
     // The exchange: the partner's name (stored when the exchange is asked for or offered),
     // whether it is open, and the own offer sent and waiting for its answer with its count.
@@ -1062,8 +1061,6 @@ public:
     std::int32_t exchangeOpen = 0;
     std::int32_t exchangeOfferPending = 0;
     std::int32_t exchangeOfferedCount = 0;
-    // Read and cleared by the item windows.
-    std::uint8_t itemWndFlag = 0;
 
     // Skill lists, skill failures and the own state icons (packets_skilllists.cpp). A whole
     // skill list replaces the list its packet id names (0x010F own, 0x0235 homunculus, 0x029D
@@ -1554,11 +1551,9 @@ public:
     void ReportSelfFlood();
 
     // --- Services to windows, scripts and handlers (gamemode_services.cpp) ---
-    // Whether the window takes a dragged thing of the kind (the item shop dialog blocks the
-    // inventory and the cart).
+    // Whether the window takes a dragged thing of the kind (the shops' move-all box, the window
+    // manager's flag, blocks the item shop and the sale cart).
     static bool CanDropOnWindow(int windowId, int dragKind);
-    // Set by the item shop windows while their dialog is open.
-    static inline std::int32_t itemShopDialogFlag = 0;
     // The inventory holds the item id with a count above 0.
     static bool HoldsItem(int itemId);
     // The dead own character may revive with an item: not on maps with a restriction flag.
@@ -2364,17 +2359,9 @@ public:
     void OnRecvLimitValue(std::int32_t limit);
     void OnRecvStateReset(std::uint8_t state);
     void OnRecvNotice1950();
-    void OnRecvPendingNotice(std::int32_t value, std::int32_t count);
-    // The notice the server left pending (state 2 once set), read by the mode's own steps.
-    struct SPendingNotice {
-        std::int32_t state = 0;
-        std::int32_t value = 0;
-        std::int32_t count = 0;
-        std::int32_t zero = 0;
-    };
-    SPendingNotice pendingNotice;
-    // The name the shout of skill 336 uses (the server's, stored as it stands).
-    std::string shoutName;
+    // Taming, proposing, adopting and the collection draw: the server starts aiming the skill
+    // of that id at an actor (kind 2) with that range, at level 0.
+    void OnRecvPendingNotice(std::int32_t skillId, std::int32_t range);
     // The item bonus, limit, state and experience words the notices set.
     SNoticeValues notices;
     // Achievement, quest, attendance and guild notices (packets_achievementnotices.cpp): the

@@ -15,7 +15,6 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "resource/file.h"
-#include "state/awayautoreply.h"
 #include "state/clientstate.h"
 
 #include <algorithm>
@@ -320,7 +319,7 @@ void CGameMode::SendWhisper(std::string_view target)
     // results have come back.
     if (g_clientState.m_play.whisperEchoes <= 0) {
         chatRepeatCount = line == lastChatText ? chatRepeatCount + 1 : 0;
-        if (!g_autoReplyOn && IsRepeatBlocked(chatRepeatCount)) {
+        if (g_clientState.m_play.awayReply == 0 && IsRepeatBlocked(chatRepeatCount)) {
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "actor/gameactor.h"
 #include "appbase/clientinfo.h"
+#include "appbase/framepacer.h"
 #include "appbase/language.h"
 #include "appbase/soundmgr.h"
 #include "appmode/modemsg.h"
@@ -14,7 +15,6 @@
 #include "platform/clock.h"
 #include "platform/filehandle.h"
 #include "platform/fs.h"
-#include "state/awayautoreply.h"
 #include "state/clientstate.h"
 #include "state/cmdswitches.h"
 #include "state/viewsettings.h"
@@ -31,7 +31,6 @@
 #include <optional>
 #include <string>
 
-int g_frameSkip = 0;
 int g_battlefieldChat = 0;
 std::uint8_t g_guildEmblemsOn = 0;
 std::uint8_t g_randomLoadingOff = 0;
@@ -136,7 +135,7 @@ std::optional<int> LocalSoundSwitch(int id)
 int* LocalIntSwitch(int id)
 {
     switch (id) {
-    case 10: return &g_frameSkip;
+    case 10: return &g_fixedFrameStepping;
     case 160: return &g_clientState.m_companionAi.traceOn;
     case 184: return &g_battlefieldChat;
     case 241: return &g_clientState.m_msg3526Option;
@@ -156,7 +155,7 @@ std::optional<int> LocalSwitchValue(int id)
         return g_clientState.m_letterShortcutOn;
     }
     if (id == 151) {
-        return g_autoReplyOn ? 1 : 0;
+        return g_clientState.m_play.awayReply;
     }
     return GetCmdSwitchValue(g_clientState, id);
 }
@@ -168,7 +167,7 @@ void SetLocalSwitch(int id, int value)
     case 11: g_SoundMgr->SetEffectsOn(value != 0); return;
     case 193: g_SoundMgr->SetButtonSoundOnly(value != 0); return;
     case 133: g_clientState.m_letterShortcutOn = static_cast<std::uint8_t>(value); return;
-    case 151: g_autoReplyOn = value != 0; return;
+    case 151: g_clientState.m_play.awayReply = value != 0 ? 1 : 0; return;
     default: break;
     }
     if (int* flag = LocalIntSwitch(id)) {
@@ -359,7 +358,7 @@ void CGameMode::FlipChatCommandSwitch(int id, bool showChatFirst, int onText, in
         }
         break;
     case 227:
-        g_minEffectCopy = value;
+        g_clientState.m_mapSession.alternateEffect = value;
         break;
     case 239:
         g_maxOutdoorViewDistance = on ? 480.0f : 400.0f;

@@ -417,7 +417,7 @@ void CGameMode::RequestUseSkill(
     }
     const auto refuse
         = [this](int msgId) { m_host.AddChatLineOfKind(GetMsgString(msgId), kMenuRedColor, kSkillChatKind); };
-    const bool hasCart = g_clientState.m_own.m_cartValue > 0;
+    const bool hasCart = g_clientState.HasCart();
     if (skill == 154 || skill == 41) {
         if (g_clientState.m_own.m_sp < (skill == 154 ? 40 : 30)) {
             refuse(kNoSpMsg);

@@ -5,6 +5,7 @@
 #include "mode/game/gamemodehost.h"
 #include "mode/game/mapfog.h"
 #include "state/clientstate.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/window/uiwindow.h"
 #include "world/world.h"
 
@@ -63,7 +64,7 @@ bool CGameMode::CanDropOnWindow(int windowId, int dragKind)
     if (row == std::end(kDropWindows)) {
         return false;
     }
-    if (row->shopBlocked && itemShopDialogFlag != 0) {
+    if (row->shopBlocked && g_WindowMgr && g_WindowMgr->GetShopMoveAll() != 0) {
         return false;
     }
     return dragKind >= 0 && dragKind < 32 && (row->kinds & (1u << dragKind)) != 0;

@@ -43,7 +43,7 @@ constexpr const char* kRowShadowWave = "effect\\shadowform.wav";
 
 bool RowEffectStyleFlag()
 {
-    return g_effectVariantOption == 1;
+    return g_clientState.IsMinimalEffectOn();
 }
 
 std::int32_t RowStepValue(const SSkillRunStep& step, const SSkillUseContext& use)

@@ -278,7 +278,7 @@ bool CGameMode::ApplyStatusSpecial(std::uint32_t actorId, std::uint32_t statusId
                 }
             }
             if (starts && hooks.createRegistryEffect) {
-                const std::int64_t base = g_effectVariantOption == 1 ? 1466 : 1299;
+                const std::int64_t base = g_clientState.IsMinimalEffectOn() ? 1466 : 1299;
                 hooks.createRegistryEffect(ownId, static_cast<int>(static_cast<std::uint32_t>(base + value1)));
             }
         }

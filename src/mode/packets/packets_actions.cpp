@@ -136,7 +136,7 @@ void CGameMode::RunActionTalk(CGameActor& actor, std::uint32_t sourceId)
         return;
     }
     actor.SendMsg(nullptr, AMSG_CHAT_BALLOON, ToArg(text.c_str()), 0, 0, 0);
-    if (!g_clientState.m_play.ChatHidden()) {
+    if (!g_clientState.ChatHidden()) {
         m_host.AddChatLineOfKind(text, kMonsterTalkColor, 0);
     }
 }
@@ -161,7 +161,7 @@ void CGameMode::OnRecvActorChat(const CPacketView& packet)
     } else {
         if (IsOperatorAid(speakerId)) {
             m_host.AddChatLineOfKind(text, OperatorColor(), kChatKind);
-        } else if (!g_clientState.m_play.ChatHidden()) {
+        } else if (!g_clientState.ChatHidden()) {
             m_host.AddChatLineOfKind(text, kChatColor, kChatKind);
         }
         if (speaker) {

@@ -235,7 +235,7 @@ void CGameMode::OnRecvActorEffect(std::uint32_t actorId, std::uint32_t effectId)
         }
     }
     std::uint32_t shown = effectId;
-    if (g_effectVariantOption == 1) {
+    if (g_clientState.IsMinimalEffectOn()) {
         for (const auto& [from, to] : kStyledEffects) {
             if (shown == from) {
                 shown = to;

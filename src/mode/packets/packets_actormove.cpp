@@ -179,7 +179,7 @@ void CGameMode::OnRecvActorState(
         if (m_host.HasWindow(kEquipWnd)) {
             m_host.SendWindowMsg(kEquipWnd, kEquipRedrawMsg);
         }
-        if (g_clientState.m_own.m_cartValue <= 0) {
+        if (!g_clientState.HasCart()) {
             g_clientState.ClearCartList();
             m_host.DeleteWindow(CClientState::kCartWnd);
         }

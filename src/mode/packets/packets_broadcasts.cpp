@@ -245,7 +245,7 @@ void CGameMode::OnRecvBattlefieldChat(const CPacketView& packet)
         return;
     }
     const std::string text = BroadcastFiltered(BroadcastText(bytes));
-    if (!g_clientState.m_play.ChatHidden()) {
+    if (!g_clientState.ChatHidden()) {
         m_host.SendChatLine(kBroadcastLineMsg, text, kBattlefieldColor, kChatKind, {});
     }
     if (auto* actor = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(speaker)) : nullptr) {

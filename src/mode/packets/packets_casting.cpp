@@ -66,7 +66,7 @@ const SGamePacketRow kCastingRows[] = {
 
 bool Variant()
 {
-    return g_effectVariantOption == 1;
+    return g_clientState.IsMinimalEffectOn();
 }
 
 bool IsFrozenCast(int skillId)

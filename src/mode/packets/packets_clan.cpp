@@ -92,7 +92,7 @@ void CGameMode::OnRecvClanChat(const CPacketView& packet)
     if (HasMannerWord(text)) {
         FilterMannerWords(text);
     }
-    if (g_clientState.m_play.chatHideSwitch2 == 0) {
+    if (g_clientState.m_cmdNoTalkMsg2 == 0) {
         m_host.AddChatLineOfKind(text, kClanChatColor, kClanChatKind);
     }
 }

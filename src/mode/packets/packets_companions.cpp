@@ -236,7 +236,7 @@ void CGameMode::OnRecvHomunState(std::int8_t kind, std::uint32_t homunId, std::i
         if (!actor) {
             break;
         }
-        g_clientState.m_homun.m_furtherValue = value;
+        g_clientState.m_homun.m_fourthValue = value;
         if (value == 0) {
             actor->SetBody(actor->GetDisplayJob());
         }

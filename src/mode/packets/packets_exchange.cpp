@@ -107,7 +107,7 @@ void CGameMode::ApplyExchangeStart(std::uint32_t partnerCharId, std::int16_t par
 void CGameMode::OnRecvExchangeOfferResult(std::int16_t index, std::uint8_t result)
 {
     exchangeOfferPending = 0;
-    itemWndFlag = 1;
+    itemChanged = 1;
     if (result == 0 && index != 0) {
         SItemInfo item = g_clientState.GetItemByIndex(index);
         item.m_count = exchangeOfferedCount;

@@ -176,8 +176,8 @@ void CGameMode::OnRecvMapServerMove(std::string_view mapFileName, std::int16_t x
     CQenConnection& connection = m_host.Connection();
     connection.Disconnect();
     g_ownStatusList.Clear();
-    busy = 1;
-    busyStartTime = plat::Ms32();
+    contactLock = 1;
+    contactLockTime = plat::Ms32();
     if (m_world && m_world->Player()) {
         m_world->Player()->SendMsg(nullptr, kActorStopMsg, 0, 0, 0, 0);
     }

@@ -146,7 +146,7 @@ void CGameMode::OnRecvCharacterAnnounce(const std::string& name, std::uint32_t j
     const std::string text = FormatMsg(1930, static_cast<int>(level), name, jobName);
     if (m_host.HasWindow(kChatRoomWnd)) {
         m_host.SendChatLine(kChatRoomLineMsg, text, kAnnounceRoomColor, 0, {});
-    } else if (!g_clientState.m_play.ChatHidden()) {
+    } else if (!g_clientState.ChatHidden()) {
         m_host.AddChatLineOfKind(text, kCyan, kChatKind);
     }
     WriteChatLogIfSaving(text);

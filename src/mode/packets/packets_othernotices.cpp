@@ -62,7 +62,7 @@ constexpr std::uint32_t kNotice1950Color = 0x0000FF;
 constexpr std::uint16_t kMapChangePacket = 0x0091;
 constexpr std::size_t kMapChangeBytes = 22;
 constexpr std::size_t kMapMoveNameMaxBytes = 15;
-constexpr std::int32_t kPendingNoticeState = 2;
+constexpr std::int32_t kActorAimKind = 2;
 // Shop actors stand facing this way.
 constexpr std::int32_t kShopActorDir = 4;
 
@@ -364,7 +364,7 @@ void CGameMode::OnRecvEcho(std::uint32_t value)
 
 void CGameMode::OnRecvShoutName(std::string name)
 {
-    shoutName = std::move(name);
+    coupleName = std::move(name);
 }
 
 // The limit is the weight-warning percentage that the weight notices and the weight display
@@ -388,7 +388,10 @@ void CGameMode::OnRecvNotice1950()
     m_host.AddChatLineOfKind(GetMsgString(kNotice1950Msg), kNotice1950Color, 0);
 }
 
-void CGameMode::OnRecvPendingNotice(std::int32_t value, std::int32_t count)
+void CGameMode::OnRecvPendingNotice(std::int32_t skillId, std::int32_t range)
 {
-    pendingNotice = { kPendingNoticeState, value, count, 0 };
+    skillAimKind = kActorAimKind;
+    skillAimId = skillId;
+    skillAimRange = range;
+    skillAimLevel = 0;
 }

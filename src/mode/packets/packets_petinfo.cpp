@@ -149,13 +149,6 @@ void CGameMode::OnRecvPetInfo(const CPacketView& packet)
     }
     pet.nameChanged = shown.nameChanged;
     pet.level = shown.level;
-
-    SPetValues& values = g_clientState.m_pet;
-    values.m_info26 = shown.nameChanged;
-    values.m_name.fill(0);
-    const std::string name = pet.name.Get();
-    std::copy(name.begin(), name.end(), values.m_name.begin());
-    values.m_info27 = { shown.level, shown.hunger, shown.intimacy };
 }
 
 void CGameMode::OnRecvPetEggList(const CPacketView& packet)
@@ -198,7 +191,7 @@ void CGameMode::OnRecvPetReaction(std::uint32_t petId, std::int32_t value)
         return;
     }
     pet->SendMsg(nullptr, AMSG_CHAT_BALLOON, ToArg(line.c_str()), 0, 0, 0);
-    if (!g_clientState.m_play.ChatHidden()) {
+    if (!g_clientState.ChatHidden()) {
         m_host.AddChatLine(line, kPetTalkColor);
     }
 }
@@ -208,15 +201,10 @@ void CGameMode::OnRecvHomunInfo(const SHomunInfoRecord& record)
     SHomunInfo& homun = g_clientState.m_homunInfo;
     SHomunValues& values = g_clientState.m_homun;
     homun.name.Set(record.name);
-    values.m_name.fill(0);
-    std::copy(homun.name.bytes.begin(), homun.name.bytes.end(), values.m_name.begin());
 
     homun.intimacy = record.intimacy;
     homun.flags = record.flags;
-    for (std::size_t n = 0; n < record.stats.size(); ++n) {
-        homun.stats[n] = record.stats[n];
-        values.m_stats[n] = record.stats[n];
-    }
+    std::copy(record.stats.begin(), record.stats.end(), homun.stats.begin());
     homun.level = record.level;
     homun.hp = record.hp;
     homun.maxHp = record.maxHp;
@@ -226,30 +214,22 @@ void CGameMode::OnRecvHomunInfo(const SHomunInfoRecord& record)
     homun.expNeeded = record.expNeeded;
     homun.hunger = record.fullness;
     if (record.fourthValue) {
-        values.m_info33 = *record.fourthValue;
+        values.m_fourthValue = *record.fourthValue;
     }
-    values.m_info26 = record.flags;
-    values.m_info27 = record.level;
-    values.m_info29 = record.fullness;
-    values.m_info31 = record.intimacy;
-    values.m_info53 = { record.hp, record.maxHp, record.sp, record.maxSp };
-    values.m_info61 = record.exp;
-    values.m_info65 = record.expNeeded;
     g_clientState.RefreshHomunInfoWnd();
 
-    values.m_info69 = record.skillPoints;
+    values.m_skillPoints = record.skillPoints;
     g_clientState.RefreshItemWnd();
 
     // The companion scripts read the script value as the homunculus's GetV answer 4.
-    values.m_info71 = record.scriptValue;
     g_clientState.m_companionAi.attackRange[0] = record.scriptValue;
     if (m_host.HasWindow(kSkillListWnd)) {
         m_host.SendWindowMsg(kSkillListWnd, kListRefreshMsg);
     }
 
-    if (IsHomunWarningLevel(record.fullness) && record.fullness != values.m_info29Copy) {
+    if (IsHomunWarningLevel(record.fullness) && record.fullness != values.m_lastWarnedFullness) {
         m_host.AddChatLine(GetMsgString(kHungryHomunMsg), kPetNoticeColor);
-        values.m_info29Copy = record.fullness;
+        values.m_lastWarnedFullness = record.fullness;
     }
 }
 

@@ -108,7 +108,7 @@ void CGameMode::OnRecvRestartResult(std::uint8_t result)
 
 void CGameMode::OnRecvReconnected()
 {
-    disconnectMark = 0;
+    contactLock = 0;
 }
 
 void CGameMode::OnRecvOwnAttackRange(std::int16_t range)

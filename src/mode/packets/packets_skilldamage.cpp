@@ -42,7 +42,7 @@ const SGamePacketRow kSkillDamageRows[] = {
 
 bool HitFlag()
 {
-    return g_effectVariantOption == 1;
+    return g_clientState.IsMinimalEffectOn();
 }
 
 int HitEffect(int normal, int flagged)

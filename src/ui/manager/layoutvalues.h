@@ -11,7 +11,6 @@ struct SLayoutValues {
     static constexpr float kMaxZoom = 4.0f;
 
     float minimapZoom = kMinZoom; // the minimap zoom window's factor, 1.0 to 4.0
-    std::int32_t dragAll = 0; // 1: a dropped stack moves whole, without the amount window
     std::int32_t drawCompass = 1; // the minimap's compass
     std::uint32_t minimapColor = kMinimapTranslucent;
     // The minimap shows the towns' facility marks; switched by the minimap window, not saved.

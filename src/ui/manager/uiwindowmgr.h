@@ -577,7 +577,8 @@ public:
     void RecordWindowClosed(int windowId);
 
     // The shops' move-all check box: while set, a whole stack moves between a shop list and its
-    // sale cart without the count window. Kept across shops as long as the manager lives.
+    // sale cart without the count window, and the trade shops refuse drops. Kept across shops
+    // and saved with the layout.
     int GetShopMoveAll() const { return m_shopMoveAll; }
     void SetShopMoveAll(int state) { m_shopMoveAll = state; }
 
@@ -781,6 +782,8 @@ private:
     int m_guildHeight = 317;
     int m_minimapWidth = 516;
     int m_minimapHeight = 559;
+    // The shops' move-all check box, saved with the layout ("M_ISDRAGALL") so that it outlives
+    // the windows and the session.
     int m_shopMoveAll = 0;
 
     UIWindow* m_savedCaptureRoot = nullptr;

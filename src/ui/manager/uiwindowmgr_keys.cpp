@@ -301,7 +301,7 @@ bool UIWindowMgr::OnEnterKey()
 void UIWindowMgr::OnEscapeKey()
 {
     if (GetWindow(116)) {
-        g_clientState.m_autoMessageMode = 0;
+        g_clientState.m_play.awayReply = 0;
     }
     auto* chatLines = dynamic_cast<IChatWindow*>(m_slots[kChatWindowId]);
     const int newest = GetNewestHistoryId();

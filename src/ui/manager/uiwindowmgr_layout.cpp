@@ -89,7 +89,7 @@ std::vector<UIWindowMgr::SLayoutField> UIWindowMgr::LayoutFields()
     const auto plain = [&record](const char* prefix, int key) { record(prefix, key, 4); };
 
     add("m_minimapZoomWnd", &v.minimapZoom);
-    add("M_ISDRAGALL", &v.dragAll, EMissing::DragAll);
+    add("M_ISDRAGALL", &m_shopMoveAll, EMissing::DragAll);
     add("M_ISDRAWCOMPASS", &v.drawCompass, EMissing::Zero);
     add("M_MINIMAPARGB", &v.minimapColor, EMissing::Color);
     add("M_CHATWNDSTATUS", &v.chatStatus);

@@ -430,7 +430,7 @@ std::intptr_t UIBasicInfoWnd::SendMsg(UIWindow* sender, int message, std::intptr
             if (!GetUIHost().GetWindow(kItemMergeWnd)) {
                 if (GetUIHost().GetWindow(kCartItemsWnd)) {
                     GetUIHost().DeleteWindow(kCartItemsWnd);
-                } else if (g_clientState.m_own.m_cartValue > 0) {
+                } else if (g_clientState.HasCart()) {
                     GetUIHost().MakeWindow(kCartItemsWnd);
                 }
             }

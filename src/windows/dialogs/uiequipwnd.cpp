@@ -45,11 +45,6 @@ constexpr int kFalconBit = 1 << 4;
 constexpr int kRidingBit = 1 << 5;
 constexpr int kDragonBits = 1 << 19 | 1 << 23 | 1 << 24 | 1 << 25 | 1 << 26;
 
-bool HasCart()
-{
-    return g_clientState.m_own.m_cartValue > 0;
-}
-
 int OptionWord()
 {
     return g_clientState.m_effectState;
@@ -80,7 +75,7 @@ int ReleaseTextMsg()
 
 bool HasNothingToRelease()
 {
-    return !HasCart() && ReleaseTextMsg() == 0;
+    return !g_clientState.HasCart() && ReleaseTextMsg() == 0;
 }
 
 std::intptr_t TextValue(const char* text)
@@ -93,7 +88,7 @@ std::intptr_t TextValue(const char* text)
 std::string UIEquipWnd::ReleaseToolTip()
 {
     const int text = ReleaseTextMsg();
-    if (HasCart()) {
+    if (g_clientState.HasCart()) {
         return GetMsgString(text != 0 ? 3636 : 223);
     }
     return text != 0 ? GetMsgString(text) : "";
@@ -101,12 +96,12 @@ std::string UIEquipWnd::ReleaseToolTip()
 
 std::string UIEquipWnd::CartItemsToolTip()
 {
-    return HasCart() ? GetMsgString(237) : "";
+    return g_clientState.HasCart() ? GetMsgString(237) : "";
 }
 
 bool UIEquipWnd::HasNoCart()
 {
-    return !HasCart();
+    return !g_clientState.HasCart();
 }
 
 void UIEquipWnd::OnCreate(int width, int height)
@@ -191,7 +186,7 @@ void UIEquipWnd::PlaceOwnButtons()
     const int width = GetWidth();
     m_releaseButton->Move(width / 2 - 18, m_fullHeight - 60 + (HasNothingToRelease() ? kHiddenDrop : 0));
     m_releaseButton->SetToolTip(ReleaseToolTip().c_str());
-    m_cartButton->Move(width / 2 - 14, m_fullHeight - 80 + (HasCart() ? 0 : kHiddenDrop));
+    m_cartButton->Move(width / 2 - 14, m_fullHeight - 80 + (g_clientState.HasCart() ? 0 : kHiddenDrop));
     m_cartButton->SetToolTip(CartItemsToolTip().c_str());
 }
 
@@ -206,7 +201,7 @@ void UIEquipWnd::EnableOwnButtons(bool enable)
 void UIEquipWnd::Release(int choice)
 {
     int kind = 0;
-    if (choice == 0 && HasCart()) {
+    if (choice == 0 && g_clientState.HasCart()) {
         kind = 6;
     } else if ((OptionWord() & kFalconBit) != 0) {
         kind = 5;
@@ -229,7 +224,7 @@ void UIEquipWnd::AskReleaseChoice()
     }
     const int mount = MountTextMsg();
     UIWindow* menu = nullptr;
-    if (HasCart() && mount != 0) {
+    if (g_clientState.HasCart() && mount != 0) {
         host.DeleteWindow(kReleaseMenuWnd);
         menu = host.MakeWindow(kReleaseMenuWnd);
     }
@@ -343,7 +338,7 @@ void UIEquipWnd::ToggleCartItems()
     }
     if (host.GetWindow(kCartItemsWnd)) {
         host.DeleteWindow(kCartItemsWnd);
-    } else if (HasCart()) {
+    } else if (g_clientState.HasCart()) {
         host.MakeWindow(kCartItemsWnd);
     }
 }

@@ -79,7 +79,7 @@ int UISkillListWnd::SkillPoints() const
 {
     // Only the homunculus has skill points of its own; the mercenary's skills are not raised
     // with points.
-    return m_mode == 0 ? g_clientState.m_homun.m_info69 : 0;
+    return m_mode == 0 ? g_clientState.m_homun.m_skillPoints : 0;
 }
 
 int UISkillListWnd::UseLevel(int skillId) const

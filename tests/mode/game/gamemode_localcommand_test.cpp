@@ -1,6 +1,7 @@
 #include "chatcommandmode.h"
 
 #include "appbase/clientinfo.h"
+#include "appbase/framepacer.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/game/chatcommandswitches.h"
@@ -69,7 +70,8 @@ TEST_F(GameModeLocalCommandTest, SwitchCommandsFlipPrintAndRefresh)
     const std::string refresh = "window 305 msg 23";
     const std::string show = "manager msg 3";
     const SRow rows[] = {
-        { 10, &g_frameSkip, { show, LocalCmdLine(29) }, { show, LocalCmdLine(30) } },
+        // "/skip" switches the frame pacer's fixed stepping.
+        { 10, &g_fixedFrameStepping, { show, LocalCmdLine(29) }, { show, LocalCmdLine(30) } },
         { 60, &g_clientState.m_isFogOn, { "chat 64FFFF Fog On", refresh }, { "chat 64FFFF Fog Off", refresh } },
         { 104, &g_clientState.m_cmdAura, { show, LocalCmdLine(711), refresh }, { show, LocalCmdLine(712), refresh } },
         { 107, &g_clientState.m_isNoCtrl, { show, LocalCmdLine(717), refresh }, { show, LocalCmdLine(718), refresh } },
@@ -92,6 +94,7 @@ TEST_F(GameModeLocalCommandTest, SwitchCommandsFlipPrintAndRefresh)
         EXPECT_EQ(*row.flag, 0) << row.id;
         EXPECT_EQ(host.log, row.off) << row.id;
     }
+    g_fixedFrameStepping = 1;
 
     // Without the option window nothing is refreshed.
     host.existingWindows = {};
@@ -119,11 +122,16 @@ TEST_F(GameModeLocalCommandTest, SwitchSideEffects)
     EXPECT_EQ(g_maxOutdoorViewDistance, 400.0f);
     g_maxOutdoorViewDistance = saved;
 
-    // The minimum-effect switch is copied; the keyboard skill bars turning off open the input.
+    // "/mineffect" gives the minimal-effect option its new value at once: turned off within a
+    // map that took the option on at its entry, the reduced effects end.
+    g_clientState.m_cmdMinEffect = 1;
+    g_clientState.m_mapSession.alternateEffect = 1;
     Run(227);
-    EXPECT_EQ(g_minEffectCopy, 1);
+    EXPECT_FALSE(g_clientState.IsMinimalEffectOn());
     Run(227);
-    EXPECT_EQ(g_minEffectCopy, 0);
+    EXPECT_TRUE(g_clientState.IsMinimalEffectOn());
+    Run(227);
+    // The keyboard skill bars turning off open the input.
     g_clientState.m_letterShortcutOn = 1;
     Run(133);
     EXPECT_EQ(host.log, (LocalCmdRows { "manager msg 3", "activate chat input", LocalCmdLine(786) }));

@@ -29,6 +29,7 @@ protected:
         info.privilegedAids.clear();
         g_clientState.m_play = SPlayValues {};
         g_clientState.m_own = SOwnStatusValues {};
+        g_clientState.m_equipState = 0;
         g_clientState.m_skillInfoList.clear();
         g_clientState.SetKeyedValue(2, 0);
         g_clientState.SetKeyedValue(4, 0);
@@ -216,14 +217,14 @@ TEST_F(GameModeMenuPickTest, SkillUsesCheckSpCartAndRiding)
 {
     const std::intptr_t target = 0x01020304;
     g_clientState.m_own.m_sp = 39;
-    g_clientState.m_own.m_cartValue = 1;
+    g_clientState.m_equipState = 1;
     mode->SendMsg(GMSG_REQ_USE_SKILL, 154, target, 5);
     EXPECT_EQ(host.log, std::vector<std::string> { "chat 0000FF kind 10 " + std::string(GetMsgString(202)) });
     g_clientState.m_own.m_sp = 40;
     host.log.clear();
     mode->SendMsg(GMSG_REQ_USE_SKILL, 154, target, 5);
     EXPECT_EQ(host.log, (std::vector<std::string> { "make 95", "send 38 04 05 00 9A 00 04 03 02 01" }));
-    g_clientState.m_own.m_cartValue = 0;
+    g_clientState.m_equipState = 0;
     host.log.clear();
     mode->SendMsg(GMSG_REQ_USE_SKILL, 154, target, 5);
     EXPECT_EQ(host.log, std::vector<std::string> { "chat 0000FF kind 10 " + std::string(GetMsgString(660)) });

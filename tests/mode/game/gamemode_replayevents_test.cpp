@@ -8,6 +8,7 @@
 #include "net/packetwriter.h"
 #include "net/replaymgr.h"
 #include "state/clientstate.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uieditctrl.h"
 #include "ui/window/uiwindow.h"
 
@@ -289,10 +290,15 @@ TEST_F(ReplayEventsTest, DropTableAndInventoryServices)
     EXPECT_FALSE(CGameMode::CanDropOnWindow(22, 6));
     EXPECT_TRUE(CGameMode::CanDropOnWindow(318, 6));
     EXPECT_FALSE(CGameMode::CanDropOnWindow(319, 4));
-    CGameMode::itemShopDialogFlag = 1;
+    // The shops' move-all box, which the shop windows set in the window manager, refuses drops
+    // on the item shop and the sale cart.
+    UIWindowMgr windows;
+    UIWindowMgr* const previous = g_WindowMgr;
+    g_WindowMgr = &windows;
+    windows.SetShopMoveAll(1);
     EXPECT_FALSE(CGameMode::CanDropOnWindow(22, 4));
     EXPECT_TRUE(CGameMode::CanDropOnWindow(160, 4));
-    CGameMode::itemShopDialogFlag = 0;
+    g_WindowMgr = previous;
 
     EXPECT_FALSE(mode->HasReviveItem());
     SItemInfo item;

@@ -203,11 +203,11 @@ TEST_F(ActionPacketsTest, ChatOverHeadsFollowsLengthsBlocksRoomsAndOperators)
     g_clientState.m_play.blockedAids = { kActionActorId };
     Chat(kActionActorId, "blocked");
     g_clientState.m_play.blockedAids.clear();
-    g_clientState.m_play.chatHideSwitch2 = 1;
+    g_clientState.m_cmdNoTalkMsg2 = 1;
     Chat(kActionActorId, "hidden");
     EXPECT_TRUE(ActorWorldPacketFixture::Chat().empty());
     EXPECT_EQ(actor->balloons, (std::vector<std::string> { "hidden" })) << "hidden lines keep their balloon";
-    g_clientState.m_play.chatHideSwitch2 = 0;
+    g_clientState.m_cmdNoTalkMsg2 = 0;
 
     // Forbidden words are masked, but not in the lines of the own companions.
     g_MannerWords.Add("bad");
@@ -239,6 +239,21 @@ TEST_F(ActionPacketsTest, ChatOverHeadsFollowsLengthsBlocksRoomsAndOperators)
     EXPECT_EQ(host.log, (std::vector<std::string> { "line 5 222222 kind 0 room" }));
     EXPECT_TRUE(actor->balloons.empty());
     EXPECT_EQ(chatLog.Lines(), (std::vector<std::string> { "room" }));
+}
+
+TEST_F(ActionPacketsTest, TheChatHidingCommandsHideOtherSpeakersLines)
+{
+    // "/notalkmsg" (112) and "/notalkmsg2" (146) each hide the lines while on.
+    for (const int command : { 112, 146 }) {
+        mode->RunLocalChatCommand(command, {});
+        host.log.clear();
+        Chat(kActionActorId, "hidden");
+        EXPECT_TRUE(ActorWorldPacketFixture::Chat().empty()) << command;
+        mode->RunLocalChatCommand(command, {});
+        host.log.clear();
+        Chat(kActionActorId, "shown");
+        EXPECT_EQ(ActorWorldPacketFixture::Chat(), (std::vector<std::string> { "chat FFFFFF kind 1 shown" })) << command;
+    }
 }
 
 TEST_F(ActionPacketsTest, DevotionLinksEndTheOldLinksAndCarryExactIds)

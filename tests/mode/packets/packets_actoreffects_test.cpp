@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         g_clientState.m_isEffectOn = 0;
-        g_effectVariantOption = 0;
+        g_clientState.m_mapSession.alternateEffect = 0;
         ActorWorldPacketFixture::TearDown();
     }
     void SetHooks(bool findsEffects)
@@ -106,9 +106,9 @@ TEST_F(ActorEffectNoticeTest, ColouredValuesFollowTheirTableAndOwnPointsSaturate
 
 TEST_F(ActorEffectNoticeTest, EffectsByIdAndKind)
 {
-    g_effectVariantOption = 1;
+    g_clientState.m_mapSession.alternateEffect = 1;
     Deliver(ByteWriter().U16(0x01F3).U32(kActorWorldStrangerId).U32(92).Data());
-    g_effectVariantOption = 0;
+    g_clientState.m_mapSession.alternateEffect = 0;
     Deliver(ByteWriter().U16(0x01F3).U32(kActorWorldStrangerId).U32(92).Data());
     stranger->m_job = 6010;
     stranger->m_level = 4;

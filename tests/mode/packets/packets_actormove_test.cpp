@@ -82,6 +82,7 @@ protected:
     void TearDown() override
     {
         g_clientState.m_own = SOwnStatusValues {};
+        g_clientState.m_equipState = 0;
         SetOwnUnits(-1, -1, -1, -1);
         g_clientState.m_effectState = 0;
         g_clientState.m_mapName = {};
@@ -199,8 +200,9 @@ TEST_F(ActorMovePacketsTest, StatesFacingsAndMarksReachTheirPlaces)
     EXPECT_EQ(g_clientState.m_effectState, 3);
     EXPECT_EQ(g_clientState.m_own.m_progressBarFlag, 1);
 
-    // With a cart the cart stays; body direction 0 faces 180 degrees.
-    g_clientState.m_own.m_cartValue = 1;
+    // With a cart (the own status 673 started with value 1) the cart stays; body direction 0
+    // faces 180 degrees.
+    Run(ByteWriter().U16(0x0983).I16(673).U32(kActorWorldOwnId).U8(1).U32(0).U32(0).I32(1).I32(0).I32(0).Data());
     EXPECT_EQ(Run(ByteWriter().U16(0x0119).U32(kActorWorldOwnId).I16(0).I16(0).I16(0).U8(0).Data()),
         (std::vector<std::string> { "window 10 msg 60", "states 0 0 0 0" }));
     Run(ByteWriter().U16(0x009C).U32(kMoveWalkerId).I16(0).U8(0).Data());

@@ -194,10 +194,10 @@ TEST_F(BroadcastPacketsTest, ColourLinesAndBattlefieldLines)
     EXPECT_EQ(Run(battle(kActorWorldStrangerId, "charge")),
         std::vector<std::string> { "line 1 9B00FF kind 1 charge" });
     EXPECT_EQ(headLines(), 1);
-    g_clientState.m_play.chatHideSwitch2 = 1;
+    g_clientState.m_cmdNoTalkMsg2 = 1;
     EXPECT_TRUE(Run(battle(kActorWorldStrangerId, "quiet")).empty());
     EXPECT_EQ(headLines(), 1);
-    g_clientState.m_play.chatHideSwitch2 = 0;
+    g_clientState.m_cmdNoTalkMsg2 = 0;
     for (const std::string& text : { std::string(), std::string(257, 'a') }) {
         EXPECT_TRUE(Run(battle(kActorWorldStrangerId, text)).empty());
         EXPECT_EQ(headLines(), 0);

@@ -148,9 +148,9 @@ TEST_F(CastingPacketsTest, EffectsComeFromTheEffectManagerWhenItKnowsThem)
     EXPECT_FALSE(Logged("msg 85 "));
 
     effects.clear();
-    g_effectVariantOption = 1;
+    g_clientState.m_mapSession.alternateEffect = 1;
     Cast(kActorWorldOwnId, kActorWorldStrangerId, 2213, 3000, 1);
-    g_effectVariantOption = 0;
+    g_clientState.m_mapSession.alternateEffect = 0;
     EXPECT_EQ(effects[1], "create 2000001 1536 -1");
     EXPECT_EQ(effects[3], "create 2000001 1539 -1");
 

@@ -22,7 +22,7 @@ protected:
     {
         CClanInfoMgr::DestroyInstance();
         g_MannerWords.Clear();
-        g_clientState.m_play.chatHideSwitch2 = 0;
+        g_clientState.m_cmdNoTalkMsg2 = 0;
         ActorWorldPacketFixture::TearDown();
     }
     // Clan information with the relation names after the counts; `length` 0 is the real one.
@@ -124,10 +124,10 @@ TEST_F(ClanPacketsTest, ChatLinesKeepTheirLimitFilterAndHidingSwitch)
     host.log.clear();
     g_MannerWords.Add("bad");
     Deliver(ByteWriter().U16(0x098E).U16(35).Zeros(24).Bytes("so bad").Zeros(1).Data());
-    g_clientState.m_play.chatHideSwitch = 1;
+    g_clientState.m_cmdNoTalkMsg = 1;
     Deliver(ClanChat(3));
-    g_clientState.m_play.chatHideSwitch = 0;
-    g_clientState.m_play.chatHideSwitch2 = 1;
+    g_clientState.m_cmdNoTalkMsg = 0;
+    g_clientState.m_cmdNoTalkMsg2 = 1;
     Deliver(ClanChat(4));
     EXPECT_EQ(Chat(), (std::vector<std::string> { "chat B4B4FF kind 20 so ***", "chat B4B4FF kind 20 xxx" }))
         << "only the second hiding switch hides clan lines";

@@ -159,6 +159,9 @@ TEST_F(CompanionPacketsTest, HomunculusMercenaryAndElementalBlocks)
     Deliver(ByteWriter().U16(0x07DB).I16(5).I32(321).Data());
     EXPECT_EQ(g_clientState.m_homunInfo.hunger, 60);
     EXPECT_EQ(g_clientState.m_homunInfo.hp, 321);
+    // Kind 3 sets the fourth state value, the one the information packet carries too.
+    Deliver(ByteWriter().U16(0x0230).U8(0).I8(3).U32(kActorWorldMemberId).I32(9).Data());
+    EXPECT_EQ(g_clientState.m_homun.m_fourthValue, 9);
 
     Deliver(ByteWriter().U16(0x02A2).I16(5).I32(50).Data());
     EXPECT_EQ(g_clientState.m_mercInfo.hp, 0);

@@ -83,7 +83,9 @@ TEST_F(ExchangePacketsTest, OwnOffersTakeItemsAndMoneyOutOfTheInventory)
     EXPECT_EQ(g_clientState.m_own.m_money, 4000);
     EXPECT_EQ(g_clientState.m_tradeMyDazo, 1200);
     EXPECT_EQ(mode->exchangeOfferPending, 0);
-    EXPECT_EQ(mode->itemWndFlag, 1);
+    // The answer lets the next quick move into the trade go.
+    EXPECT_TRUE(mode->TakeItemMoveReady());
+    EXPECT_FALSE(mode->TakeItemMoveReady());
 
     mode->exchangeOfferedCount = 4;
     ByteWriter item;

@@ -81,8 +81,9 @@ TEST_F(MapChangePacketsTest, AMoveConnectsToTheNewServerSendsTheEnterRequestAndH
     DeliverBytes(MapServerMove("town01.gat", newServer.Port()));
     ASSERT_TRUE(newServer.Accept());
     EXPECT_EQ(mode->connected, 1);
-    EXPECT_EQ(mode->busy, 1);
-    EXPECT_EQ(mode->busyStartTime, clock.Ms32());
+    // The contact lock holds input back while the move runs.
+    EXPECT_EQ(mode->contactLock, 1);
+    EXPECT_EQ(mode->contactLockTime, clock.Ms32());
     EXPECT_EQ(MapName(), "town01");
     EXPECT_EQ(LoginSession().mapName, "town01");
     EXPECT_EQ(g_clientState.m_mapSession.arrivalX, 33);

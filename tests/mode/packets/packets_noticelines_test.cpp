@@ -47,6 +47,7 @@ protected:
         LoadMsgStringTable();
         const_cast<SClientInfo&>(GetClientInfo()).serviceType = 0;
         g_clientState.m_play = SPlayValues {};
+        g_clientState.m_cmdNoTalkMsg2 = 0;
         host.existingWindows.clear();
         ActorWorldPacketFixture::TearDown();
     }
@@ -135,7 +136,7 @@ TEST_F(NoticeLinePacketsTest, AnAnnouncedCharacterFillsItsFormatOnlyWithItsOwnVa
     ASSERT_EQ(roomLines.size(), 1u);
     EXPECT_EQ(roomLines[0].rfind("line 5 222222 kind 0 99 Ann ", 0), 0u) << roomLines[0];
     host.existingWindows.clear();
-    g_clientState.m_play.chatHideSwitch2 = 1;
+    g_clientState.m_cmdNoTalkMsg2 = 1;
     EXPECT_TRUE(Run(announce).empty());
 }
 

@@ -213,8 +213,9 @@ TEST_F(OtherNoticePacketsTest, SmallWordsAndNotices)
     DeliverPacket(ByteWriter().U16(0x0A29).U32(0xA1B2C3D4));
     EXPECT_EQ(host.Sent(), std::vector<std::string> { "2A 0A D4 C3 B2 A1" });
 
+    // The shout name starts the couple skill's shout.
     DeliverPacket(ByteWriter().U16(0x01E6).Fixed("50% off", 24));
-    EXPECT_EQ(mode->shoutName, "50% off");
+    EXPECT_EQ(mode->coupleName, "50% off");
 
     DeliverPacket(ByteWriter().U16(0x0ADE).I32(30));
     DeliverPacket(ByteWriter().U16(0x0ADE).I32(0));
@@ -234,18 +235,19 @@ TEST_F(OtherNoticePacketsTest, SmallWordsAndNotices)
     DeliverPacket(ByteWriter().U16(0x08CE));
     EXPECT_EQ(host.log, std::vector<std::string> { Line(1950) });
 
-    const std::pair<std::uint16_t, CGameMode::SPendingNotice> pending[] = {
+    // Taming, proposing, adopting and the collection draw start aiming their skill at an actor:
+    // the aim record's kind, id, range and level.
+    const std::pair<std::uint16_t, std::vector<int>> aims[] = {
         { 0x019E, { 2, 10000, 5, 0 } },
         { 0x01E4, { 2, 20000, 5, 0 } },
         { 0x01F8, { 2, 20001, 5, 0 } },
         { 0x08B4, { 2, 40000, 1, 0 } },
     };
-    for (const auto& [id, expected] : pending) {
-        mode->pendingNotice = {};
+    for (const auto& [id, expected] : aims) {
+        mode->skillAimLevel = 7;
         DeliverPacket(ByteWriter().U16(id));
-        const CGameMode::SPendingNotice& got = mode->pendingNotice;
-        EXPECT_EQ(std::vector<int>({ got.state, got.value, got.count, got.zero }),
-            std::vector<int>({ expected.state, expected.value, expected.count, expected.zero }))
+        EXPECT_EQ(std::vector<int>({ mode->skillAimKind, mode->skillAimId, mode->skillAimRange, mode->skillAimLevel }),
+            expected)
             << id;
     }
 }

@@ -52,6 +52,7 @@ protected:
         g_clientState.m_petName.clear();
         g_clientState.m_petTalkDoc.Clear();
         g_clientState.m_play = SPlayValues {};
+        g_clientState.m_cmdNoTalkMsg2 = 0;
         SetGameDataHooks({});
     }
     static std::vector<std::uint8_t> PetInfo(std::uint16_t level, std::int16_t hunger)
@@ -177,7 +178,7 @@ TEST_F(PetInfoPacketsTest, ReactionsShowEmotionsOrSpokenLines)
         EXPECT_EQ(log, std::vector<std::string> { std::string("chat FAFAFA ") + c.line }) << c.value;
     }
 
-    g_clientState.m_play.chatHideSwitch2 = 1;
+    g_clientState.m_cmdNoTalkMsg2 = 1;
     EXPECT_TRUE(Run(Reaction(kActorWorldStrangerId, 1010121)).empty()) << "hidden from the chat window";
     EXPECT_EQ(actorLog.size(), 1u) << "the balloon still shows";
 
@@ -200,13 +201,13 @@ TEST_F(PetInfoPacketsTest, HomunculusLayoutsAndFullnessWarnings)
     EXPECT_EQ(homun.maxSp, 40);
     EXPECT_EQ(homun.exp, 500);
     EXPECT_EQ(homun.expNeeded, 1000);
-    EXPECT_EQ(g_clientState.m_homun.m_info69, 3);
+    EXPECT_EQ(g_clientState.m_homun.m_skillPoints, 3);
     EXPECT_EQ(g_clientState.m_companionAi.attackRange[0], 5) << "the scripts' GetV 4";
 
     Run(HomunInfo(0x022E, 50, 40000));
     EXPECT_EQ(homun.hp, 40000 - 65536) << "16-bit signed";
     EXPECT_EQ(homun.stats, (std::array<std::int32_t, 8> { 1, 2, 3, 4, 5, 6, 7, 8 }));
-    EXPECT_EQ(g_clientState.m_homun.m_info33, 77);
+    EXPECT_EQ(g_clientState.m_homun.m_fourthValue, 77);
 
     host.existingWindows.insert(114);
     const std::vector<std::string> log = Run(HomunInfo(0x0B2F, 50, 100));
@@ -226,7 +227,7 @@ TEST_F(PetInfoPacketsTest, EachFullnessWarningLevelIsAnnouncedOnceUntilAnotherIs
         { { 2, 50 }, 0 },
     };
     for (const Case& c : cases) {
-        g_clientState.m_homun.m_info29Copy = 0;
+        g_clientState.m_homun.m_lastWarnedFullness = 0;
         int warnings = 0;
         for (const std::int16_t fullness : c.fullness) {
             Run(HomunInfo(0x0B2F, fullness, 100));

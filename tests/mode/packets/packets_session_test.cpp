@@ -133,9 +133,10 @@ TEST_F(SessionPacketsTest, OwnValuesAreStoredAsTheirFieldsAreSigned)
     EXPECT_EQ(g_GuildInfo.m_pageAccess, 0x93);
     g_GuildInfo.m_pageAccess = -1;
 
-    mode->disconnectMark = 1;
+    // The reconnect answer lifts the contact lock the lost link set.
+    mode->contactLock = 1;
     Deliver({ 0x93, 0x00 });
-    EXPECT_EQ(mode->disconnectMark, 0);
+    EXPECT_EQ(mode->contactLock, 0);
 }
 
 TEST_F(SessionPacketsTest, TheEnterAcceptStartsTheClockPlacesTheCharacterAndReleasesTheHold)

@@ -169,7 +169,7 @@ TEST_F(SkillDamageTest, TheFacingSectorPicksTheSourcesEffect)
     };
     for (const auto& c : cases) {
         Clear();
-        g_effectVariantOption = c.flag;
+        g_clientState.m_mapSession.alternateEffect = c.flag;
         Member()->m_dirAngle = c.facing;
         Deliver(DamageEx(731, kDamageSource, kDamageTarget));
         EXPECT_EQ(Lines({ "create" }), c.creates) << c.facing;
@@ -178,7 +178,7 @@ TEST_F(SkillDamageTest, TheFacingSectorPicksTheSourcesEffect)
     }
     // A sector effect the source shows already is not made again.
     Clear();
-    g_effectVariantOption = 0;
+    g_clientState.m_mapSession.alternateEffect = 0;
     SGameModeHooks hooks = GameModeHooks();
     hooks.findEffect = [this](std::uint32_t owner, int id) -> CEffect* {
         return owner == kDamageSource && id == 1382 ? &found : nullptr;

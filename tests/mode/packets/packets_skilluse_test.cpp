@@ -332,12 +332,12 @@ TEST_F(SkillUseTest, RowsThatDependOnTheClientState)
     EXPECT_EQ(Lines({ "launch" }), (std::vector<std::string> { "launch 2000001 296" }));
     EXPECT_EQ(player->m_seq.seqAction, 96);
 
-    // 2036 follows the effect-style flag and counts its uses in the user's instant variables.
-    // (Used on itself, the user does not turn.)
+    // 2036 follows the effect-style flag, which "/mineffect" switches, and counts its uses in
+    // the user's instant variables. (Used on itself, the user does not turn.)
     Clear();
     Member()->m_dirAngle = 12.5f;
     Use(2036, 1, kUseUser, kUseUser);
-    g_effectVariantOption = 1;
+    mode->RunLocalChatCommand(227, {});
     Member()->m_dirAngle = 90.0f;
     Use(2036, 1, kUseUser, kUseUser);
     EXPECT_EQ(Lines({ "create" }),

@@ -160,7 +160,8 @@ TEST_F(WhisperPacketsTest, WhispersChooseTheirPrefixAndWarnings)
 
 TEST_F(WhisperPacketsTest, AwayRepliesSkipRepliesAndStillAnswerTheOwnName)
 {
-    g_clientState.m_play.awayReply = 1;
+    // "/automsg" turns the away flag on.
+    mode->RunLocalChatCommand(151, {});
     g_autoReplyText = "brb";
     // The reply is put into the chat input and sent, which empties the input again.
     EXPECT_EQ(Run(Whisper("Myself9", "hi")),
@@ -174,6 +175,9 @@ TEST_F(WhisperPacketsTest, AwayRepliesSkipRepliesAndStillAnswerTheOwnName)
     EXPECT_EQ(Run(Whisper("Carl", "hi")),
         (std::vector<std::string> { "route Carl 222222 0 Carl : hi", "input text AWAY:brb", "input text " }));
     host.whisperWindows.clear();
+    // Turned off again, whispers get no reply.
+    mode->RunLocalChatCommand(151, {});
+    EXPECT_EQ(Run(Whisper("Myself9", "hi")), (std::vector<std::string> { "route Myself9 222222 0 Myself9 : hi" }));
 }
 
 TEST_F(WhisperPacketsTest, AdministratorWhispersFillTheAnnouncementBalloon)

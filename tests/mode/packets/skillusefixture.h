@@ -127,7 +127,8 @@ protected:
         g_clientState.m_jobNames.clear();
         g_clientState.m_monsterSkillDoc.Clear();
         SetGameDataHooks({});
-        g_effectVariantOption = 0;
+        g_clientState.m_mapSession.alternateEffect = 0;
+        g_clientState.m_cmdMinEffect = 0;
         s_skillUseDraws = nullptr;
         ActorWorldPacketFixture::TearDown();
     }

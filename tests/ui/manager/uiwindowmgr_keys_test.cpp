@@ -152,6 +152,16 @@ TEST_F(WmKeysTest, EscapeTogglesTheMenuAndClosesOneWindowPerPress)
     EXPECT_EQ(mgr.GetSlot(16), say);
 }
 
+TEST_F(WmKeysTest, EscapeEndsTheAwayRepliesOnlyWhileTheAutoReplyWindowIsOpen)
+{
+    g_clientState.m_play.awayReply = 1;
+    mgr.OnEscapeKey();
+    EXPECT_EQ(g_clientState.m_play.awayReply, 1);
+    ASSERT_NE(Made(116), nullptr);
+    mgr.OnEscapeKey();
+    EXPECT_EQ(g_clientState.m_play.awayReply, 0);
+}
+
 TEST_F(WmKeysTest, EscapePressesTheCancelButtonOfShopsButNotInPlayback)
 {
     WmTestWindow* shop = Made(41);

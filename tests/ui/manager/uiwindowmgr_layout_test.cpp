@@ -117,7 +117,7 @@ TEST_F(WmLayoutTest, LoadRulesOfSingleValues)
             { { "M_CHATWNDX", 5 } },
             [](UIWindowMgr& m) {
                 EXPECT_EQ(m.GetChatWndX(), 5);
-                EXPECT_EQ(m.LayoutValues().dragAll, 1);
+                EXPECT_EQ(m.GetShopMoveAll(), 1);
                 EXPECT_EQ(m.LayoutValues().drawCompass, 0);
                 EXPECT_EQ(m.LayoutValues().minimapColor, 0xAAFFFFFFu);
                 EXPECT_EQ(*m.Layout().Record(16), SPlacementRecord {}) << "no reset: the key exists";
@@ -127,8 +127,8 @@ TEST_F(WmLayoutTest, LoadRulesOfSingleValues)
             [](UIWindowMgr& m) { EXPECT_EQ(m.LayoutValues().minimapColor, 0xAAFFFFFFu); } },
         { "colour opaque", { { "M_MINIMAPARGB", 0xFFFFFFFF } },
             [](UIWindowMgr& m) { EXPECT_EQ(m.LayoutValues().minimapColor, 0xFFFFFFFFu); } },
-        { "drag all 7", { { "M_ISDRAGALL", 7 } }, [](UIWindowMgr& m) { EXPECT_EQ(m.LayoutValues().dragAll, 1); } },
-        { "drag all 0", { { "M_ISDRAGALL", 0 } }, [](UIWindowMgr& m) { EXPECT_EQ(m.LayoutValues().dragAll, 0); } },
+        { "drag all 7", { { "M_ISDRAGALL", 7 } }, [](UIWindowMgr& m) { EXPECT_EQ(m.GetShopMoveAll(), 1); } },
+        { "drag all 0", { { "M_ISDRAGALL", 0 } }, [](UIWindowMgr& m) { EXPECT_EQ(m.GetShopMoveAll(), 0); } },
         { "seven item store sub-records",
             { { "ITEMSTOREWNDNUM", 7 }, { "ITEMSTOREWNDINFO_0.X", 1 }, { "ITEMSTOREWNDINFO.X", 2 },
                 { "ITEMSTOREWNDINFO.findWnd", 9 } },
@@ -189,7 +189,7 @@ TEST_F(WmLayoutTest, AValueOfAnotherTypeCountsAsMissing)
         plat::RegRoot::Machine, LayoutKey(), "M_ISDRAGALL", plat::RegType::Binary, std::string(4, '\0')));
     mgr.LoadLayout();
     EXPECT_EQ(mgr.GetChatWndX(), 0);
-    EXPECT_EQ(mgr.LayoutValues().dragAll, 1);
+    EXPECT_EQ(mgr.GetShopMoveAll(), 1);
 }
 
 TEST_F(WmLayoutTest, ShortcutSlotsAreKeptPerServerAndCharacter)

@@ -1,11 +1,13 @@
 // The login mode on the window manager's own windows: the notice confirmation it opens first,
 // the agreement dialog, the character notice menu and the wait box it opens while it waits for
 // a server.
+#include "appbase/clientinfo.h"
 #include "appmode/modemgr.h"
 #include "gamedata/msgstringtable.h"
 #include "net/loginmode.h"
 #include "net/loginscreenwindows.h"
 #include "net/qenconnection.h"
+#include "state/clientstate.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -80,6 +82,21 @@ TEST_F(LoginSystemBoxes, TheWarningsConfirmationLeadsOnOrQuits)
 
     confirm->SendMsg(nullptr, 6, UINoticeConfirmWnd::kCancelButton, 0, 0, 0);
     EXPECT_FALSE(mode.IsRunning());
+}
+
+TEST_F(LoginSystemBoxes, TheArabicConnectionRightAlignsTheChatAndAnotherClearsIt)
+{
+    TempInstallRoot root;
+    root.WriteFile("data/clientinfo.xml",
+        "<clientinfo><servicetype>uae</servicetype><servertype>primary</servertype>"
+        "<connection><display>A</display></connection><connection><display>B</display></connection></clientinfo>");
+    LoadClientInfo(kDefaultClientInfoFile, true);
+    mode.SendMsg(10019, 1);
+    EXPECT_TRUE(windows.IsLanguageFlagSet());
+    mode.SendMsg(10019, 0);
+    EXPECT_FALSE(windows.IsLanguageFlagSet());
+    ResetClientInfo();
+    g_clientState.m_login = {};
 }
 
 TEST_F(LoginSystemBoxes, TheWaitBoxShowsTheLoginModesText)

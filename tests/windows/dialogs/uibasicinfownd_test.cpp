@@ -39,12 +39,14 @@ protected:
         g_clientState.m_maxBaseLevel = 99;
         g_clientState.m_maxJobLevelNovice = 50;
         g_clientState.m_own = SOwnStatusValues {};
+        g_clientState.m_equipState = 0;
         g_clientState.m_own.m_param55 = 10;
     }
     ~BasicInfoWndTest() override
     {
         const_cast<SClientInfo&>(GetClientInfo()).serviceType = 0;
         g_clientState.m_own = SOwnStatusValues {};
+        g_clientState.m_equipState = 0;
         g_clientState.m_baseLevel = 0;
         g_clientState.m_maxBaseLevel = 0;
         g_clientState.m_maxJobLevelNovice = 0;
@@ -274,7 +276,7 @@ TEST_F(BasicInfoWndTest, TheRowsButtonsOpenAndCloseTheirWindows)
     // The cart items need a cart, and not while items are merged.
     press(UIBasicInfoWnd::kCartItemsButton);
     EXPECT_EQ(host.GetWindow(40), nullptr);
-    g_clientState.m_own.m_cartValue = 1;
+    g_clientState.m_equipState = 1;
     host.MakeWindow(227);
     press(UIBasicInfoWnd::kCartItemsButton);
     EXPECT_EQ(host.GetWindow(40), nullptr);

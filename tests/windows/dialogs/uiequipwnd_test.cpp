@@ -70,6 +70,7 @@ protected:
         g_clientState.ClearSwapSetSlots();
         g_clientState.ClearSwapCostumeSlots();
         g_clientState.m_own = SOwnStatusValues {};
+        g_clientState.m_equipState = 0;
         g_clientState.m_effectState = 0;
         g_clientState.m_earnedTitles.clear();
         g_clientState.SetEquipExtraPanelOpen(false);
@@ -205,7 +206,7 @@ TEST_F(EquipWndTest, ADropEquipsWhatCanBeWornAndAlwaysEndsTheDrag)
 
 TEST_F(EquipWndTest, TheReleaseAsksWhichWhenACartAndAMountAreBoth)
 {
-    g_clientState.m_own.m_cartValue = 1;
+    g_clientState.m_equipState = 1;
     g_clientState.m_effectState = kDragonBit;
     g_mouse.SetX(300);
     g_mouse.SetY(200);
@@ -245,14 +246,14 @@ TEST_F(EquipWndTest, TheReleaseButtonsLeaveTheFaceWhenNothingCanBeReleased)
     EXPECT_EQ(equip.CartItemsButton()->GetY(), 107 + 230);
     EXPECT_TRUE(UIEquipWnd::HasNoCart());
     EXPECT_EQ(UIEquipWnd::ReleaseToolTip(), "");
-    g_clientState.m_own.m_cartValue = 1;
+    g_clientState.m_equipState = 1;
     equip.SendMsg(nullptr, 60, 0, 0, 0, 0);
     EXPECT_EQ(equip.ReleaseButton()->GetY(), 127);
     EXPECT_EQ(equip.CartItemsButton()->GetY(), 107);
     EXPECT_EQ(UIEquipWnd::ReleaseToolTip(), GetMsgString(223));
     g_clientState.m_effectState = 1 << 4;
     EXPECT_EQ(UIEquipWnd::ReleaseToolTip(), GetMsgString(3636));
-    g_clientState.m_own.m_cartValue = 0;
+    g_clientState.m_equipState = 0;
     EXPECT_EQ(UIEquipWnd::ReleaseToolTip(), GetMsgString(441));
     EXPECT_EQ(UIEquipWnd::CartItemsToolTip(), "");
 }

@@ -25,7 +25,7 @@ protected:
             g_WindowMgr->RegisterWindowClass(id, { [](int) -> UIWindow* { return new UISkillListWnd(); } });
         }
         g_WindowMgr->RegisterWindowClass(46, { &MakeRecorderOf<46> });
-        g_clientState.m_homun.m_info69 = 2;
+        g_clientState.m_homun.m_skillPoints = 2;
         g_clientState.m_skillUseLevels8000.assign(100, 0);
         ResetCompanionRaiseHighlight();
     }
@@ -33,7 +33,7 @@ protected:
     {
         g_clientState.m_homunSkillList.clear();
         g_clientState.m_mercSkillList.clear();
-        g_clientState.m_homun.m_info69 = 0;
+        g_clientState.m_homun.m_skillPoints = 0;
         g_clientState.m_skillUseLevels8000.clear();
         g_clientState.SetKeyedValue(8, 0);
         ResetCompanionRaiseHighlight();
@@ -114,7 +114,7 @@ TEST_F(CompanionSkillList, HighlightLetsOnlyTheLastRaisedSkillRiseForASecondAcro
 
 TEST_F(CompanionSkillList, NoPointsNoRaise)
 {
-    g_clientState.m_homun.m_info69 = 0;
+    g_clientState.m_homun.m_skillPoints = 0;
     AddHomunSkill(8001, 1);
     auto& window = Open();
     Raise(window, 0);
