@@ -170,6 +170,20 @@ TEST_F(SwapPanelTest, ThePreviewWearsTopAndMiddleHeadgearInTheirPlaces)
     EXPECT_NE(asked.find("4:7312"), std::string::npos) << asked;
 }
 
+// A knight on a mount is previewed as the knight: the job as the client state holds it.
+TEST_F(SwapPanelTest, ThePreviewDrawsTheOwnJobEvenWhileMounted)
+{
+    g_clientState.m_job = 7;
+    g_clientState.m_effectState = 0x20;
+    ASSERT_NE(g_clientState.GetDisplayJob(), 7);
+    const std::array<int, 4> looks { 1, 2, 3, 4 };
+    const UISwapEquipmentWnd::SPreviewValues values = UISwapEquipmentWnd::PreviewValues(looks);
+    g_clientState.m_job = 0;
+    g_clientState.m_effectState = 0;
+    EXPECT_EQ(values.job, 7);
+    EXPECT_EQ(values.looks, looks);
+}
+
 TEST_F(SwapPanelTest, DropsRegisterOrSwapAndAlwaysEndTheDrag)
 {
     const int end = UISwapEquipmentWnd::kEndDragMsg;
