@@ -185,9 +185,10 @@ UIMenuIcon* UIMenuIconWnd::NewVariant(int id) const
     return found != m_newIcons.end() ? found->second : nullptr;
 }
 
+// Placed as asked, not snapped like a frame: the bar overlaps the window above it.
 void UIMenuIconWnd::Move(int x, int y)
 {
-    UIFrameWnd::Move(x, y - kMenuBarOverlap);
+    UIWindow::Move(x, y - kMenuBarOverlap);
     if (g_WindowMgr) {
         g_WindowMgr->UpdateSnapRect(this);
     }

@@ -56,7 +56,8 @@ public:
 
     UIMenuIconWnd();
 
-    // Keeps the bar 4 pixels up, overlapping the window above it, and updates its snap area.
+    // Keeps the bar 4 pixels up, overlapping the window above it, and updates its snap area;
+    // the bar itself is never snapped.
     void Move(int x, int y) override;
     bool IsClickThrough() const override { return true; }
     void OnCreate(int width, int height) override;

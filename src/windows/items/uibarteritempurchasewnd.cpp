@@ -97,7 +97,7 @@ void UIBarterItemPurchaseWnd::OnLBtnDown(int x, int y)
         UIShopGridWnd::OnLBtnDown(x, y);
     }
     SelectAt(x, y);
-    const SBarterItem good = BarterGoodAt(BarterPurchaseGoods(), m_selected);
+    const SBarterItem good = BarterGoodAtPoint(BarterPurchaseGoods(), x, y);
     if (IGameModeView* view = GetGameModeView()) {
         view->BeginBarterGoodDrag(barterwnd::kDragFromPurchase, good, good.item.m_count);
     }

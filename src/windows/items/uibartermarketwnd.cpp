@@ -35,7 +35,7 @@ void UIBartermarketWnd::OnLBtnDown(int x, int y)
         UIShopGridWnd::OnLBtnDown(x, y);
     }
     SelectAt(x, y);
-    const SBarterItem good = BarterGoodAt(BarterMarketGoods(), m_selected);
+    const SBarterItem good = BarterGoodAtPoint(BarterMarketGoods(), x, y);
     if (IGameModeView* view = GetGameModeView()) {
         view->BeginBarterGoodDrag(barterwnd::kDragFromMarket, good, 1);
     }

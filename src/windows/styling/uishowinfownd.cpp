@@ -254,7 +254,7 @@ void UIShowInfoWnd::DrawPriceIcon(int row, int category, const SStylingPayment& 
         icon = g_clientState.GetItemIconPath(std::to_string(payment.firstCoupon), true);
     }
     CBitmapRes* bitmap = GetUIBitmap(icon);
-    const int y = m_rows[std::size_t(row)]->GetY() + m_iconYOffset;
+    const int y = m_iconYOffset + row * (m_height / kRows);
     if (payable) {
         DrawBitmap(m_iconX, y, bitmap, true);
     } else {

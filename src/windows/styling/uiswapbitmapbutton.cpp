@@ -32,6 +32,6 @@ void UISwapBitmapButton::OnDraw()
         SetBitmapName(names[std::size_t(which)], which);
     }
     m_captionColor = cooling ? kCoolingCaptionColor : kCaptionColor;
-    TextOutCentered(0, GetHeight() / 2 - 5 - kSwapCaptionFontSize / 2, m_caption, GetWidth(), 0, kSwapCaptionFontSize,
+    TextOutCentered(0, GetHeight() / 2 - 5, m_caption, GetWidth(), 0, kSwapCaptionFontSize,
         m_captionColor);
 }

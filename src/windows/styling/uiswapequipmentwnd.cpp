@@ -225,12 +225,18 @@ void UISwapEquipmentWnd::DrawSlots()
     DrawPreview(looks);
 }
 
+UISwapEquipmentWnd::SPreviewValues UISwapEquipmentWnd::PreviewValues(const std::array<int, 4>& looks)
+{
+    CClientState& state = g_clientState;
+    return { state.GetCharSex(), std::int16_t(state.m_job), state.m_own.m_lookType13, state.m_head, looks };
+}
+
 void UISwapEquipmentWnd::DrawPreview(const std::array<int, 4>& looks)
 {
     const CClientState& state = g_clientState;
-    FuncDrawWNDChar draw(this, GetWidth() / 2 + 1, GetHeight() - 53, state.m_sex, state.GetDisplayJob(),
-        state.m_own.m_lookType13, state.m_head, looks[0], looks[1], looks[2], looks[3], 0, 0, state.m_bodyPalette,
-        state.m_headPalette, 0, 0, int(m_createdMs));
+    const SPreviewValues v = PreviewValues(looks);
+    FuncDrawWNDChar draw(this, GetWidth() / 2 + 1, GetHeight() - 53, v.sex, v.job, v.body, v.head, v.looks[0],
+        v.looks[1], v.looks[2], v.looks[3], 0, 0, state.m_bodyPalette, state.m_headPalette, 0, 0, int(m_createdMs));
     draw.Draw(0);
 }
 

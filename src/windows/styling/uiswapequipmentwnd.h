@@ -75,6 +75,18 @@ public:
     SItemInfo GetRegisteredItem(int slot) const;
     // What the ten slots show, with the preview's look values of slots 0, 8, 9 and 2.
     std::array<SSlotView, 10> SlotViews(std::array<int, 4>& looks) const;
+    // What the preview hands the character drawer: the own sex, job, body and hair style as the
+    // client state holds them (a mount does not change the job), then the looks of slots 0, 8,
+    // 9 and 2.
+    struct SPreviewValues {
+        int sex = 0;
+        int job = 0;
+        int body = 0;
+        int head = 0;
+        std::array<int, 4> looks {};
+        bool operator==(const SPreviewValues&) const = default;
+    };
+    static SPreviewValues PreviewValues(const std::array<int, 4>& looks);
     // The balloon text of a hovered registration.
     static std::string BalloonText(const SItemInfo& item);
 

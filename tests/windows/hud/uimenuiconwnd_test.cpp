@@ -10,6 +10,7 @@
 #include "support/bmpwriter.h"
 #include "support/mainluascope.h"
 #include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowmgrhooks.h"
 #include "windows/hud/uimenuicon.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,28 @@ TEST_F(MenuIconBarTest, FoldingShowsTheMenuButtonsAndSurvivesTheBar)
     EXPECT_TRUE(again.IsUnfolded());
     EXPECT_EQ(again.HitTest(again.GetX() + 100, again.GetY() + 100), &again);
     EXPECT_TRUE(Shown(again.Icon(459)));
+}
+
+// With window snapping on, the bar still overlaps the window above it by 4 pixels: it is placed
+// where it is asked to go, not snapped to that window's edge.
+TEST_F(MenuIconBarTest, TheBarOverlapsTheWindowAboveItEvenWithSnappingOn)
+{
+    g_clientState.m_cmdWindow = 1;
+    SWindowMgrHooks hooks = g_WindowMgr->Hooks();
+    hooks.calcSnapOffset = [](UIWindow* window, int group, int& dx, int& dy) {
+        g_WindowMgr->CalcSnapOffset(window, dx, dy, group);
+    };
+    hooks.updateSnapRect = [](UIWindow* window) { g_WindowMgr->UpdateSnapRect(window); };
+    g_WindowMgr->SetHooks(hooks);
+    auto* above = new UIFrameWnd;
+    above->Create(220, 55);
+    g_WindowMgr->AddWindow(above);
+    above->Move(300, 100);
+    UIMenuIconWnd& bar = Bar();
+    bar.Move(300, 155);
+    g_clientState.m_cmdWindow = 0;
+    EXPECT_EQ(bar.GetX(), 300);
+    EXPECT_EQ(bar.GetY(), 151);
 }
 
 TEST_F(MenuIconBarTest, BankShopAndAttendanceIconsSendTheirRequests)

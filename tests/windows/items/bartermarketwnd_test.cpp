@@ -110,6 +110,25 @@ TEST_F(BarterMarketWndTest, PressStartsAMarketDragOfOneWithTheGoodsValues)
     EXPECT_EQ(view.barterGood.priceItemId, kPriceItem);
 }
 
+// A press selects the row under it, but only the offer left of the last 20 pixels is dragged:
+// a press at the right edge hands the game mode an empty record.
+TEST_F(BarterMarketWndTest, APressAtTheRightEdgeSelectsTheRowAndDragsNothing)
+{
+    Offer(kShopApple, 10, 42);
+    UIBartermarketWnd& market = Open<UIBartermarketWnd>(barterwnd::kMarketWnd);
+    struct SPress {
+        int x;
+        int draggedIndex;
+    };
+    for (const SPress press : { SPress { market.GetWidth() - 21, 1 }, SPress { market.GetWidth() - 20, 0 },
+             SPress { market.GetWidth() - 1, 0 } }) {
+        view.barterGood = {};
+        market.OnLBtnDown(press.x, 17 + 5);
+        EXPECT_EQ(market.GetSelected(), 0) << press.x;
+        EXPECT_EQ(view.barterGood.item.m_index, press.draggedIndex) << press.x;
+    }
+}
+
 TEST_F(BarterMarketWndTest, DroppedPurchaseEntriesReturnToTheMarket)
 {
     Offer(kShopApple, 10);

@@ -201,6 +201,11 @@ TEST_F(BarterPurchaseWndTest, TakenGoodsLeaveLimitedStockAndPriceTheTotals)
     window.OnLBtnDown(50, 17 + 32 + 5);
     EXPECT_EQ(view.drag.m_kind, barterwnd::kDragFromPurchase);
     EXPECT_EQ(view.drag.m_count, 3);
+    // In the last 20 pixels a press selects the row but drags an empty record.
+    view.barterGood = {};
+    window.OnLBtnDown(window.GetWidth() - 20, 17 + 32 + 5);
+    EXPECT_EQ(window.GetSelected(), 1);
+    EXPECT_EQ(view.barterGood.item.m_index, 0);
 }
 
 // Buy on a purchase of two apples at 5 coins each: the red line and the mode messages.

@@ -2,6 +2,7 @@
 // purchase list's rows, payability and packet, the hair-colour grid and the accessory show
 // case.
 #include "stylingshopfixture.h"
+#include "3dlib/dcbitmap.h"
 
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uicheckbox.h"
@@ -17,6 +18,7 @@
 #include "windows/styling/uishowinfownd.h"
 #include "windows/styling/uistylingshopbutton.h"
 
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -250,6 +252,27 @@ TEST_F(StylingShopTest, PayabilityFollowsMoneyBankAndCoupons)
             EXPECT_EQ(list.GetRow(0)->GetOnBitmapName(), "유저인터페이스\\styleshop\\check_disable.bmp");
         }
     }
+}
+
+// The price icon of row i stands at (35, 1 + 26 i) on the hair page, level with its text, not
+// below the row's check box.
+TEST_F(StylingShopTest, ThePriceIconStandsInItsRow)
+{
+    const std::vector<std::uint8_t> icon = WriteBmp24(24, 24, std::vector<std::uint32_t>(24 * 24, 0x00FF00));
+    items.Root().WriteFile(std::filesystem::path(u8"data/texture/유저인터페이스/styleshop/icon_dazo.bmp"),
+        std::string(icon.begin(), icon.end()));
+    SetPrice("HeadStyle12", 100);
+    UIStylingShopWnd& shop = Open();
+    UIShowInfoWnd& list = *shop.GetPage(UIStylingShopWnd::kHairTab)->GetShowInfo();
+    PagePreview(shop, UIStylingShopWnd::kHairTab).Look().headStyle = 12;
+    list.DoDraw(true);
+    ASSERT_EQ(list.GetCategories(), std::vector<int> { 2 });
+    const auto pixel = [&list](int x, int y) {
+        return list.Surface()->Pixels()[std::size_t(y * list.GetWidth() + x)] & 0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(35, 1), 0x00FF00u);
+    EXPECT_EQ(pixel(35, 24), 0x00FF00u);
+    EXPECT_NE(pixel(35, 25), 0x00FF00u);
 }
 
 TEST_F(StylingShopTest, BuyingSendsTheCheckedRowsAfterAYes)

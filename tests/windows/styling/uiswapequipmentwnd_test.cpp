@@ -10,6 +10,7 @@
 #include "socialfixture.h"
 #include "state/clientstate.h"
 #include "support/bmpwriter.h"
+#include "support/faketextbackend.h"
 #include "support/manualclock.h"
 #include "support/quietgamemodeview.h"
 #include "ui/controls/itemdragrecord.h"
@@ -70,8 +71,11 @@ protected:
         g_WindowMgr->SetHooks(hooks);
         InstanceCResMgr().RegisterType("bmp", "texture\\", PrototypeOf<CBitmapRes>());
         const std::vector<std::uint8_t> bytes = WriteBmp24(60, 20, std::vector<std::uint32_t>(1200, 0x406080));
-        root.WriteFile(std::filesystem::path(u8"data/texture/유저인터페이스/swap_equipment/btn_change2_disable.bmp"),
-            std::string(bytes.begin(), bytes.end()));
+        for (const char* look : { "normal", "disable" }) {
+            root.WriteFile(std::filesystem::path(u8"data/texture/유저인터페이스/swap_equipment/btn_change2_")
+                    += std::string(look) + ".bmp",
+                std::string(bytes.begin(), bytes.end()));
+        }
         panel.Create(UISwapEquipmentWnd::kWidth, UISwapEquipmentWnd::kHeight);
     }
     ~SwapPanelTest() override
@@ -166,6 +170,20 @@ TEST_F(SwapPanelTest, ThePreviewWearsTopAndMiddleHeadgearInTheirPlaces)
     EXPECT_NE(asked.find("4:7312"), std::string::npos) << asked;
 }
 
+// A knight on a mount is previewed as the knight: the job as the client state holds it.
+TEST_F(SwapPanelTest, ThePreviewDrawsTheOwnJobEvenWhileMounted)
+{
+    g_clientState.m_job = 7;
+    g_clientState.m_effectState = 0x20;
+    ASSERT_NE(g_clientState.GetDisplayJob(), 7);
+    const std::array<int, 4> looks { 1, 2, 3, 4 };
+    const UISwapEquipmentWnd::SPreviewValues values = UISwapEquipmentWnd::PreviewValues(looks);
+    g_clientState.m_job = 0;
+    g_clientState.m_effectState = 0;
+    EXPECT_EQ(values.job, 7);
+    EXPECT_EQ(values.looks, looks);
+}
+
 TEST_F(SwapPanelTest, DropsRegisterOrSwapAndAlwaysEndTheDrag)
 {
     const int end = UISwapEquipmentWnd::kEndDragMsg;
@@ -255,6 +273,19 @@ TEST_F(SwapPanelTest, ChangeButtonLooksDisabledOnlyWithinTenSecondsOfASwap)
     clock.AdvanceMs(1);
     redraw();
     EXPECT_EQ(button.CaptionColor(), UISwapBitmapButton::kCaptionColor);
+}
+
+// The caption's top stands 5 pixels above the button's middle, inside a 20-pixel button.
+TEST_F(SwapPanelTest, TheChangeCaptionStandsInsideTheButton)
+{
+    FakeTextBackend::Log().clear();
+    UISwapBitmapButton& button = *panel.ChangeButton();
+    ASSERT_EQ(button.GetHeight(), 20);
+    button.Invalidate();
+    button.DoDraw(true);
+    const auto caption = std::ranges::find(FakeTextBackend::Log(), std::string("m3111"), &STextCall::text);
+    ASSERT_NE(caption, FakeTextBackend::Log().end());
+    EXPECT_EQ(caption->y, 5);
 }
 
 TEST_F(SwapPanelTest, BalloonTextsNameCountAndOptions)
