@@ -17,14 +17,14 @@ TEST(ShopWindowLayout, ABrowseWindowNarrowerThanItsKindFallsBackToItsDefault)
         int savedWidth;
         SPlacementRecord after;
     } rows[] = {
-        { 43, 312, { 10, 130, 312, 184, {} } },
+        { 43, 312, { 50, 130, 312, 184, {} } },
         { 177, 312, { 0, 120, 350, 312, {} } },
-        { 177, 376, { 10, 130, 376, 184, {} } },
+        { 177, 376, { 50, 130, 376, 184, {} } },
     };
     for (const auto& row : rows) {
         SPlacementRecord* record = g_WindowMgr->Layout().Record(row.id);
         ASSERT_NE(record, nullptr);
-        *record = { 10, 130, row.savedWidth, 184, {} };
+        *record = { 50, 130, row.savedWidth, 184, {} };
         const UIWindow* window = g_WindowMgr->MakeWindow(row.id);
         ASSERT_NE(window, nullptr) << row.id;
         EXPECT_EQ(window->GetX(), row.after.x) << row.id << " saved " << row.savedWidth;
