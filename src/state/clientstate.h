@@ -1493,7 +1493,7 @@ public:
     int m_isNoCtrl = 0;
     int m_isEffectOn = 0;
     int m_bMakeMissEffect = 0;
-    std::uint8_t m_bAutoOpenDetailWindowIfLowMemory = 0;
+    std::uint8_t m_bAutoOpenDetailWindowIfLowMemory = 1;
     // The command switches (the chat commands that turn something on or off).
     int m_cmdAura = 0;
     int m_cmdAura2 = 0;

@@ -292,13 +292,15 @@ void CGameMode::SetIllustration(std::string_view name, std::int32_t position)
     if (lower.find(".bmp") == std::string::npos && lower.find(".png") == std::string::npos) {
         lower += ".bmp";
     }
-    // The name becomes part of a resource path.
-    if (plat::SafeComponent(lower) != lower) {
+    // The name becomes part of a resource path. A close needs no picture, so it is carried out
+    // whatever the name.
+    if (plat::SafeComponent(lower) == lower) {
+        illustName = std::move(lower);
+    } else if (position != -1) {
         std::fprintf(stderr, "quenmark: the illustration name \"%s\" cannot be used\n", lower.c_str());
         return;
     }
     illustPos = position;
-    illustName = std::move(lower);
     ShowIllustration();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/controls/uicontrolsupport.h"
 
 #include "3dlib/dcbitmap.h"
+#include "3dlib/motion.h"
 #include "3dlib/renderer.h"
 #include "3dlib/sprres.h"
 #include "3dlib/texture.h"
@@ -19,6 +20,30 @@ namespace {
 constexpr int kComparisonWnd = 234;
 // Texels per side of a sprite texture page.
 constexpr float kPageTexels = 256.0f;
+
+// The texture a sprite image is drawn from and the image's place in it; no texture when there
+// is none (a palette image without a renderer).
+struct SSpriteSource {
+    const CTexture* texture = nullptr;
+    int x = 0;
+    int y = 0;
+};
+
+SSpriteSource FindSpriteSource(const CSprImg& image, int kind, const std::uint32_t* palette)
+{
+    SSpriteSource source;
+    if (kind != CSprRes::kPaletteImages) {
+        source.texture = image.texture.get();
+        return source;
+    }
+    if (g_Renderer) {
+        SSpriteTexCoords coords;
+        source.texture = g_Renderer->SpriteTexture(&image.image, palette, coords);
+        source.x = int(coords.left * kPageTexels);
+        source.y = int(coords.top * kPageTexels);
+    }
+    return source;
+}
 
 } // namespace
 
@@ -86,21 +111,8 @@ void DrawSpriteImage(UIWindow& window, const CSprImg& image, int kind, const std
     if (!surface) {
         return;
     }
-    const CTexture* texture = nullptr;
-    int sourceX = 0;
-    int sourceY = 0;
-    if (kind == CSprRes::kPaletteImages) {
-        if (!g_Renderer) {
-            return;
-        }
-        SSpriteTexCoords coords;
-        texture = g_Renderer->SpriteTexture(&image.image, palette, coords);
-        sourceX = int(coords.left * kPageTexels);
-        sourceY = int(coords.top * kPageTexels);
-    } else {
-        texture = image.texture.get();
-    }
-    if (!texture) {
+    const SSpriteSource source = FindSpriteSource(image, kind, palette);
+    if (!source.texture) {
         return;
     }
     const int mx = 1 + image.halfWidth;
@@ -117,6 +129,24 @@ void DrawSpriteImage(UIWindow& window, const CSprImg& image, int kind, const std
     if (shownWidth <= 0 || shownHeight <= 0) {
         return;
     }
-    surface->DrawTextureRegion(std::max(left, 0), std::max(top, 0), *texture,
-        sourceX + (mirrored ? cutRight : cutLeft), sourceY + cutTop, shownWidth, shownHeight, mirrored, mx, my);
+    surface->DrawTextureRegion(std::max(left, 0), std::max(top, 0), *source.texture,
+        source.x + (mirrored ? cutRight : cutLeft), source.y + cutTop, shownWidth, shownHeight, mirrored, mx, my);
+}
+
+void DrawClipImage(UIWindow& window, const CSprImg& image, const CSprClip& clip, const std::uint32_t* palette,
+    int left, int top)
+{
+    CDCBitmap* surface = window.Surface();
+    if (!surface) {
+        return;
+    }
+    const SSpriteSource source = FindSpriteSource(image, clip.kind, palette);
+    if (!source.texture) {
+        return;
+    }
+    const std::uint32_t argb = std::uint32_t(clip.alpha) << 24 | std::uint32_t(clip.red) << 16
+        | std::uint32_t(clip.green) << 8 | clip.blue;
+    surface->DrawSpriteTexturePart(0, 0, window.GetWidth(), window.GetHeight(), source.texture, image.image.width,
+        image.image.height, float(1 + image.halfWidth), float(1 + image.halfHeight), argb, (clip.mirror & 1) != 0,
+        left, top, source.x, source.y);
 }

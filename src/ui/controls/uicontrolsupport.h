@@ -4,6 +4,7 @@
 #include <string_view>
 
 class UIWindow;
+struct CSprClip;
 struct CSprImg;
 struct SItemInfo;
 
@@ -33,4 +34,9 @@ void InvalidateWithRoot(UIWindow& window);
 // part outside the surface cut off; kind 0 is a palette image drawn through the renderer's
 // sprite texture cache (nothing without a renderer).
 void DrawSpriteImage(UIWindow& window, const CSprImg& image, int kind, const std::uint32_t* palette, bool mirrored,
+    int left, int top);
+// Puts the image of a sprite clip on the window's surface with its top-left corner at (left,
+// top), mirrored by the clip's flag and tinted by the clip's colour: each channel scaled by the
+// colour's and blended over what is there by its alpha.
+void DrawClipImage(UIWindow& window, const CSprImg& image, const CSprClip& clip, const std::uint32_t* palette,
     int left, int top);

@@ -1,6 +1,6 @@
 #include "ui/lists/uicomboboxex2.h"
 
-#include "ui/lists/uiscrollbar.h"
+#include "ui/lists/uiscrollbar_navi.h"
 #include "ui/uimetrics.h"
 
 #include <algorithm>
@@ -11,8 +11,8 @@ constexpr int kSlimBar = 7;
 
 void UIComboBoxEx2::OnCreate(int width, int height)
 {
-    m_verticalBar = new UIScrollBar;
-    m_verticalBar->SetupSized(width - kSlimBar, 0, height, UIScrollBar::kVertical, kSlimBar, kSlimBar);
+    m_verticalBar = new UIScrollBar_Navi;
+    m_verticalBar->Setup(width - kSlimBar, 0, UIScrollBar::kVertical, height);
     AddChild(m_verticalBar);
     m_horizontalBar = new UIScrollBar;
     m_horizontalBar->Setup(0, height - kSlimBar, UIScrollBar::kHorizontal, width - kSlimBar);

@@ -71,7 +71,7 @@ void UIListBox::DrawRow(int row, int y, std::uint32_t& color)
     const std::string& text = m_items[std::size_t(row)];
     if (m_centredText) {
         const int textHeight = GetTextHeight(text, 0, kTextFontIndex, kTextFontSize);
-        y += int((m_rowHeight - textHeight) * 0.5);
+        y = int((m_rowHeight - textHeight) * 0.5 + y);
     }
     TextOutColored(kTextX - m_horizontalOffset, y, text, 0, color, kTextFontIndex, kTextFontSize, false);
 }

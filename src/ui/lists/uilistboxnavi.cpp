@@ -1,6 +1,6 @@
 #include "ui/lists/uilistboxnavi.h"
 
-#include "appbase/startupvalues.h"
+#include "ui/controls/uicontrolhooks.h"
 
 #include <algorithm>
 
@@ -49,7 +49,7 @@ void UIListBoxNavi::SetDimColour(std::uint32_t colour)
 
 void UIListBoxNavi::OnLBtnDown(int x, int y)
 {
-    if (g_startup.replay) {
+    if (IsReplayPlaying()) {
         return;
     }
     m_selected = ItemFromPoint(x, y);

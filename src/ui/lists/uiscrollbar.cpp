@@ -128,10 +128,10 @@ int UIScrollBar::HitPart(int x, int y)
     return along < Length() - m_arrowSize ? 3 : 4;
 }
 
-bool UIScrollBar::WantsActionCursor()
+bool UIScrollBar::IsClickThrough() const
 {
-    // Windows answer no unless they say otherwise, and the parent is a plain window.
-    return false;
+    const UIWindow* parent = GetParent();
+    return m_range == 0 && parent && parent->IsClickThrough();
 }
 
 bool UIScrollBar::PassToParent(void (UIWindow::*slot)(int, int), int x, int y)

@@ -34,9 +34,6 @@ public:
     // 0 first arrow, 1 track before the thumb, 2 thumb, 3 track after it, 4 second arrow;
     // -1 without a range, outside the bar or for another orientation.
     int HitPart(int x, int y);
-    // False: with a range the bar keeps the normal pointer, and without one it follows its
-    // parent, whose windows want no action pointer.
-    virtual bool WantsActionCursor();
 
     int GetRange() const { return m_range; }
     int GetPos() const { return m_position; }
@@ -47,6 +44,9 @@ public:
     void SetMinimumThumb(bool on) { m_minimumThumb = on; }
 
     void Resize(int width, int height) override;
+    // A bar with a range keeps its clicks; one without passes them on as its parent does (a
+    // short chat log's empty bar lets a click through to the world like the log around it).
+    bool IsClickThrough() const override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
     void OnLBtnDblClk(int x, int y) override;

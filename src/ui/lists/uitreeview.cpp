@@ -58,9 +58,7 @@ void UITreeView::CreateWithRoot(int width, int height)
 void UITreeView::OnCreate(int width, int height)
 {
     auto* bar = new UIScrollBar3();
-    bar->SetupSized(width - 10, 0, height, UIScrollBar::kVertical, 9, 9);
-    bar->OnCreate(bar->GetWidth(), bar->GetHeight());
-    bar->OnCreated(bar->GetWidth(), bar->GetHeight());
+    bar->Setup(width - 10, 0, UIScrollBar::kVertical, height);
     AddChild(bar);
     m_scrollBar = bar;
     auto* edit = new UIEditCtrl2();

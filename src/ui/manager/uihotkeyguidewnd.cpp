@@ -213,7 +213,7 @@ int UIHotkeyGuideWnd::LabelX(const std::string& label, const SKeyPlace& place)
     case 2:
         return place.x + place.width - place.textOffset - width;
     default:
-        return place.x + int((place.width - width) * 0.5);
+        return int(place.x + (place.width - width) * 0.5);
     }
 }
 

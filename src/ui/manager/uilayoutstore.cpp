@@ -74,11 +74,6 @@ void CentredColumn200(SPlacementRecord& r, SLayoutScreen s)
     Fill(r, (s.width - 640) / 2 + 200, s.height * 200 / 480, 200, 200);
 }
 
-bool MerchantShopValid(const SPlacementRecord& r, SLayoutScreen s)
-{
-    return r.w >= 280 && r.h >= 120 && Inside(r, s);
-}
-
 const SKind kKinds[] = {
     { 0, ERule::Custom, 0, 0, [](SPlacementRecord& r, SLayoutScreen) { Fill(r, 0, 0, 220, 134, { 0 }); },
         [](const SPlacementRecord& r, SLayoutScreen s) {
@@ -137,7 +132,7 @@ const SKind kKinds[] = {
     { 40, ERule::AtLeast, 280, 120, &Plain<200, 120, 280, 120> },
     { 41, ERule::Fixed, 280, 220, &Plain<0, 240, 280, 220> },
     { 42, ERule::AtLeast, 280, 120, &Plain<0, 120, 280, 120> },
-    { 43, ERule::Custom, 0, 0, &Plain<0, 120, 280, 312>, &MerchantShopValid },
+    { 43, ERule::AtLeast, 280, 120, &Plain<0, 120, 280, 312> },
     { 44, ERule::AtLeast, 280, 120, &Plain<280, 280, 280, 152> },
     { 45, ERule::AtLeast, 280, 120, &Plain<200, 120, 280, 120> },
     { 50, ERule::Fixed, 280, 34, &Plain<280, 246, 280, 34> },
@@ -179,7 +174,8 @@ const SKind kKinds[] = {
     { 174, ERule::Fixed, 280, 220, &Plain<0, 240, 280, 220> },
     { 175, ERule::AtLeast, 280, 120, &Plain<0, 120, 280, 120> },
     { 176, ERule::AtLeast, 280, 120, &Plain<200, 120, 280, 120> },
-    { 177, ERule::Custom, 0, 0, &Plain<0, 120, 350, 312>, &MerchantShopValid },
+    // The buying store's browse window is the wide form of window 43's: at least 350 wide.
+    { 177, ERule::AtLeast, 350, 120, &Plain<0, 120, 350, 312> },
     { 178, ERule::AtLeast, 280, 120, &Plain<280, 280, 280, 152> },
     { 179, ERule::AtLeast, 280, 120, &Plain<0, 120, 280, 120> },
     { 184, ERule::Positive, 0, 0, &Plain<0, 30, 640, 508> },

@@ -143,8 +143,7 @@ void UIDescriptRace::DrawLayer(int layer, int job, int sex, const CActRes* bodyA
     const CSprClip& clip = motion.GetClip(layer);
     const CSprImg* image = clip.imageIndex == -1 ? nullptr : spr->GetImage(clip.kind, clip.imageIndex);
     if (image) {
-        DrawSpriteImage(*this, *image, clip.kind, spr->Palette().data(), (clip.mirror & 1) != 0, 60 + dx + clip.x,
-            140 + dy + clip.y);
+        DrawClipImage(*this, *image, clip, spr->Palette().data(), 60 + dx + clip.x, 140 + dy + clip.y);
     }
 }
 

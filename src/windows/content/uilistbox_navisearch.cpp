@@ -1,7 +1,7 @@
 #include "windows/content/uilistbox_navisearch.h"
 
 #include "ui/controls/uiimage.h"
-#include "windows/content/uiscrollbar_navi.h"
+#include "ui/lists/uiscrollbar_navi.h"
 
 #include <algorithm>
 

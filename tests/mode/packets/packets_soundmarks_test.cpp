@@ -96,6 +96,16 @@ TEST_F(SoundMarkPacketsTest, CutInImagesShowAndClose)
     Deliver(ByteWriter().U16(0x01B3).Fixed("face", 64).U8(255).Data());
     EXPECT_EQ(mode->illustPos, -1);
     EXPECT_EQ(host.Count("delete 78"), 1);
+
+    // A close needs no picture: a name that could not become a path does not stop it.
+    Deliver(ByteWriter().U16(0x01B3).Fixed("Face.PNG", 64).U8(2).Data());
+    host.log.clear();
+    for (const char* name : { "..\\x", "dir/x.bmp" }) {
+        Deliver(ByteWriter().U16(0x01B3).Fixed(name, 64).U8(255).Data());
+        EXPECT_EQ(mode->illustPos, -1) << name;
+        EXPECT_EQ(mode->illustName, "face.png") << name;
+    }
+    EXPECT_EQ(host.Count("delete 78"), 2);
 }
 
 TEST_F(SoundMarkPacketsTest, NumberInputOpensOnlyForAnActorInView)

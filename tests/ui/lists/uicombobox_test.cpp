@@ -446,6 +446,18 @@ TEST_F(ComboBoxTest, ListsDrawFramedOrFlatRows)
     EXPECT_EQ(FakeTextBackend::Log()[0].x, 50 - 12); // "row0" centred
 }
 
+TEST_F(ComboBoxTest, TheLightListScrollsWithTheSlimNavigationBar)
+{
+    m_files.Write("navigation_interface3/Navi_scroll_up.bmp", 7, 7, 0x445566);
+    auto* flat = AddList<UIComboBoxEx2>(100, 80, 10);
+    UIScrollBar& bar = *flat->GetVerticalBar();
+    ASSERT_GT(bar.GetRange(), 0);
+    EXPECT_EQ(bar.GetX(), 93);
+    EXPECT_EQ(bar.GetWidth(), 7);
+    bar.OnDraw();
+    EXPECT_EQ(bar.Surface()->At(0, 0) & 0xFFFFFF, 0x445566u) << "drawn from the navigation pieces";
+}
+
 TEST_F(ComboBoxTest, ComboWindowsDrawTheirBackground)
 {
     UIComboBoxDefWnd* combo = AddComboWnd(40);

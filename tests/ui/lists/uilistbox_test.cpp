@@ -1,9 +1,9 @@
 // List boxes: scrolling and selection messages, the row families' drawing and reports, the
 // item-link message, the navigation and server lists, and the small helpers.
-#include "appbase/startupvalues.h"
 #include "gamedata/iteminfo.h"
 #include "state/clientstate.h"
 #include "ui/controls/uicolortransballoontext.h"
+#include "ui/controls/uicontrolhooks.h"
 #include "ui/controls/uicontrolsupport.h"
 #include "ui/lists/uilistbox.h"
 #include "ui/lists/uilistboxex.h"
@@ -417,6 +417,27 @@ TEST(ListBox, TitleRowsMarkNewTitlesUnlessSelected)
     g_clientState.m_newTitleIds.clear();
 }
 
+TEST(ListBox, CentredTextsStandHalfTheSpareHeightBelowTheirRowsTop)
+{
+    // Texts are 12 high: the half of what is left over is added to the row's top and then cut,
+    // so a row lower than its text rounds each row towards its top alike.
+    const std::pair<int, std::vector<int>> cases[] = { { 20, { 4, 24, 44 } }, { 9, { -1, 7, 16 } } };
+    for (const auto& [rowHeight, tops] : cases) {
+        ListFixture<UIListBox> list;
+        UIListBox& box = *list.box;
+        box.SetRowHeight(rowHeight);
+        box.SetCentredText(true);
+        FillRows(box, 3);
+        FakeTextBackend::Log().clear();
+        box.OnDraw();
+        std::vector<int> drawn;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            drawn.push_back(call.y);
+        }
+        EXPECT_EQ(drawn, tops) << rowHeight;
+    }
+}
+
 TEST(ListBox, NavigationListReportsAtOnceExceptDuringPlayback)
 {
     ListFixture<UIListBoxNavi> list;
@@ -428,9 +449,11 @@ TEST(ListBox, NavigationListReportsAtOnceExceptDuringPlayback)
     EXPECT_EQ(box.GetSelected(), -1);
     EXPECT_EQ(list.parent.received.size(), 1u);
 
-    g_startup.replay = true;
+    // The flag the replay manager sets while any replay plays, started from the command line
+    // or chosen in the replay list.
+    SetReplayPlaying(true);
     box.OnLBtnDown(5, 5);
-    g_startup.replay = false;
+    SetReplayPlaying(false);
     EXPECT_EQ(box.GetSelected(), -1);
     EXPECT_EQ(list.parent.received.size(), 1u);
 

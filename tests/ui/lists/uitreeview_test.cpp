@@ -142,6 +142,22 @@ TEST_F(TreeViewTest, ScrollingStopsAtTheLastPageAndAnswersTheRowsMoved)
     EXPECT_EQ(m_view->FindChild(nullptr, 2, 0)->m_textButton->GetX(), -100);
 }
 
+TEST_F(TreeViewTest, CaptionsStopShortOfTheShownScrollBar)
+{
+    STreeNode* wide = m_view->AddNode(MakeTreeNode(0, std::string(60, 'w')), false);
+    for (int i = 1; i < 9; ++i) {
+        Add(i);
+    }
+    m_view->OnDraw();
+    ASSERT_TRUE(m_view->IsScrollBarShown());
+    m_view->OnDraw(); // laid out with the bar the first drawing counted rows for
+    EXPECT_EQ(m_view->GetScrollBar()->GetX(), 190);
+    // The caption starts behind the 0-pixel expand button and the gap of 3; it leaves 2 pixels
+    // and the bar's 13.
+    EXPECT_EQ(wide->m_textButton->GetX(), 3);
+    EXPECT_EQ(wide->m_textButton->GetWidth(), 200 - 3 - 2 - 13);
+}
+
 TEST_F(TreeViewTest, ClicksAreReportedInTheViewsCoordinates)
 {
     STreeNode* node = Add(1);

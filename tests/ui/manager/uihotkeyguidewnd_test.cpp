@@ -68,6 +68,9 @@ TEST_F(WmHotkeyGuideTest, KeyTableAndFunctionTexts)
     EXPECT_EQ(guide->LabelX("x", backspace), backspace.x + 15) << "left-aligned, 15 inside";
     const UIHotkeyGuideWnd::SKeyPlace& enter = guide->Keys().at(13).places[0];
     EXPECT_EQ(guide->LabelX("Enter", enter) + 5 * FakeTextBackend::kAdvance, enter.x + enter.width - 20);
+    // A centred label wider than its cap: 118 + (49 - 54) / 2 = 115.5, cut to 115 as a whole.
+    const UIHotkeyGuideWnd::SKeyPlace& alt = guide->Keys().at(18).places[0];
+    EXPECT_EQ(guide->LabelX("AltAltAlt", alt), 115);
 
     const std::vector<std::pair<int, std::string>> shown = {
         { 0, "Non" }, { 1, "Alt + E" }, { 2, "Enter" }, { 3, "Shift" }, { 4, "Ctrl + F" }, { 9, "Esc" } };

@@ -436,6 +436,20 @@ TEST_F(WmScriptedWindowTest, TheStoreSearchIsMarkedOpenUntilItIsClosed)
     EXPECT_EQ(g_clientState.m_isStoreSearchWndOpen, 0);
 }
 
+// On a machine with little memory and the highest sprite and texture detail, the graphic
+// settings come up with the basic information window: the option that could stop it starts on.
+TEST_F(WmScriptedWindowTest, TheGraphicSettingsOpenThemselvesOnALowMemoryMachine)
+{
+    lua_State* lua = g_clientState.m_luaBridge->GetState();
+    ASSERT_EQ(luaL_dostring(lua, "function l_GetOptionValue(key) return 2 end"), 0);
+    lua_settop(lua, 0);
+    Register({ 0, 305 });
+    g_clientState.m_lowMemory = 1;
+    ASSERT_NE(mgr.MakeWindow(0), nullptr);
+    EXPECT_NE(mgr.GetWindow(305), nullptr) << "the option is on unless set otherwise";
+    g_clientState.m_lowMemory = 0;
+}
+
 TEST_F(WmStepsTest, ScriptedWindowWithoutTheScriptIsNotMade)
 {
     Register({ 159 });

@@ -109,6 +109,20 @@ TEST_F(DescriptRaceTest, TheSelectedHumanWalksThroughItsFramesEverySixtyMillisec
     EXPECT_EQ(human.GetFrame(), 1) << "frozen while not selected";
 }
 
+TEST_F(DescriptRaceTest, ThePreviewClipsAreTintedByTheirColour)
+{
+    UIDescriptRace& human = Make(0);
+    human.OnDraw();
+    const auto rgb = [&](int x, int y) {
+        return human.Surface()->Pixels()[std::size_t(y * human.GetWidth() + x)] & 0xFFFFFFu;
+    };
+    // Row 7 of both 8 x 8 images is palette entry 8, (8, 16, 24); each image is centred on its
+    // point. The body's clip colour has red 10 of 255, the head's is white; the head's point is
+    // (60 + 10 - 4, 140 + 20 - 6).
+    EXPECT_EQ(rgb(59, 143), 0x001018u);
+    EXPECT_EQ(rgb(65, 157), 0x081018u);
+}
+
 TEST_F(DescriptRaceTest, TheFrameTimeSurvivesTheClocksWrap)
 {
     m_clock.SetMs(0xFFFFFFF0u);

@@ -9,6 +9,7 @@
 #include "net/replaymgr.h"
 #include "support/statelua.h"
 #include "ui/controls/uiresizer.h"
+#include "ui/lists/uiscrollbar.h"
 #include "ui/lists/uitabcontrol.h"
 #include "ui/text/tagmgr.h"
 #include "ui/text/uichateditctrl.h"
@@ -190,6 +191,25 @@ TEST_F(NewChatWndTest, AClickOnAnInputFieldGivesItTheKeyboardThroughARowWideDeco
         g_WindowMgr->OnProcess(SMouseFrame { x, y, 0, 0, 0, 3 });
         EXPECT_EQ(g_WindowMgr->GetFocusEdit(), field) << field->GetX();
     }
+}
+
+TEST_F(NewChatWndTest, AShortLogsEmptyScrollBarLetsClicksThroughToTheWorld)
+{
+    UINewChatWnd& chat = Chat();
+    chat.SendMsg(nullptr, 15, 13, 0, 0, 0);
+    UIChatHisBox& box = *chat.GetBoxes().at(std::size_t(chat.GetCurrentTab()));
+    UIScrollBar& bar = *box.GetVerticalBar();
+    ASSERT_TRUE(bar.IsShown());
+    int x = bar.GetWidth() / 2, y = bar.GetHeight() / 2;
+    bar.GetGlobalCoor(x, y);
+    ASSERT_EQ(bar.GetRange(), 0);
+    EXPECT_EQ(g_WindowMgr->OnProcess(SMouseFrame { x, y, 0, 0, 0, 0 }), 2) << "the empty bar passes the click on";
+
+    for (int i = 0; i < 60; ++i) {
+        g_WindowMgr->SendMsg(1, "line", 0xFFFFFF, 0, 0);
+    }
+    ASSERT_GT(bar.GetRange(), 0);
+    EXPECT_EQ(g_WindowMgr->OnProcess(SMouseFrame { x, y, 0, 0, 0, 0 }), 1) << "a bar with a range keeps it";
 }
 
 TEST_F(NewChatWndTest, TypedLinesLeaveAsModeMessagesOrAreRefused)

@@ -1,4 +1,4 @@
-#include "windows/content/uiscrollbar_navi.h"
+#include "ui/lists/uiscrollbar_navi.h"
 
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
