@@ -160,7 +160,7 @@ struct SMapEntryBench {
             loaded = world.Load(load);
             view.Update();
             g_Renderer->ClearToBackground();
-            view.Render();
+            view.Render(true);
             if (g_Renderer->DrawScene()) {
                 g_Renderer->Flip(true);
             }

@@ -264,7 +264,7 @@ void BM_LoadedMapFrame(benchmark::State& state)
             view.SetDestinationYaw(view.DestinationYaw() + 1.0f);
             view.Update();
             bench.renderer->Clear(true);
-            view.Render();
+            view.Render(true);
             bench.renderer->DrawScene();
             bench.renderer->Flip(false);
         });

@@ -20,7 +20,7 @@ constexpr const char* kPublicKeyHex = "3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2
 constexpr const char* kSignatureHex = "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da"
                                       "085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302aeeb00d291612bb0c00";
 
-std::string Bytes(const std::string& hex)
+std::string FromHex(const std::string& hex)
 {
     std::string bytes;
     for (std::size_t i = 0; i < hex.size(); i += 2) {
@@ -39,7 +39,7 @@ public:
         update.restartArgv = { update.executable.string(), "--headless" };
         Write(update.executable, "old program", 0755);
         Write(update.updateCopy, "\x72", 0755);
-        Write(update.updateCopy.string() + ".sig", Bytes(kSignatureHex), 0644);
+        Write(update.updateCopy.string() + ".sig", FromHex(kSignatureHex), 0644);
     }
     void TearDown() override { plat::UseRegistryFile(root.Path() / "unused.json"); }
 
