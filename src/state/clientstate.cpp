@@ -112,7 +112,7 @@ void CClientState::Destroy()
 
 void CClientState::ClearSixStatusValues()
 {
-    m_sixStatusValues.fill(0);
+    m_own.m_statBonuses.fill(0);
 }
 
 std::string CClientState::GetCharName() const

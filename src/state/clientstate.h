@@ -84,7 +84,8 @@ public:
     // harmless.
     void Destroy();
 
-    // Zeroes the six status values that the status window reads.
+    // Zeroes the six stat bonuses that the status window shows beside the base stats; a new map
+    // waits for the server to send them again.
     void ClearSixStatusValues();
 
     // The own character's name, kept masked in m_charNameMasked (at most 63 bytes).
@@ -1350,7 +1351,6 @@ public:
     int m_charId = 0;
     int m_job = 0;
     int m_charCount = 0; // the account's characters, kept by the login mode for its windows
-    std::array<int, 6> m_sixStatusValues {}; // the group ClearSixStatusValues zeroes
     int m_ammoIndex = 0;
     int m_dazo = 0;
     int m_isMonsterSnapNoSkill = 0;

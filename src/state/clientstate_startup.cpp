@@ -29,6 +29,7 @@ constexpr std::uint64_t kLowMemoryBytes = 163000000;
 constexpr int kTestServerKind = 1;
 constexpr const char* kDefaultCharName = "Player";
 constexpr const char* kDefaultMercName = "용병";
+constexpr int kStartStatCost = 2;
 constexpr const char* kFontReference = "https://quenmark.invalid/fonts";
 
 // Creates and loads a manager of the second start-up step; a failed load shows its box and
@@ -211,6 +212,9 @@ void CClientState::ResetOwnCharacterState()
     const std::uint64_t memory = plat::TotalPhysicalMemoryBytes();
     m_lowMemory = memory != 0 && memory < kLowMemoryBytes ? 1 : 0;
     m_makeCharDefaults.values.fill(0);
+    ClearSixStatusValues();
+    // The status window shows these needed points until the server sends the character's own.
+    m_own.m_baseStatCosts.fill(kStartStatCost);
     // The own values the replay snapshot carries that start at something other than 0.
     m_own.m_gameModeOption = 1;
     m_own.m_flagByte = 0;

@@ -170,9 +170,11 @@ TEST(ClientStateCharName, TheMaskedNameReadsBack)
 TEST(ClientStateStatus, ClearSixStatusValues)
 {
     CClientState state;
-    state.m_sixStatusValues = { 1, 2, 3, 4, 5, 6 };
+    state.m_own.m_statBonuses = { 1, 2, 3, 4, 5, 6 };
+    state.m_own.m_baseStats = { 7, 7, 7, 7, 7, 7 };
     state.ClearSixStatusValues();
-    EXPECT_EQ(state.m_sixStatusValues, (std::array<int, 6> {}));
+    EXPECT_EQ(state.m_own.m_statBonuses, (std::array<int, 6> {}));
+    EXPECT_EQ(state.m_own.m_baseStats, (std::array<int, 6> { 7, 7, 7, 7, 7, 7 }));
 }
 
 } // namespace

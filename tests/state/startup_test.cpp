@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -226,7 +227,11 @@ TEST_F(Startup, ResetsOfThePlayListsAndTheOwnCharacter)
     EXPECT_TRUE(state.m_friendList.empty());
 
     std::srand(42);
+    state.m_own.m_statBonuses = { 4, 0, 0, 0, 0, 9 };
+    state.m_own.m_baseStatCosts = { 5, 5, 5, 5, 5, 5 };
     state.ResetOwnCharacterState();
+    EXPECT_EQ(state.m_own.m_statBonuses, (std::array<int, 6> {}));
+    EXPECT_EQ(state.m_own.m_baseStatCosts, (std::array<int, 6> { 2, 2, 2, 2, 2, 2 }));
     EXPECT_GE(state.m_dazo, 1);
     EXPECT_LE(state.m_dazo, 1024);
     EXPECT_EQ(state.m_gaugeA, state.m_dazo);

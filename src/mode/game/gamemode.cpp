@@ -276,6 +276,8 @@ void CGameMode::OnInit(const char* worldName)
     }
     // A mail left half written on the last map server gives its items back.
     g_clientState.ReturnMailAttachments();
+    // The server sends the stat bonuses again for the new map.
+    g_clientState.ClearSixStatusValues();
     ResetWorldState();
     if (g_clientState.m_bShowMapName != 0 && g_MapInfoMgr) {
         g_MapInfoMgr->ShowMapName(CurrentMapWorldName());

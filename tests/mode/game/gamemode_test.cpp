@@ -359,11 +359,15 @@ TEST_F(GameModeTest, EnteringAMapReturnsTheItemsOfAnUnsentMail)
 }
 
 // A map entry starts the last map's lists afresh: the NPC shop's, the own shop's preparation
-// and goods, and the guild's agits (the server sends them for each map).
+// and goods, and the guild's agits; the stat bonuses are dropped too, the base stats and their
+// needed points stay (the server sends them for each map).
 TEST_F(GameModeTest, EnteringAMapEmptiesTheLastMapsLists)
 {
     g_GuildInfo.AddAgitId(4);
     CClientState& state = g_clientState;
+    state.m_own.m_statBonuses = { 3, 0, 1, 0, 0, 8 };
+    state.m_own.m_baseStats = { 9, 9, 9, 9, 9, 9 };
+    state.m_own.m_baseStatCosts = { 2, 3, 4, 5, 6, 7 };
     const SItemInfo item = MakeItem(3, 1);
     for (CClientState::ItemList* list : { &state.m_purchaseList, &state.m_sellList, &state.m_shopItemList,
              &state.m_shopMakeList, &state.m_myShopItemList }) {
@@ -376,6 +380,9 @@ TEST_F(GameModeTest, EnteringAMapEmptiesTheLastMapsLists)
         EXPECT_TRUE(list->empty());
     }
     EXPECT_EQ(g_GuildInfo.GetAgitCount(), 0);
+    EXPECT_EQ(state.m_own.m_statBonuses, (std::array<int, 6> {}));
+    EXPECT_EQ(state.m_own.m_baseStats, (std::array<int, 6> { 9, 9, 9, 9, 9, 9 }));
+    EXPECT_EQ(state.m_own.m_baseStatCosts, (std::array<int, 6> { 2, 3, 4, 5, 6, 7 }));
     mode->OnExit();
 }
 
