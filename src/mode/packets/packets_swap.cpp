@@ -114,12 +114,13 @@ void CGameMode::OnRecvSwapEquipList(const CPacketView& packet)
     }
 }
 
-// A swap done while the own character is busy repeats its pending order.
+// A swap done while the own character is busy (any action kind but standing) repeats its
+// pending order; the drawn action index counts the facing and says nothing about that.
 void CGameMode::OnRecvSwapEquipResult(int result)
 {
     if (result == 0) {
         const auto* player = dynamic_cast<const CPlayer*>(OwnPlayer());
-        if (player && player->m_curAction != 0) {
+        if (player && player->m_actionKind != 0) {
             SendMsg(GMSG_REQ_ACTION, kSwapActionKind, player->m_orderTarget, 0, 0);
         }
     } else {

@@ -117,9 +117,12 @@ TEST_F(SwapPacketsTest, ASwapAnswerRepeatsABusyOrderOrPrintsItsFailure)
     own.m_orderTarget = 150;
     mode->SetWorld(std::move(world));
     Deliver({ 0x9D, 0x0A, 0, 0 });
+    // Standing, whichever way the character faces (the drawn action counts the facing).
+    own.m_curAction = 4;
+    Deliver({ 0x9D, 0x0A, 0, 0 });
     EXPECT_TRUE(host.log.empty());
 
-    own.m_curAction = 4;
+    own.m_actionKind = 6;
     Deliver({ 0x9D, 0x0A, 0, 0 });
     Deliver({ 0x9D, 0x0A, 1, 0 });
     Deliver({ 0x9D, 0x0A, 2, 0 });
