@@ -53,7 +53,6 @@ constexpr int kCardRowFirstHeight = 144;
 constexpr int kTextLineHeight = 18;
 constexpr int kEquipLookMinHeight = 172;
 constexpr int kHiddenButtonY = -94;
-constexpr int kOffPlace = -1000;
 constexpr std::uint32_t kNoBookColor = 0x0000FF; // red
 
 // The wear locations that the equipment preview can show.
@@ -130,7 +129,7 @@ void UIItemCollectionWnd::OnCreate(int width, int height)
     m_moveNotice->Create(
         GetTextWidth(caption, 0, kFontIndex, kFontSize) + 1, GetTextHeight(caption, 0, kFontIndex, kFontSize));
     m_moveNotice->SetId(kMoveNoticeId);
-    m_moveNotice->Move(kOffPlace, kOffPlace);
+    m_moveNotice->Move(kNoticeOffPlace, kNoticeOffPlace);
     AddChild(m_moveNotice);
 }
 
@@ -222,7 +221,7 @@ void UIItemCollectionWnd::SetHeight(int height)
             m_moveNotice->Move(
                 m_viewer->GetX(), m_viewer->GetY() + m_viewer->GetHeight() - (m_cardRowShown ? kCardRowHeight : 0));
         } else {
-            m_moveNotice->Move(kOffPlace, kOffPlace);
+            m_moveNotice->Move(kNoticeOffPlace, kNoticeOffPlace);
         }
         m_viewer->SendMsg(this, kRelayoutMsg, 0, 0, 0, 0);
     }

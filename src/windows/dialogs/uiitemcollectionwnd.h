@@ -91,6 +91,8 @@ protected:
     static constexpr int kOptionLineHeight = 15;
     static constexpr int kOptionBoxExtra = 14;
     static constexpr std::uint32_t kAutoReadFrameMs = 100;
+    // Where the move notice waits while the item has no move restriction.
+    static constexpr int kNoticeOffPlace = -1000;
 
     // The box prefix and background of the comparison look (windows 234 and 250).
     bool UsesComparisonLook() const { return m_windowId == kComparisonId || m_windowId == kCardComparisonId; }
@@ -107,6 +109,8 @@ protected:
 
 private:
     void ShowItem(const SItemInfo& item, bool browse, bool noComparison);
+    // The option boxes and the card row, from the top `c` of the card row's area.
+    void DrawOptionsAndCards(int c);
     void MakeOptionLines();
     void PlaceIllustButton(bool browse);
     void PlaceBookButtons();

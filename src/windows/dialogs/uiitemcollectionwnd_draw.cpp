@@ -3,8 +3,10 @@
 #include "platform/clock.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uiimage.h"
+#include "ui/controls/uiitemmoveinfo.h"
 #include "ui/controls/uispritebutton.h"
 #include "ui/manager/windowmessages.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
@@ -47,9 +49,21 @@ void UIItemCollectionWnd::OnDraw()
         DrawBitmap(10, 11, GetUIBitmap(m_pictureName), true);
     }
     DrawItemName(90, 10, m_item, m_item.m_isIdentified ? kBlack : kGrey, true);
-    if (!m_cardRowShown) {
-        return;
+    if (m_cardRowShown) {
+        DrawOptionsAndCards(c);
     }
+    // The notice sits under the text, wherever the last height change left the viewer.
+    if (m_moveNotice && m_viewer) {
+        if (HasMoveRestriction()) {
+            m_moveNotice->Move(m_viewer->GetX(), m_viewer->GetY() + m_viewer->GetHeight());
+        } else {
+            m_moveNotice->Move(kNoticeOffPlace, kNoticeOffPlace);
+        }
+    }
+}
+
+void UIItemCollectionWnd::DrawOptionsAndCards(int c)
+{
     int d = 0;
     if (m_item.m_isIdentified && m_optionCount > 0) {
         for (const auto& [index, lines] : m_optionLines) {

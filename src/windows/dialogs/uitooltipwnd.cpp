@@ -11,9 +11,8 @@
 void UIToolTipWnd::OnCreate(int width, int height)
 {
     m_list = new UIListBox;
-    m_list->Create(std::max(width - 24, 20), std::max(height - 60, 30));
-    m_list->Move(12, 22);
-    m_list->SetSelectable(true);
+    // Drawn without a background of its own, over the dialog's box.
+    m_list->Create(12, 22, std::max(width - 24, 20), std::max(height - 60, 30), 1);
     m_list->SetId(kOkButton);
     m_list->AddItem("__________");
     m_list->AddItem("**********");

@@ -389,6 +389,7 @@ TEST_F(TipWindowsTest, TheListDialogPlacesItsPartsAndClosesOnEitherButton)
         EXPECT_EQ(dialog->List()->GetHeight(), 60);
         EXPECT_EQ(dialog->List()->GetX(), 12);
         EXPECT_EQ(dialog->List()->GetY(), 22);
+        EXPECT_TRUE(dialog->List()->IsTransparent()) << "the list draws over the dialog's box";
         std::vector<std::pair<int, int>> places;
         for (const UIWindow* child : dialog->Children()) {
             if (dynamic_cast<const UIBitmapButton*>(child)) {

@@ -1,6 +1,7 @@
 // The item information window (12) and its comparison and card variants (234, 82, 250), with
 // the fixed-advance text job (6 pixels a byte) and inline Lua for the option names.
 #include "3dlib/dcbitmap.h"
+#include "gamedata/itemtexttables.h"
 #include "infowindowtestsupport.h"
 #include "resource/bitmapres.h"
 #include "resource/errorbox.h"
@@ -11,6 +12,7 @@
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
 #include "support/mainluascope.h"
+#include "ui/controls/uiitemmoveinfo.h"
 #include "ui/text/uitextviewer.h"
 #include "windows/dialogs/uiitemcollectionwnd.h"
 
@@ -313,4 +315,48 @@ TEST_F(ItemCollectionTest, TextLinesBooksAndPetData)
     window->SendMsg(nullptr, 6, 271, 0, 0, 0);
     ASSERT_TRUE(recorders.contains(106));
     EXPECT_EQ(recorders[106]->messages.back().message, 94);
+}
+
+TEST_F(ItemCollectionTest, AMoveRestrictionNoticeStandsUnderTheText)
+{
+    SetErrorBox([](const std::string&) {});
+    data.Root().WriteFile("data/ItemMoveInfoV5.txt", "1101 1 0 0 0 0 0 0 0 \r\n");
+    LoadItemTables();
+    const auto notice = [](const UIWindow& window) -> const UIWindow& {
+        for (const UIWindow* child : window.Children()) {
+            if (dynamic_cast<const UIItemMoveInfo*>(child)) {
+                return *child;
+            }
+        }
+        throw std::logic_error("no move notice");
+    };
+    struct Case {
+        const char* what;
+        SItemInfo item;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "short text at the first height: the window grows and the notice comes in",
+            Scope::Item(Scope::kSword, 5, { 0, 0, 0, 0 }, 0, false), true },
+        { "with the card row: right under the text, not over it", Scope::Item(Scope::kSword, 5, { 0, 0, 0, 0 }), true },
+        { "no restriction: out of sight", Scope::Item(Scope::kBow, 5, { 0, 0, 0, 0 }), false },
+    };
+    for (const Case& c : cases) {
+        UIItemCollectionWnd* window = Show(c.item, 1);
+        ASSERT_NE(window, nullptr) << c.what;
+        window->OnDraw();
+        const UITextViewer& viewer = Viewer(*window);
+        const UIWindow& place = notice(*window);
+        if (c.shown) {
+            EXPECT_EQ(place.GetX(), viewer.GetX()) << c.what;
+            EXPECT_EQ(place.GetY(), viewer.GetY() + viewer.GetHeight()) << c.what;
+            EXPECT_LE(place.GetY() + place.GetHeight(), window->GetHeight()) << c.what;
+        } else {
+            EXPECT_EQ(place.GetX(), -1000) << c.what;
+        }
+        host.DeleteWindow(12);
+    }
+    data.Root().WriteFile("data/ItemMoveInfoV5.txt", "");
+    LoadItemTables();
+    SetErrorBox(nullptr);
 }
