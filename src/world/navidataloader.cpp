@@ -228,9 +228,11 @@ void NaviDataLoader::LoadNpcDistances()
                 OptText targetMapName;
                 int targetId = 0;
                 int distance = 0;
+                // (0, 0) ends the list; a pass to a scroll names no map ("NULL"), so only a missing
+                // text ends it besides.
                 if (!m_lua.Call("queryNavi_NpcDistance_Pass", "ddd>sdd", m, k, p, &targetMapName, &targetId,
                         &distance)
-                    || IsEnd(targetMapName) || (targetId == 0 && distance == 0)) {
+                    || !targetMapName || (targetId == 0 && distance == 0)) {
                     break;
                 }
                 const NaviMapEntry* targetMap = m_graph.FindMap(*targetMapName);

@@ -175,6 +175,27 @@ spass['1/3'] = {1, 3}
     EXPECT_EQ(Graph().GetHomeMap(), nullptr);
 }
 
+TEST_F(NaviLoaderTest, AnNpcPassToAScrollThatNamesNoMapIsKeptAndTheListGoesOn)
+{
+    Run(R"(
+maps = { {'a', 'A', 5001, 40, 30} }
+npcs = { {'a', 5, 100, 1, 'Guide', '', 3, 3} }
+links = { {'a', 1, 200, 0, 'a1', '', 1, 1, 'a', 2, 2} }
+nmaps[1] = {'a', 1}
+nlinks['1/1'] = 5
+npass['1/1/1'] = {'NULL', 3, 25}
+npass['1/1/2'] = {'a', 1, 7}
+scrolls = { {'Fire Scroll', 3, 601, 'a', 5, 5} }
+)");
+    Load();
+
+    const CNavi_Object& guide = *Map("a").FindNpc(5, true);
+    ASSERT_EQ(guide.GetPassCount(), 2u);
+    EXPECT_EQ(guide.Passes()[0].target, Graph().FindScroll(3, true));
+    EXPECT_EQ(guide.Passes()[0].distance, 25);
+    EXPECT_EQ(guide.Passes()[1].target, Map("a").FindLink(1, true));
+}
+
 TEST_F(NaviLoaderTest, AFailingQueryShowsOneBoxAndTheNextQueryStillRuns)
 {
     Run(R"(
