@@ -1,5 +1,6 @@
-// The game mode's notice balloon, as the program's window manager shows it: a one-text notice
-// has one line, and a second use of the balloon replaces its lines.
+// The game mode's top balloons, as the program's window manager shows them: a one-text notice
+// has one line, a second use of the balloon replaces its lines, and the balloons lie under the
+// open windows.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
 #include "gamedata/formatmsg.h"
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 TEST(NoticeBalloonSetup, AOneTextNoticeHasOneLine)
@@ -37,6 +40,41 @@ TEST(NoticeBalloonSetup, AOneTextNoticeHasOneLine)
             auto* balloon = dynamic_cast<UITransBalloonText*>(g_WindowMgr->FindWindowBySerial(mode.timedBalloon));
             ASSERT_NE(balloon, nullptr);
             EXPECT_EQ(balloon->GetLines(), std::vector<std::string> { FormatMsg(1271, first, 2, 3) });
+        }
+    }
+    DestroyWindowMgr();
+}
+
+// The two top-of-screen balloons go under every window, as the hourly notice does: an
+// announcement made while a window is open must not cover it.
+TEST(NoticeBalloonSetup, BroadcastBalloonsLieUnderTheOpenWindows)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        auto open = std::make_unique<UITransBalloonText>();
+        open->Create(8, 8);
+        ASSERT_TRUE(g_WindowMgr->AddWindow(open.get()));
+        const UIWindow* openWindow = open.release();
+        const auto rows = BroadcastPacketRows();
+        const auto row
+            = std::find_if(rows.begin(), rows.end(), [](const SGamePacketRow& r) { return r.id == 0x009A; });
+        ASSERT_NE(row, rows.end());
+        for (const std::string_view text : { "Hello", "ssssNotice" }) {
+            ByteWriter packet;
+            packet.U16(0x009A).U16(static_cast<std::uint16_t>(4 + text.size())).Bytes(text);
+            row->handle(mode, CPacketView(packet.Data()));
+        }
+        const auto& windows = g_WindowMgr->Windows();
+        const auto openAt = std::find(windows.begin(), windows.end(), openWindow);
+        for (const std::uint32_t serial : { mode.announceBalloon, mode.timedBalloon }) {
+            const UIWindow* balloon = g_WindowMgr->FindWindowBySerial(serial);
+            ASSERT_NE(balloon, nullptr);
+            EXPECT_LT(std::find(windows.begin(), windows.end(), balloon), openAt);
         }
     }
     DestroyWindowMgr();

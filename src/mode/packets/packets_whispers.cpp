@@ -95,7 +95,8 @@ UITransBalloonText* CGameMode::TopBalloon(std::uint32_t& serial, std::uint32_t& 
     auto made = std::make_unique<UITransBalloonText>();
     made->Create(kBalloonSide, kBalloonSide);
     UITransBalloonText* balloon = made.get();
-    serial = m_host.AddMadeWindow(std::move(made), false);
+    // Under every other window: the balloons tell, they never cover what the player works in.
+    serial = m_host.AddMadeWindow(std::move(made), true);
     return serial != 0 ? balloon : nullptr;
 }
 
