@@ -186,7 +186,7 @@ constexpr SWindowPicture kRenewQuestui[] = {
 
 // The pictures below renewalparty/, in that family's own colour.
 constexpr SWindowPicture kRenewalparty[] = {
-    { "renewalparty\\btn_titlebar_maximum_normal.bmp", 60, 20, 0x609090, "TITLEBAR M" },
+    { "renewalparty\\btn_titlebar_maximum_out.bmp", 60, 20, 0x609090, "TITLEBAR M" },
     { "renewalparty\\btn_titlebar_maximum_over.bmp", 60, 20, 0x70A0A0, "TITLEBAR M" },
     { "renewalparty\\btn_titlebar_maximum_press.bmp", 60, 20, 0x508080, "TITLEBAR M" },
     { "renewalparty\\icon_jobs_4046.bmp", 16, 16, 0x609090, "" },
