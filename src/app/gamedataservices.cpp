@@ -66,9 +66,11 @@ std::unique_ptr<CSchedule> MakeRankingSchedule(std::int64_t nowSec, std::span<co
     return schedule;
 }
 
+// Only the flag 1 means completed; the achievement list shows other values as neither
+// completed nor open, so the counts must not take them either.
 bool IsAchievementCompleted(int id)
 {
-    return g_clientState.GetAchievementInfo(id).progress.completed != 0;
+    return g_clientState.GetAchievementInfo(id).progress.completed == 1;
 }
 
 // The dictionary's name of a character id; empty while it holds none (nothing is asked for).
