@@ -1331,7 +1331,6 @@ public:
     int m_accessoryMid = 0;
     int m_robe = 0;
     std::uint8_t m_useNewDrawOrder = 0;
-    int m_weapon = 0;
     int m_effectState = 0;
     int m_posX = 0;
     int m_posY = 0;
