@@ -128,7 +128,7 @@ void CPlayer::Init()
     m_option = option;
     m_healthState = healthState;
     SetCostume(0, 0);
-    SetLookWithOption(g_clientState.GetDisplayJob(), m_sex, g_clientState.m_head, g_clientState.m_weapon, 0,
+    SetLookWithOption(g_clientState.GetDisplayJob(), m_sex, g_clientState.m_head, g_clientState.m_own.m_lookType2[0], 0,
         g_clientState.m_accessoryBottom, g_clientState.m_accessoryTop, g_clientState.m_accessoryMid,
         g_clientState.m_headPalette, g_clientState.m_bodyPalette, option);
     SetRobe(g_clientState.m_robe, 0);

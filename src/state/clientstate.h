@@ -1171,7 +1171,7 @@ public:
     // Only the third head view value decides.
     static bool IsSpecialHeadView(int first, int second, int third);
     // Script predicates; false when the script does not answer. A look value of -1 stands
-    // for the own look type 12.
+    // for the own look type 12, the garment.
     bool IsPetAccessory(int itemId);
     bool IsTopLayer(int lookValue);
 
@@ -1331,7 +1331,6 @@ public:
     int m_accessoryMid = 0;
     int m_robe = 0;
     std::uint8_t m_useNewDrawOrder = 0;
-    int m_weapon = 0;
     int m_effectState = 0;
     int m_posX = 0;
     int m_posY = 0;
@@ -1673,7 +1672,6 @@ public:
     // 15. Late own values and small operations.
     int m_baseLevel = 0; // status parameter 11
     int m_dispatcherValue = 0; // the packet dispatcher's own value; 0 forbids adoption
-    int m_lookType12 = 0; // the own look value of look type 12
     int m_heldKeyCode = 0; // the key that holds a skill, 0 when none
     int m_lastKeyPressed = 0; // the virtual key of the last key-down the hotkeys saw
     // The letter shortcuts of the shortcut bar act while the first switch is set and the second

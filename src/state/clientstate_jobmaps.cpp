@@ -46,7 +46,7 @@ static_assert(IsSortedByKey());
 
 constexpr int kNpcObjectKinds[] = { 1, 6, 12 };
 constexpr int kSpecialHeadViews[] = { 331, 1931 };
-constexpr int kOwnLookType12 = -1;
+constexpr int kOwnGarment = -1;
 
 } // namespace
 
@@ -123,7 +123,7 @@ bool CClientState::IsPetAccessory(int itemId)
 
 bool CClientState::IsTopLayer(int lookValue)
 {
-    const int asked = lookValue == kOwnLookType12 ? m_lookType12 : lookValue;
+    const int asked = lookValue == kOwnGarment ? m_robe : lookValue;
     bool top = false;
     return m_luaBridge && m_luaBridge->Call("IsTopLayer", "d>b", asked, &top) && top;
 }

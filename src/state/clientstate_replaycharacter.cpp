@@ -19,7 +19,7 @@ constexpr auto kViewedLooks = [](auto& s) -> auto& { return s.m_viewedChar.looks
 // The viewed character's name field of the equipment-view packet.
 constexpr std::uint16_t kViewedNameBytes = 24;
 constexpr auto kWorldValues = [](auto& s) -> auto& { return s.m_own.m_worldValues; };
-constexpr auto kValues07D8 = [](auto& s) -> auto& { return s.m_own.m_values07D8; };
+constexpr auto kPartySettings = [](auto& s) -> auto& { return s.m_partySettings; };
 
 constexpr StateField kCharacterFields[] = {
     StateInt(1010, [](auto& s) -> auto& { return s.m_accountId; }),
@@ -33,8 +33,8 @@ constexpr StateField kCharacterFields[] = {
     StateInt(1018, [](auto& s) -> auto& { return s.m_own.m_param22; }),
     StateInt(1019, [](auto& s) -> auto& { return s.m_own.m_param55; }),
     StateInt(1020, [](auto& s) -> auto& { return s.m_own.m_param12; }),
-    StateInt(1021, [](auto& s) -> auto& { return s.m_own.m_guildWindowValue; }),
-    StateInt(1022, [](auto& s) -> auto& { return s.m_own.m_homunPacketValue; }),
+    StateInt(1021, [](auto& s) -> auto& { return s.m_play.guildSkillPoints; }),
+    StateInt(1022, [](auto& s) -> auto& { return s.m_homun.m_skillPoints; }),
     StateInt(1023, [](auto& s) -> auto& { return s.m_own.m_furtherValue; }),
     StateIntAt<0>(1024, kBaseStats),
     StateIntAt<1>(1025, kBaseStats),
@@ -83,7 +83,7 @@ constexpr StateField kCharacterFields[] = {
     StateIntAt<0>(1068, kStates),
     StateIntAt<1>(1069, kStates),
     StateInt(1070, [](auto& s) -> auto& { return s.m_effectState; }),
-    StateInt(1071, [](auto& s) -> auto& { return s.m_lookType12; }),
+    StateInt(1071, [](auto& s) -> auto& { return s.m_robe; }),
     // The equipment-view packet's job, sex, head and look words 1, 2, 3, 6, 7 and 4.
     StateInt(1072, [](auto& s) -> auto& { return s.m_viewedChar.job; }),
     StateInt(1073, [](auto& s) -> auto& { return s.m_viewedChar.sex; }),
@@ -104,13 +104,13 @@ constexpr StateField kCharacterFields[] = {
     StateInt(1087, [](auto& s) -> auto& { return s.m_own.m_cartMaxCount; }),
     StateInt(1088, [](auto& s) -> auto& { return s.m_own.m_cartWeight; }),
     StateInt(1089, [](auto& s) -> auto& { return s.m_own.m_cartMaxWeight; }),
-    StateInt(1090, [](auto& s) -> auto& { return s.m_own.m_value012D; }),
-    StateInt(1091, [](auto& s) -> auto& { return s.m_own.m_value0810; }),
+    StateInt(1090, [](auto& s) -> auto& { return s.m_sellShopSlotCount; }),
+    StateInt(1091, [](auto& s) -> auto& { return s.m_buyShopSlotCount; }),
     StateInt(1092, [](auto& s) -> auto& { return s.m_own.m_chatValue; }),
     StateInt(1093, [](auto& s) -> auto& { return s.m_own.m_furtherValue2; }),
-    StateIntAt<0>(1094, kValues07D8),
-    StateIntAt<1>(1095, kValues07D8),
-    StateIntAt<2>(1096, kValues07D8),
+    StateIntAt<0>(1094, kPartySettings),
+    StateIntAt<1>(1095, kPartySettings),
+    StateIntAt<2>(1096, kPartySettings),
     MakeReplayField<CClientState>(1097, EReplayFieldKind::Text, [](auto& s) -> auto& { return s.m_own.m_myShopTitle; }),
     StateInt(1098, [](auto& s) -> auto& { return s.m_own.m_chatCommandFlag; }),
     StateInt(1099, [](auto& s) -> auto& { return s.m_dispatcherValue; }),
@@ -130,7 +130,7 @@ constexpr StateField kStatusFields[] = {
     StateIntAt<3>(2013, kBonuses),
     StateIntAt<4>(2014, kBonuses),
     StateIntAt<5>(2015, kBonuses),
-    StateInt(2016, [](auto& s) -> auto& { return s.m_own.m_value0139; }),
+    StateInt(2016, [](auto& s) -> auto& { return s.m_own.m_attackRange; }),
     StateInt(2017, [](auto& s) -> auto& { return s.m_own.m_weight; }),
     StateInt(2018, [](auto& s) -> auto& { return s.m_own.m_maxWeight; }),
     StateIntAt<0>(2019, kSelectValues),

@@ -220,7 +220,7 @@ void CClientState::ResetOwnCharacterState()
     m_own.m_flagByte = 0;
     m_own.m_worldValues[0] = -1;
     m_dispatcherValue = 0;
-    m_own.m_value0139 = 20;
+    m_own.m_attackRange = 20;
 }
 
 void CClientState::ResetPlayLists()

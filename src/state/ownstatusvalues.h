@@ -17,8 +17,6 @@ struct SOwnStatusValues {
     std::int64_t m_param22 = 0;
     int m_param55 = 0;
     int m_param12 = 0;
-    int m_guildWindowValue = 0;
-    int m_homunPacketValue = 0; // bytes 69-70 of the homunculus information packet
     int m_furtherValue = 0;
     std::array<int, 6> m_baseStats {}; // status parameters 13 to 18
     std::array<int, 6> m_baseStatCosts {}; // what raising each of them costs
@@ -48,25 +46,21 @@ struct SOwnStatusValues {
     int m_cartMaxCount = 0;
     int m_cartWeight = 0;
     int m_cartMaxWeight = 0;
-    int m_attackRange = 0; // in cells
+    int m_attackRange = 0; // in cells; the own player attacks from this far
     // The two teams' scores of a battlefield; the score display draws them while both are 0 or
     // more.
     std::array<int, 2> m_battlefieldScores { -1, -1 };
     // The cell of the store the store search found; the minimap marks it while both are 0 or
     // more.
     std::array<int, 2> m_storeSearchMark { -1, -1 };
-    int m_value012D = 0;
-    int m_value0810 = 0;
     int m_chatValue = 0;
     int m_furtherValue2 = 0;
-    std::array<int, 3> m_values07D8 {};
     std::string m_myShopTitle;
     std::uint8_t m_chatCommandFlag = 0;
     int m_lookType13 = 0;
 
     // The status values of the second section.
     std::array<int, 6> m_statBonuses {}; // of parameters 13 to 18
-    int m_value0139 = 0; // read by the own player actor
     int m_weight = 0; // status parameter 24
     int m_maxWeight = 0; // status parameter 25
     std::array<std::array<std::uint8_t, 48>, 5> m_charSelectRecords {};

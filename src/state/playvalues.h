@@ -30,7 +30,6 @@ struct SPlayValues {
     // Send results of a friend-wide whisper still to be swallowed (0 to 40).
     std::int8_t whisperEchoes = 0;
     std::int32_t weightWarnPercent = 50; // the weight warning's threshold, in percent
-    std::optional<std::uint32_t> lastPetReactionMs; // none before the first reaction
     // The last request to swap the whole equipment set; one per 10,000 ms across the client.
     std::optional<std::uint32_t> lastSwapAllMs;
     // The last target of the monster-information skill (93), and the two words kept for skill

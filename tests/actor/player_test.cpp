@@ -51,8 +51,11 @@ protected:
 TEST_F(PlayerTest, TheOwnCharacterStartsAtTheOwnCellWithItsIdAndMoveEffect)
 {
     g_GuildInfo.m_guildId = 77;
+    g_clientState.m_own.m_lookType2 = { 1201, 0 };
     CPlayer* player = MakePlayer();
     g_GuildInfo.m_guildId = 0;
+    g_clientState.m_own.m_lookType2 = {};
+    EXPECT_EQ(player->m_weapon, 1201) << "the weapon of the own look type 2";
     EXPECT_EQ(player->m_gid, 2000001);
     EXPECT_EQ(player->GetGuildId(), 77) << "the own guild";
     EXPECT_EQ(player->m_cellX, 52);

@@ -373,7 +373,7 @@ function IsTopLayer(v) return v == 77 end
 function IsPetAccessory(id) return id == 10013 end
 )"),
         "");
-    state.m_lookType12 = 77;
+    state.m_robe = 77;
     EXPECT_TRUE(state.IsTopLayer(-1));
     EXPECT_TRUE(state.IsTopLayer(77));
     EXPECT_FALSE(state.IsTopLayer(76));

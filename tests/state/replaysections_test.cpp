@@ -326,6 +326,30 @@ TEST_F(ReplaySections, APlaybackFillsTheCompanionBlocksThatGaugesAndWindowsRead)
         (std::array<int, 5> { 4321, 11, 22, 33, 44 }));
 }
 
+// The character and status sections carry the values the packet handlers store, so the
+// windows and the own player that read them show them again in a playback.
+TEST_F(ReplaySections, TheCharacterSectionsCarryTheValuesTheirReadersRead)
+{
+    const auto recorded = std::make_unique<CClientState>();
+    recorded->m_play.guildSkillPoints = 4;
+    recorded->m_homun.m_skillPoints = 6;
+    recorded->m_robe = 7;
+    recorded->m_sellShopSlotCount = 8;
+    recorded->m_buyShopSlotCount = 3;
+    recorded->m_partySettings = { 1, 1, 0 };
+    recorded->m_own.m_attackRange = 9;
+    const auto played = std::make_unique<CClientState>();
+    played->ReadReplayCharacterSection(recorded->MakeReplayCharacterSection());
+    played->ReadReplayStatusSection(recorded->MakeReplayStatusSection());
+    EXPECT_EQ(played->m_play.guildSkillPoints, 4);
+    EXPECT_EQ(played->m_homun.m_skillPoints, 6);
+    EXPECT_EQ(played->m_robe, 7);
+    EXPECT_EQ(played->m_sellShopSlotCount, 8);
+    EXPECT_EQ(played->m_buyShopSlotCount, 3);
+    EXPECT_EQ(played->m_partySettings, (std::array<int, 3> { 1, 1, 0 }));
+    EXPECT_EQ(played->m_own.m_attackRange, 9);
+}
+
 TEST_F(ReplaySections, TruncatedAndCorruptedSectionsFailCleanly)
 {
     const auto recorded = std::make_unique<CClientState>();

@@ -139,6 +139,7 @@ TEST_F(Startup, InitAndTheOwnCharactersResetGiveTheStartValues)
     EXPECT_EQ(state.m_isMonsterSnapNoSkill, 1);
     EXPECT_EQ(state.m_bShowBattleFieldIcon, 1);
     EXPECT_EQ(state.m_isItemSnap, 0);
+    EXPECT_EQ(state.m_own.m_attackRange, 20) << "the own player's reach before the server names it";
 }
 
 TEST_F(Startup, ClockBaseCountsThirtyOneDayMonthsInKoreanTime)

@@ -147,7 +147,6 @@ void CGameMode::OnRecvLookChange(std::uint32_t accountId, std::uint8_t type, std
             break;
         case 1: state.m_head = value; break;
         case 2:
-            state.m_weapon = value;
             state.m_own.m_lookType2 = { value, second };
             if (value != 0 && CClientState::GetItemViewClass(second) == -1) {
                 state.m_own.m_lookType2Third = second;
@@ -224,7 +223,6 @@ void CGameMode::OnRecvLookChangeV1(std::uint32_t accountId, std::uint8_t type, s
             break;
         case 1: state.m_head = value; break;
         case 2:
-            state.m_weapon = value;
             state.m_own.m_lookType2 = { value, 0 };
             break;
         case 8: state.m_own.m_lookType2Third = value; break;

@@ -61,7 +61,6 @@ constexpr int kPetSituationLowHp = 2;
 constexpr int kPetSituationLevelUp = 6;
 constexpr int kLowHpPercent = 25;
 constexpr int kPetReactionChance = 50;
-constexpr std::uint32_t kPetReactionPauseMs = 5000;
 constexpr std::uint16_t kPetEmotionPacket = 0x01A9;
 constexpr int kPetEmotionIntimacy = 900;
 constexpr int kParamPrivilegedState = 3;
@@ -128,7 +127,6 @@ bool CGameMode::OwnPetInView() const
 
 void CGameMode::RunPetReaction(int situation)
 {
-    g_clientState.m_play.lastPetReactionMs = plat::Ms32();
     const SPetInfo& pet = g_clientState.m_petInfo;
     const int hunger = CClientState::GetPercentBand(pet.hunger);
     const int intimacy = CClientState::GetPercentBandOf1000(pet.intimacy);
@@ -196,16 +194,14 @@ void CGameMode::OnRecvParameter(std::uint16_t param, std::int32_t value)
         store(own.m_param4, value);
         break;
     }
-    case 5: {
-        const std::uint32_t now = plat::Ms32();
-        const std::optional<std::uint32_t> last = g_clientState.m_play.lastPetReactionMs;
+    case 5:
+        // The warning's clock is asked last: it restarts only when the pet reacts.
         if (own.m_maxHp > 0 && static_cast<std::int64_t>(value) * 100 / own.m_maxHp < kLowHpPercent && OwnPetInView()
-            && randomDraw() % 100 < kPetReactionChance && (!last || now - *last >= kPetReactionPauseMs)) {
+            && randomDraw() % 100 < kPetReactionChance && g_clientState.IsLowHpWarningDue()) {
             RunPetReaction(kPetSituationLowHp);
         }
         storeIfChanged(own.m_hp, value, true);
         break;
-    }
     case 6:
         storeIfChanged(own.m_maxHp, value, true);
         if (m_host.HasWindow(kMessengerWnd)) {

@@ -166,6 +166,10 @@ public:
     void DrawRoundBox(int x, int y, int width, int height, std::uint32_t color);
     void DrawBitmap(int x, int y, CBitmapRes* bitmap, bool keyed);
     void DrawBitmapScaled(int x, int y, int width, int height, CBitmapRes* bitmap, bool keyed);
+    // The bitmap scaled to width x height as if its top-left corner stood at (x - cutLeft,
+    // y - cutTop), with the part left of x and above y cut away: what stays is drawn from (x, y).
+    void DrawBitmapScaledCut(
+        int x, int y, int width, int height, int cutLeft, int cutTop, CBitmapRes* bitmap, bool keyed);
     // The bitmap scaled and laid over the surface as a quad of colour `argb` (its alpha makes it
     // faint); the colour key is left out.
     void DrawBitmapBlended(int x, int y, int width, int height, CBitmapRes* bitmap, std::uint32_t argb);

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -173,6 +175,31 @@ void UIWindow::DrawBitmapScaled(int x, int y, int width, int height, CBitmapRes*
         return;
     }
     m_surface->DrawPixelsScaled(x, y, bitmap->Width(), bitmap->Height(), width, height, bitmap->Pixels(), keyed);
+}
+
+void UIWindow::DrawBitmapScaledCut(
+    int x, int y, int width, int height, int cutLeft, int cutTop, CBitmapRes* bitmap, bool keyed)
+{
+    if (!m_surface || !bitmap || !bitmap->Pixels() || cutLeft < 0 || cutTop < 0 || cutLeft >= width
+        || cutTop >= height) {
+        return;
+    }
+    // The cut is in drawn pixels; the source block starts where the scaled picture's cut ends.
+    const int sourceLeft = int(std::int64_t(cutLeft) * bitmap->Width() / width);
+    const int sourceTop = int(std::int64_t(cutTop) * bitmap->Height() / height);
+    const int sourceWidth = bitmap->Width() - sourceLeft;
+    const int sourceHeight = bitmap->Height() - sourceTop;
+    if (sourceWidth <= 0 || sourceHeight <= 0) {
+        return;
+    }
+    std::vector<std::uint32_t> block(std::size_t(sourceWidth) * std::size_t(sourceHeight));
+    for (int row = 0; row < sourceHeight; ++row) {
+        const std::uint32_t* from
+            = bitmap->Pixels() + std::size_t(sourceTop + row) * std::size_t(bitmap->Width()) + std::size_t(sourceLeft);
+        std::copy_n(from, sourceWidth, block.begin() + std::ptrdiff_t(row) * sourceWidth);
+    }
+    m_surface->DrawPixelsScaled(
+        x, y, sourceWidth, sourceHeight, width - cutLeft, height - cutTop, block.data(), keyed);
 }
 
 void UIWindow::DrawBitmapBlended(int x, int y, int width, int height, CBitmapRes* bitmap, std::uint32_t argb)

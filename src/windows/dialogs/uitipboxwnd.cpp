@@ -349,8 +349,8 @@ void UITipboxWnd::DrawPicture()
         if (tips.CurrentTip().imageSlot == 5 && tips.CurrentTip().imageScale == 100) {
             DrawBitmap(1, 17, GetUIBitmap(tips.ImagePath()), false);
         } else {
-            DrawBitmapScaled(int(tips.ImageX()), int(tips.ImageY()), int(tips.ImageWidth()), int(tips.ImageHeight()),
-                GetUIBitmap(tips.ImagePath()), false);
+            DrawBitmapScaledCut(int(tips.ImageX()), int(tips.ImageY()), int(tips.ImageWidth()), int(tips.ImageHeight()),
+                tips.ClipX(), tips.ClipY(), GetUIBitmap(tips.ImagePath()), false);
         }
         break;
     case CTipBoxMgr::kImageSprite: {

@@ -126,7 +126,7 @@ TEST_F(LookPacketsTest, TheOneByteLookChangeUsesTheOlderOperations)
     mode->OnRecvLookChangeV1(kActorWorldOwnId, 2, 9);
     mode->OnRecvLookChangeV1(kActorWorldOwnId, 8, 4);
     EXPECT_EQ(actorLog, (ActorCallLog { "weapon only 9 0", "shield 4" }));
-    EXPECT_EQ(g_clientState.m_weapon, 9);
+    EXPECT_EQ(g_clientState.m_own.m_lookType2[0], 9);
     EXPECT_EQ(g_clientState.m_own.m_lookType2Third, 4);
 }
 

@@ -29,12 +29,14 @@ protected:
         ActorWorldPacketFixture::SetUp();
         g_clientState.m_own = SOwnStatusValues {};
         g_clientState.m_play = SPlayValues {};
+        g_clientState.m_lastLowHpWarningMs.reset();
         mode->randomDraw = &ParamDraw;
     }
     void TearDown() override
     {
         g_clientState.m_own = SOwnStatusValues {};
         g_clientState.m_play = SPlayValues {};
+        g_clientState.m_lastLowHpWarningMs.reset();
         g_clientState.m_petAid = 0;
         g_clientState.m_petInfo = SPetInfo {};
         g_clientState.m_baseLevel = 0;
@@ -221,6 +223,21 @@ TEST_F(ParameterPacketsTest, ThePetReactsToLowHpAtMostOnceInFiveSeconds)
     g_clientState.m_own.m_maxHp = 0;
     Param(5, 1);
     EXPECT_EQ(PetRequests(), 4);
+}
+
+// Only the low hit point reactions space each other out: a level-up reaction just before
+// does not hold the next one back.
+TEST_F(ParameterPacketsTest, AnotherPetReactionDoesNotHoldBackTheLowHpOne)
+{
+    PetInView();
+    g_clientState.m_own.m_maxHp = 1000;
+    g_paramDraw = 49;
+    clock.SetMs(1000);
+    Param(11, 10);
+    EXPECT_EQ(PetRequests(), 2) << "the level-up reaction";
+    clock.AdvanceMs(100);
+    Param(5, 240);
+    EXPECT_EQ(PetRequests(), 4) << "the low hit point reaction";
 }
 
 TEST_F(ParameterPacketsTest, AnHpChangeRedrawsTheBasicWindowAndTheGaugesThatReadIt)

@@ -15,10 +15,12 @@
 #include "gamedata/tipoftheday.h"
 #include "infowindowtestsupport.h"
 #include "platform/registry.h"
+#include "resource/bitmapres.h"
 #include "resource/res.h"
 #include "resource/resmgr.h"
 #include "state/displaysettings.h"
 #include "support/actwriter.h"
+#include "support/bmpwriter.h"
 #include "support/faketextbackend.h"
 #include "support/headlessrendererfixture.h"
 #include "support/manualclock.h"
@@ -37,6 +39,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <utility>
@@ -177,6 +180,54 @@ TEST_F(TipWindowsTest, ASpriteTipShowsItsFirstPictureInItsColoursInItsRectangle)
     SetGameDataHooks(previousHooks);
     resources.UnloadAll();
     StopHeadlessRenderer();
+}
+
+// A bitmap that the layout pushes past the picture area's left and top edges loses the part
+// it cut there: what stays is drawn from the area's corner, where the whole picture would
+// have shown it, and no wider.
+TEST_F(TipWindowsTest, ABitmapCutAtTheAreaEdgesKeepsItsPlace)
+{
+    InstanceCResMgr().RegisterType("bmp", "texture\\", PrototypeOf<CBitmapRes>());
+    constexpr int kSide = 200;
+    std::vector<std::uint32_t> pixels;
+    for (int row = 0; row < kSide; ++row) {
+        for (int col = 0; col < kSide; ++col) {
+            pixels.push_back(0x010000u | std::uint32_t(col) << 8 | std::uint32_t(row));
+        }
+    }
+    const std::vector<std::uint8_t> bytes = WriteBmp24(kSide, kSide, pixels);
+    root.WriteFile(std::filesystem::path(u8"data/texture/유저인터페이스/tipbox/cut_test.bmp"),
+        std::string(bytes.begin(), bytes.end()));
+    const SGameDataHooks previousHooks = GameDataHooks();
+    SGameDataHooks hooks = previousHooks;
+    hooks.bitmapSize = [](std::string_view, int& width, int& height) {
+        width = kSide;
+        height = kSide;
+        return true;
+    };
+    SetGameDataHooks(hooks);
+
+    STipData& tip = AddTip(1, "cut", { "x" });
+    tip.imageName = "유저인터페이스\\tipbox\\cut_test";
+    tip.imageSlot = 1;
+    tip.imageScale = 100;
+    {
+        auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+        ASSERT_EQ(g_TipBoxMgr->ImageKind(), CTipBoxMgr::kImageBitmap);
+        ASSERT_EQ(g_TipBoxMgr->ClipX(), 61);
+        ASSERT_EQ(g_TipBoxMgr->ClipY(), 46);
+        box->OnDraw();
+        const auto at = [&](int x, int y) { return box->Surface()->Pixels()[std::size_t(y * 480 + x)] & 0xFFFFFFu; };
+        const auto source = [](int col, int row) { return 0x010000u | std::uint32_t(col) << 8 | std::uint32_t(row); };
+        EXPECT_EQ(at(1, 17), source(61, 46));
+        EXPECT_EQ(at(139, 17), source(199, 46));
+        EXPECT_EQ(at(1, 170), source(61, 199));
+        EXPECT_EQ(at(139, 170), source(199, 199));
+        EXPECT_NE(at(140, 17) >> 16, 0x01u) << "the picture ends where the uncut one would";
+        EXPECT_NE(at(1, 171) >> 16, 0x01u);
+    }
+    SetGameDataHooks(previousHooks);
+    InstanceCResMgr().UnloadAll();
 }
 
 TEST_F(TipWindowsTest, ATitleOfTwoLinesMovesTheViewerDown)
