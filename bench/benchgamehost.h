@@ -36,7 +36,7 @@ public:
     int ShowYesNoBox(std::string_view, std::string_view, int, int) override { return 0; }
     void SetModalResult(int) override { }
     void DeleteWindow(int) override { }
-    std::uint32_t ShowNoticeBalloon(std::uint32_t, std::string_view, std::string_view, std::uint32_t) override
+    std::uint32_t ShowNoticeBalloon(std::uint32_t, std::string_view, std::string_view, std::uint32_t, int) override
     {
         return 0;
     }

@@ -45,6 +45,32 @@ TEST(NoticeBalloonSetup, AOneTextNoticeHasOneLine)
     DestroyWindowMgr();
 }
 
+// A star-place notice draws the notice balloon at text size 14, laid out at that size before it
+// is centred.
+TEST(NoticeBalloonSetup, AStarPlaceNoticeIsDrawnAtSizeFourteenAndCentred)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        const auto rows = LookPacketRows();
+        const auto row
+            = std::find_if(rows.begin(), rows.end(), [](const SGamePacketRow& r) { return r.id == 0x020E; });
+        ASSERT_NE(row, rows.end());
+        row->handle(mode, CPacketView(ByteWriter().U16(0x020E).Fixed("Star", 24).I32(123).U8(0).U8(40).Data()));
+        const auto* balloon = dynamic_cast<UITransBalloonText*>(g_WindowMgr->FindWindowBySerial(mode.timedBalloon));
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_EQ(balloon->GetLine(0), "Target HP : 123");
+        EXPECT_EQ(balloon->GetFontSize(), 14);
+        EXPECT_EQ(balloon->GetX(), 320 - balloon->GetWidth() / 2) << "centred on the 640-wide layout (no renderer here)";
+        EXPECT_EQ(balloon->GetY(), 51);
+    }
+    DestroyWindowMgr();
+}
+
 // The two top-of-screen balloons go under every window, as the hourly notice does: an
 // announcement made while a window is open must not cover it.
 TEST(NoticeBalloonSetup, BroadcastBalloonsLieUnderTheOpenWindows)

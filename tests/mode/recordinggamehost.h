@@ -99,13 +99,13 @@ public:
     }
     void SetModalResult(int result) override { Log("modal result " + std::to_string(result)); }
     void DeleteWindow(int id) override { Log("delete " + std::to_string(id)); }
-    std::uint32_t ShowNoticeBalloon(
-        std::uint32_t serial, std::string_view text, std::string_view secondLine, std::uint32_t color) override
+    std::uint32_t ShowNoticeBalloon(std::uint32_t serial, std::string_view text, std::string_view secondLine,
+        std::uint32_t color, int fontSize) override
     {
         char colour[16];
         std::snprintf(colour, sizeof colour, "%06X", color);
         Log("notice " + std::to_string(serial) + " " + colour + " " + std::string(text) + " / "
-            + std::string(secondLine));
+            + std::string(secondLine) + (fontSize != 0 ? " (size " + std::to_string(fontSize) + ")" : std::string()));
         return serial != 0 ? serial : 77;
     }
     int OnProcess() override

@@ -37,6 +37,6 @@ void CGameMode::ShowPlayTimeNotice(std::uint32_t hours)
 {
     char text[64];
     std::snprintf(text, sizeof text, kPlayTimeFormat, hours);
-    timedBalloon = m_host.ShowNoticeBalloon(timedBalloon, text, kPlayTimeWarning, kPlayTimeNoticeColor);
+    timedBalloon = m_host.ShowNoticeBalloon(timedBalloon, text, kPlayTimeWarning, kPlayTimeNoticeColor, 0);
     timedBalloonTime = plat::Ms32();
 }

@@ -61,10 +61,10 @@ public:
     virtual void DeleteWindow(int windowId) = 0;
     // Fills the notice balloon of `serial` (made anew when 0 or gone) with the text, wrapped
     // at 72 bytes a line, and one more line unless it is empty, in the colour 0x00BBGGRR,
-    // centred on the 640 pixels wide middle of the screen at y 51. Gives the balloon's serial
-    // (0: none made).
-    virtual std::uint32_t ShowNoticeBalloon(
-        std::uint32_t serial, std::string_view text, std::string_view secondLine, std::uint32_t color)
+    // centred on the 640 pixels wide middle of the screen at y 51, in the text size given (0 keeps
+    // the balloon's size). Gives the balloon's serial (0: none made).
+    virtual std::uint32_t ShowNoticeBalloon(std::uint32_t serial, std::string_view text, std::string_view secondLine,
+        std::uint32_t color, int fontSize)
         = 0;
 
     // The per-frame steps of the window manager: input (0 the mouse is over the world, 1 over a

@@ -163,7 +163,7 @@ void CGameModeWindows::DeleteWindow(int windowId)
 }
 
 std::uint32_t CGameModeWindows::ShowNoticeBalloon(
-    std::uint32_t serial, std::string_view text, std::string_view secondLine, std::uint32_t color)
+    std::uint32_t serial, std::string_view text, std::string_view secondLine, std::uint32_t color, int fontSize)
 {
     auto* balloon = dynamic_cast<UITransBalloonText*>(serial != 0 ? m_windows.FindWindowBySerial(serial) : nullptr);
     if (!balloon) {
@@ -177,6 +177,9 @@ std::uint32_t CGameModeWindows::ShowNoticeBalloon(
     balloon->SetText(text, kNoticeBalloonBytesPerLine);
     if (!secondLine.empty()) {
         balloon->AddStringItem(secondLine, 0);
+    }
+    if (fontSize != 0) {
+        balloon->SetFontSize(fontSize);
     }
     const int screenWidth = g_Renderer ? g_Renderer->Width() : kLayoutWidth;
     balloon->Move((screenWidth - kLayoutWidth) / 2 + kLayoutWidth / 2 - balloon->GetWidth() / 2, kNoticeBalloonY);

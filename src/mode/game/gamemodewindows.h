@@ -34,8 +34,8 @@ public:
     int ShowYesNoBox(std::string_view text, std::string_view title, int width, int height) override;
     void SetModalResult(int result) override;
     void DeleteWindow(int windowId) override;
-    std::uint32_t ShowNoticeBalloon(
-        std::uint32_t serial, std::string_view text, std::string_view secondLine, std::uint32_t color) override;
+    std::uint32_t ShowNoticeBalloon(std::uint32_t serial, std::string_view text, std::string_view secondLine,
+        std::uint32_t color, int fontSize) override;
     int OnProcess() override;
     void ProcessWindows() override;
     void OnSecondTick() override;

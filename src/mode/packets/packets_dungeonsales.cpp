@@ -242,7 +242,7 @@ void CGameMode::OnRecvCashSaleStart(std::uint32_t itemId, std::uint32_t duration
         const std::string text = FormatMsg(2525, item->GetAuxText());
         m_host.AddChatLine(text, kSaleLineColor);
         timedBalloonTime = now;
-        timedBalloon = m_host.ShowNoticeBalloon(timedBalloon, text, {}, kSaleStartColor);
+        timedBalloon = m_host.ShowNoticeBalloon(timedBalloon, text, {}, kSaleStartColor, 0);
     }
     if (m_host.HasWindow(kCashShopWnd)) {
         m_host.SendWindowMsg(kCashShopWnd, kListRefreshMsg);
@@ -258,7 +258,7 @@ void CGameMode::OnRecvCashSaleEnd(std::uint32_t itemId)
         const std::string text = FormatMsg(2526, item->GetAuxText());
         m_host.AddChatLine(text, kSaleLineColor);
         timedBalloonTime = plat::Ms32();
-        timedBalloon = m_host.ShowNoticeBalloon(timedBalloon, text, {}, kSaleEndColor);
+        timedBalloon = m_host.ShowNoticeBalloon(timedBalloon, text, {}, kSaleEndColor, 0);
     }
     if (m_host.HasWindow(kCashShopWnd)) {
         m_host.SendWindowMsg(kCashShopWnd, kListRefreshMsg);

@@ -36,6 +36,7 @@ constexpr std::int64_t kTransformLast = 4007;
 // The jobs that carry a second weapon instead of a shield.
 constexpr std::array<int, 6> kTwoWeaponJobs { 12, 4013, 4035, 4059, 4065, 4101 };
 constexpr std::uint32_t kNoticeColor = 0xFFC8C8;
+constexpr int kNoticeFontSize = 14;
 constexpr int kNoticeEffect = 543;
 constexpr int kItemNoticeEffect = 432;
 
@@ -401,7 +402,7 @@ void CGameMode::OnRecvStarPlaceNotice(std::string name, std::int32_t number, std
         text = FormatMsg(msgId, ownName, name);
     }
     if (!text.empty() || kind == 40) {
-        timedBalloon = m_host.ShowNoticeBalloon(timedBalloon, text, {}, kNoticeColor);
+        timedBalloon = m_host.ShowNoticeBalloon(timedBalloon, text, {}, kNoticeColor, kNoticeFontSize);
     }
     CGameActor* player = m_world ? dynamic_cast<CGameActor*>(m_world->Player()) : nullptr;
     if (effectId != 0 && player) {

@@ -376,7 +376,7 @@ void CGameMode::OnRecvInfoBalloon(std::int32_t first, std::int32_t second, std::
     if (text.empty()) {
         return;
     }
-    timedBalloon = m_host.ShowNoticeBalloon(timedBalloon, text, {}, kInfoBalloonColor);
+    timedBalloon = m_host.ShowNoticeBalloon(timedBalloon, text, {}, kInfoBalloonColor, 0);
     if (GetServiceType() == 0) {
         m_host.AddChatLineOfKind(text, kInfoBalloonColor, 0);
     }

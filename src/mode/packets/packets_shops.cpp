@@ -455,6 +455,6 @@ void CGameMode::OnRecvItemObtainedNotice(const CPacketView& packet)
     const int value = packet.U8(30);
     const std::string text = FormatMsg(packet.U8(31) == 1 ? 3271 : 3272, name, value, item.GetFullName());
     timedBalloonTime = plat::Ms32();
-    timedBalloon = m_host.ShowNoticeBalloon(timedBalloon, text, {}, kObtainedNoticeColor);
+    timedBalloon = m_host.ShowNoticeBalloon(timedBalloon, text, {}, kObtainedNoticeColor, 0);
     m_host.AddChatLine(text, kObtainedNoticeColor);
 }

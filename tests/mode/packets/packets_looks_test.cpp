@@ -258,11 +258,11 @@ TEST_F(LookPacketsTest, StarPlaceNoticesFillTheBalloonAndMarkTheOwnActor)
     mode->ProcessPackets();
     EXPECT_EQ(packet, sent);
     const std::string jobText = FormatMsg(844, "Me", g_clientState.GetJobName(7, g_clientState.m_sex));
-    EXPECT_EQ(host.Count("notice 0 FFC8C8 " + jobText + " / "), 1);
+    EXPECT_EQ(host.Count("notice 0 FFC8C8 " + jobText + " /  (size 14)"), 1);
     EXPECT_TRUE(actorLog.empty());
 
     mode->OnRecvStarPlaceNotice("", 123, 0, 40);
-    EXPECT_EQ(host.Count("notice 77 FFC8C8 Target HP : 123 / "), 1) << "the same balloon again";
+    EXPECT_EQ(host.Count("notice 77 FFC8C8 Target HP : 123 /  (size 14)"), 1) << "the same balloon again";
     EXPECT_TRUE(actorLog.empty());
 
     mode->OnRecvStarPlaceNotice("Sun", 0, 0, 1);
