@@ -1351,7 +1351,6 @@ public:
     int m_job = 0;
     int m_charCount = 0; // the account's characters, kept by the login mode for its windows
     int m_ammoIndex = 0;
-    int m_dazo = 0;
     int m_isMonsterSnapNoSkill = 0;
     int m_clockBase = 0;
 

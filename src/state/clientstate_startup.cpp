@@ -199,7 +199,7 @@ void CClientState::ResetOwnCharacterState()
             OnCountersFull();
         }
     }
-    m_dazo = value;
+    m_own.m_money = value;
     m_ammoIndex = 0;
     m_isItemSnap = 0;
     m_monsterSnapOn_NoSkill = 0;

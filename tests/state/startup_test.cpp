@@ -168,7 +168,7 @@ TEST_F(Startup, TablesLoadInAnEmptyFolderWithTheBuiltInNames)
     EXPECT_TRUE(state.m_luaBridge && state.m_luaBridge->IsOpen());
     EXPECT_FALSE(state.m_chatCommands.empty());
     EXPECT_EQ(state.m_mapPosGroupCount, -1);
-    EXPECT_GE(state.m_dazo, 1);
+    EXPECT_GE(state.m_own.m_money, 1);
     EXPECT_EQ(log,
         (std::vector<std::string> {
             "manner manner.txt", "item tables", "close Quenmark Setup" }));
@@ -233,10 +233,10 @@ TEST_F(Startup, ResetsOfThePlayListsAndTheOwnCharacter)
     state.ResetOwnCharacterState();
     EXPECT_EQ(state.m_own.m_statBonuses, (std::array<int, 6> {}));
     EXPECT_EQ(state.m_own.m_baseStatCosts, (std::array<int, 6> { 2, 2, 2, 2, 2, 2 }));
-    EXPECT_GE(state.m_dazo, 1);
-    EXPECT_LE(state.m_dazo, 1024);
-    EXPECT_EQ(state.m_gaugeA, state.m_dazo);
-    EXPECT_EQ(state.m_gaugeAMax, state.m_dazo);
+    EXPECT_GE(state.m_own.m_money, 1);
+    EXPECT_LE(state.m_own.m_money, 1024);
+    EXPECT_EQ(state.m_gaugeA, state.m_own.m_money);
+    EXPECT_EQ(state.m_gaugeAMax, state.m_own.m_money);
     EXPECT_FLOAT_EQ(state.m_statusScale * state.m_statusScale, 50.0f);
 
     state.m_recentSamples = { 1, 2 };

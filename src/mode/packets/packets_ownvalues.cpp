@@ -130,9 +130,6 @@ void CGameMode::OnRecvLongParameter(std::uint16_t code, std::int32_t value)
             g_clientState.ReturnHeldItems();
         }
         own.m_money = value;
-        // The shop carts weigh a purchase against the Dazo; it must follow the money the
-        // server reports, not keep its start value.
-        g_clientState.m_dazo = value;
         g_clientState.RefreshItemWnd();
         return;
     case kOwnValueBaseExpCode: own.m_param1 = wide; break;

@@ -147,7 +147,7 @@ void UIItemPurchaseWnd::AddDragged(std::intptr_t /*typed*/)
         return;
     }
     SItemInfo item = ShopItemFromDrag(*drag);
-    std::int64_t money = g_clientState.m_dazo;
+    std::int64_t money = g_clientState.m_own.m_money;
     if (m_cashMode != 0) {
         if (g_clientState.GetPurchaseItemCount() >= kMaxCashEntries) {
             ShowRedLine(kCartCashCapLine);

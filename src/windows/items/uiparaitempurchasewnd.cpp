@@ -60,7 +60,7 @@ void UIParaItemPurchaseWnd::AddDragged(std::intptr_t typed)
     }
     SItemInfo item = ShopItemFromDrag(*drag);
     const bool moneyEnough
-        = std::int64_t { g_clientState.m_dazo } >= CartTotal() + std::int64_t { drag->m_count } * item.m_salePrice;
+        = std::int64_t { g_clientState.m_own.m_money } >= CartTotal() + std::int64_t { drag->m_count } * item.m_salePrice;
     int count = drag->m_count;
     const int listed = ListedCount(item.m_itemId);
     if (std::int64_t { listed } + count > shopwnd::kMaxCartCount) {

@@ -121,7 +121,6 @@ TEST_F(OwnValuePacketsTest, LongParametersStoreSixtyFourBitsAndFeedTheirGauge)
     mode->heldItemsFlag = 1;
     Deliver(ByteWriter().U16(0x00B1).U16(20).I32(12345).Data());
     EXPECT_EQ(g_clientState.m_own.m_money, 12345);
-    EXPECT_EQ(g_clientState.m_dazo, 12345);
     EXPECT_EQ(mode->heldItemsFlag, 0);
     Deliver(ByteWriter().U16(0x00B1).U16(3).I32(99).Data());
     EXPECT_TRUE(gauges.calls.empty());

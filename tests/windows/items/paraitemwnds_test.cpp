@@ -35,7 +35,7 @@ TEST_F(ShopWndTest, StockedCartChecksStockWeightAndMoney)
     limited.m_weight = 1;
     g_clientState.AppendShopGoods(unlimited);
     g_clientState.AppendShopGoods(limited);
-    g_clientState.m_dazo = 1000000;
+    g_clientState.m_own.m_money = 1000000;
     g_clientState.m_own.m_maxWeight = 1000000;
     auto& goods = Open<UIParaItemShopWnd>(shopwnd::kStockListWnd);
     auto& cart = Open<UIParaItemPurchaseWnd>(shopwnd::kStockCartWnd);
@@ -63,13 +63,13 @@ TEST_F(ShopWndTest, StockedCartChecksStockWeightAndMoney)
     Drag(kDragFromShopList, 3, limited);
     cart.SendMsg(nullptr, shopwnd::kMsgPerformDrop, 3, 0, 0, 0);
     EXPECT_EQ(Lines(), (std::vector<std::string> { "m2536" }));
-    g_clientState.m_dazo = 10;
+    g_clientState.m_own.m_money = 10;
     host.managerMessages.clear();
     cart.SendMsg(nullptr, shopwnd::kMsgPerformDrop, 3, 0, 0, 0);
     EXPECT_EQ(Lines(), (std::vector<std::string> { "m55" }));
 
     // Equipment goes in without the count window and without the stock check, once.
-    g_clientState.m_dazo = 1000000;
+    g_clientState.m_own.m_money = 1000000;
     g_clientState.m_own.m_maxWeight = 1000000;
     SItemInfo helm = ShopPriced(kShopHelm, 5, 10, 10, 0);
     g_clientState.AppendShopGoods(helm);

@@ -88,7 +88,7 @@ protected:
     {
         g_clientState.ClearShopItemLists();
         g_clientState.ClearItemList();
-        g_clientState.m_dazo = 0;
+        g_clientState.m_own.m_money = 0;
         g_clientState.m_pointBalance = 0;
         g_clientState.m_secondBalance = 0;
         g_clientState.m_isPortalAccount = 0;

@@ -87,12 +87,12 @@ TEST_F(ShopWndTest, PurchaseCartChecksMoneyCountsAndEquipment)
     cart.SendMsg(nullptr, shopwnd::kMsgRefresh, 0, 0, 0, 0);
 
     // The money check counts the 20000 dragged, not the 15000 that fit.
-    g_clientState.m_dazo = 300000;
+    g_clientState.m_own.m_money = 300000;
     Drag(kDragFromShopList, 20000, apple);
     cart.SendMsg(nullptr, shopwnd::kMsgPerformDrop, 0, 0, 0, 0);
     EXPECT_EQ(Cart(), (std::vector<std::pair<std::string, int>> { { "601", 15000 } }));
     EXPECT_EQ(Lines(), (std::vector<std::string> { "max 30000", "m55" }));
-    g_clientState.m_dazo = 350000;
+    g_clientState.m_own.m_money = 350000;
     host.managerMessages.clear();
     cart.SendMsg(nullptr, shopwnd::kMsgPerformDrop, 0, 0, 0, 0);
     EXPECT_EQ(Cart(), (std::vector<std::pair<std::string, int>> { { "601", 30000 } }));
