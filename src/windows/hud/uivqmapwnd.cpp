@@ -297,8 +297,16 @@ std::intptr_t UIVqMapWnd::SendMsg(UIWindow* sender, int message, std::intptr_t v
             Invalidate();
             return 0;
         case kUndockButtonId:
-            if (UIWindow* navigation = g_WindowMgr ? g_WindowMgr->MakeWindow(kMapNaviWindowId) : nullptr) {
-                navigation->SendMsg(this, kMapMsgButton, kUndockButtonId, 0, 0, 0);
+            // The button shows beside a minimised navigation window, which the factory will not
+            // make a second time: fetch it, or make it when there is none.
+            if (g_WindowMgr) {
+                UIWindow* navigation = g_WindowMgr->GetWindow(kMapNaviWindowId);
+                if (!navigation) {
+                    navigation = g_WindowMgr->MakeWindow(kMapNaviWindowId);
+                }
+                if (navigation) {
+                    navigation->SendMsg(this, kMapMsgButton, kUndockButtonId, 0, 0, 0);
+                }
             }
             UpdateNaviControls();
             return 0;

@@ -486,9 +486,9 @@ TEST_F(WorldMapWindowTest, TheSearchControlsShowBesideAMinimisedNavigationWindow
     EXPECT_TRUE(g_NavigationMgr.IsWindowHidden());
     EXPECT_EQ(navigation->IsShown(), 0) << "the map carries the search while it is open";
 
-    // Beside the navigation window at full size the map's own search is parked, however quietly
-    // the last search ran.
-    navigation->SendMsg(nullptr, 6, UINavigationV4Wnd::kMaximizeId, 0, 0, 0);
+    // The map's undock button brings the minimised navigation window back at full size; beside it
+    // the map's own search is parked, however quietly the last search ran.
+    map->SendMsg(nullptr, 6, UIVqMapWnd::kUndockButtonId, 0, 0, 0);
     EXPECT_FALSE(g_NavigationMgr.IsWindowCompact());
     EXPECT_EQ(navigation->IsShown(), 1);
     ASSERT_TRUE(g_NavigationMgr.Search("prontera", 0, 1));
