@@ -225,7 +225,7 @@ SFrameTimes MapFrames(CWorld& world, CView& view)
         world.OnProcess();
         view.Update();
         g_Renderer->Clear(true);
-        view.Render();
+        view.Render(true);
         g_Renderer->DrawScene();
         g_Renderer->Flip(false);
         times.push_back(ThreadMs() - start);
