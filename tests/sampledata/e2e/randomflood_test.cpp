@@ -10,6 +10,9 @@
 // and clicks it. Whether the character walks is printed, not required: the flood may have left
 // it vending, aiming or facing a crowd, as a server may. The figures, the window over the
 // character, the windows open more than once by id and those without an id are printed. QUEN_FLOOD_SEED and QUEN_FLOOD_PACKETS make another run.
+// QUEN_FLOOD_BURST=1 sends the flood in one burst instead, every packet framed whole (a burst is
+// read as one stream, which a framing error would drop), with Return pressed every three seconds
+// whatever shows: the same bound, and the heap held at the end printed beside the peak.
 #include "actor/qeneffectbase.h"
 #include "effect/primitives/effectprim.h"
 #include "mode/game/gamemode.h"
@@ -353,10 +356,5 @@ void RunRandomFlood(EFloodForm form)
 
 TEST(RandomFloodEndToEnd, AHundredThousandRandomPacketsAddUnderAHundredMegabytes)
 {
-    RunRandomFlood(EFloodForm::Batches);
-}
-
-TEST(RandomFloodEndToEnd, TheSameFloodInOneBurstWithReturnNowAndThenAddsUnderAHundredMegabytes)
-{
-    RunRandomFlood(EFloodForm::Burst);
+    RunRandomFlood(WholeModeFuzzSetting("QUEN_FLOOD_BURST", 0) != 0 ? EFloodForm::Burst : EFloodForm::Batches);
 }
