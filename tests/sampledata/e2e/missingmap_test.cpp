@@ -1,9 +1,9 @@
-// The road into the sample map (the character chosen with Return), where the map server then
-// moves the character on the same server to a map the data set does not hold (0x0091 to
-// "nowhere"). The entry's link to the map server closes before the game's own message box tells
-// why the map cannot be shown (no box of the system's, which may not show at all); one Return
-// answers it, then the login window comes, which meets none of the map server's packets, and the
-// program exits normally.
+// The road into the sample map (the character chosen with Return, whose release is lost on the
+// way), where the map server then moves the character on the same server to a map the data set
+// does not hold (0x0091 to "nowhere"). The entry's link to the map server closes before the
+// game's own message box tells why the map cannot be shown (no box of the system's, which may
+// not show at all); one Return answers it, then the login window comes, which meets none of the
+// map server's packets, and the program exits normally.
 #include "app/client.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
@@ -84,6 +84,7 @@ TEST(MissingMapEndToEnd, AMoveToAMapTheDataLacksClosesTheLinkAndShowsWhyAnswered
     SMissingMapVisit visit;
     CSampleRoadPlayer player([](CSampleRoadPlayer&, plat::Window&, CGameMode&, CWorld&, std::uint32_t) {},
         [&visit](CSampleRoadPlayer& self, plat::Window& window) { return visit.Away(self, window); });
+    player.characterChoiceReleaseLost = true;
     player.eachFrame = [&visit](CSampleRoadPlayer& self, plat::Window& window) { return visit.AnyFrame(self, window); };
     RecordingMessageSink boxes;
     const SRoadRun run = road.RunCapturing(player, kRoadFrames, boxes);
