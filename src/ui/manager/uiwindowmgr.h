@@ -756,8 +756,9 @@ private:
     // are open, the oldest goes at the next flush.
     void MakeRoomForWindowOf(int windowId);
     // Before a new window of the id: true, with nothing to be made (logged the first time), while
-    // kMaxWindowsOfOneId of that id wait for the flush. Under a modal box a server could
-    // otherwise close and open windows without end, none of them freed until the box goes.
+    // a modal box is up and kMaxWindowsOfOneId of that id wait for the flush. Under the box a
+    // server could otherwise close and open windows without end, none of them freed until the
+    // box goes.
     bool RefusesWhileWaiting(int windowId);
     UIWindow* CreateFromRow(const SWindowIdRow& row);
     void SizeOf(const SWindowIdRow& row, int& width, int& height) const;

@@ -201,6 +201,11 @@ void UIWindowMgr::MakeRoomForWindowOf(int windowId)
 
 bool UIWindowMgr::RefusesWhileWaiting(int windowId)
 {
+    // Without a box the next frame's flush frees them: a player may toggle a window more often
+    // than that.
+    if (!m_modal) {
+        return false;
+    }
     const auto waiting = std::size_t(std::ranges::count_if(
         m_deleteList, [windowId](const UIWindow* window) { return window->GetId() == windowId; }));
     if (waiting < kMaxWindowsOfOneId) {
