@@ -12,8 +12,8 @@ class CEffectMemoryMgr;
 extern CEffectMemoryMgr* g_EffectMemoryMgr;
 
 // The particle pools of the effects, one per particle kind (0 CParticle, 1 CSpriteParticle,
-// 2 CEZ2STRParticle, 3 CMultiTexParticle). Lives from start-up to shut-down; the pools only
-// grow. Main thread only.
+// 2 CEZ2STRParticle, 3 CMultiTexParticle). Lives from start-up to shut-down; each pool keeps
+// up to a megabyte of free particles. Main thread only.
 class CEffectMemoryMgr {
 public:
     static constexpr std::uint32_t kKindCount = 4;

@@ -19,9 +19,14 @@ public:
     virtual std::size_t FreeCount() const = 0;
 };
 
-// The pool of particle class T, with a queue of free particles.
+// The pool of particle class T, with a queue of free particles. A burst of effects (a server
+// may launch hundreds in one frame) would leave its particles here for the rest of the session:
+// the queue keeps at most kMaxFreeBytes of them and deletes what comes back past that.
 template <class T> class CEffectMemoryPool final : public IEffectMemoryPool {
 public:
+    static constexpr std::size_t kMaxFreeBytes = std::size_t { 1 } << 20;
+    static constexpr std::size_t kMaxFree = kMaxFreeBytes / sizeof(T) > 0 ? kMaxFreeBytes / sizeof(T) : 1;
+
     CParticle* Alloc() override
     {
         if (m_free.empty()) {
@@ -32,7 +37,13 @@ public:
         particle->ResetParticle();
         return particle.release();
     }
-    void Free(CParticle* particle) override { m_free.push_back(std::unique_ptr<T>(static_cast<T*>(particle))); }
+    void Free(CParticle* particle) override
+    {
+        std::unique_ptr<T> owned(static_cast<T*>(particle));
+        if (m_free.size() < kMaxFree) {
+            m_free.push_back(std::move(owned));
+        }
+    }
     std::size_t FreeCount() const override { return m_free.size(); }
 
 private:

@@ -8,6 +8,7 @@
 #include "nlib/typename.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -110,6 +111,13 @@ CEffect* CEffectMgr::CreateEffect(
         if (existing && (existing->m_isUnique || reuseExisting)) {
             return existing;
         }
+    }
+    if (m_effects.size() >= kMaxLive) {
+        if (!m_fullReported) {
+            m_fullReported = true;
+            std::fprintf(stderr, "quenmark: %zu effects live; further ones are not made\n", kMaxLive);
+        }
+        return nullptr;
     }
     std::unique_ptr<CEffect> made = CreateEffectObject(effectId);
     if (!made) {

@@ -45,7 +45,8 @@ public:
     // Makes an effect for an owner at a position; param -1 keeps the class's own value. With
     // reuseExisting (or for a unique effect) an owner's existing effect of the id is returned
     // instead. Null for ids outside 0..60000, unregistered ids, 978/979 while the owner has
-    // 200, and a factory that fails.
+    // 200, a factory that fails, and while kMaxLive effects are held, live or queued for the
+    // flush (logged the first time).
     CEffect* CreateEffect(std::int32_t ownerId, int effectId, float x, float y, float z, std::int32_t targetId = 0,
         int param = -1, bool reuseExisting = false);
     bool IsRegisteredEffect(int effectId) const;
@@ -84,6 +85,10 @@ public:
     std::size_t LiveCount() const { return m_effects.size() - m_deleteList.size(); }
 
     static constexpr int kMaxEffectId = 60000;
+    // Effects held at once. A crowded siege keeps a few hundred (an aura on some actors, the
+    // grids of the ground skills), while effect packets and ground units a server names without
+    // end would make effects (a clip's particle holds 17 KB) until the memory runs out.
+    static constexpr std::size_t kMaxLive = 2048;
 
 private:
     bool CanCreateEffect(std::int32_t ownerId, int effectId) const;
@@ -105,6 +110,8 @@ private:
     std::vector<CEffect*> m_walk;
     std::uint64_t m_nextSerial = 1;
     std::uint64_t m_step = 0;
+    // An effect was refused for kMaxLive, and the log said so.
+    bool m_fullReported = false;
 };
 
 // The registry of the program: every effect id with the class that plays it, the hat-effect

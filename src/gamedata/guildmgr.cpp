@@ -4,6 +4,7 @@
 #include "gamedata/replayflag.h"
 #include "gamedata/serverlistlimits.h"
 #include "platform/fs.h"
+#include "resource/emblemres.h"
 #include "resource/resmgr.h"
 
 #include <zlib.h>
@@ -82,6 +83,15 @@ std::string CGuildMgr::GetEmblemFileName(int guildId)
 bool CGuildMgr::IsEmblemMissing(std::string_view name) const
 {
     return m_missingNames.contains(CEmblemFileIndex::FoldName(name));
+}
+
+CEmblemRes* CGuildMgr::FindEmblem(int guildId)
+{
+    const std::string name = GetEmblemFileName(guildId);
+    if (name.empty() || IsEmblemMissing(name)) {
+        return nullptr;
+    }
+    return InstanceCResMgr().GetAs<CEmblemRes>(name);
 }
 
 void CGuildMgr::ProcessEmblemRequests()

@@ -21,6 +21,7 @@ public:
     int m_emblemVersion = 0;
 };
 
+class CEmblemRes;
 class CGuildMgr;
 extern CGuildMgr* g_GuildMgr;
 
@@ -63,6 +64,10 @@ public:
     // window that draws emblems every frame asks this before it asks the resource manager,
     // which would look for the file again on each request.
     bool IsEmblemMissing(std::string_view name) const;
+    // The guild's current emblem from the resource manager, asked for by GetEmblemFileName;
+    // null when the guild has no usable version or its file is missing, without a look on the
+    // disk. What windows that draw emblems every frame show.
+    CEmblemRes* FindEmblem(int guildId);
     // The per-frame step of the download requests.
     void ProcessEmblemRequests();
 

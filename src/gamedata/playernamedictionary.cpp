@@ -2,9 +2,11 @@
 
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "platform/clock.h"
 
 #include <array>
+#include <cstdio>
 
 CPlayerNameDictionary* g_PlayerNameDictionary = nullptr;
 
@@ -16,6 +18,13 @@ constexpr int kNamelessPlayerMsg = 581;
 
 void CPlayerNameDictionary::AddName(std::uint32_t charId, std::string name)
 {
+    if (m_names.size() >= kMaxPlayerNames && !m_names.contains(charId)) {
+        if (!m_fullReported) {
+            m_fullReported = true;
+            std::fprintf(stderr, "quenmark: %zu player names are kept; the names start over\n", kMaxPlayerNames);
+        }
+        m_names.clear();
+    }
     m_names[charId] = { std::move(name), plat::Ms32() };
     m_inFlight.erase(charId);
 }

@@ -28,7 +28,8 @@ public:
     virtual ~CPlayerNameDictionary() = default;
 
     // Stores the name (replacing an earlier one) and forgets the id's sent request; a pending
-    // request stays and is dropped unsent once reached.
+    // request stays and is dropped unsent once reached. A new id while kMaxPlayerNames names
+    // are stored empties the names first (logged the first time).
     void AddName(std::uint32_t charId, std::string name);
     // The stored name, or the "nameless" message with a request queued; a stale name is
     // returned and asked for again.
@@ -66,6 +67,7 @@ private:
     // expires unseen (an id is in flight only while the map holds that entry's send time).
     std::deque<SNameRequest> m_sent;
     std::unordered_map<std::uint32_t, std::uint32_t> m_inFlight;
+    bool m_fullReported = false;
 };
 
 // The name of a character id through the dictionary; empty while it does not exist.

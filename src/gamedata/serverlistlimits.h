@@ -68,6 +68,18 @@ inline constexpr std::size_t kMaxMapActors = 2048;
 // until one is taken; each is a sprite the logic step walks and the ground draws.
 inline constexpr std::size_t kMaxGroundItems = 4096;
 
+// Names of the player-name dictionary, kept for the whole session: the players seen in view,
+// the guild's members, the names a window asked for (a day in crowded towns meets a few
+// thousand). Reaching the bound empties the dictionary, which asks the server again for each
+// name as it is needed.
+inline constexpr std::size_t kMaxPlayerNames = 32768;
+
+// Skill objects on the map's ground (ground skill units and graffiti): the server names only
+// those in sight, a few hundred where a siege's area skills overlap (one unit per cell they
+// cover). A further new one is refused until one goes; each carries its effects, and each logic
+// step walks them all.
+inline constexpr std::size_t kMaxGroundSkillUnits = 2048;
+
 // Names of the whisper block list a server sends, each shown as a chat line in one frame (a real
 // list holds a few dozen, and the chat window keeps 240 lines). The names past the bound are not
 // shown.

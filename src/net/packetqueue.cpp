@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// A burst would otherwise keep its megabytes for the rest of the session once read, while a
+// map's own traffic stays far below this.
+constexpr std::size_t kKeptCapacity = 1u << 20;
+
+} // namespace
+
 void CPacketQueue::Reset(std::size_t capacity)
 {
     m_read = 0;
@@ -40,11 +48,7 @@ bool CPacketQueue::Write(std::span<const std::uint8_t> bytes)
 
 bool CPacketQueue::Read(std::span<std::uint8_t> destination)
 {
-    if (!Peek(destination)) {
-        return false;
-    }
-    m_read += destination.size();
-    return true;
+    return Peek(destination) && Skip(destination.size());
 }
 
 bool CPacketQueue::Peek(std::span<std::uint8_t> destination) const
@@ -65,6 +69,9 @@ bool CPacketQueue::Skip(std::size_t length)
         return false;
     }
     m_read += length;
+    if (GetSize() == 0 && m_storage.size() > kKeptCapacity) {
+        Reset();
+    }
     return true;
 }
 

@@ -7,8 +7,9 @@
 
 // CPacketQueue is a growable byte queue: the connection keeps its bytes to send, its received
 // bytes and its held sends in three of them. Unread bytes are moved down to the start before
-// the storage grows, and the storage grows by doubling, never past kMaxBytes. Owned by the
-// connection; main thread only.
+// the storage grows, and the storage grows by doubling, never past kMaxBytes; emptied, a queue
+// that grew past a megabyte goes back to kInitialCapacity. Owned by the connection; main thread
+// only.
 class CPacketQueue {
 public:
     static constexpr std::size_t kInitialCapacity = 40960;

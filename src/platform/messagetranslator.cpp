@@ -1,5 +1,6 @@
 #include "platform/messagetranslator.h"
 
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/keymap.h"
 
@@ -205,9 +206,15 @@ void MessageTranslator::TranslateKey(const InputEvent& event, bool down, std::de
     if (key <= 0 || key >= kVirtualKeyCount) {
         return;
     }
-    const bool wasDown = m_held[key] || event.repeat;
+    // A press the window system did not mark is a repeat only while it follows the key's last
+    // press as an auto-repeat does. Later, the key's release never reached us (lost across a
+    // mode change or a window the system did not report), and the player pressed it anew: as
+    // a repeat, it would be ignored by every window that acts on a first press only.
+    const std::uint32_t now = Ms32();
+    const bool wasDown = event.repeat || (m_held[key] && now - m_lastPressMs[key] < kLongestRepeatDelayMs);
     if (down) {
         SetHeld(key, true);
+        m_lastPressMs[key] = now;
     }
     const bool alt = IsKeyHeld(VK_MENU);
     const int messageKey = MessageKeyOf(key);

@@ -5,6 +5,7 @@
 #include "platform/windowmessage.h"
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <string_view>
 
@@ -47,7 +48,13 @@ private:
     std::uintptr_t MouseKeyFlags() const;
     void PushChars(std::string_view bytes, std::deque<WindowMessage>& out) const;
 
+    // Auto-repeat starts at most this long after a press (the longest delay desktops offer),
+    // and repeats far faster.
+    static constexpr std::uint32_t kLongestRepeatDelayMs = 1500;
+
     std::array<bool, kVirtualKeyCount> m_held {};
+    // When each key last went down (a press or a repeat).
+    std::array<std::uint32_t, kVirtualKeyCount> m_lastPressMs {};
     int m_inputCodePage = 0;
     bool m_compositionEnabled = true;
     bool m_composing = false;

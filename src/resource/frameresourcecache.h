@@ -15,8 +15,9 @@
 // the manager's name resolution and a clock read. Everything is fetched again once the
 // manager's cache changed (CResMgr::CacheGeneration); while a resource is asked for, its last
 // use is stamped every so many look-ups, far below the manager's idle limit at the frame rate.
-// A name that gives nothing is asked of the manager again each time, as before. Main thread
-// only.
+// A name that gives nothing (a job the data has no files for) is kept as nothing too, until
+// the same change: the manager would look for the file on the disk again at every request.
+// Main thread only.
 template <class T>
 class CFrameResourceCache {
 public:
@@ -37,16 +38,14 @@ public:
         }
         if (const auto it = m_entries.find(name); it != m_entries.end()) {
             SEntry& entry = it->second;
-            if (++entry.looksSinceStamp >= kLooksPerStamp) {
+            if (entry.resource && ++entry.looksSinceStamp >= kLooksPerStamp) {
                 entry.looksSinceStamp = 0;
                 entry.resource->StampLastUse(plat::Ms32());
             }
             return entry.resource;
         }
         T* resource = manager.GetAs<T>(name);
-        if (resource) {
-            m_entries.emplace(std::string(name), SEntry { resource, 0 });
-        }
+        m_entries.emplace(std::string(name), SEntry { resource, 0 });
         return resource;
     }
 

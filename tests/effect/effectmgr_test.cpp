@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -157,6 +158,26 @@ TEST_F(EffectMgrTest, CreationFollowsTheOwnerIdAndReuseRules)
             EXPECT_EQ(mgr.LiveCount(), before);
         }
     }
+}
+
+// Effect packets and the grids of ground units a server names without end made effects without
+// end: past the bound nothing is made (one log line), and a removal makes room once flushed.
+TEST_F(EffectMgrTest, NoEffectIsMadeWhileTheMostLive)
+{
+    for (std::size_t n = 0; n < CEffectMgr::kMaxLive; ++n) {
+        ASSERT_NE(mgr.CreateEffect(0, 10, 0, 0, 0), nullptr);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mgr.CreateEffect(0, 10, 0, 0, 0), nullptr);
+    EXPECT_EQ(mgr.CreateEffect(5, 11, 0, 0, 0), nullptr);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(mgr.LiveCount(), CEffectMgr::kMaxLive);
+
+    mgr.RemoveEffect(mgr.FindEffect(0, 10));
+    EXPECT_EQ(mgr.CreateEffect(5, 11, 0, 0, 0), nullptr) << "a queued effect still counts until the flush";
+    mgr.FlushDeleteList();
+    EXPECT_NE(mgr.CreateEffect(5, 11, 0, 0, 0), nullptr);
 }
 
 TEST_F(EffectMgrTest, LevelAuraBlocksIds978And979UntilRemovedAndFlushed)

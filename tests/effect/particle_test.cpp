@@ -132,6 +132,27 @@ TEST_F(ParticleTest, AParticleGivenBackComesOutAgainResetWithItsIndicesKept)
     EXPECT_EQ(g_EffectMemoryMgr->Alloc(4), nullptr);
 }
 
+// A burst of clip effects gives back far more particles than a scene keeps in use: the pool
+// keeps a megabyte of them and deletes the rest.
+TEST_F(ParticleTest, APoolKeepsAMegabyteOfFreeParticles)
+{
+    constexpr std::size_t kept = CEffectMemoryPool<CEZ2STRParticle>::kMaxFree;
+    ASSERT_LE(kept * sizeof(CEZ2STRParticle), std::size_t { 1 } << 20);
+    std::vector<CEZ2STRParticle*> burst;
+    for (std::size_t n = 0; n < kept + 40; ++n) {
+        burst.push_back(AllocParticle<CEZ2STRParticle>({}, 5));
+        ASSERT_NE(burst.back(), nullptr);
+    }
+    for (CEZ2STRParticle* particle : burst) {
+        FreeParticle(particle);
+    }
+    EXPECT_EQ(g_EffectMemoryMgr->FreeCount(CEZ2STRParticle::kKind), kept);
+    CEZ2STRParticle* again = AllocParticle<CEZ2STRParticle>({}, 5);
+    EXPECT_EQ(again, burst.front()) << "the oldest kept comes out first";
+    EXPECT_EQ(g_EffectMemoryMgr->FreeCount(CEZ2STRParticle::kKind), kept - 1);
+    FreeParticle(again);
+}
+
 TEST_F(ParticleTest, ColoursClampToABytePerChannelWhenPacked)
 {
     CParticle particle;

@@ -1,11 +1,14 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "gamedata/serverlistlimits.h"
 #include "scopedhooks.h"
 #include "support/manualclock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -138,6 +141,29 @@ TEST_F(PlayerNames, WithoutASenderNothingLeavesTheQueue)
 TEST(PlayerNameByCharId, EmptyWithoutTheDictionary)
 {
     EXPECT_EQ(GetPlayerNameByCharId(7), "");
+}
+
+// A server may name characters without end (answers nobody asked for, players that come and go):
+// past the bound the names start over, with one log line, and are asked for again when needed.
+TEST_F(PlayerNames, TheNamesStartOverPastTheBound)
+{
+    for (std::uint32_t id = 1; id <= kMaxPlayerNames; ++id) {
+        names().AddName(id, "n");
+    }
+    testing::internal::CaptureStderr();
+    names().AddName(1, "again");
+    EXPECT_TRUE(names().HasName(kMaxPlayerNames)) << "a stored id is replaced in place";
+    names().AddName(kMaxPlayerNames + 1, "new");
+    names().AddName(kMaxPlayerNames + 2, "newer");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_FALSE(names().HasName(1));
+    EXPECT_FALSE(names().HasName(kMaxPlayerNames));
+    EXPECT_EQ(names().GetName(kMaxPlayerNames + 1), "new");
+    EXPECT_EQ(names().GetName(kMaxPlayerNames + 2), "newer");
+    EXPECT_EQ(names().GetName(1), nameless);
+    Frame();
+    EXPECT_EQ(s_sentIds, (std::vector<std::uint32_t> { 1 })) << "asked for again";
 }
 
 } // namespace

@@ -44,14 +44,17 @@ public:
     // Longest body a variable packet gets beyond its minimum: enough for a few list records.
     static constexpr std::uint32_t kExtraBytes = 240;
 
-    explicit RandomMapPackets(unsigned long seed)
+    // Without `framingErrors` every packet claims its own length, so that a stream of them is
+    // read to its end however long it is.
+    explicit RandomMapPackets(unsigned long seed, bool framingErrors = true)
         : m_random(static_cast<std::mt19937::result_type>(seed))
+        , m_framingErrors(framingErrors)
     {
     }
 
     // One framed packet of the id: a fixed id at its length, a variable one at its minimum or
-    // longer; one variable packet in 32 claims a length below its minimum, a framing error
-    // that drops the rest of the frame's bytes. Ids of `knownIds` land at a few 4-byte places,
+    // longer; with framing errors, one variable packet in 32 claims a length below its minimum,
+    // which drops the rest of the frame's bytes. Ids of `knownIds` land at a few 4-byte places,
     // so the paths that find an actor are reached.
     void Append(std::vector<std::uint8_t>& bytes, std::uint16_t id, std::span<const std::uint32_t> knownIds)
     {
@@ -75,7 +78,7 @@ public:
         bytes[at] = std::uint8_t(id);
         bytes[at + 1] = std::uint8_t(id >> 8);
         if (info.kind == 0) {
-            const bool shortClaim = m_random() % 32 == 0 && length > 4;
+            const bool shortClaim = m_random() % 32 == 0 && length > 4 && m_framingErrors;
             const std::size_t claimed = shortClaim ? m_random() % 4 : length;
             bytes[at + 2] = std::uint8_t(claimed);
             bytes[at + 3] = std::uint8_t(claimed >> 8);
@@ -90,4 +93,5 @@ public:
 
 private:
     std::mt19937 m_random;
+    bool m_framingErrors;
 };

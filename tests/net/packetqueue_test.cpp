@@ -51,6 +51,29 @@ TEST(PacketQueue, OneLargeWriteGrowsUntilItFits)
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), queue.Unread().begin()));
 }
 
+// A burst of packets grew the storage to tens of megabytes, kept for the rest of the session
+// after the program had read them: emptied, the queue gives back what grew past a megabyte.
+TEST(PacketQueue, AnEmptiedQueueGivesBackTheStorageABurstGrew)
+{
+    CPacketQueue queue;
+    const auto burst = Counting(3u << 20);
+    ASSERT_TRUE(queue.Write(burst));
+    ASSERT_TRUE(queue.Skip(burst.size() - 10));
+    EXPECT_EQ(queue.GetCapacity(), 40960u * 128) << "unread bytes keep it";
+    std::vector<std::uint8_t> rest(10);
+    ASSERT_TRUE(queue.Read(rest));
+    EXPECT_EQ(rest.front(), burst[burst.size() - 10]);
+    EXPECT_EQ(queue.GetCapacity(), 40960u);
+
+    ASSERT_TRUE(queue.Write(burst));
+    ASSERT_TRUE(queue.Skip(burst.size()));
+    EXPECT_EQ(queue.GetCapacity(), 40960u);
+    const auto busy = Counting(600000);
+    ASSERT_TRUE(queue.Write(busy));
+    ASSERT_TRUE(queue.Skip(busy.size()));
+    EXPECT_EQ(queue.GetCapacity(), 40960u * 16) << "a busy map's storage stays";
+}
+
 TEST(PacketQueue, ReadPeekAndSkipNeedEnoughBytes)
 {
     CPacketQueue queue;

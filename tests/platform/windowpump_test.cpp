@@ -1,6 +1,7 @@
 #include "platform/headlesswindow.h"
 #include "platform/quitsignal.h"
 #include "platform/virtualkey.h"
+#include "support/manualclock.h"
 #include "windowmessages.h"
 
 #include <gmock/gmock.h>
@@ -56,6 +57,32 @@ TEST_F(WindowPump, KeysCarryTheirVirtualKeyAndKeyData)
         { WM_KEYUP, VK_TAB, kUp },
         { WM_KEYDOWN, VK_BACK, kDown },
         { WM_CHAR, '\b', kDown },
+    };
+    EXPECT_THAT(messages, ElementsAreArray(expected));
+}
+
+// A key's release may never arrive (lost across a mode change): a press the window system did
+// not mark counts as a repeat only as soon after the last one as auto-repeat comes, so the
+// player's next press, seconds later, is a first press that boxes answer to.
+TEST_F(WindowPump, APressLongAfterALostReleaseIsAFirstPress)
+{
+    ManualClock clock(5000);
+    const ScopedClock useClock(clock);
+    std::vector<WindowMessage> messages = Play({ InputEvent::Key(true, VK_RETURN) });
+    for (const std::uint32_t afterMs : { 400u, 3000u, 0u }) {
+        clock.AdvanceMs(afterMs);
+        const std::vector<WindowMessage> more = Play({ InputEvent::Key(true, VK_RETURN, afterMs == 0) });
+        messages.insert(messages.end(), more.begin(), more.end());
+    }
+    const std::vector<ExpectedMessage> expected = {
+        { WM_KEYDOWN, VK_RETURN, kDown },
+        { WM_CHAR, '\r', kDown },
+        { WM_KEYDOWN, VK_RETURN, kRepeat },
+        { WM_CHAR, '\r', kRepeat },
+        { WM_KEYDOWN, VK_RETURN, kDown },
+        { WM_CHAR, '\r', kDown },
+        { WM_KEYDOWN, VK_RETURN, kRepeat },
+        { WM_CHAR, '\r', kRepeat },
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }

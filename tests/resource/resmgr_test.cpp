@@ -312,7 +312,7 @@ TEST_F(ResMgrTest, OtherSweeps)
     EXPECT_EQ(s_stats.liveObjects, m_prototypes);
 }
 
-TEST_F(ResMgrTest, FrameCacheKeepsResourcesUntilTheManagerFreesAny)
+TEST_F(ResMgrTest, FrameCacheKeepsResourcesAndMissesUntilTheManagerFreesAny)
 {
     CFrameResourceCache<CTstRes> cache(m_mgr);
     const std::uint64_t generation = m_mgr.CacheGeneration();
@@ -342,7 +342,13 @@ TEST_F(ResMgrTest, FrameCacheKeepsResourcesUntilTheManagerFreesAny)
     EXPECT_EQ(s_stats.loads, 3) << "a freed resource is never handed out";
     EXPECT_EQ(m_mgr.CachedCount(), 1u);
 
-    // A name that gives nothing is asked for again.
+    // A name that gives nothing gives nothing without a load until the manager's cache
+    // changes; then the name is asked for once more.
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(cache.Get("missing.tst"), nullptr);
+    }
+    EXPECT_EQ(s_stats.loads, 4);
+    m_mgr.ReadResNameTable("resnametable.txt");
     EXPECT_EQ(cache.Get("missing.tst"), nullptr);
     EXPECT_EQ(cache.Get("missing.tst"), nullptr);
     EXPECT_EQ(s_stats.loads, 5);

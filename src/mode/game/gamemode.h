@@ -27,6 +27,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -1075,7 +1076,9 @@ public:
 
     // Ground skill units (packets_groundskills.cpp): an announced unit is made (or updated
     // when it exists) and set up with message 45; a graffiti text always makes a new object.
-    // The replay start also hands stored 0x011F and 0x01C9 packets to their handlers.
+    // Neither is made while the world holds kMaxGroundSkillUnits skill objects (refused, the
+    // first time with a log line). The replay start also hands stored 0x011F and 0x01C9
+    // packets to their handlers.
     void OnRecvSkillUnitAppear(const CPacketView& packet);
     void OnRecvSkillUnitAppearWithText(const CPacketView& packet);
     void OnRecvSkillUnitAppearV2(const CPacketView& packet);
@@ -1084,9 +1087,12 @@ public:
     void OnRecvSkillUnitNotice(std::uint32_t unitId);
     void OnRecvSkillUnitText(std::uint32_t unitId, std::string text);
     void ApplySkillUnitAppear(const SSkillUnitAnnouncement& unit);
-    // The ids of the units announced with a nonzero flag, once per such announcement; one
-    // unflagged announcement by another character takes one entry out. Kept for one map.
-    const std::vector<std::uint32_t>& FlaggedUnits() const { return m_flaggedUnits; }
+    // Whether a new skill object may join the world's ground (logs the refusal once).
+    bool HasRoomForGroundSkill();
+    // The ids of the units announced with a nonzero flag, each once however often it is
+    // announced, at most kMaxGroundSkillUnits of them; an unflagged announcement by another
+    // character takes the id out. Kept for one map.
+    const std::unordered_set<std::uint32_t>& FlaggedUnits() const { return m_flaggedUnits; }
 
     // Skill cool-downs and single skill updates (packets_skillcooldowns.cpp): the shortcut
     // cool-down list with the gauges of the icon places that show the skill, one skill of the
@@ -1927,7 +1933,7 @@ private:
     std::vector<int> m_aimDigits;
     std::map<std::uint32_t, SMinimapMark> m_partyMarks;
     std::map<std::uint32_t, SMinimapMark> m_otherMarks;
-    std::vector<std::uint32_t> m_flaggedUnits;
+    std::unordered_set<std::uint32_t> m_flaggedUnits;
     std::map<std::uint32_t, SQuestMark> m_questMarks;
     bool m_loadFailed = false;
     SChatRoomInfo m_chatRoom;
@@ -1942,6 +1948,8 @@ private:
     bool m_linkLostNoticeDue = false;
     // A ground item was refused for the bound, and the log said so.
     bool m_groundItemsFullReported = false;
+    // The same for a ground skill unit.
+    bool m_groundSkillsFullReported = false;
     bool m_inLogic = false;
     // Names: the mode's own name requests, by character id, with the value each keeps.
     std::map<std::uint32_t, std::intptr_t> m_pendingNames;

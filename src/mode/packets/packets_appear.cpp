@@ -481,12 +481,15 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
     const std::int32_t job = Read(packet, layout.job);
     const auto sexByte = static_cast<int>(Read(packet, layout.sex));
     const bool walking = layout.kind == EAppearKind::Walking;
-    // The name card comes first, also for an object not yet in view; only a variable-length
-    // packet carries one, in the bytes after its fixed part (no terminator needed).
-    const std::size_t length = packet.Bytes().size();
-    if (layout.nameFrom >= 0 && length > static_cast<std::size_t>(layout.nameFrom)) {
-        m_nameCards.SetName(id, packet.TrailingText(static_cast<std::size_t>(layout.nameFrom), true));
-    }
+    // The name card comes before the actor's messages, for an actor in view or admitted into
+    // it (one the room check refuses would leave its card behind); only a variable-length packet
+    // carries one, in the bytes after its fixed part (no terminator needed).
+    const auto keepNameCard = [&] {
+        const std::size_t length = packet.Bytes().size();
+        if (layout.nameFrom >= 0 && length > static_cast<std::size_t>(layout.nameFrom)) {
+            m_nameCards.SetName(id, packet.TrailingText(static_cast<std::size_t>(layout.nameFrom), true));
+        }
+    };
     if (walking) {
         g_clientState.SyncConnectionTime(static_cast<std::uint32_t>(Read(packet, layout.moveStartTime)));
     }
@@ -551,6 +554,7 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
     const bool levelFirstHere = !(layout.levelFirstTypeZero && otherType);
     const bool hasFont = layout.font.width != 0 && !otherType;
     if (actor) {
+        keepNameCard();
         if (layout.levelFirst && levelFirstHere) {
             actor->m_level = static_cast<std::int16_t>(level);
         }
@@ -586,6 +590,7 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
         if (!made) {
             return;
         }
+        keepNameCard();
         if (npc && !byType) {
             NoteOwnUnitInView(id, id);
         }

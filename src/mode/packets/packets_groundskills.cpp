@@ -3,6 +3,7 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/skill.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/actorfactory.h"
 #include "mode/game/gamemode.h"
 #include "mode/packets/gamepackettable.h"
@@ -10,7 +11,7 @@
 #include "state/clientstate.h"
 #include "world/world.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -151,6 +152,19 @@ void CGameMode::OnRecvSkillUnitAppearV4(const CPacketView& packet)
     OnRecvSkillUnitAppear(packet);
 }
 
+bool CGameMode::HasRoomForGroundSkill()
+{
+    if (m_world->Skills().size() < kMaxGroundSkillUnits) {
+        return true;
+    }
+    if (!m_groundSkillsFullReported) {
+        m_groundSkillsFullReported = true;
+        std::fprintf(stderr, "quenmark: %zu skill objects lie on the map's ground; further ones are not shown\n",
+            kMaxGroundSkillUnits);
+    }
+    return false;
+}
+
 void CGameMode::ApplySkillUnitAppear(const SSkillUnitAnnouncement& unit)
 {
     if (!m_world) {
@@ -158,6 +172,9 @@ void CGameMode::ApplySkillUnitAppear(const SSkillUnitAnnouncement& unit)
     }
     const SSkillUnitFactory& factory = SkillUnitFactory();
     if (unit.graffiti) {
+        if (!HasRoomForGroundSkill()) {
+            return;
+        }
         std::unique_ptr<CSkill> made = factory.createGraffiti ? factory.createGraffiti() : nullptr;
         if (!made) {
             return;
@@ -179,16 +196,15 @@ void CGameMode::ApplySkillUnitAppear(const SSkillUnitAnnouncement& unit)
     setup.range = unit.range;
     setup.extra = unit.extra;
     if (unit.flag != 0) {
-        m_flaggedUnits.push_back(unit.unitId);
-    } else if (unit.creatorId != static_cast<std::uint32_t>(g_clientState.m_accountId)) {
-        const auto it = std::find(m_flaggedUnits.begin(), m_flaggedUnits.end(), unit.unitId);
-        if (it != m_flaggedUnits.end()) {
-            m_flaggedUnits.erase(it);
+        if (m_flaggedUnits.size() < kMaxGroundSkillUnits) {
+            m_flaggedUnits.insert(unit.unitId);
         }
+    } else if (unit.creatorId != static_cast<std::uint32_t>(g_clientState.m_accountId)) {
+        m_flaggedUnits.erase(unit.unitId);
     }
     auto* skill = dynamic_cast<CSkill*>(m_world->GetSkillByAID(unit.unitId));
     if (!skill) {
-        if (!IsMadeSkillUnitKind(unit.packetId, unit.kind) || !factory.createSkill) {
+        if (!IsMadeSkillUnitKind(unit.packetId, unit.kind) || !factory.createSkill || !HasRoomForGroundSkill()) {
             return;
         }
         std::unique_ptr<CSkill> made = factory.createSkill();

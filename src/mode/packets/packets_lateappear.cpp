@@ -326,15 +326,19 @@ void CGameMode::ApplyLateAppearance(const SLateAppearance& a)
     if (era.replayGuard && g_ReplayPlaying && a.name.empty()) {
         return;
     }
-    if (era.commonBody && a.type == 0 && a.charId != 0 && g_PlayerNameDictionary) {
-        g_PlayerNameDictionary->AddName(a.charId, a.name);
-    }
-    const bool setsCard = era.nameCard == LateCard::Always
-        || (era.nameCard == LateCard::WhenNotEmpty && !a.name.empty())
-        || (era.nameCard == LateCard::WhenBytesFollow && a.bytesFollow);
-    if (setsCard) {
-        m_nameCards.SetName(a.id, a.name);
-    }
+    // The names are kept for an actor in view or admitted into it: one the room check refuses
+    // would leave them behind for every id a server names.
+    const auto keepNames = [&] {
+        if (era.commonBody && a.type == 0 && a.charId != 0 && g_PlayerNameDictionary) {
+            g_PlayerNameDictionary->AddName(a.charId, a.name);
+        }
+        const bool setsCard = era.nameCard == LateCard::Always
+            || (era.nameCard == LateCard::WhenNotEmpty && !a.name.empty())
+            || (era.nameCard == LateCard::WhenBytesFollow && a.bytesFollow);
+        if (setsCard) {
+            m_nameCards.SetName(a.id, a.name);
+        }
+    };
     int sex = GetSexForJob(a.job, a.sexByte);
     SActorEntryRecord entry;
     SActorMovingEntryRecord moving;
@@ -368,6 +372,7 @@ void CGameMode::ApplyLateAppearance(const SLateAppearance& a)
     const bool player = a.type == 0;
     CGameActor* actor = ViewedActor(a.id);
     if (actor) {
+        keepNames();
         if (walking && actor->m_marked != 0) {
             MoveMinimapMarks(a.id, moving.toX, moving.toY);
         }
@@ -387,6 +392,7 @@ void CGameMode::ApplyLateAppearance(const SLateAppearance& a)
         if (!made) {
             return;
         }
+        keepNames();
         made->m_gid = static_cast<std::int32_t>(a.id);
         made->m_objectType = a.type;
         actor = static_cast<CGameActor*>(m_world->AddActor(std::move(made)));

@@ -232,15 +232,18 @@ void CGameMode::OnRecvShopActor(const CPacketView& packet, bool extended)
         record.extraLook = packet.U16(61);
     }
     const auto id = static_cast<std::uint32_t>(record.gid);
-    const std::string name = packet.Name(37);
-    if (!name.empty()) {
-        m_nameCards.SetName(id, name);
-    }
     if (!m_world) {
         return;
     }
+    // The name is kept for a shop in view or admitted into it.
+    const auto keepName = [&] {
+        if (const std::string name = packet.Name(37); !name.empty()) {
+            m_nameCards.SetName(id, name);
+        }
+    };
     auto* actor = dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(id));
     if (actor) {
+        keepName();
         actor->SendMsg(nullptr, AMSG_PC_PLACE, ToArg(&record), 0, 0, 0);
     } else {
         if (!HasRoomForActor()) {
@@ -251,6 +254,7 @@ void CGameMode::OnRecvShopActor(const CPacketView& packet, bool extended)
         if (!made) {
             return;
         }
+        keepName();
         made->m_gid = record.gid;
         actor = static_cast<CGameActor*>(m_world->AddActor(std::move(made)));
         actor->SendMsg(nullptr, AMSG_PC_APPEAR, ToArg(&record), 0, 0, 0);

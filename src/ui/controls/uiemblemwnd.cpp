@@ -15,10 +15,7 @@ constexpr int kEmblemXStep = 10;
 
 CEmblemRes* GuildEmblem(int guildId)
 {
-    if (!g_GuildMgr) {
-        return nullptr;
-    }
-    return InstanceCResMgr().GetAs<CEmblemRes>(g_GuildMgr->GetEmblemFileName(guildId));
+    return g_GuildMgr ? g_GuildMgr->FindEmblem(guildId) : nullptr;
 }
 
 // The emblem shows only in worlds where the first flag is set and the second clear.

@@ -136,7 +136,9 @@ public:
     const std::vector<UIWindow*>& Windows() const { return m_windows; }
     std::size_t PendingDeleteCount() const { return m_deleteList.size(); }
     // The most windows of one id made anew on every request (a monster's information, an input
-    // box of a skill) that are open at once: a server may ask for them without end.
+    // box of a skill) that are open at once: a server may ask for them without end. Also the
+    // most windows of one id that wait for the flush (which a modal box holds back for as long
+    // as it waits) before the factory makes no further window of that id.
     static constexpr std::size_t kMaxWindowsOfOneId = 8;
     // The most whisper windows (one per partner) open at once: a server may whisper from new
     // names without end, and each window cascades a little further over the screen and holds a
@@ -753,6 +755,11 @@ private:
     // Before another window of an id made anew on every request: once kMaxWindowsOfOneId of them
     // are open, the oldest goes at the next flush.
     void MakeRoomForWindowOf(int windowId);
+    // Before a new window of the id: true, with nothing to be made (logged the first time), while
+    // a modal box is up and kMaxWindowsOfOneId of that id wait for the flush. Under the box a
+    // server could otherwise close and open windows without end, none of them freed until the
+    // box goes.
+    bool RefusesWhileWaiting(int windowId);
     UIWindow* CreateFromRow(const SWindowIdRow& row);
     void SizeOf(const SWindowIdRow& row, int& width, int& height) const;
     void PlaceOf(const SWindowIdRow& row, int width, int height, int& x, int& y) const;
@@ -837,6 +844,7 @@ private:
     std::uint32_t m_hoverSerial = 0;
     std::map<int, SWindowRect> m_rememberedRects;
     int m_modelessBoxes = 0;
+    bool m_windowsOfOneIdFullReported = false;
     std::map<std::string, UIWindow*, std::less<>> m_whisperWnds;
     int m_currentKey = 0;
     int m_modifierKey = 0;

@@ -5,6 +5,7 @@
 #include "ui/window/uiwindow.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -156,10 +157,14 @@ UIWindow* UIWindowMgr::ApplyReuseRule(const SWindowIdRow& row, bool& refused)
         }
         break;
     case EWindowReuse::New:
-        MakeRoomForWindowOf(row.id);
+        refused = RefusesWhileWaiting(row.id);
+        if (!refused) {
+            MakeRoomForWindowOf(row.id);
+        }
         return nullptr;
     }
     if (!existing) {
+        refused = RefusesWhileWaiting(row.id);
         return nullptr;
     }
     switch (row.reuse) {
@@ -192,6 +197,26 @@ void UIWindowMgr::MakeRoomForWindowOf(int windowId)
     if (open >= kMaxWindowsOfOneId) {
         PostDelete(oldest);
     }
+}
+
+bool UIWindowMgr::RefusesWhileWaiting(int windowId)
+{
+    // Without a box the next frame's flush frees them: a player may toggle a window more often
+    // than that.
+    if (!m_modal) {
+        return false;
+    }
+    const auto waiting = std::size_t(std::ranges::count_if(
+        m_deleteList, [windowId](const UIWindow* window) { return window->GetId() == windowId; }));
+    if (waiting < kMaxWindowsOfOneId) {
+        return false;
+    }
+    if (!m_windowsOfOneIdFullReported) {
+        m_windowsOfOneIdFullReported = true;
+        std::fprintf(stderr, "quenmark: %zu windows of id %d wait to be closed; no further one opens meanwhile\n",
+            waiting, windowId);
+    }
+    return true;
 }
 
 void UIWindowMgr::SizeOf(const SWindowIdRow& row, int& width, int& height) const

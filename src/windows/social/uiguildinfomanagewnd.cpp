@@ -9,7 +9,6 @@
 #include "resource/emblemres.h"
 #include "resource/file.h"
 #include "resource/gifres.h"
-#include "resource/resmgr.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
@@ -145,11 +144,7 @@ CBitmapRes* UIGuildInfoManageWnd::EmblemBitmap()
     if (!g_GuildMgr) {
         return nullptr;
     }
-    const std::string name = g_GuildMgr->GetEmblemFileName(m_guildId);
-    if (name.empty() || g_GuildMgr->IsEmblemMissing(name)) {
-        return nullptr;
-    }
-    CEmblemRes* emblem = InstanceCResMgr().GetAs<CEmblemRes>(name);
+    CEmblemRes* emblem = g_GuildMgr->FindEmblem(m_guildId);
     return emblem ? &emblem->Picture() : nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "effect/classes/fortunekiss.h"
 #include "effect/classes/hitlineeffect.h"
 #include "effect/classes/mapmagiczoneeffect.h"
+#include "effect/classes/multitexparticle.h"
 #include "effect/classes/orbitquadeffects.h"
 #include "effect/classes/pokjukeffect.h"
 #include "effect/classes/rainboweffect.h"
@@ -22,6 +23,7 @@
 #include "effect/classes/richmankim.h"
 #include "effect/classes/rotatebgeffect.h"
 #include "effect/classes/spriteeffect.h"
+#include "effect/classes/spriteparticle.h"
 #include "effect/classes/warningplaneeffect.h"
 #include "effect/effectmemorymgr.h"
 
@@ -44,14 +46,16 @@ constexpr int kUntilRemoved = -2;
 constexpr int kFinishesAfterOwner = -3;
 constexpr int kFinishSteps = 200;
 constexpr int kLifeSteps = 1000;
-// Every pool is primed with this many free particles, so a row's takings show as a drop.
-constexpr std::size_t kPrimed = 2048;
-
 constexpr std::uint32_t kOwnerId = 5;
 constexpr std::uint32_t kTargetId = 6;
 
 // Particles of kinds 0 (plain), 1 (sprite), 2 (clip) and 3 (cell).
 using ParticleCounts = std::array<std::size_t, CEffectMemoryMgr::kKindCount>;
+
+// Every pool is primed with as many free particles as it keeps, so a row's takings show as a
+// drop.
+constexpr ParticleCounts kPrimed { CEffectMemoryPool<CParticle>::kMaxFree, CEffectMemoryPool<CSpriteParticle>::kMaxFree,
+    CEffectMemoryPool<CEZ2STRParticle>::kMaxFree, CEffectMemoryPool<CMultiTexParticle>::kMaxFree };
 
 struct SLifecycleRow {
     int effectId;
@@ -107,7 +111,7 @@ protected:
     {
         for (std::uint32_t kind = 0; kind < CEffectMemoryMgr::kKindCount; ++kind) {
             std::vector<CParticle*> taken;
-            for (std::size_t i = 0; i < kPrimed; ++i) {
+            for (std::size_t i = 0; i < kPrimed[kind]; ++i) {
                 taken.push_back(g_EffectMemoryMgr->Alloc(kind));
             }
             for (CParticle* particle : taken) {
@@ -152,7 +156,7 @@ protected:
     {
         ParticleCounts taken {};
         for (std::uint32_t kind = 0; kind < CEffectMemoryMgr::kKindCount; ++kind) {
-            taken[kind] = kPrimed - g_EffectMemoryMgr->FreeCount(kind);
+            taken[kind] = kPrimed[kind] - g_EffectMemoryMgr->FreeCount(kind);
         }
         return taken;
     }

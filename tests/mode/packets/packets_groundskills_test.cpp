@@ -2,6 +2,7 @@
 #include "actor/actorrecords.h"
 #include "actor/skill.h"
 #include "actorworldpacketfixture.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/actorfactory.h"
 #include "mode/packets/packetview.h"
 #include "mode/packets/skillunitannouncement.h"
@@ -9,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -185,20 +188,52 @@ TEST_F(GroundSkillsTest, AUnitIsMadeOnceAndUpdatedWhileAGraffitiIsMadeEveryTime)
     }
 }
 
-TEST_F(GroundSkillsTest, TheFlaggedUnitListCountsAnnouncements)
+// A server repeats a unit's announcement while it stands (the fixed forms are always flagged):
+// the list keeps each id once instead of growing by every repeat until the next map.
+TEST_F(GroundSkillsTest, TheFlaggedUnitListHoldsEachIdOnce)
 {
-    Deliver(VariableUnit(0x08C7, kUnitId, kOtherCreator, 130, 1));
-    Deliver(VariableUnit(0x08C7, kUnitId, kOtherCreator, 130, 1));
-    EXPECT_EQ(mode->FlaggedUnits(), (std::vector<std::uint32_t> { kUnitId, kUnitId }));
-    // Unflagged by the own character: the list stays; by another one: one entry goes.
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        Deliver(VariableUnit(0x08C7, kUnitId, kOtherCreator, 130, 1));
+        Deliver(FixedUnit(kUnitId, 130));
+    }
+    Deliver(FixedUnit(kUnitId + 1, 130));
+    EXPECT_EQ(mode->FlaggedUnits(), (std::unordered_set<std::uint32_t> { kUnitId, kUnitId + 1 }));
+    // Unflagged by the own character: the id stays; by another one: it goes.
     Deliver(VariableUnit(0x08C7, kUnitId, kActorWorldOwnId, 130, 0));
-    EXPECT_EQ(mode->FlaggedUnits().size(), 2u);
+    EXPECT_TRUE(mode->FlaggedUnits().contains(kUnitId));
     Deliver(VariableUnit(0x08C7, kUnitId, kOtherCreator, 130, 0));
-    EXPECT_EQ(mode->FlaggedUnits(), (std::vector<std::uint32_t> { kUnitId }));
-    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(mode->FlaggedUnits(), (std::unordered_set<std::uint32_t> { kUnitId + 1 }));
+    ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0]->calls.back().setup.visible, 0);
     mode->ResetForMapChange();
     EXPECT_TRUE(mode->FlaggedUnits().empty());
+}
+
+// Each announced id made a unit with its effects, without end (10,000 of them took 31 MB and
+// frames of half a second): past the bound neither units nor graffiti are made, with one log
+// line, while the units already there still take their announcements.
+TEST_F(GroundSkillsTest, NoNewSkillObjectIsMadeWhileTheGroundHoldsTheMost)
+{
+    std::uint32_t nextId = kUnitId;
+    while (mode->World()->Skills().size() < kMaxGroundSkillUnits) {
+        Deliver(FixedUnit(nextId++, 130));
+    }
+    ASSERT_EQ(made.size(), kMaxGroundSkillUnits);
+    testing::internal::CaptureStderr();
+    Deliver(FixedUnit(nextId, 130));
+    Deliver(VariableUnit(0x099F, nextId + 1, 1, 176, 1, "Hello"));
+    Deliver(VariableUnit(0x08C7, nextId + 2, kOtherCreator, 130, 1));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(made.size(), kMaxGroundSkillUnits);
+    EXPECT_EQ(mode->World()->GetSkillByAID(nextId), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(std::to_string(kMaxGroundSkillUnits)), std::string::npos) << log;
+    EXPECT_EQ(mode->FlaggedUnits().size(), kMaxGroundSkillUnits) << "the flagged ids stay within the bound too";
+
+    const std::size_t callsBefore = made.back()->calls.size();
+    Deliver(VariableUnit(0x08C7, nextId - 1, kOtherCreator, 130, 0));
+    EXPECT_EQ(made.back()->calls.size(), callsBefore + 1);
+    EXPECT_EQ(made.back()->calls.back().setup.visible, 0);
 }
 
 TEST_F(GroundSkillsTest, UnknownKindsMakeNothingButAnExistingUnitIsUpdated)

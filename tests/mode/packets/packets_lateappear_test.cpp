@@ -1,7 +1,9 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actorworldpacketfixture.h"
+#include "gamedata/playernamedictionary.h"
 #include "gamedata/replayflag.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/actorfactory.h"
 #include "mode/packets/lateappearance.h"
 #include "mode/packets/packetview.h"
@@ -346,6 +348,34 @@ TEST_F(LateAppearTest, PlayerCharactersKeepTheirCharacterIdAndWithoutAMakerNothi
     SetActorFactory({});
     Deliver(LatePacket(0x09FF, 5, kLateId + 1, "Ghost").Job(1002).bytes);
     EXPECT_EQ(mode->World()->Actors().size(), before);
+}
+
+// The map's actors are bounded, and an actor the room check refused still left its name in the
+// session's name dictionary and its name card: some 400 bytes for every id a server named.
+TEST_F(LateAppearTest, AnActorRefusedForWantOfRoomLeavesNoName)
+{
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    struct SDictionaryGone {
+        ~SDictionaryGone() { CPlayerNameDictionary::DestroyInstance(); }
+    } dictionaryGone;
+    std::uint32_t nextId = kLateId;
+    while (mode->World()->Actors().size() < kMaxMapActors) {
+        Deliver(LatePacket(0x09FF, 5, nextId++).Job(1002).bytes);
+    }
+    constexpr std::uint32_t kCharId = 777;
+    LatePacket walker(0x09FD, 0, nextId, "Stranger");
+    walker.Job(4).U32(9, kCharId);
+    Deliver(walker.bytes);
+    EXPECT_EQ(Find(nextId), nullptr);
+    EXPECT_FALSE(mode->NameCards().HasCard(nextId));
+    EXPECT_FALSE(g_PlayerNameDictionary->HasName(kCharId));
+
+    // With room again, the same packet admits the actor and keeps both.
+    ASSERT_TRUE(mode->World()->RemoveActor(kLateId));
+    Deliver(walker.bytes);
+    ASSERT_NE(Find(nextId), nullptr);
+    EXPECT_EQ(mode->NameCards().GetName(nextId), "Stranger");
+    EXPECT_EQ(g_PlayerNameDictionary->GetName(kCharId), "Stranger");
 }
 
 } // namespace

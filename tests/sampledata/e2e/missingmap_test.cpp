@@ -1,12 +1,14 @@
-// The road into the sample map, where the map server then moves the character on the same server
-// to a map the data set does not hold (0x0091 to "nowhere"). The entry's link to the map server
-// closes before the game's own message box tells why the map cannot be shown (no box of the
-// system's, which may not show at all); once that is answered the login window comes, which
-// meets none of the map server's packets, and the program exits normally.
+// The road into the sample map (the character chosen with Return, whose release is lost on the
+// way), where the map server then moves the character on the same server to a map the data set
+// does not hold (0x0091 to "nowhere"). The entry's link to the map server closes before the
+// game's own message box tells why the map cannot be shown (no box of the system's, which may
+// not show at all); one Return answers it, then the login window comes, which meets none of the
+// map server's packets, and the program exits normally.
 #include "app/client.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "platform/display.h"
+#include "platform/virtualkey.h"
 
 #include "sampleroad.h"
 #include "support/recordingmessagesink.h"
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr std::uint32_t kRoadFrames = 4000;
+// Frames the box is given to close after the Return.
+constexpr std::uint32_t kAnswerFrames = 30;
 // Two seconds after the map loaded: 0x0091, "nowhere.gat" in its 16 bytes, cell (40, 40).
 constexpr const char* kMissingMapLayer = R"({"inject": [{"stage": "map_loaded", "after_ms": 2000,
     "hex": "91006e6f77686572652e676174000000000028002800"}]})";
@@ -31,17 +35,28 @@ constexpr const char* kNoWorldText = "world에 NULL값이 들어왔습니다";
 
 struct SMissingMapVisit : SSeenOnRoad {
     bool answered = false;
+    std::uint32_t framesSinceReturn = 0;
 
-    // The box comes while the mode that failed to enter the map is still the current one.
+    // The box comes while the mode that failed to enter the map is still the current one. The
+    // player presses Return once, as a person would, and looks whether the box went.
     bool AnyFrame(CSampleRoadPlayer& player, plat::Window& window)
     {
-        if (answered || !player.groundLoaded || ModalBoxText() != std::string(kNoWorldText)) {
+        const bool boxShown = player.groundLoaded && ModalBoxText() == std::string(kNoWorldText);
+        if (answered) {
+            if (boxShown && ++framesSinceReturn == kAnswerFrames) {
+                Saw(player, "the box still open after one Return");
+                AnswerModalBox(player, window);
+            }
+            return boxShown;
+        }
+        if (!boxShown) {
             return false;
         }
         Saw(player,
             InstanceCQenConnection().IsConnected() ? "the map's error, the link open"
                                                    : "the map's error, the link closed");
-        AnswerModalBox(player, window);
+        player.Note("presses Return");
+        player.PressNow(window, plat::VK_RETURN);
         answered = true;
         return true;
     }
@@ -49,7 +64,7 @@ struct SMissingMapVisit : SSeenOnRoad {
     // Back at the login: the login window ends the road.
     bool Away(CSampleRoadPlayer& player, plat::Window& window)
     {
-        if (answered && seen.size() == 1) {
+        if (answered && seen.back() != "the login window") {
             CloseAtTheLoginWindow(player, window);
         }
         return true;
@@ -58,7 +73,7 @@ struct SMissingMapVisit : SSeenOnRoad {
 
 } // namespace
 
-TEST(MissingMapEndToEnd, AMoveToAMapTheDataLacksClosesTheLinkAndShowsWhyBeforeTheLoginWindow)
+TEST(MissingMapEndToEnd, AMoveToAMapTheDataLacksClosesTheLinkAndShowsWhyAnsweredByOneReturn)
 {
     CSampleRoad road;
     const std::filesystem::path layer = road.Root() / "missing-map.json";
@@ -69,6 +84,7 @@ TEST(MissingMapEndToEnd, AMoveToAMapTheDataLacksClosesTheLinkAndShowsWhyBeforeTh
     SMissingMapVisit visit;
     CSampleRoadPlayer player([](CSampleRoadPlayer&, plat::Window&, CGameMode&, CWorld&, std::uint32_t) {},
         [&visit](CSampleRoadPlayer& self, plat::Window& window) { return visit.Away(self, window); });
+    player.characterChoiceReleaseLost = true;
     player.eachFrame = [&visit](CSampleRoadPlayer& self, plat::Window& window) { return visit.AnyFrame(self, window); };
     RecordingMessageSink boxes;
     const SRoadRun run = road.RunCapturing(player, kRoadFrames, boxes);

@@ -10,6 +10,9 @@
 // and clicks it. Whether the character walks is printed, not required: the flood may have left
 // it vending, aiming or facing a crowd, as a server may. The figures, the window over the
 // character, the windows open more than once by id and those without an id are printed. QUEN_FLOOD_SEED and QUEN_FLOOD_PACKETS make another run.
+// QUEN_FLOOD_BURST=1 sends the flood in one burst instead, every packet framed whole (a burst is
+// read as one stream, which a framing error would drop), with Return pressed every three seconds
+// whatever shows: the same bound, and the heap held at the end printed beside the peak.
 #include "actor/qeneffectbase.h"
 #include "effect/primitives/effectprim.h"
 #include "mode/game/gamemode.h"
@@ -51,6 +54,8 @@ constexpr unsigned long kSeed = 20261216;
 constexpr std::uint16_t kSessionIds[] = { 0x0073, 0x02EB, 0x0081, 0x0091, 0x0A4B, 0x00B3, 0x018B, 0x02D5, 0x0A5D };
 constexpr std::size_t kHeapBoundBytes = 100u << 20;
 constexpr std::uint32_t kBoxAnswerMs = 500;
+// The burst form: every packet in one send, and Return pressed every few seconds whatever shows.
+constexpr std::uint32_t kBurstReturnMs = 3000;
 constexpr std::uint32_t kTipsFrame = 30;
 constexpr std::uint32_t kFloodFrame = 60;
 constexpr std::uint32_t kSettleFrames = 60;
@@ -115,16 +120,30 @@ std::string IdlessWindows()
         1);
 }
 
-// In the map: the tip box closed, the flood sent batch by batch, each box answered, then a
-// click on the ground and a look at where the own character went.
+// How the server sends the flood and how the player meets it: in batches of 200, the next once
+// the program has read the last, with each box answered by Escape; or in one burst, with Return
+// pressed every few seconds.
+enum class EFloodForm { Batches, Burst };
+
+// In the map: the tip box closed, the flood sent in its form, then a click on the ground and a
+// look at where the own character went.
 struct SRandomFlood {
-    RandomMapPackets packets { WholeModeFuzzSetting("QUEN_FLOOD_SEED", kSeed) };
+    explicit SRandomFlood(EFloodForm floodForm)
+        : form(floodForm)
+    {
+    }
+
+    // A burst is read as one stream: a framing error would drop all of it.
+    EFloodForm form;
+    RandomMapPackets packets { WholeModeFuzzSetting("QUEN_FLOOD_SEED", kSeed), form == EFloodForm::Batches };
     unsigned long total = WholeModeFuzzSetting("QUEN_FLOOD_PACKETS", kPackets);
     std::vector<std::uint16_t> ids;
     unsigned long sent = 0;
     SFloodMemory before;
     std::size_t peakHeap = 0;
+    std::size_t endHeap = 0;
     std::optional<std::uint32_t> modalSinceMs;
+    std::uint32_t lastReturnMs = 0;
     int boxesAnswered = 0;
     std::uint32_t takenAt = 0;
     std::uint32_t clickedAt = 0;
@@ -145,7 +164,11 @@ struct SRandomFlood {
         if (inMap < kFloodFrame || closed) {
             return;
         }
-        AnswerBoxes(player, window);
+        if (form == EFloodForm::Batches) {
+            AnswerBoxes(player, window);
+        } else if (takenAt == 0) {
+            PressReturnNowAndThen(player, window);
+        }
         if (ids.empty()) {
             ids = FloodIds(mode.Packets());
             before = FloodMemoryNow();
@@ -155,12 +178,13 @@ struct SRandomFlood {
         CQenConnection& connection = InstanceCQenConnection();
         if (sent < total) {
             if (connection.ReceiveQueue().GetSize() == 0) {
+                const unsigned long count = form == EFloodForm::Batches ? kPacketsPerBatch : total;
                 std::vector<std::uint8_t> bytes;
-                for (unsigned n = 0; n < kPacketsPerBatch; ++n) {
+                for (unsigned long n = 0; n < count; ++n) {
                     packets.Append(bytes, packets.Pick(ids), {});
                 }
                 connection.InjectReceived(bytes);
-                sent += kPacketsPerBatch;
+                sent += count;
                 if (sent % kProgressEvery == 0) {
                     player.Note(std::to_string(sent) + " sent: " + std::to_string(world.Actors().size()) + " actors, "
                         + std::to_string(CQenEffectBase::LiveCount()) + " scripted effects, "
@@ -189,7 +213,19 @@ struct SRandomFlood {
             }
             player.Note("closes the window");
             closed = true;
+            endHeap = FloodMemoryNow().heap;
             window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
+        }
+    }
+
+    // Return every few seconds, as a player who keeps answering whatever shows (a box's default
+    // answer, or the chat line).
+    void PressReturnNowAndThen(CSampleRoadPlayer& player, plat::Window& window)
+    {
+        const std::uint32_t now = plat::Ms32();
+        if (lastReturnMs == 0 || now - lastReturnMs >= kBurstReturnMs) {
+            lastReturnMs = now;
+            player.PressNow(window, plat::VK_RETURN);
         }
     }
 
@@ -260,23 +296,24 @@ struct SRandomFlood {
     }
 };
 
-} // namespace
-
-TEST(RandomFloodEndToEnd, AHundredThousandRandomPacketsAddUnderAHundredMegabytes)
+// The flood in its form over the whole road: the program's exit, the server's, and the heap in
+// use it added at its peak (under the bound) and still held at the end, with the figures printed.
+void RunRandomFlood(EFloodForm form)
 {
     CSampleRoad road;
     road.SetServerDeadline(kServerDeadlineS);
     std::string error;
     ASSERT_TRUE(road.Prepare(error)) << error;
     TestServerProcess& server = road.Server();
-    SRandomFlood flood;
+    SRandomFlood flood(form);
     std::string heldAtEnd;
     CSampleRoadPlayer player([&flood, &heldAtEnd](CSampleRoadPlayer& self, plat::Window& window, CGameMode& mode,
                                  CWorld& world, std::uint32_t inMap) {
         flood.Step(self, window, mode, world, inMap);
         if (flood.closed && heldAtEnd.empty()) {
             heldAtEnd = std::to_string(world.Actors().size()) + " actors, " + std::to_string(world.Items().size())
-                + " items on the ground, " + std::to_string(CQenEffectBase::LiveCount()) + " scripted effects, "
+                + " items on the ground, " + std::to_string(world.Skills().size()) + " ground skills, "
+                + std::to_string(CQenEffectBase::LiveCount()) + " scripted effects, "
                 + std::to_string(CEffectPrim::LiveCount()) + " effect primitives, "
                 + std::to_string(g_WindowMgr->Windows().size()) + " windows (more than once by id:"
                 + WindowsOpenMoreThanOnce() + "; without an id:" + IdlessWindows() + ")";
@@ -300,9 +337,11 @@ TEST(RandomFloodEndToEnd, AHundredThousandRandomPacketsAddUnderAHundredMegabytes
     ASSERT_TRUE(flood.closed) << context;
 
     const std::size_t addedHeap = FloodAdded(flood.peakHeap, flood.before.heap);
-    std::printf("%lu random packets of %zu ids, %d boxes answered; heap in use added %.1f MB at its peak; "
-                "held at the end: %s\n",
-        flood.sent, flood.ids.size(), flood.boxesAnswered, double(addedHeap) / (1 << 20), heldAtEnd.c_str());
+    const std::size_t heldHeap = FloodAdded(flood.endHeap, flood.before.heap);
+    std::printf("%lu random packets of %zu ids, %d boxes answered; heap in use added %.1f MB at its peak, %.1f MB "
+                "at the end; held at the end: %s\n",
+        flood.sent, flood.ids.size(), flood.boxesAnswered, double(addedHeap) / (1 << 20), double(heldHeap) / (1 << 20),
+        heldAtEnd.c_str());
     EXPECT_LT(addedHeap, kHeapBoundBytes) << context;
     const bool walked = flood.from && flood.to && *flood.from != *flood.to;
     std::printf("the window over the own character: %s; the click on the ground: %s; the own character %s\n",
@@ -311,4 +350,11 @@ TEST(RandomFloodEndToEnd, AHundredThousandRandomPacketsAddUnderAHundredMegabytes
                       : "none free",
         walked ? "walked" : "did not walk");
     EXPECT_TRUE(flood.clicked) << context;
+}
+
+} // namespace
+
+TEST(RandomFloodEndToEnd, AHundredThousandRandomPacketsAddUnderAHundredMegabytes)
+{
+    RunRandomFlood(WholeModeFuzzSetting("QUEN_FLOOD_BURST", 0) != 0 ? EFloodForm::Burst : EFloodForm::Batches);
 }

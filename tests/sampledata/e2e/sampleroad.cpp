@@ -282,6 +282,10 @@ void CSampleRoadPlayer::Act(int windowId)
             atCharacterChoice();
         }
         Note("Enter on window " + std::to_string(windowId));
+        if (windowId == kCharSelectWnd && characterChoiceReleaseLost) {
+            m_keys.push_back({ plat::InputEvent::Key(true, plat::VK_RETURN) });
+            break;
+        }
         Press(plat::VK_RETURN);
         break;
     }

@@ -77,6 +77,9 @@ public:
     // Called when the player, having looked at the character list, is about to choose: what a
     // road looks at there. Unset: nothing.
     std::function<void()> atCharacterChoice;
+    // The Return that chooses the character goes down and its release never reaches the
+    // program, as when the window system loses it across the mode change.
+    bool characterChoiceReleaseLost = false;
     // Called in every frame before the screens' steps, wherever the program is (a box that a
     // map entry opens before its map exists): true when it took the frame. Unset: nothing.
     std::function<bool(CSampleRoadPlayer& player, plat::Window& window)> eachFrame;

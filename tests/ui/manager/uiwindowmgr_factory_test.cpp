@@ -60,21 +60,31 @@ TEST_F(WmFactoryTest, NewRuleWithASlotKeepsTheNewestInSlotAndMap)
 }
 
 // A monster's information (77) is made anew for every answer, so a server that sends answers
-// without end opened windows without end: the oldest goes once eight are open.
-TEST_F(WmFactoryTest, WindowsMadeAnewKeepAtMostEightOfOneIdOpen)
+// without end opened windows without end: the oldest goes once eight are open. The windows that
+// go wait for the flush, which a modal box holds back: while eight wait, no further one is made.
+TEST_F(WmFactoryTest, WindowsMadeAnewKeepAtMostEightOfOneIdOpenAndEightWaiting)
 {
-    Register({ 77 });
+    Register({ 77, 8 });
+    UIWindow* box = mgr.MakeWindow(8);
+    mgr.SetModalWindow(box);
     std::vector<UIWindow*> made;
     for (int n = 0; n < 20; ++n) {
         made.push_back(mgr.MakeWindow(77));
-        ASSERT_NE(made.back(), nullptr);
     }
-    EXPECT_EQ(mgr.PendingDeleteCount(), 12u);
+    for (int n = 0; n < 20; ++n) {
+        EXPECT_EQ(made[std::size_t(n)] != nullptr, n < 16) << n;
+    }
+    EXPECT_EQ(mgr.PendingDeleteCount(), 8u);
     mgr.OnProcess(SMouseFrame {});
-    ASSERT_EQ(mgr.Windows().size(), UIWindowMgr::kMaxWindowsOfOneId);
-    EXPECT_EQ(mgr.Windows().front(), made[12]) << "the newest eight stay";
-    EXPECT_EQ(mgr.GetWindow(77), made.back());
+    EXPECT_EQ(mgr.Windows().size(), 17u) << "nothing goes while the box is modal";
+    EXPECT_EQ(mgr.GetWindow(77), made[15]) << "the newest answers for the id";
+
+    mgr.SetModalWindow(nullptr);
+    mgr.OnProcess(SMouseFrame {});
+    ASSERT_EQ(mgr.Windows().size(), UIWindowMgr::kMaxWindowsOfOneId + 1);
+    EXPECT_EQ(mgr.Windows()[1], made[8]) << "the newest eight stay";
     EXPECT_TRUE(Destroyed("made0"));
+    EXPECT_NE(mgr.MakeWindow(77), nullptr) << "once the flush ran, the oldest makes room again";
 }
 
 TEST_F(WmFactoryTest, HistoryAndUnknownIds)

@@ -1,0 +1,240 @@
+// A map as full as the client lets it be, frame by frame: the whole program on the sample data
+// set, logged in at the local test server by the scripted player of the end-to-end test (so the
+// development ports 6900-6902 and 6951-6953 must be free; run it alone, e.g. inside a network
+// namespace of its own), on the headless window backend, whose recording device takes every
+// draw call and rasterises nothing: the program's own work per frame, in the main thread's CPU
+// time.
+//
+// Some seconds after the map loaded the server makes it a siege map (every player shows its
+// guild's emblem) and 2,048 players walk into view around the own character (the bound on
+// actors: those past what the map's own actors leave room for are refused), each with its name,
+// its guild and a hit-point gauge. Half of them have the sample character's job; the other half
+// a job the data set holds no body files for, as a server may name any job. Then every second
+// each player steps one cell aside or back. Every frame runs the packets, the logic step of the
+// players and their overhead windows, and draws the world and the windows.
+//
+// Counters: the median and 99th percentile of the crowd's frames (from a few seconds after the
+// last player appeared) against those of the map's frames before the crowd (goal: the crowd's
+// frame under 16 ms at the median), their device counts and CPU time, the players in the world
+// and the windows open in the crowd's frames, which show that the frames were sorted right.
+
+#include "3dlib/3ddevice.h"
+#include "appbase/appstate.h"
+#include "platform/display.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "world/world.h"
+
+#include "framecost.h"
+#include "hexpacket.h"
+#include "sampleroad.h"
+#include "stretchscenes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+constexpr int kPlayers = 2048;
+constexpr std::uint32_t kFirstPlayerId = 150000;
+constexpr std::uint32_t kFirstCharId = 250000;
+// The players stand two to a cell on a square around the start cell.
+constexpr int kSquare = 32;
+constexpr int kPlayersPerCell = 2;
+constexpr int kKnownJob = 0;
+constexpr int kJobWithoutFiles = 1;
+constexpr int kGuilds = 50;
+constexpr std::uint32_t kWalkMs = 150;
+constexpr std::uint32_t kHitPoints = 400;
+// The map kind that shows guild emblems over the players.
+constexpr std::uint32_t kSiegeMapKind = 3;
+// From the map-loaded notice: the crowd appears, then steps aside and back each second.
+constexpr std::uint32_t kCrowdMs = 8000;
+constexpr std::uint32_t kStepMs = 1000;
+constexpr int kSteps = 40;
+// The map's own frames count from its settling to the crowd; the crowd's from some seconds
+// after the last player came to the end of the steps.
+constexpr double kSettleMs = 3000;
+constexpr double kCrowdSettleMs = 4000;
+constexpr double kCrowdFramesMs = 25000;
+constexpr std::uint32_t kTipsFrame = 30;
+constexpr std::uint32_t kRoadFrames = 200000;
+constexpr double kFrameBudgetMs = 16.0;
+
+struct SCell {
+    std::uint32_t x;
+    std::uint32_t y;
+};
+
+SCell PlayerCell(const SSampleManifest& manifest, int index)
+{
+    const int square = index / kPlayersPerCell;
+    return { std::uint32_t(manifest.startX - kSquare / 2 + square % kSquare),
+        std::uint32_t(manifest.startY - kSquare / 2 + square / kSquare) };
+}
+
+// A player walking onto its cell (the newest walking appearance, 0x09FD), with a name, a guild
+// and its hit points.
+std::string Appearance(const SSampleManifest& manifest, int index)
+{
+    const SCell cell = PlayerCell(manifest, index);
+    const std::string name = "crowd" + std::to_string(index);
+    CHexPacket packet;
+    packet.U16(0x09FD).U16(std::uint32_t(90 + name.size())).U8(0);
+    packet.U32(kFirstPlayerId + std::uint32_t(index)).U32(kFirstCharId + std::uint32_t(index));
+    packet.U16(kWalkMs).U16(0).U16(0).U32(0); // speed, body state, ailments, option
+    packet.U16(index % 2 == 0 ? kKnownJob : kJobWithoutFiles).U16(1).U32(0).U32(0).U16(0); // job, hair, hands, gear
+    packet.U32(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0); // move start, gears, palettes, head, robe
+    packet.U32(1 + std::uint32_t(index % kGuilds)).U16(1).U16(0).U32(0); // guild, emblem version, standing
+    packet.U8(0).U8(std::uint32_t(index % 2)).Move(cell.x, cell.y, cell.x, cell.y).U16(0);
+    packet.U16(50).U16(0).U32(kHitPoints).U32(kHitPoints * 3 / 4).U8(0).U16(0); // level, font, gauge, mark, look
+    std::string hex = packet.Hex();
+    for (const char c : name) {
+        hex += CHexPacket().U8(std::uint32_t(static_cast<unsigned char>(c))).Hex();
+    }
+    return hex;
+}
+
+std::string Step(const SSampleManifest& manifest, int index, bool aside)
+{
+    const SCell cell = PlayerCell(manifest, index);
+    const SCell from = aside ? cell : SCell { cell.x + 1, cell.y };
+    const SCell to = aside ? SCell { cell.x + 1, cell.y } : cell;
+    return CHexPacket()
+        .U16(0x0086)
+        .U32(kFirstPlayerId + std::uint32_t(index))
+        .Move(from.x, from.y, to.x, to.y)
+        .U32(0)
+        .Hex();
+}
+
+std::string Injection(const std::string& hex, std::uint32_t afterMs, std::uint32_t everyMs, int times)
+{
+    return "{\"stage\": \"map_loaded\", \"hex\": \"" + hex + "\", \"after_ms\": " + std::to_string(afterMs)
+        + ", \"every_ms\": " + std::to_string(everyMs) + ", \"times\": " + std::to_string(times) + "}";
+}
+
+std::string CrowdLayerJson(const SSampleManifest& manifest)
+{
+    std::string crowd = CHexPacket().U16(0x0199).U16(kSiegeMapKind).Hex();
+    std::string aside;
+    std::string back;
+    for (int i = 0; i < kPlayers; ++i) {
+        crowd += Appearance(manifest, i);
+        aside += Step(manifest, i, true);
+        back += Step(manifest, i, false);
+    }
+    return "{\"inject\": [" + Injection(crowd, kCrowdMs, 0, 1) + ", "
+        + Injection(aside, kCrowdMs + kStepMs, 2 * kStepMs, kSteps / 2) + ", "
+        + Injection(back, kCrowdMs + 2 * kStepMs, 2 * kStepMs, kSteps / 2) + "]}\n";
+}
+
+struct SFrameSample {
+    double atMs;
+    double cpuMs;
+    plat::DeviceCounts counts;
+    std::size_t actors;
+    std::size_t windows;
+};
+
+struct SScene {
+    std::vector<double> cpuMs;
+    CFrameCost cost;
+    double actors = 0;
+    double windows = 0;
+
+    void Add(const SFrameSample& frame)
+    {
+        cpuMs.push_back(frame.cpuMs);
+        cost.Add(frame.counts, frame.cpuMs);
+        actors += double(frame.actors);
+        windows += double(frame.windows);
+    }
+    double Mean(double total) const { return cpuMs.empty() ? 0.0 : total / double(cpuMs.size()); }
+};
+
+void CrowdFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CSampleRoad road;
+        const std::filesystem::path layer = road.Root() / "crowd.json";
+        std::ofstream(layer) << CrowdLayerJson(road.Manifest());
+        std::string error;
+        if (!road.Prepare(error, { layer })) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        CMapFrameTimer timer(true);
+        std::vector<SFrameSample> frames;
+        std::optional<double> crowdAtMs;
+        bool closed = false;
+        CSampleRoadPlayer player(
+            [&](CSampleRoadPlayer& self, plat::Window& window, CGameMode&, CWorld& world, std::uint32_t inMap) {
+                if (inMap == kTipsFrame) {
+                    self.CloseTipBox(window);
+                }
+                const std::optional<SFrameTime> time = timer.Step(inMap);
+                if (!time || closed) {
+                    return;
+                }
+                MeasureFill(g_3dDevice.Device());
+                const std::size_t actors = world.Actors().size();
+                frames.push_back({ time->atMs, time->cpuMs, PresentedCounts(g_3dDevice.Device()), actors,
+                    g_WindowMgr->Windows().size() });
+                if (!crowdAtMs && actors >= kPlayers / 2) {
+                    crowdAtMs = time->atMs;
+                }
+                if (crowdAtMs && time->atMs > *crowdAtMs + kCrowdSettleMs + kCrowdFramesMs) {
+                    closed = true;
+                    window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
+                }
+            });
+        g_app = SAppState {}; // a run ends with the quit state set; a new process starts without it
+        road.Run(player, kRoadFrames, plat::WindowBackend::Headless);
+        road.Server().Wait();
+        if (!crowdAtMs || !closed) {
+            state.SkipWithError(("the crowd did not show in the map\n" + player.trail).c_str());
+            return;
+        }
+        SScene bare;
+        SScene crowd;
+        for (const SFrameSample& frame : frames) {
+            if (frame.atMs >= kSettleMs && frame.atMs < *crowdAtMs - 500) {
+                bare.Add(frame);
+            } else if (frame.atMs >= *crowdAtMs + kCrowdSettleMs) {
+                crowd.Add(frame);
+            }
+        }
+        if (bare.cpuMs.empty() || crowd.cpuMs.empty()) {
+            state.SkipWithError("the frames of the two scenes could not be told apart");
+            return;
+        }
+        const double crowdMs = Median(crowd.cpuMs);
+        state.SetIterationTime(crowdMs / 1000.0);
+        state.counters["crowd_cpu_median_ms"] = crowdMs;
+        state.counters["crowd_cpu_p99_ms"] = Percentile(crowd.cpuMs, 0.99);
+        state.counters["crowd_cpu_longest_ms"] = *std::ranges::max_element(crowd.cpuMs);
+        state.counters["bare_cpu_median_ms"] = Median(bare.cpuMs);
+        state.counters["crowd_frames_over_16ms"]
+            = double(std::ranges::count_if(crowd.cpuMs, [](double ms) { return ms > kFrameBudgetMs; }));
+        state.counters["crowd_frames"] = double(crowd.cpuMs.size());
+        state.counters["crowd_actors"] = crowd.Mean(crowd.actors);
+        state.counters["crowd_windows"] = crowd.Mean(crowd.windows);
+        crowd.cost.Report(state, "crowd_");
+        bare.cost.Report(state, "bare_");
+        CFrameCost::ReportAdded(state, "crowd_", crowd.cost, bare.cost);
+    }
+    state.SetLabel("2,048 walking players with emblems and gauges, half of a job without body files");
+}
+
+} // namespace
+
+BENCHMARK(CrowdFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_MAIN();
