@@ -4,10 +4,10 @@
 
 class UIWindowMgr;
 
-// The login screen of the program: the window manager's windows, message boxes, wallpaper and
-// frame steps; the script direction is the window manager's language flag. The window manager
-// has no overlay step or shortcut bar yet; those operations do nothing until it has. The manager must outlive this object. Main thread
-// only.
+// The login screen of the program: the window manager's windows, message boxes, wallpaper,
+// shortcut bar and frame steps; the script direction is the window manager's language flag. The
+// window manager has no overlay step, so RunOverlayStep does nothing. The manager must outlive
+// this object. Main thread only.
 class CLoginScreenWindows final : public ILoginScreen {
 public:
     static constexpr int kAnswerQuit = 252;

@@ -841,8 +841,6 @@ TEST_F(LoginModeTest, TheLoginFadesInFromBlackAndItsMusicRisesAgainAfterAFadeOut
     CSoundMgr::DestroyInstance();
 }
 
-// The map server's extended accept (0x02EB) starts the equipment window's state afresh; the
-// plain one (0x0073) carries no such step.
 TEST_F(LoginModeTest, TheAcceptSetsTheNameBalloonsFromTheSavedNameSwitch)
 {
     SClientInfo& info = const_cast<SClientInfo&>(GetClientInfo());
@@ -876,6 +874,8 @@ TEST_F(LoginModeTest, TheAcceptSetsTheNameBalloonsFromTheSavedNameSwitch)
     g_clientState.m_cmdShowName = 0;
 }
 
+// The map server's extended accept (0x02EB) starts the equipment window's state afresh; the
+// plain one (0x0073) carries no such step.
 TEST_F(LoginModeTest, TheExtendedMapServerAcceptResetsTheEquipmentState)
 {
     for (const auto& [id, state] : { std::pair { 0x02EB, 0 }, { 0x0073, 1 } }) {
