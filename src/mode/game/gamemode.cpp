@@ -458,10 +458,9 @@ void CGameMode::ResetWorldState()
     skillAimCaption = 0;
     skillAimHint = 0;
     stateIconBalloon = 0;
-    hoveredId = 0;
+    ClearMouseOverObject();
     balloonWidth = 0;
     balloonHeight = 0;
-    hoverChanged = 1;
     targetChanged = 1;
     ClearDrag();
     menuTargetId = 0;

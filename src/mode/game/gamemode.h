@@ -1950,6 +1950,9 @@ private:
     bool m_groundItemsFullReported = false;
     // The same for a ground skill unit.
     bool m_groundSkillsFullReported = false;
+    // Whether the ground, holding `held` objects of a kind, takes one more under `bound`; the
+    // first refusal logs once, naming `what`, and sets `reported`.
+    static bool HasGroundRoom(std::size_t held, std::size_t bound, bool& reported, const char* what);
     bool m_inLogic = false;
     // Names: the mode's own name requests, by character id, with the value each keeps.
     std::map<std::uint32_t, std::intptr_t> m_pendingNames;

@@ -94,6 +94,18 @@ void CGameMode::OnRecvGroundItemFallTyped(const CPacketView& packet)
     PlaceGroundItem(ReadGroundItem(packet, kGroundItemFallTyped));
 }
 
+bool CGameMode::HasGroundRoom(std::size_t held, std::size_t bound, bool& reported, const char* what)
+{
+    if (held < bound) {
+        return true;
+    }
+    if (!reported) {
+        reported = true;
+        std::fprintf(stderr, "quenmark: %zu %s lie on the map's ground; further %s are not shown\n", bound, what, what);
+    }
+    return false;
+}
+
 // Before the map's world exists there is nowhere to put the item.
 void CGameMode::PlaceGroundItem(const SItemAppearRecord& record)
 {
@@ -102,12 +114,7 @@ void CGameMode::PlaceGroundItem(const SItemAppearRecord& record)
     }
     CGameObject* item = m_world->GetItemByAID(static_cast<std::uint32_t>(record.objectId));
     if (!item) {
-        if (m_world->Items().size() >= kMaxGroundItems) {
-            if (!m_groundItemsFullReported) {
-                m_groundItemsFullReported = true;
-                std::fprintf(stderr, "quenmark: %zu items lie on the map's ground; further items are not shown\n",
-                    kMaxGroundItems);
-            }
+        if (!HasGroundRoom(m_world->Items().size(), kMaxGroundItems, m_groundItemsFullReported, "items")) {
             return;
         }
         auto made = std::make_unique<CItem>();

@@ -11,7 +11,6 @@
 #include "state/clientstate.h"
 #include "world/world.h"
 
-#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -154,15 +153,7 @@ void CGameMode::OnRecvSkillUnitAppearV4(const CPacketView& packet)
 
 bool CGameMode::HasRoomForGroundSkill()
 {
-    if (m_world->Skills().size() < kMaxGroundSkillUnits) {
-        return true;
-    }
-    if (!m_groundSkillsFullReported) {
-        m_groundSkillsFullReported = true;
-        std::fprintf(stderr, "quenmark: %zu skill objects lie on the map's ground; further ones are not shown\n",
-            kMaxGroundSkillUnits);
-    }
-    return false;
+    return HasGroundRoom(m_world->Skills().size(), kMaxGroundSkillUnits, m_groundSkillsFullReported, "skill objects");
 }
 
 void CGameMode::ApplySkillUnitAppear(const SSkillUnitAnnouncement& unit)

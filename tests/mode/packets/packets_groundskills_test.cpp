@@ -209,8 +209,8 @@ TEST_F(GroundSkillsTest, TheFlaggedUnitListHoldsEachIdOnce)
     EXPECT_TRUE(mode->FlaggedUnits().empty());
 }
 
-// Each announced id made a unit with its effects, without end (10,000 of them took 31 MB and
-// frames of half a second): past the bound neither units nor graffiti are made, with one log
+// Unbounded, every announced id would make a unit with its effects (10,000 of them take 31 MB
+// and frames of half a second): past the bound neither units nor graffiti are made, with one log
 // line, while the units already there still take their announcements.
 TEST_F(GroundSkillsTest, NoNewSkillObjectIsMadeWhileTheGroundHoldsTheMost)
 {

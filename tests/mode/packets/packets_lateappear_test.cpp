@@ -350,8 +350,8 @@ TEST_F(LateAppearTest, PlayerCharactersKeepTheirCharacterIdAndWithoutAMakerNothi
     EXPECT_EQ(mode->World()->Actors().size(), before);
 }
 
-// The map's actors are bounded, and an actor the room check refused still left its name in the
-// session's name dictionary and its name card: some 400 bytes for every id a server named.
+// The map's actors are bounded, and an actor the room check refuses keeps no name in the
+// session's name dictionary nor a name card: else every id a server names costs some 400 bytes.
 TEST_F(LateAppearTest, AnActorRefusedForWantOfRoomLeavesNoName)
 {
     ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
