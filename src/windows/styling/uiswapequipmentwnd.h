@@ -84,7 +84,6 @@ public:
         int body = 0;
         int head = 0;
         std::array<int, 4> looks {};
-        bool operator==(const SPreviewValues&) const = default;
     };
     static SPreviewValues PreviewValues(const std::array<int, 4>& looks);
     // The balloon text of a hovered registration.
