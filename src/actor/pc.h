@@ -51,7 +51,6 @@ public:
     void DrawLayers(const CMatrix& viewMatrix, int mode, int variant);
     // DrawLayers, except that the accounts of the second operator set show their body alone.
     void DrawLayersOrOperatorBody(const CMatrix& viewMatrix, int mode, int variant);
-    void DrawSecondOperatorBody(const CMatrix& viewMatrix);
     // The robe that is not a head-gear layer: pass 0 before the layers, pass 1 after the body.
     void DrawRobe(int pass, SBodyLayerFrame& frame);
     // The body layer alone while transformed.
@@ -172,4 +171,6 @@ private:
     std::string OperatorName(int layer, const std::string& name, bool act) const;
     // Whether an option word puts the look in a costume or riding state.
     bool IsCostumeOption(int option) const;
+    // The body layer alone, for the accounts of the second operator set.
+    void DrawSecondOperatorBody(const CMatrix& viewMatrix);
 };

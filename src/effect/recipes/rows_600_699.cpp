@@ -1,5 +1,4 @@
 #include "actor/actormsg.h"
-#include "effect/primitives/effectprim.h"
 #include "effect/recipes/afterimagesounds.h"
 #include "effect/recipes/aimedstreaks.h"
 #include "effect/recipes/animatedsprites.h"

@@ -94,27 +94,27 @@ void ShowStatusIconColumn(CQenEffect& effect)
     }
     // The status-icon tooltip reads this table to tell which state each place shows.
     std::vector<std::int32_t>& shown = g_clientState.m_play.shownStateIcons;
-    shown.assign(kShownTableSize, -1);
-    std::ptrdiff_t count = 0;
+    shown.clear();
     CIconColumn column(g_Renderer->Height());
     std::array<float, 2> place {};
     for (int pass = 0; pass < kIconPasses; ++pass) {
         for (const SOwnStatusEntry& status : g_ownStatusList.Entries()) {
             const std::optional<std::string> image = g_clientState.GetEFSTImgFileName(int(status.id), pass);
             const std::uint32_t recorded = status.id == kSharedStatus ? kSharedSlot : status.id;
-            const auto recordedEnd = shown.begin() + count;
-            if (!image || std::find(shown.begin(), recordedEnd, std::int32_t(recorded)) != recordedEnd) {
+            if (!image || std::find(shown.begin(), shown.end(), std::int32_t(recorded)) != shown.end()) {
                 continue;
             }
             // From the hundredth icon on, icons are still shown but neither recorded nor moved
             // on: they stack on the last place.
-            if (count < kMaxIcons) {
+            if (int(shown.size()) < kMaxIcons) {
                 place = column.Next();
-                shown[std::size_t(count++)] = std::int32_t(recorded);
+                shown.push_back(std::int32_t(recorded));
             }
             LaunchIcon(effect, *image, recorded, place);
         }
     }
+    // The places without an icon show no state.
+    shown.resize(kShownTableSize, -1);
 }
 
 } // namespace recipe
