@@ -14,7 +14,6 @@
 #include "mode/game/skillrow.h"
 #include "resource/floattoint.h"
 #include "state/clientstate.h"
-#include "state/ownstatuslist.h"
 #include "world/3dground.h"
 #include "world/world.h"
 

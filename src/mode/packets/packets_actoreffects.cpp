@@ -12,7 +12,6 @@
 #include "mode/packets/packetview.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
-#include "state/ownstatuslist.h"
 #include "world/world.h"
 
 #include <algorithm>

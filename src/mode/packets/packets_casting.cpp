@@ -19,7 +19,6 @@
 #include "resource/3dattr.h"
 #include "state/actorview.h"
 #include "state/clientstate.h"
-#include "state/ownstatuslist.h"
 #include "world/view.h"
 #include "world/world.h"
 

@@ -11,7 +11,6 @@
 #include "mode/packets/packetview.h"
 #include "resource/3dattr.h"
 #include "state/clientstate.h"
-#include "state/ownstatuslist.h"
 #include "world/world.h"
 
 #include <algorithm>

@@ -6,7 +6,6 @@
 #include "gamedata/msgstringtable.h"
 #include "mode/game/chatcommandswitches.h"
 #include "platform/fs.h"
-#include "state/cmdswitches.h"
 #include "state/viewsettings.h"
 #include "support/tempinstallroot.h"
 

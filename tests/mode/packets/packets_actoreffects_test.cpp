@@ -2,7 +2,6 @@
 #include "effect/effect.h"
 #include "mode/game/emittersettings.h"
 #include "mode/game/gamemodehooks.h"
-#include "state/ownstatuslist.h"
 #include "support/bytewriter.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,6 @@
 #include "effect/effect.h"
 #include "gamedata/gamedatahooks.h"
 #include "mode/game/gamemodehooks.h"
-#include "state/ownstatuslist.h"
 #include "support/bytewriter.h"
 
 #include <gtest/gtest.h>
