@@ -44,6 +44,8 @@ void CEZ2STRParticle::ReleaseHeld()
 {
     CParticle::ReleaseHeld();
     GiveBackClip();
+    // The free pool counts particles by their size alone.
+    m_layers = {};
 }
 
 void CEZ2STRParticle::GiveBackClip()
@@ -64,9 +66,7 @@ void CEZ2STRParticle::ResetPlayback()
     GiveBackClip();
     m_layersFinished = 0;
     m_layersToFinish = 0;
-    m_layerVisible = {};
-    m_layerKey = {};
-    m_layerState = {};
+    m_layers = {};
     m_frame = 0;
     m_endless = false;
     m_playTimeActive = false;
@@ -90,6 +90,7 @@ void CEZ2STRParticle::SetFile(std::string_view name)
     m_clip = dynamic_cast<CEZeffectRes*>(InstanceCResMgr().GetFromString(name));
     if (m_clip) {
         m_clip->AddRef();
+        m_layers.resize(std::max(m_layers.size(), std::size_t(LayerCount())));
     }
     m_fileName = std::string(name);
     const std::size_t slash = m_fileName.rfind('\\');
@@ -105,7 +106,7 @@ void CEZ2STRParticle::Restart()
     m_layersFinished = 0;
     m_frame = 0;
     m_layersToFinish = StrLayersToFinish(m_clip->File());
-    std::fill_n(m_layerKey.begin(), LayerCount(), 0);
+    std::for_each_n(m_layers.begin(), LayerCount(), [](SLayerPlayback& layer) { layer.key = 0; });
 }
 
 bool CEZ2STRParticle::Step(float dx, float dy, float)
@@ -143,10 +144,9 @@ bool CEZ2STRParticle::Step(float dx, float dy, float)
     }
     const SStrFile& clip = m_clip->File();
     for (int layer = 0; layer < LayerCount(); ++layer) {
-        const std::size_t slot = std::size_t(layer);
-        m_layerVisible[slot] = StrStepLayer(clip.layers[slot], m_frame, m_layerKey[slot], m_layerState[slot], m_layersFinished)
-            ? 1
-            : 0;
+        SLayerPlayback& playback = m_layers[std::size_t(layer)];
+        playback.visible
+            = StrStepLayer(clip.layers[std::size_t(layer)], m_frame, playback.key, playback.state, m_layersFinished) ? 1 : 0;
     }
     ++m_frame;
     if (m_playTimeActive) {
@@ -170,8 +170,8 @@ void CEZ2STRParticle::SkipFraction(float fraction)
 void CEZ2STRParticle::Render(const CMatrix& view)
 {
     for (int layer = 1; layer < LayerCount(); ++layer) {
-        if (m_layerVisible[std::size_t(layer)] != 0) {
-            RenderLayer(layer, m_layerState[std::size_t(layer)], view, layer);
+        if (const SLayerPlayback& playback = m_layers[std::size_t(layer)]; playback.visible != 0) {
+            RenderLayer(layer, playback.state, view, layer);
         }
     }
 }

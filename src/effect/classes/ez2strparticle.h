@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CEZeffectRes;
 class CMatrix;
@@ -50,9 +51,10 @@ public:
     std::int32_t Frame() const { return m_frame; }
     bool IsLayerVisible(int layer) const
     {
-        return layer >= 0 && layer < kStrLayerSlots && m_layerVisible[std::size_t(layer)] != 0;
+        return layer >= 0 && std::size_t(layer) < m_layers.size() && m_layers[std::size_t(layer)].visible != 0;
     }
-    const SStrKeyFrame& LayerState(int layer) const { return m_layerState[std::size_t(layer)]; }
+    // The state of a layer of the clip played (layer below the clip's layer count).
+    const SStrKeyFrame& LayerState(int layer) const { return m_layers[std::size_t(layer)].state; }
 
     static constexpr int kMaxSkipSteps = 10000;
 
@@ -75,15 +77,22 @@ public:
     float m_anchorY = 0;
 
 private:
+    // What playback keeps of one layer of the clip.
+    struct SLayerPlayback {
+        std::uint8_t visible = 0;
+        int key = 0;
+        SStrKeyFrame state;
+    };
+
     void GiveBackClip();
     int LayerCount() const;
 
     CEZeffectRes* m_clip = nullptr;
     int m_layersFinished = 0;
     int m_layersToFinish = 0;
-    std::array<std::uint8_t, kStrLayerSlots> m_layerVisible {};
-    std::array<int, kStrLayerSlots> m_layerKey {};
-    std::array<SStrKeyFrame, kStrLayerSlots> m_layerState {};
+    // As many as the most layers of the clips played since the last reset: a pooled particle
+    // of a one-layer clip stays small (a grid of ground skills keeps a thousand of them).
+    std::vector<SLayerPlayback> m_layers;
     std::int32_t m_frame = 0;
     std::string m_fileName;
     std::string m_folder;

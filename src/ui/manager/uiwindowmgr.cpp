@@ -344,6 +344,7 @@ void UIWindowMgr::ResetMembers()
     m_subChats.clear();
     m_miniParty.clear();
     m_miniPartyRemovals.clear();
+    m_miniPartyDue = nullptr;
     m_dragMiniParty = nullptr;
 }
 

@@ -311,13 +311,16 @@ public:
     void ShiftMiniPartySlots(int droppedAid, int& outSlot, int slot, int skipAid = 0);
     // A mini party window at its saved slot for every valid party member: a member that has
     // one already keeps it and it shows the new record; the windows of accounts the party no
-    // longer holds go at the next flush.
+    // longer holds go at the next flush. Postponed as a rebuild may be (below).
     void MakeSavedMiniPartyWnds();
     // The member's window goes at the next frame and its saved slot is forgotten.
     void RequestMiniPartyRemoval(int aid);
     // Queues every mini party window and empties the list.
     void CloseMiniPartyWnds();
     // Deletes every mini party window and makes them again from the party and the saved slots.
+    // Under a modal box nothing queued is freed, and a server may refresh the party without
+    // end: while the windows an earlier one queued wait for the flush, the rebuild waits for
+    // the box instead and runs at the first flush after it (the last one asked).
     void RebuildMiniPartyWnds();
     const std::vector<UIWindow*>& MiniPartyWnds() const { return m_miniParty; }
     // The window that follows the mouse while a member is dragged out of the party window.
@@ -760,6 +763,9 @@ private:
     // server could otherwise close and open windows without end, none of them freed until the
     // box goes.
     bool RefusesWhileWaiting(int windowId);
+    // True, with `rebuild` kept for the first flush after the box, while a modal box is up and
+    // mini party windows wait for the flush; otherwise false and nothing kept.
+    bool PostponesMiniPartyWnds(void (UIWindowMgr::*rebuild)());
     UIWindow* CreateFromRow(const SWindowIdRow& row);
     void SizeOf(const SWindowIdRow& row, int& width, int& height) const;
     void PlaceOf(const SWindowIdRow& row, int width, int height, int& x, int& y) const;
@@ -861,6 +867,8 @@ private:
     std::map<int, UIWindow*> m_subChats;
     std::vector<UIWindow*> m_miniParty;
     std::vector<int> m_miniPartyRemovals;
+    // A rebuild of the mini party windows postponed until the modal box goes.
+    void (UIWindowMgr::*m_miniPartyDue)() = nullptr;
     UIWindow* m_dragMiniParty = nullptr;
     // A browser's service may close it (or all others) while it runs: the map shares its
     // browsers with the service loop, which keeps the one it runs alive until it returns.

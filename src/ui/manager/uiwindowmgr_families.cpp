@@ -267,8 +267,18 @@ UIWindow* UIWindowMgr::MakeMiniPartyWnd(int slot, SMemberInfo& member)
     return window;
 }
 
+bool UIWindowMgr::PostponesMiniPartyWnds(void (UIWindowMgr::*rebuild)())
+{
+    const bool waiting = std::ranges::any_of(m_deleteList, [](UIWindow* window) { return MiniParty(window); });
+    m_miniPartyDue = m_modal && waiting ? rebuild : nullptr;
+    return m_miniPartyDue != nullptr;
+}
+
 void UIWindowMgr::MakeSavedMiniPartyWnds()
 {
+    if (PostponesMiniPartyWnds(&UIWindowMgr::MakeSavedMiniPartyWnds)) {
+        return;
+    }
     // Every party list names the whole party again: a member's window is kept and told the new
     // record, so that lists never double the windows, and the windows of members the list no
     // longer names go. The grid is laid out once, not once per window: every move snaps
@@ -332,6 +342,9 @@ void UIWindowMgr::CloseMiniPartyWnds()
 
 void UIWindowMgr::RebuildMiniPartyWnds()
 {
+    if (PostponesMiniPartyWnds(&UIWindowMgr::RebuildMiniPartyWnds)) {
+        return;
+    }
     CloseMiniPartyWnds();
     std::vector<SWindowPos> saved;
     const int count = g_clientState.GetPartyMemberCount();

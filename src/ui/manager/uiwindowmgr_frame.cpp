@@ -13,6 +13,7 @@
 #include "ui/window/uiwindow.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,9 @@ int UIWindowMgr::OnProcess(const SMouseFrame& mouse)
 {
     if (!m_modal) {
         FlushDeleteList();
+        if (m_miniPartyDue) {
+            (this->*std::exchange(m_miniPartyDue, nullptr))();
+        }
     }
     CloseRequestedBrowsers();
     RemoveMiniPartyRequests();

@@ -340,6 +340,41 @@ TEST_F(WmFamiliesTest, PartyListsMakeOneWindowPerMemberLaidOutOnce)
     EXPECT_EQ(mgr.Windows().size(), 3u);
 }
 
+// Under a modal box nothing queued is freed, and every party list of new members queued the
+// whole party's windows and made as many: a server sending lists without end grew the windows
+// without end. While the windows of one list wait, the next lists wait for the box to go; the
+// last one is shown then.
+TEST_F(WmFamiliesTest, UnderAModalBoxPartyListsWaitWhileTheWindowsOfOneWait)
+{
+    const auto listParty = [this](int firstAid) {
+        g_clientState.ClearPartyList();
+        for (int aid = firstAid; aid < firstAid + int(kMaxPartyMembers); ++aid) {
+            SMemberInfo member = Member(aid, "m" + std::to_string(aid));
+            g_clientState.AddPartyMember(member);
+        }
+        mgr.MakeSavedMiniPartyWnds();
+    };
+    const auto firstShown = [this] { return dynamic_cast<FamMiniPartyWindow*>(mgr.MiniPartyWnds()[0])->member.m_aid; };
+    mgr.SetModalWindow(Add("box"));
+    listParty(100);
+    listParty(200);
+    EXPECT_EQ(mgr.PendingDeleteCount(), kMaxPartyMembers);
+    listParty(300);
+    listParty(400);
+    EXPECT_EQ(mgr.PendingDeleteCount(), kMaxPartyMembers) << "no further window is queued";
+    EXPECT_EQ(mgr.Windows().size(), 1 + 2 * kMaxPartyMembers);
+    EXPECT_EQ(firstShown(), 200);
+    mgr.OnProcess(SMouseFrame {});
+    EXPECT_EQ(firstShown(), 200) << "still under the box";
+
+    mgr.SetModalWindow(nullptr);
+    mgr.OnProcess(SMouseFrame {});
+    ASSERT_EQ(mgr.MiniPartyWnds().size(), kMaxPartyMembers);
+    EXPECT_EQ(firstShown(), 400) << "the last list, once the box went";
+    mgr.OnProcess(SMouseFrame {});
+    EXPECT_EQ(mgr.Windows().size(), 1 + kMaxPartyMembers);
+}
+
 TEST_F(WmFamiliesTest, DraggedMiniPartyWindow)
 {
     auto* first = new FamMiniPartyWindow(log, "drag1");
