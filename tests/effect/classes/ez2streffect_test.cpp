@@ -3,9 +3,11 @@
 
 #include "effect/classes/ez2streffect.h"
 #include "effect/classes/ez2strparticle.h"
+#include "effect/effectmemorymgr.h"
 
 #include "effect/support/scopedeffectrandom.h"
 #include "effect/support/waverecorder.h"
+#include "support/heapinuse.h"
 #include "support/mainluascope.h"
 
 #include <cmath>
@@ -416,6 +418,29 @@ TEST_F(EZ2STREffectTest, TheRegistryFilesEveryFixedClipIdAndNothingElse)
         EXPECT_TRUE(mgr.IsRegisteredEffect(id)) << id;
         EXPECT_NE(dynamic_cast<CEZ2STREffect*>(mgr.CreateEffect(0, id, 0, 0, 0)), nullptr) << id;
     }
+}
+
+// A grid of ground skills keeps a clip particle per cell, a thousand of them at once, most
+// playing clips of a layer or two: each particle keeps the playback of its clip's layers, not
+// of the most a clip may have (16 KB a particle).
+TEST_F(EZ2STREffectTest, AThousandParticlesOfAOneLayerClipTakeUnderAMegabyte)
+{
+    WriteClip(kPlainClip, PassClip(10, 1));
+    std::vector<CEZ2STRParticle*> particles;
+    particles.reserve(1000);
+    const std::size_t before = HeapInUse();
+    for (int i = 0; i < 1000; ++i) {
+        particles.push_back(AllocClipParticle({}, kPlainClip, false));
+        ASSERT_NE(particles.back(), nullptr);
+        ASSERT_NE(particles.back()->Clip(), nullptr);
+    }
+    const std::size_t added = HeapInUse() - before;
+    particles.front()->Step(0, 0, 0);
+    EXPECT_TRUE(particles.front()->IsLayerVisible(0));
+    for (CEZ2STRParticle* particle : particles) {
+        FreeParticle(particle);
+    }
+    EXPECT_LT(added, std::size_t { 1 } << 20);
 }
 
 } // namespace
