@@ -115,12 +115,6 @@ std::string Step(const SSampleManifest& manifest, int index, bool aside)
         .Hex();
 }
 
-std::string Injection(const std::string& hex, std::uint32_t afterMs, std::uint32_t everyMs, int times)
-{
-    return "{\"stage\": \"map_loaded\", \"hex\": \"" + hex + "\", \"after_ms\": " + std::to_string(afterMs)
-        + ", \"every_ms\": " + std::to_string(everyMs) + ", \"times\": " + std::to_string(times) + "}";
-}
-
 std::string CrowdLayerJson(const SSampleManifest& manifest)
 {
     std::string crowd = CHexPacket().U16(0x0199).U16(kSiegeMapKind).Hex();
@@ -131,9 +125,9 @@ std::string CrowdLayerJson(const SSampleManifest& manifest)
         aside += Step(manifest, i, true);
         back += Step(manifest, i, false);
     }
-    return "{\"inject\": [" + Injection(crowd, kCrowdMs, 0, 1) + ", "
-        + Injection(aside, kCrowdMs + kStepMs, 2 * kStepMs, kSteps / 2) + ", "
-        + Injection(back, kCrowdMs + 2 * kStepMs, 2 * kStepMs, kSteps / 2) + "]}\n";
+    return "{\"inject\": [" + MapLoadedInjection(crowd, kCrowdMs) + ", "
+        + MapLoadedInjection(aside, kCrowdMs + kStepMs, 2 * kStepMs, kSteps / 2) + ", "
+        + MapLoadedInjection(back, kCrowdMs + 2 * kStepMs, 2 * kStepMs, kSteps / 2) + "]}\n";
 }
 
 struct SFrameSample {

@@ -42,3 +42,12 @@ private:
 
     std::string m_hex;
 };
+
+// One entry of a test server scenario's injection list: the hex sent `afterMs` after the map
+// loaded, `times` times in all, `everyMs` apart.
+inline std::string MapLoadedInjection(
+    const std::string& hex, std::uint32_t afterMs, std::uint32_t everyMs = 0, int times = 1)
+{
+    return "{\"stage\": \"map_loaded\", \"hex\": \"" + hex + "\", \"after_ms\": " + std::to_string(afterMs)
+        + ", \"every_ms\": " + std::to_string(everyMs) + ", \"times\": " + std::to_string(times) + "}";
+}

@@ -195,8 +195,7 @@ std::string FightLayerJson(const SSampleManifest& manifest)
     std::string inject;
     const auto add = [&inject](const std::string& hex, std::uint32_t atMs) {
         if (!hex.empty()) {
-            inject += std::string(inject.empty() ? "" : ", ") + "{\"stage\": \"map_loaded\", \"hex\": \"" + hex
-                + "\", \"after_ms\": " + std::to_string(atMs) + "}";
+            inject += std::string(inject.empty() ? "" : ", ") + MapLoadedInjection(hex, atMs);
         }
     };
     for (int stretch = 0; stretch < kStretches; ++stretch) {

@@ -117,9 +117,7 @@ std::string CastingLayerJson(const SSampleManifest& manifest, const SSampleSkill
     for (int stretch = 0; stretch < kStretches; ++stretch) {
         const std::uint32_t start = kFirstCastMs + static_cast<std::uint32_t>(stretch) * kStretchMs;
         const auto entry = [&](const std::string& hex, std::uint32_t afterMs) {
-            return std::string(inject.empty() ? "" : ", ") + "{\"stage\": \"map_loaded\", \"hex\": \"" + hex
-                + "\", \"after_ms\": " + std::to_string(afterMs) + ", \"every_ms\": " + std::to_string(kRoundMs)
-                + ", \"times\": " + std::to_string(kRounds) + "}";
+            return std::string(inject.empty() ? "" : ", ") + MapLoadedInjection(hex, afterMs, kRoundMs, kRounds);
         };
         inject += entry(castings, start);
         inject += entry(uses, start + kRoundMs);
