@@ -146,7 +146,7 @@ bool CEZ2STRParticle::Step(float dx, float dy, float)
     for (int layer = 0; layer < LayerCount(); ++layer) {
         SLayerPlayback& playback = m_layers[std::size_t(layer)];
         playback.visible
-            = StrStepLayer(clip.layers[std::size_t(layer)], m_frame, playback.key, playback.state, m_layersFinished) ? 1 : 0;
+            = StrStepLayer(clip.layers[std::size_t(layer)], m_frame, playback.key, playback.state, m_layersFinished);
     }
     ++m_frame;
     if (m_playTimeActive) {
@@ -170,7 +170,7 @@ void CEZ2STRParticle::SkipFraction(float fraction)
 void CEZ2STRParticle::Render(const CMatrix& view)
 {
     for (int layer = 1; layer < LayerCount(); ++layer) {
-        if (const SLayerPlayback& playback = m_layers[std::size_t(layer)]; playback.visible != 0) {
+        if (const SLayerPlayback& playback = m_layers[std::size_t(layer)]; playback.visible) {
             RenderLayer(layer, playback.state, view, layer);
         }
     }

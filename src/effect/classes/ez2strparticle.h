@@ -51,7 +51,7 @@ public:
     std::int32_t Frame() const { return m_frame; }
     bool IsLayerVisible(int layer) const
     {
-        return layer >= 0 && std::size_t(layer) < m_layers.size() && m_layers[std::size_t(layer)].visible != 0;
+        return layer >= 0 && std::size_t(layer) < m_layers.size() && m_layers[std::size_t(layer)].visible;
     }
     // The state of a layer of the clip played (layer below the clip's layer count).
     const SStrKeyFrame& LayerState(int layer) const { return m_layers[std::size_t(layer)].state; }
@@ -79,7 +79,7 @@ public:
 private:
     // What playback keeps of one layer of the clip.
     struct SLayerPlayback {
-        std::uint8_t visible = 0;
+        bool visible = false;
         int key = 0;
         SStrKeyFrame state;
     };
