@@ -87,7 +87,7 @@ public:
     static constexpr int kMaxEffectId = 60000;
     // Effects held at once. A crowded siege keeps a few hundred (an aura on some actors, the
     // grids of the ground skills), while effect packets and ground units a server names without
-    // end would make effects (a clip's particle holds 17 KB) until the memory runs out.
+    // end would make effects, each with its particles, until the memory runs out.
     static constexpr std::size_t kMaxLive = 2048;
 
 private:
