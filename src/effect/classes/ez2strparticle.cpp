@@ -7,6 +7,7 @@
 #include "actor/actorhost.h"
 #include "actor/gameactor.h"
 #include "effect/effect.h"
+#include "effect/effectlimits.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/scripted/strplayback.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "effect/effectlimits.h"
 #include "effect/particle.h"
 #include "resource/strfile.h"
 

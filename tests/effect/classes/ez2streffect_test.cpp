@@ -3,6 +3,7 @@
 
 #include "effect/classes/ez2streffect.h"
 #include "effect/classes/ez2strparticle.h"
+#include "effect/effectlimits.h"
 #include "effect/effectmemorymgr.h"
 
 #include "effect/support/scopedeffectrandom.h"
