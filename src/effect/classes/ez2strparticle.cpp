@@ -45,8 +45,8 @@ void CEZ2STRParticle::ReleaseHeld()
 {
     CParticle::ReleaseHeld();
     GiveBackClip();
-    // The free pool counts particles by their size alone.
-    m_layers = {};
+    // The free pool counts particles by their size alone: the layers' storage goes too.
+    std::vector<SLayerPlayback>().swap(m_layers);
 }
 
 void CEZ2STRParticle::GiveBackClip()

@@ -444,4 +444,24 @@ TEST_F(EZ2STREffectTest, AThousandParticlesOfAOneLayerClipTakeUnderAMegabyte)
     EXPECT_LT(added, std::size_t { 1 } << 20);
 }
 
+// What goes back to the free pool is counted by the particle's size: a particle given back keeps
+// none of its layers' storage (8 KB for a clip of the most layers, sixty).
+TEST_F(EZ2STREffectTest, ParticlesGivenBackToTheirPoolKeepNoLayers)
+{
+    constexpr const char* kLayeredClip = "ez_layered.str";
+    WriteClip(kLayeredClip, PassClip(10, 60));
+    std::vector<CEZ2STRParticle*> particles;
+    particles.reserve(500);
+    const std::size_t before = HeapInUse();
+    for (int i = 0; i < 500; ++i) {
+        particles.push_back(AllocClipParticle({}, kLayeredClip, false));
+        ASSERT_NE(particles.back(), nullptr);
+        ASSERT_NE(particles.back()->Clip(), nullptr);
+    }
+    for (CEZ2STRParticle* particle : particles) {
+        FreeParticle(particle);
+    }
+    EXPECT_LT(HeapInUse() - before, std::size_t { 1 } << 20);
+}
+
 } // namespace
