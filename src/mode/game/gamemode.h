@@ -1087,8 +1087,6 @@ public:
     void OnRecvSkillUnitNotice(std::uint32_t unitId);
     void OnRecvSkillUnitText(std::uint32_t unitId, std::string text);
     void ApplySkillUnitAppear(const SSkillUnitAnnouncement& unit);
-    // Whether a new skill object may join the world's ground (logs the refusal once).
-    bool HasRoomForGroundSkill();
     // The ids of the units announced with a nonzero flag, each once however often it is
     // announced, at most kMaxGroundSkillUnits of them; an unflagged announcement by another
     // character takes the id out. Kept for one map.
@@ -1953,6 +1951,8 @@ private:
     // Whether the ground, holding `held` objects of a kind, takes one more under `bound`; the
     // first refusal logs once, naming `what`, and sets `reported`.
     static bool HasGroundRoom(std::size_t held, std::size_t bound, bool& reported, const char* what);
+    // Whether a new skill object may join the world's ground (logs the refusal once).
+    bool HasRoomForGroundSkill();
     bool m_inLogic = false;
     // Names: the mode's own name requests, by character id, with the value each keeps.
     std::map<std::uint32_t, std::intptr_t> m_pendingNames;

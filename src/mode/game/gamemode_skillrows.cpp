@@ -40,11 +40,6 @@ constexpr int kRowShadowEffect = 826;
 constexpr int kRowShadowLinkEffect = 819;
 constexpr const char* kRowShadowWave = "effect\\shadowform.wav";
 
-bool RowEffectStyleFlag()
-{
-    return g_clientState.IsMinimalEffectOn();
-}
-
 std::int32_t RowStepValue(const SSkillRunStep& step, const SSkillUseContext& use)
 {
     switch (step.valueKind) {
@@ -252,7 +247,7 @@ bool CGameMode::RunSkillStep(const SSkillRunStep& step, SSkillUseContext& use)
         if (step.targetsTarget && !use.target) {
             break;
         }
-        const int effectId = step.flagId != 0 && RowEffectStyleFlag() ? step.flagId : step.id;
+        const int effectId = step.flagId != 0 && g_clientState.IsMinimalEffectOn() ? step.flagId : step.id;
         // A registry effect takes its target when it is made; it is no world object to aim.
         CreateSkillEffect(on ? on->ServerId() : 0, effectId, position,
             step.targetsTarget ? std::int32_t(use.target->m_gid) : -1, step.hasLevel ? RowStepValue(step, use) : -1,

@@ -63,11 +63,6 @@ const SGamePacketRow kCastingRows[] = {
     { 0x0B1A, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvSkillCastingEx(packet); } },
 };
 
-bool Variant()
-{
-    return g_clientState.IsMinimalEffectOn();
-}
-
 bool IsFrozenCast(int skillId)
 {
     return skillId == kFrozenSkillA || skillId == kFrozenSkillB;
@@ -266,12 +261,12 @@ void CGameMode::StartSkillCastingEffects(CGameActor& caster, std::uint32_t caste
             if (const C3dAttr* attr = m_world ? m_world->Attr() : nullptr) {
                 ground[1] = attr->GetHeight(ground[0], ground[2]);
             }
-            CreateEffect(0, Variant() ? extra.variant : extra.normal, ground, life);
+            CreateEffect(0, g_clientState.IsMinimalEffectOn() ? extra.variant : extra.normal, ground, life);
         }
     }
     for (const SCastExtra& extra : kCastExtras) {
         if (extra.skillId == skillId) {
-            for (const int id : Variant() ? extra.variant : extra.normal) {
+            for (const int id : g_clientState.IsMinimalEffectOn() ? extra.variant : extra.normal) {
                 if (id != 0) {
                     CreateEffect(casterId, id, {}, extra.lifetime ? life : 0);
                 }
@@ -289,7 +284,7 @@ void CGameMode::StartSkillCastingEffects(CGameActor& caster, std::uint32_t caste
         const int base = AngleEffect(angle);
         const std::array<int, 4> normal { base, base + 1, 1384, 1385 };
         const std::array<int, 4> variant { AngleVariant(base), 1492, 1493, 0 };
-        for (const int id : Variant() ? variant : normal) {
+        for (const int id : g_clientState.IsMinimalEffectOn() ? variant : normal) {
             if (id != 0) {
                 CreateEffect(casterId, id, {}, 0);
             }

@@ -39,14 +39,9 @@ const SGamePacketRow kSkillDamageRows[] = {
     { 0x0117, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvGroundSkill(packet); } },
 };
 
-bool HitFlag()
-{
-    return g_clientState.IsMinimalEffectOn();
-}
-
 int HitEffect(int normal, int flagged)
 {
-    return HitFlag() ? flagged : normal;
+    return g_clientState.IsMinimalEffectOn() ? flagged : normal;
 }
 
 // The effect of the sector the source faces on screen: (0, 90), [90, 180), [180, 270), the rest.
@@ -213,7 +208,7 @@ void CGameMode::RunSkillDamageExFirst(int skillId, CGameActor& source, CGameActo
         }
         break;
     case 2477:
-        if (HitFlag()) {
+        if (g_clientState.IsMinimalEffectOn()) {
             createAt(source, 1498, 200);
             createAt(target, 1496, 400);
             createAt(target, 1497, 400);
@@ -241,7 +236,7 @@ void CGameMode::RunSkillDamageExSecond(int skillId, std::int32_t level, CGameAct
         if (angle >= 360) {
             angle -= 360;
         }
-        const int effectId = HitSector(angle, sectors) + (HitFlag() ? flagOffset : 0);
+        const int effectId = HitSector(angle, sectors) + (g_clientState.IsMinimalEffectOn() ? flagOffset : 0);
         const auto& findEffect = GameModeHooks().findEffect;
         if (!findEffect || !findEffect(source->ServerId(), effectId)) {
             createAt(*source, effectId, 200);
@@ -259,7 +254,7 @@ void CGameMode::RunSkillDamageExSecond(int skillId, std::int32_t level, CGameAct
             break;
         }
         facing({ 1381, 1380, 1383, 1382 }, 141);
-        if (HitFlag()) {
+        if (g_clientState.IsMinimalEffectOn()) {
             createAt(target, 1520, 350);
         } else {
             createAt(target, 1378, 350);
@@ -272,7 +267,7 @@ void CGameMode::RunSkillDamageExSecond(int skillId, std::int32_t level, CGameAct
             break;
         }
         facing({ 1389, 1388, 1391, 1390 }, 139);
-        if (HitFlag()) {
+        if (g_clientState.IsMinimalEffectOn()) {
             createAt(target, 1526, 350);
         } else {
             createAt(target, 1386, 350);
