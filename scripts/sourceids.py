@@ -157,16 +157,25 @@ def places(token, path, files):
     return owners(scope[-1], files) if scope and scope[-1] != "std" else includes(path)
 
 
+def literal_value(literal):
+    """The value of a C++ integer literal, perhaps negated: decimal, hexadecimal, binary or
+    octal (a leading 0), with digit separators and suffixes."""
+    text = literal.replace("'", "").rstrip("uUlLzZ")
+    digits = text.removeprefix("-")
+    value = int(digits, 8) if re.fullmatch(r"0[0-7]+", digits) else int(digits, 0)
+    return -value if digits != text else value
+
+
 def resolve(token, path, files):
     """The integer a constant (or an integer literal) stands for, or None."""
     if token.isdigit():
-        return int(token)
+        return literal_value(token)
     name = token.split("::")[-1]
     for place in places(token, path, files):
         value = definitions(place).get(name)
         if value is not None:
             # A constant defined as another constant resolves where it is defined.
-            return int(value) if value.isdigit() else resolve(value, place, files)
+            return literal_value(value) if value.isdigit() else resolve(value, place, files)
     return None
 
 
