@@ -78,14 +78,19 @@ void UIShowInfoWnd::OnCreate(int width, int /*height*/)
     ClearList();
 }
 
+int UIShowInfoWnd::RowOffset(int row) const
+{
+    return row * (m_height / kRows);
+}
+
 int UIShowInfoWnd::RowY(int row) const
 {
-    return row * (m_height / kRows) + m_rowTop;
+    return RowOffset(row) + m_rowTop;
 }
 
 int UIShowInfoWnd::TextY(int row) const
 {
-    return m_textYOffset + row * (m_height / kRows);
+    return m_textYOffset + RowOffset(row);
 }
 
 void UIShowInfoWnd::Setup(int tabId)
@@ -254,7 +259,7 @@ void UIShowInfoWnd::DrawPriceIcon(int row, int category, const SStylingPayment& 
         icon = g_clientState.GetItemIconPath(std::to_string(payment.firstCoupon), true);
     }
     CBitmapRes* bitmap = GetUIBitmap(icon);
-    const int y = m_iconYOffset + row * (m_height / kRows);
+    const int y = m_iconYOffset + RowOffset(row);
     if (payable) {
         DrawBitmap(m_iconX, y, bitmap, true);
     } else {

@@ -62,6 +62,8 @@ private:
     bool DiffersFromOwn(int category) const;
     void ClearList();
     void Append(int category);
+    // How far row `row` lies below the first: each row takes an equal share of the height.
+    int RowOffset(int row) const;
     int RowY(int row) const;
     int TextY(int row) const;
     void DrawRowText(int row, const std::string& text, std::uint32_t color, bool struck);
