@@ -6,6 +6,8 @@
 #include "platform/codepage.h"
 #include "resource/floattoint.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 CTipBoxMgr* g_TipBoxMgr = nullptr;
@@ -210,7 +212,10 @@ void CTipBoxMgr::LayoutImage()
     const float factor = static_cast<float>(m_currentTip.imageScale) / 100;
     const bool laidOut = m_currentTip.imageName.find(kBitmapFolder) != std::string::npos ? LayoutBitmap(factor)
                                                                                           : LayoutSprite(factor);
-    if (!laidOut) {
+    // The window draws the rectangle in whole pixels: a slot or scale that puts it beyond them
+    // leaves no picture.
+    const auto inPixels = [](float value) { return TruncToInt32(value).has_value(); };
+    if (!laidOut || !std::ranges::all_of(std::array { m_imageX, m_imageY, m_imageWidth, m_imageHeight }, inPixels)) {
         m_imageKind = kImageNone;
     }
     m_imageFactor = factor;

@@ -150,6 +150,11 @@ TEST_F(TipBoxMgr, AnImageThatCannotBeHadOrPlacedIsNotDrawn)
     s_tipImage = { "유저인터페이스\\huge.bmp", 30000, 30000 };
     tips.SelectTip(1);
     EXPECT_EQ(tips.ImageKind(), CTipBoxMgr::kImageNone) << "a clip beyond the int range";
+
+    tip.imageName = "star";
+    s_tipImage = { "sprite\\star.spr", 30000, 30000 };
+    tips.SelectTip(1);
+    EXPECT_EQ(tips.ImageKind(), CTipBoxMgr::kImageNone) << "a picture beyond the int range";
 }
 
 TEST_F(TipBoxMgr, SelectionAndSearch)
