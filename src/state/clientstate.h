@@ -625,6 +625,7 @@ public:
     bool IsOwnGuildId(int guildId) const;
     // With onlyOnline a member whose state is not 0 counts as absent.
     bool IsPartyMember(int aid, bool onlyOnline) const;
+    // Whether the own character's status list, which the status packets fill, holds the id.
     static bool IsStatusActive(int statusId);
     static bool HasStatus(int statusId);
     static bool HasStatus107();
@@ -762,7 +763,8 @@ public:
     // The navigation scripts of the server kind ("krpri", "krPel" test, "krLoc" other); none
     // when the first is missing.
     void LoadNavigationFiles();
-    // Tells the basic-information window and the game mode's gauges that a counter changed.
+    // Tells the basic-information window and the game mode's gauges that one of the own hit and
+    // spell points changed; the open window is left alone while either exceeds its maximum.
     void OnCountersFull();
 
     // Look-ups over the lists; the guild look-ups work on a copy of the own guild's members.
@@ -1055,8 +1057,8 @@ public:
     // The chosen character's record goes into the own values: job (SetOwnJob), character id,
     // base level, the six stats, the counters (each change tells OnCountersFull), money, the
     // experience, job level and points (the status parameters the windows show), the flag
-    // byte, the hair style, hair colour and body palette, the option bits, and the rest into
-    // m_charValues. Look value 9 is at least 1 for jobs 4001 to 4007. The item window
+    // byte, the hair style, hair colour and body palette, the three state words (body
+    // condition, ailments and option bits), and the rest into m_charValues. Look value 9 is at least 1 for jobs 4001 to 4007. The item window
     // is redrawn.
     void ApplyCharacterRecord(const SCharacterRecord& record);
     // The connection clock: the server's count of milliseconds since login. A local clock
@@ -1455,12 +1457,7 @@ public:
     std::vector<std::string> m_weaponHitWaveNames; // by weapon type
     std::map<int, float> m_shadowFactors; // by job id, only the factors of 0 or more
 
-    // Start-up values and the counters the status packets set.
-    float m_statusScale = 0.0f;
-    int m_gaugeA = 0;
-    int m_gaugeAMax = 0;
-    int m_gaugeB = 0;
-    int m_gaugeBMax = 0;
+    float m_statusScale = 0.0f; // set when the own character's values are reset
     // The equipment-window state value (status 673): above 0 while the character has a cart.
     int m_equipState = 0;
     int m_connTimeMisses = 0; // clock checks in a row that found the connection clock ahead

@@ -13,7 +13,7 @@ void CClientState::ApplyCharacterRecord(const SCharacterRecord& record)
     using R = SCharacterRecord;
     SetOwnJob(record.Get<std::int16_t>(R::kJob));
     m_charId = static_cast<int>(record.Get<std::uint32_t>(R::kCharacterId));
-    m_charValues.status[4] = record.Get<std::int16_t>(62);
+    m_charValues.status[2] = record.Get<std::int16_t>(62);
     m_baseLevel = record.Get<std::int16_t>(R::kBaseLevel);
     m_own.m_param12 = record.Get<std::int16_t>(R::kSkillPoints);
     m_own.m_param9 = record.Get<std::int16_t>(R::kStatusPoints);
@@ -33,8 +33,8 @@ void CClientState::ApplyCharacterRecord(const SCharacterRecord& record)
     }
     m_own.m_money = static_cast<int>(record.Get<std::uint32_t>(12));
     m_own.m_param2 = record.Get<std::int64_t>(16);
-    m_charValues.status[2] = static_cast<int>(record.Get<std::uint32_t>(40));
-    m_charValues.status[3] = static_cast<int>(record.Get<std::uint32_t>(44));
+    m_charValues.status[0] = static_cast<int>(record.Get<std::uint32_t>(40));
+    m_charValues.status[1] = static_cast<int>(record.Get<std::uint32_t>(44));
     m_own.m_param55 = static_cast<int>(record.Get<std::uint32_t>(24));
     m_own.m_flagByte = record.bytes[119];
     m_head = record.Get<std::int16_t>(R::kLook1);
@@ -52,9 +52,11 @@ void CClientState::ApplyCharacterRecord(const SCharacterRecord& record)
     }
     m_bodyPalette = m_charValues.looks[8];
     m_headPalette = m_charValues.looks[7];
-    m_charValues.status[5] = static_cast<int>(record.Get<std::uint32_t>(142));
-    m_charValues.status[0] = static_cast<int>(record.Get<std::uint32_t>(28));
-    m_charValues.status[1] = static_cast<int>(record.Get<std::uint32_t>(32));
+    m_charValues.status[3] = static_cast<int>(record.Get<std::uint32_t>(142));
+    // Status values A and B and the option bits are the character's three state words (body
+    // condition, ailments, option), which its actor takes when the map is entered.
+    m_own.m_stateValues = { static_cast<int>(record.Get<std::uint32_t>(28)),
+        static_cast<int>(record.Get<std::uint32_t>(32)) };
     m_charValues.optionBits = static_cast<int>(record.Get<std::uint32_t>(36));
     m_effectState = m_charValues.optionBits;
     RefreshItemWnd();

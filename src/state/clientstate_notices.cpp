@@ -10,7 +10,7 @@ void CClientState::OnCountersFull()
         return;
     }
     if (hooks.basicInfoWndOpen && hooks.basicInfoWndOpen()) {
-        if (m_gaugeAMax < m_gaugeA || m_gaugeBMax < m_gaugeB) {
+        if (m_own.m_maxHp < m_own.m_hp || m_own.m_maxSp < m_own.m_sp) {
             return;
         }
         if (hooks.invalidateBasicInfoWnd) {

@@ -1,10 +1,10 @@
 // Yes/no questions about ids, jobs, the own units, statuses and the current map. The id
 // ranges are fixed by the game's data; each is listed once here.
-#include "state/activestatus.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/clientstatesupport.h"
 #include "state/mappropertymgr.h"
+#include "state/ownstatuslist.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -199,8 +199,7 @@ bool CClientState::IsPartyMember(int aid, bool onlyOnline) const
 
 bool CClientState::IsStatusActive(int statusId)
 {
-    return std::any_of(g_ActiveStatusList.begin(), g_ActiveStatusList.end(),
-        [statusId](const SActiveStatus& status) { return status.statusId == statusId; });
+    return statusId >= 0 && g_ownStatusList.IsActive(static_cast<std::uint32_t>(statusId));
 }
 
 bool CClientState::HasStatus(int statusId)

@@ -193,7 +193,7 @@ void CClientState::ResetOwnCharacterState()
 {
     m_statusScale = std::sqrt(50.0f);
     const int value = std::rand() % 1024 + 1;
-    for (int* gauge : { &m_gaugeAMax, &m_gaugeA }) {
+    for (int* gauge : { &m_own.m_maxHp, &m_own.m_hp }) {
         if (*gauge != value) {
             *gauge = value;
             OnCountersFull();

@@ -20,7 +20,9 @@
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "resource/resmgr.h"
+#include "state/characterrecord.h"
 #include "state/clientstate.h"
+#include "state/clientstatehooks.h"
 #include "support/actwriter.h"
 #include "support/bytewriter.h"
 #include "support/eventually.h"
@@ -39,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -427,6 +430,67 @@ TEST_F(LoginModeTest, TheCharacterSelectionForgetsThePreviousCharactersQuests)
     rig.Enter(CLoginMode::kCharSelect);
     EXPECT_TRUE(g_RenewQuestMgr->OngoingQuests().empty());
     CRenewQuestMgr::DestroyInstance();
+}
+
+namespace {
+
+// What the chosen character's counters ask of the basic-information window and the gauges.
+int g_chosenCharRedraws = 0;
+int g_chosenCharGaugeRefreshes = 0;
+
+} // namespace
+
+TEST_F(LoginModeTest, TheChosenCharacterBringsItsOwnStateWordsAndCounters)
+{
+    const SClientStateHooks saved = ClientStateHooks();
+    SClientStateHooks hooks = saved;
+    hooks.hasGameMode = [] { return true; };
+    hooks.basicInfoWndOpen = [] { return true; };
+    hooks.invalidateBasicInfoWnd = [] { ++g_chosenCharRedraws; };
+    hooks.refreshGauges = [] { ++g_chosenCharGaugeRefreshes; };
+    SetClientStateHooks(hooks);
+    // The last character played lay poisoned and sitting.
+    g_clientState.m_own.m_stateValues = { 7, 7 };
+    g_clientState.m_own.m_hp = g_clientState.m_own.m_maxHp = 0;
+    g_clientState.m_own.m_sp = g_clientState.m_own.m_maxSp = 0;
+    const auto character = [](std::uint8_t slot, std::uint32_t body, std::uint32_t ailments, std::uint32_t hp) {
+        SCharacterRecord record;
+        record.bytes[SCharacterRecord::kSlot] = slot;
+        record.Set<std::uint32_t>(28, body);
+        record.Set<std::uint32_t>(32, ailments);
+        record.Set<std::uint32_t>(SCharacterRecord::kHp, hp);
+        record.Set<std::uint32_t>(SCharacterRecord::kMaxHp, 50);
+        record.Set<std::int16_t>(SCharacterRecord::kSp, 5);
+        record.Set<std::int16_t>(SCharacterRecord::kMaxSp, 10);
+        return std::string(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+    };
+    LoginRig rig;
+    ByteWriter list;
+    list.Zeros(20 + 3).Bytes(character(0, 2, 4, 60)).Bytes(character(1, 0, 0, 40));
+    rig.Inject(LoginPacket(0x006B, list, true));
+    const auto choose = [&rig](std::uint8_t slot) {
+        g_chosenCharRedraws = g_chosenCharGaugeRefreshes = 0;
+        rig.mode.SelectedCharacter().bytes[SCharacterRecord::kSlot] = slot;
+        rig.mode.SendMsg(10009);
+    };
+
+    choose(0);
+    EXPECT_EQ(g_clientState.m_own.m_stateValues, (std::array<int, 2> { 2, 4 }));
+    // The job redraws the window once; hit points above their maximum leave it and the gauges
+    // alone.
+    EXPECT_EQ(g_chosenCharRedraws, 1);
+    EXPECT_EQ(g_chosenCharGaugeRefreshes, 0);
+
+    choose(1);
+    EXPECT_EQ(g_clientState.m_own.m_stateValues, (std::array<int, 2> { 0, 0 }))
+        << "nothing of the character chosen before stays";
+    EXPECT_EQ(g_chosenCharRedraws, 2);
+    EXPECT_EQ(g_chosenCharGaugeRefreshes, 1);
+
+    SetClientStateHooks(saved);
+    g_clientState.m_own.m_stateValues = {};
+    g_clientState.m_own.m_hp = g_clientState.m_own.m_maxHp = 0;
+    g_clientState.m_own.m_sp = g_clientState.m_own.m_maxSp = 0;
 }
 
 TEST_F(LoginModeTest, TimeLimitsEndTheWaitsAcrossTheClockWrap)

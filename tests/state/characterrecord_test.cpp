@@ -50,7 +50,7 @@ TEST(ChosenCharacter, TheRecordsValuesBecomeTheOwnValues)
     EXPECT_EQ(state.m_own.m_param55, 9);
     EXPECT_EQ(state.m_own.m_param9, -3) << "signed";
     EXPECT_EQ(state.m_own.m_param12, 4);
-    EXPECT_EQ(state.m_charValues.status[5], 0xF0);
+    EXPECT_EQ(state.m_charValues.status[3], 0xF0);
     EXPECT_EQ(state.m_charValues.clearedValue, 0);
     EXPECT_EQ(state.m_own.m_hp, 40);
     EXPECT_EQ(state.m_own.m_maxHp, 50);

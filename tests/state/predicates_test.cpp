@@ -1,7 +1,7 @@
-#include "state/activestatus.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/mappropertymgr.h"
+#include "state/ownstatuslist.h"
 #include "support/ownunits.h"
 
 #include <gtest/gtest.h>
@@ -99,11 +99,13 @@ TEST(Predicates, OwnUnitsPartyStatusesAndBuyingStore)
     EXPECT_TRUE(state.IsPartyMember(5, false));
     EXPECT_FALSE(state.IsPartyMember(6, false));
 
-    g_ActiveStatusList = { { 29, {} }, { 12, {} } };
+    g_ownStatusList.Add(29, 0, 1000, 1000, 0);
+    g_ownStatusList.Add(12, 0, 1000, 1000, 0);
     EXPECT_TRUE(CClientState::HasStatus29());
     EXPECT_FALSE(CClientState::HasStatus107());
     EXPECT_TRUE(CClientState::IsStatusActive(12));
-    g_ActiveStatusList.clear();
+    EXPECT_FALSE(CClientState::IsStatusActive(-1));
+    g_ownStatusList.Clear();
     EXPECT_FALSE(CClientState::HasStatus(12));
 
     EXPECT_FALSE(state.HasBuyingStoreItems());

@@ -235,8 +235,8 @@ TEST_F(Startup, ResetsOfThePlayListsAndTheOwnCharacter)
     EXPECT_EQ(state.m_own.m_baseStatCosts, (std::array<int, 6> { 2, 2, 2, 2, 2, 2 }));
     EXPECT_GE(state.m_own.m_money, 1);
     EXPECT_LE(state.m_own.m_money, 1024);
-    EXPECT_EQ(state.m_gaugeA, state.m_own.m_money);
-    EXPECT_EQ(state.m_gaugeAMax, state.m_own.m_money);
+    EXPECT_EQ(state.m_own.m_hp, state.m_own.m_money);
+    EXPECT_EQ(state.m_own.m_maxHp, state.m_own.m_money);
     EXPECT_FLOAT_EQ(state.m_statusScale * state.m_statusScale, 50.0f);
 
     state.m_recentSamples = { 1, 2 };

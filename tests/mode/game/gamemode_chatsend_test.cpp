@@ -6,7 +6,7 @@
 #include "gamedata/guildinfo.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
-#include "state/activestatus.h"
+#include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,6 @@ protected:
     void TearDown() override
     {
         g_clientState.SetCharName("");
-        g_ActiveStatusList.clear();
         g_MannerWords.Clear();
         g_GuildInfo.m_guildId = 0;
         info() = saved;
@@ -108,11 +107,18 @@ TEST_F(GameModeChatSendTest, TheFrontPartRefusesSilentlyAndFiltersForbiddenWords
     Say(GMSG_SEND_PUBLIC_CHAT, "");
     Say(GMSG_SEND_GUILD_CHAT, "hi");
     Say(GMSG_SEND_CLAN_CHAT, "hi");
-    g_ActiveStatusList.push_back({ 107, {} });
+    EXPECT_TRUE(host.log.empty());
+    // The server bans the own character from chatting (status 107 starts, 0x0196).
+    const auto chatBan = [this](std::uint8_t started) {
+        Deliver(ByteWriter().U16(0x0196).I16(107).U32(kActorWorldOwnId).U8(started).Data());
+    };
+    chatBan(1);
+    host.log.clear();
     Say(GMSG_SEND_PUBLIC_CHAT, "hi");
     Say(GMSG_SEND_WHISPER, "hi", reinterpret_cast<std::intptr_t>("Bob"));
     EXPECT_TRUE(host.log.empty());
-    g_ActiveStatusList.clear();
+    chatBan(0);
+    host.log.clear();
 
     g_MannerWords.Add("bad");
     Say(GMSG_SEND_PUBLIC_CHAT, "so bad");

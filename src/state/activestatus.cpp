@@ -1,3 +1,0 @@
-#include "state/activestatus.h"
-
-std::vector<SActiveStatus> g_ActiveStatusList;
