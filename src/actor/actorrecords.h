@@ -34,7 +34,9 @@ struct SActorEntryLook {
     std::int32_t level = 0;
     std::int32_t shield = 0; // the older look messages' own shield field
     std::int32_t headTurn = 0; // standing forms: 0 straight, 1 and 2 turned
-    std::int32_t costume = 0; // the player-character messages only
+    // The body style: the extra look value of the last packet eras and the shop actors' last
+    // word; only the player-character messages read it.
+    std::int32_t costume = 0;
 };
 
 // AMSG_PLACE, AMSG_APPEAR (and the player forms): an actor standing at a cell. `job` is
@@ -64,7 +66,6 @@ struct SActorEntryRecord {
     // The character id of the later packet eras (0 in the older ones): a player character keeps
     // it as its own, object types 8, 9 and 10 as their owner's.
     std::int32_t ownerGid = 0;
-    std::int32_t extraLook = 0; // a further look value of the last eras, kept by a player character
     SActorEntryLook look;
 };
 
@@ -91,7 +92,6 @@ struct SActorMovingEntryRecord {
     std::int32_t standingValue = 0;
     std::int32_t standingExtra = 0;
     std::int32_t ownerGid = 0; // as in SActorEntryRecord
-    std::int32_t extraLook = 0;
     SActorEntryLook look;
 };
 

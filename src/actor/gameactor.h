@@ -367,8 +367,6 @@ public:
     std::int32_t m_trailSteps = 0; // the steps the trail counts toward its next print
     std::array<float, 3> m_trailPos {}; // the previous position of the trail
     std::uint8_t m_trailCycle = 0; // the drawing's cycle 0..39 that gates the kind-2 prints
-    // The name card's font as the appearance packets give it.
-    std::int32_t m_font = 0;
     // Set once a minimap mark follows the actor; the walking packets then move its marks.
     std::uint8_t m_marked = 0;
     // The mark a monster's name card shows, set once by the first appearance packet that

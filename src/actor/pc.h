@@ -139,9 +139,8 @@ public:
     std::int32_t m_robe = -1;
     std::array<CSprRes*, kLayerCount> m_layerSpr {}; // one reference held on each
     std::array<CActRes*, kLayerCount> m_layerAct {}; // one reference held on each
+    // The body style: the last look value of the player-character entry messages.
     std::int32_t m_costume = 0;
-    // The further look value of the last appearance eras, as the entry records carry it.
-    std::int32_t m_extraLook = 0;
     std::int32_t m_baseJob = 0;
     std::uint8_t m_doramArrow = 0;
     std::uint8_t m_helmRobe = 0;

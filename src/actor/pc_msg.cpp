@@ -121,7 +121,6 @@ void CPc::OnEntry(int message, std::intptr_t value1, std::intptr_t value2)
         m_costume = look.costume;
     }
     m_charId = standing ? standing->ownerGid : moving->ownerGid;
-    m_extraLook = standing ? standing->extraLook : moving->extraLook;
     if (!keepsGid) {
         m_gid = gid;
     }

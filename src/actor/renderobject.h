@@ -203,6 +203,8 @@ public:
     std::uint8_t m_frameLowByte = 0;
     std::int16_t m_floatAngle = 0;
     std::uint8_t m_floatLift = 0;
+    // The colour code of the object's chat balloon and signs: the font value of the appearance
+    // and name-font packets.
     std::int16_t m_chatColor = 0;
     std::int32_t m_spriteJob = 0;
     CServerId m_gid;

@@ -286,7 +286,7 @@ void CGameMode::OnRecvActorFont(std::uint32_t id, std::uint16_t font)
     if (IsOwnId(id)) {
         g_clientState.m_own.m_nameFont = static_cast<std::uint8_t>(font & 0xFF);
     } else if (CGameActor* actor = ViewedActor(id)) {
-        actor->m_font = font;
+        actor->m_chatColor = static_cast<std::int16_t>(font);
     }
 }
 

@@ -501,7 +501,8 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
     const bool isPet = layout.type.width != 0 ? type == kPetType : Read(packet, layout.head) == kPetHead;
     const std::int32_t accessory = Read(packet, layout.accessory);
     const std::int32_t level = Read(packet, layout.level);
-    const std::int32_t font = Read(packet, layout.font);
+    // The font value is the colour code of the actor's chat balloon and signs.
+    const auto font = static_cast<std::int16_t>(Read(packet, layout.font));
     CGameActor* actor = ViewedActor(id);
     const bool isNew = actor == nullptr;
     const bool npc = isNew && MakesNpc(layout, type, job);
@@ -559,7 +560,7 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
             actor->m_level = static_cast<std::int16_t>(level);
         }
         if (hasFont) {
-            actor->m_font = font;
+            actor->m_chatColor = font;
         }
         if (standingEra && isPet) {
             petStep(*actor, false);
@@ -606,7 +607,7 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
             made->m_level = static_cast<std::int16_t>(level);
         }
         if (hasFont && byType) {
-            made->m_font = font;
+            made->m_chatColor = font;
         }
         const int message = otherType ? layout.otherAppearMsg : layout.appearMsg;
         const int value = otherType ? layout.otherAppearValue : layout.appearValue;
@@ -620,7 +621,7 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
         }
         emblemStep(*actor);
         if (hasFont && !byType && !(layout.id == 0x02ED && npc)) {
-            actor->m_font = font;
+            actor->m_chatColor = font;
         }
         ApplyMonsterGuild(layout, packet, type, *actor, true);
         if (otherType) {

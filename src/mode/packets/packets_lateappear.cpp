@@ -178,8 +178,8 @@ template <class Record> void FillLateRecord(Record& record, const SLateAppearanc
     record.standingValue = a.conduct;
     record.standingExtra = a.effectState;
     record.ownerGid = static_cast<std::int32_t>(a.charId);
-    record.extraLook = a.extraLook;
     SActorEntryLook& look = record.look;
+    look.costume = a.extraLook;
     look.hairStyle = a.head;
     look.weapon = a.weapon;
     look.leftHand = a.shield;
@@ -422,7 +422,7 @@ void CGameMode::ApplyLateAppearance(const SLateAppearance& a)
         actor->m_markByte = a.markByte;
     }
     actor->m_level = a.level;
-    actor->m_font = a.font;
+    actor->m_chatColor = static_cast<std::int16_t>(a.font);
     ApplyLateTypeStep(*actor, a);
     if (IsLateGaugeType(actor->m_objectType)) {
         actor->SendMsg(nullptr, AMSG_MONSTER_HP_BAR, a.gaugeCurrent, a.gaugeMax, freshMark ? 1 : 0, 0);

@@ -229,7 +229,7 @@ void CGameMode::OnRecvShopActor(const CPacketView& packet, bool extended)
     record.look.bodyPalette = packet.U16(33);
     record.look.robe = packet.U16(35);
     if (extended) {
-        record.extraLook = packet.U16(61);
+        record.look.costume = packet.U16(61);
     }
     const auto id = static_cast<std::uint32_t>(record.gid);
     if (!m_world) {

@@ -235,7 +235,7 @@ TEST_F(ActorMovePacketsTest, SidesFontsAndNamesFollowTheOwnValues)
     Run(ByteWriter().U16(0x02EF).U32(kActorWorldOwnId).U16(0x1234).Data());
     Run(ByteWriter().U16(0x02EF).U32(kMoveWalkerId).U16(0xABCD).Data());
     EXPECT_EQ(g_clientState.m_own.m_nameFont, 0x34);
-    EXPECT_EQ(walker->m_font, 0xABCD);
+    EXPECT_EQ(static_cast<std::uint16_t>(walker->m_chatColor), 0xABCD) << "the colour of its balloon and signs";
 
     // A name of the whole 24 bytes is kept whole; the own pet's name is kept too.
     g_clientState.m_petAid = static_cast<int>(kMoveWalkerId);

@@ -47,7 +47,7 @@ public:
         call.message = message;
         call.value = v2;
         call.level = m_level;
-        call.font = m_font;
+        call.font = m_chatColor;
         switch (message) {
         case AMSG_PLACE:
         case AMSG_APPEAR:
@@ -683,10 +683,10 @@ TEST_F(AppearPacketsTest, PetsOwnUnitsMarksAndFontsFollowTheAppearance)
     AppearPacket font(0x0856, 75, true);
     font.U32(5, kAppearId).U16(19, 1000).U16(73, 3);
     Send(font);
-    EXPECT_EQ(Find(kAppearId)->m_font, 3);
+    EXPECT_EQ(Find(kAppearId)->m_chatColor, 3);
     font.U16(73, 4);
     Send(font);
-    EXPECT_EQ(Find(kAppearId)->m_font, 4);
+    EXPECT_EQ(Find(kAppearId)->m_chatColor, 4);
 }
 
 // Whether an actor already has the packet's level and font when its message comes, and which
@@ -737,14 +737,14 @@ TEST_F(AppearPacketsTest, TheLevelAndFontReachTheActorBeforeOrAfterItsMessageAsE
         };
         CAppearTestActor* actor = sendPass(1);
         ASSERT_NE(actor, nullptr);
-        EXPECT_EQ(actor->m_font, row.newFontAfter);
+        EXPECT_EQ(actor->m_chatColor, row.newFontAfter);
         ASSERT_EQ(sendPass(2), actor);
         ASSERT_EQ(actor->calls.size(), 2u);
         EXPECT_EQ(actor->calls[0].level, row.newLevel);
         EXPECT_EQ(actor->calls[0].font, row.newFont);
         EXPECT_EQ(actor->calls[1].level, row.seenLevel);
         EXPECT_EQ(actor->calls[1].font, row.seenFont);
-        EXPECT_EQ(actor->m_font, row.seenFontAfter);
+        EXPECT_EQ(actor->m_chatColor, row.seenFontAfter);
         EXPECT_EQ(actor->m_level, 20) << "the common state step ends every handler with the level";
     }
 }

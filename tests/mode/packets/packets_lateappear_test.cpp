@@ -101,7 +101,7 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
-// A message a late-era test actor was sent, with the record's sex and character id.
+// A message a late-era test actor was sent, with the record's sex, character id and costume.
 struct SLateCall {
     int message = 0;
     std::intptr_t v1 = 0;
@@ -110,6 +110,7 @@ struct SLateCall {
     int sex = -1;
     std::int32_t charId = 0;
     std::int32_t oldShield = 0;
+    std::int32_t costume = 0;
 };
 
 class CLateAppearActor final : public CGameActor {
@@ -128,11 +129,13 @@ public:
             call.sex = record->sex;
             call.charId = record->ownerGid;
             call.oldShield = record->look.shield;
+            call.costume = record->look.costume;
             m_job = record->job;
         } else if (message == AMSG_APPEAR_MOVING2 || message == AMSG_PLACE_MOVING2) {
             const auto* record = FromArg<const SActorMovingEntryRecord>(v1);
             call.sex = record->sex;
             call.charId = record->ownerGid;
+            call.costume = record->look.costume;
             m_job = record->job;
         }
         calls.push_back(call);
@@ -342,7 +345,14 @@ TEST_F(LateAppearTest, PlayerCharactersKeepTheirCharacterIdAndWithoutAMakerNothi
     EXPECT_EQ(hero->calls.front().message, AMSG_PC_APPEAR);
     EXPECT_EQ(hero->calls.front().v2, 2);
     EXPECT_EQ(hero->calls.front().charId, 123456);
+    EXPECT_EQ(hero->calls.front().costume, 7) << "the extra look value is the body style";
     EXPECT_EQ(hero->Calls(AMSG_MONSTER_HP_BAR).size(), 1u);
+    LatePacket walker(0x09FD, 0, kLateId + 2, "Walker");
+    walker.Job(4).U16(88, 0xFFFF);
+    Deliver(walker.bytes);
+    ASSERT_NE(Find(kLateId + 2), nullptr);
+    EXPECT_EQ(Find(kLateId + 2)->calls.front().message, AMSG_APPEAR_MOVING2);
+    EXPECT_EQ(Find(kLateId + 2)->calls.front().costume, -1);
 
     const std::size_t before = mode->World()->Actors().size();
     SetActorFactory({});

@@ -355,7 +355,7 @@ TEST_F(OtherNoticeWorldTest, ShopActorsStandAsVendingPlayersAndAreMadeOnce)
     const SActorEntryRecord& record = stand->record;
     EXPECT_EQ(std::vector<int>({ record.cellX, record.cellY, record.dir, record.sex, record.look.hairStyle,
                   record.look.weapon, record.look.leftHand, record.look.bottom, record.look.top, record.look.middle,
-                  record.look.headPalette, record.look.bodyPalette, record.look.robe, record.extraLook }),
+                  record.look.headPalette, record.look.bodyPalette, record.look.robe, record.look.costume }),
         std::vector<int>({ 10, 12, 4, 1, 5, 1201, 2101, 3, 4, 5, 6, 7, 8, 9 }));
     EXPECT_EQ(mode->NameCards().GetName(900), "Seller");
 
@@ -363,7 +363,7 @@ TEST_F(OtherNoticeWorldTest, ShopActorsStandAsVendingPlayersAndAreMadeOnce)
     Deliver(shop(0x0A89, ""));
     EXPECT_EQ(mode->World()->Actors().size(), actorCount) << "a shop actor in view is placed, not made again";
     EXPECT_EQ(stand->messages, (std::vector<int> { AMSG_PC_APPEAR, AMSG_PC_PLACE }));
-    EXPECT_EQ(stand->record.extraLook, 0);
+    EXPECT_EQ(stand->record.look.costume, 0);
     EXPECT_EQ(mode->NameCards().GetName(900), "Seller") << "an empty name keeps the card";
 
     SetActorFactory({});
