@@ -1,8 +1,9 @@
 #include "world/view.h"
 
 #include "3dlib/renderer.h"
+#include "state/clientstate.h"
+#include "state/companionselection.h"
 #include "world/3dactor.h"
-#include "world/companionflag.h"
 #include "world/navigationmgr.h"
 #include "world/world.h"
 #include "world/worldeffecthooks.h"
@@ -102,8 +103,11 @@ void CView::Render(bool stepRan)
     if (ground && !m_inputs.hideCursorMarker) {
         ground->DrawGridOnCell(m_viewMatrix, m_inputs.cursorCellX, m_inputs.cursorCellY, m_inputs.cursorColor);
     }
-    if (ground && PlayerHasCompanion && CompanionMarkedCell[0] != 0 && CompanionMarkedCell[1] != 0) {
-        ground->DrawGridOnCell(m_viewMatrix, CompanionMarkedCell[0], CompanionMarkedCell[1], kCompanionCellColor);
+    // The cell the homunculus was last sent to, while it is there.
+    const int homunCellX = g_clientState.m_homunStatus[companionselection::kSelectedX];
+    const int homunCellY = g_clientState.m_homunStatus[companionselection::kSelectedY];
+    if (ground && g_clientState.m_hasHomun && homunCellX != 0 && homunCellY != 0) {
+        ground->DrawGridOnCell(m_viewMatrix, homunCellX, homunCellY, kCompanionCellColor);
     }
     for (const std::optional<SCellMark>& mark : { m_inputs.markedCell, m_inputs.markedArea }) {
         if (!ground || !mark) {

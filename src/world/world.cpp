@@ -5,7 +5,6 @@
 #include "state/clientstate.h"
 #include "world/3dactor.h"
 #include "world/3dground15.h"
-#include "world/companionflag.h"
 #include "world/gameobject.h"
 #include "world/mapenvironment.h"
 #include "world/serverid.h"
@@ -232,7 +231,7 @@ void CWorld::SendMsgToObject(CGameObject* sender, std::uint32_t idLow, std::uint
 
 void CWorld::MarkActor(std::uint32_t id)
 {
-    if (PlayerHasCompanion && !IsMarkedActor(id)) {
+    if (g_clientState.m_hasHomun && !IsMarkedActor(id)) {
         m_markedActors.push_back(id);
     }
 }
@@ -244,7 +243,7 @@ bool CWorld::IsMarkedActor(std::uint32_t id) const
 
 void CWorld::PruneMarkedActors()
 {
-    if (!PlayerHasCompanion) {
+    if (!g_clientState.m_hasHomun) {
         m_markedActors.clear();
         return;
     }

@@ -84,11 +84,11 @@ public:
     void SendMsgToObject(CGameObject* sender, std::uint32_t idLow, std::uint32_t idHigh, int message,
         std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t value4);
 
-    // The actors the player marked for the companion; kept only while it has one.
+    // The actors the player marked for the homunculus; kept only while it is present.
     void MarkActor(std::uint32_t id);
     bool IsMarkedActor(std::uint32_t id) const;
     bool HasMarkedActors() const { return !m_markedActors.empty(); }
-    // Without a companion empties the list; else drops the ids of actors no longer present.
+    // Without a homunculus empties the list; else drops the ids of actors no longer present.
     void PruneMarkedActors();
     void ClearRecordList() { m_markedActors.clear(); }
 

@@ -12,7 +12,6 @@
 #include "state/clientstatehooks.h"
 #include "support/ownunits.h"
 #include "support/recordingmessagesink.h"
-#include "world/companionflag.h"
 #include "world/world.h"
 #include "gamedata/guildinfo.h"
 
@@ -363,9 +362,7 @@ TEST_F(MercenaryAiTest, AttackWaitsForTheAttackDelayAndRequestsAreCappedPerCall)
 {
     TestActor* target = AddActor<TestActor>(4200);
     target->m_job = 1002;
-    PlayerHasCompanion = 1;
     m_world->MarkActor(4200);
-    PlayerHasCompanion = 0;
     g_clientState.m_companionAi.attackDelayMs[0] = 500;
     CMercenaryAI host(0);
     RunScript(host, "Attack(id, 4200) Attack(id, 4200)");

@@ -1,12 +1,12 @@
 #include "3dlib/renderer.h"
 #include "3dlib/screenscales.h"
 #include "3dlib/trigtables.h"
+#include "state/clientstate.h"
 #include "state/viewsettings.h"
 #include "support/headlessrendererfixture.h"
 #include "support/manualclock.h"
 #include "world/3dactor.h"
 #include "world/3dground.h"
-#include "world/companionflag.h"
 #include "world/gameobject.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -81,8 +81,8 @@ protected:
         BuildTrigTables();
         ASSERT_TRUE(StartHeadlessRenderer(640, 480));
         g_isFixedCamera = 0;
-        PlayerHasCompanion = 0;
-        CompanionMarkedCell[0] = CompanionMarkedCell[1] = 0;
+        g_clientState.m_hasHomun = false;
+        g_clientState.m_homunStatus = {};
         s_viewLog = &m_log;
         m_view.Reset();
     }
@@ -92,7 +92,8 @@ protected:
         SetWorldEffectHooks({});
         SetWorldObjectFactory({});
         g_isFixedCamera = 0;
-        PlayerHasCompanion = 0;
+        g_clientState.m_hasHomun = false;
+        g_clientState.m_homunStatus = {};
         StopHeadlessRenderer();
     }
     ViewProbeObject* AddPlayer(std::array<float, 3> position)
@@ -296,9 +297,9 @@ TEST_F(ViewTest, TheSceneIsDrawnInItsFixedOrderAndEachModelOncePerFrame)
     m_view.SetWorld(&m_world);
     m_view.SetInputs(
         { 300.0f, 4, 5, 0xFF00FF00u, false, SCellMark { 8, 9, 0x66FF0000u }, SCellMark { 2, 3, 0x660000FFu, 1 } });
-    PlayerHasCompanion = 1;
-    CompanionMarkedCell[0] = 6;
-    CompanionMarkedCell[1] = 7;
+    // The homunculus was sent to cell (6, 7).
+    g_clientState.m_hasHomun = true;
+    g_clientState.m_homunStatus = { 0, 6, 7, 1, 0, 0 };
 
     m_view.Update();
     m_view.Render(true);
@@ -338,10 +339,10 @@ TEST_F(ViewTest, TheSceneIsDrawnInItsFixedOrderAndEachModelOncePerFrame)
 
     m_log.clear();
     m_view.SetInputs({ 300.0f, 4, 5, 0xFF00FF00u, true, std::nullopt, std::nullopt });
-    PlayerHasCompanion = 0;
+    g_clientState.m_hasHomun = false;
     m_view.Render(true);
     EXPECT_EQ(IndexOf("marker 4,5 " + std::to_string(0xFF00FF00u)), -1) << "hidden";
-    EXPECT_EQ(IndexOf("marker 6,7 " + std::to_string(0xFEFF0000u)), -1) << "no companion";
+    EXPECT_EQ(IndexOf("marker 6,7 " + std::to_string(0xFEFF0000u)), -1) << "no homunculus";
     EXPECT_EQ(IndexOf("marker 8,9 " + std::to_string(0x66FF0000u)), -1) << "no marked cell";
 }
 

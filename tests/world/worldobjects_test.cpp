@@ -1,5 +1,4 @@
 #include "state/clientstate.h"
-#include "world/companionflag.h"
 #include "world/gameobject.h"
 #include "world/serverid.h"
 #include "world/world.h"
@@ -72,14 +71,14 @@ protected:
     void SetUp() override
     {
         g_clientState.m_accountId = 2000001;
-        PlayerHasCompanion = 0;
+        g_clientState.m_hasHomun = false;
         SetWorldObjectFactory({ [] { return std::make_unique<WorldObjectsProbe>(2000001); }, {}, {} });
     }
     void TearDown() override
     {
         SetWorldObjectFactory({});
         g_clientState.m_accountId = 0;
-        PlayerHasCompanion = 0;
+        g_clientState.m_hasHomun = false;
     }
     template <class AddFn> WorldObjectsProbe* Add(AddFn add, std::uint32_t id, std::uint32_t charId = 0, std::uint8_t kind = 0)
     {
@@ -343,13 +342,13 @@ TEST_F(WorldObjectsTest, ObjectsAreFoundByIdOnlyWhileListedAndNotAtAll)
     EXPECT_EQ(world.FindObject(watcherId), nullptr);
 }
 
-TEST_F(WorldObjectsTest, MarkedActorsAreKeptOnlyWithACompanion)
+TEST_F(WorldObjectsTest, MarkedActorsAreKeptOnlyWithAHomunculus)
 {
     Add(&CWorld::AddActor, 10);
     world.MarkActor(10);
     EXPECT_FALSE(world.IsMarkedActor(10));
 
-    PlayerHasCompanion = 1;
+    g_clientState.m_hasHomun = true;
     world.MarkActor(10);
     world.MarkActor(10);
     world.MarkActor(11);
@@ -358,7 +357,7 @@ TEST_F(WorldObjectsTest, MarkedActorsAreKeptOnlyWithACompanion)
     EXPECT_TRUE(world.IsMarkedActor(10));
     EXPECT_FALSE(world.IsMarkedActor(11)) << "no such actor";
 
-    PlayerHasCompanion = 0;
+    g_clientState.m_hasHomun = false;
     world.PruneMarkedActors();
     EXPECT_FALSE(world.IsMarkedActor(10));
 }

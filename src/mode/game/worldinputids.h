@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include "state/companionselection.h"
 
 // The numbers the world input and the targeting share: the cursor pictures of the game mode
 // and the places of a companion's six selection fields in the client state.
@@ -19,11 +19,11 @@ constexpr int kCursorBlocked = 13;
 // The display job of a warp portal: never targeted, named or under the ground cursor.
 constexpr int kWarpPortalJob = 45;
 
-constexpr std::size_t kSelectedTarget = 0;
-constexpr std::size_t kSelectedX = 1;
-constexpr std::size_t kSelectedY = 2;
-constexpr std::size_t kCellCommanded = 3;
-constexpr std::size_t kClickConsumed = 4;
-constexpr std::size_t kSelected = 5;
+using companionselection::kCellCommanded;
+using companionselection::kClickConsumed;
+using companionselection::kSelected;
+using companionselection::kSelectedTarget;
+using companionselection::kSelectedX;
+using companionselection::kSelectedY;
 
 } // namespace worldinput

@@ -193,6 +193,25 @@ TEST_F(CompanionPacketsTest, HomunculusMercenaryAndElementalBlocks)
     EXPECT_EQ(actorLog.size(), 3u);
 }
 
+// The monsters marked with Alt and a right click are the homunculus's targets: the world keeps
+// them from the homunculus's packet on, and forgets them once it is gone.
+TEST_F(CompanionPacketsTest, TheWorldKeepsMarkedMonstersWhileTheHomunculusIsThere)
+{
+    CWorld& world = *mode->World();
+    world.MarkActor(kActorWorldStrangerId);
+    EXPECT_FALSE(world.IsMarkedActor(kActorWorldStrangerId)) << "no homunculus yet";
+
+    Deliver(ByteWriter().U16(0x0230).U8(0).I8(0).U32(kActorWorldMemberId).I32(0).Data());
+    world.MarkActor(kActorWorldStrangerId);
+    world.PruneMarkedActors();
+    EXPECT_TRUE(world.IsMarkedActor(kActorWorldStrangerId));
+    EXPECT_TRUE(world.HasMarkedActors());
+
+    g_clientState.m_hasHomun = false;
+    world.PruneMarkedActors();
+    EXPECT_FALSE(world.HasMarkedActors());
+}
+
 // Each companion's packet makes its id one of the own units, which the actors, the menus and
 // the companion scripts ask about; before it, the id is a stranger's.
 TEST_F(CompanionPacketsTest, EachCompanionsPacketMakesItAnOwnUnit)

@@ -1,4 +1,0 @@
-#include "world/companionflag.h"
-
-int PlayerHasCompanion = 0;
-int CompanionMarkedCell[2] = { 0, 0 };
