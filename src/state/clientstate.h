@@ -1058,8 +1058,8 @@ public:
     // base level, the six stats, the counters (each change tells OnCountersFull), money, the
     // experience, job level and points (the status parameters the windows show), the flag
     // byte, the hair style, hair colour and body palette, the three state words (body
-    // condition, ailments and option bits), and the rest into m_charValues. Look value 9 is at least 1 for jobs 4001 to 4007. The item window
-    // is redrawn.
+    // condition, ailments and option bits), and the rest into m_charValues. Look value 9 is
+    // at least 1 for jobs 4001 to 4007. The item window is redrawn.
     void ApplyCharacterRecord(const SCharacterRecord& record);
     // The connection clock: the server's count of milliseconds since login. A local clock
     // behind it moves back at once; one more than 144 ms ahead moves 144 ms later only after

@@ -55,8 +55,8 @@ void CClientState::ApplyCharacterRecord(const SCharacterRecord& record)
     m_charValues.status[3] = static_cast<int>(record.Get<std::uint32_t>(142));
     // Status values A and B and the option bits are the character's three state words (body
     // condition, ailments, option), which its actor takes when the map is entered.
-    m_own.m_stateValues = { static_cast<int>(record.Get<std::uint32_t>(28)),
-        static_cast<int>(record.Get<std::uint32_t>(32)) };
+    m_own.m_stateValues
+        = { static_cast<int>(record.Get<std::uint32_t>(28)), static_cast<int>(record.Get<std::uint32_t>(32)) };
     m_charValues.optionBits = static_cast<int>(record.Get<std::uint32_t>(36));
     m_effectState = m_charValues.optionBits;
     RefreshItemWnd();
