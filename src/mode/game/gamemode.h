@@ -1113,7 +1113,7 @@ public:
     void OnRecvSkillMessage(std::uint16_t skillId, std::uint32_t msgId);
     void OnRecvQuestActive(std::uint32_t questId, std::uint8_t active);
     void OnRecvQueueApplyResult(std::uint8_t result, const std::string& queueName);
-    void OnRecvQueueWaiting(const std::string& queueName, std::uint32_t place);
+    void OnRecvQueueWaiting(const std::string& queueName, std::int32_t place);
     void OnRecvQueueCancelResult(std::uint8_t result);
     void OnRecvQueueNotice();
     void OnRecvQueueReplyResult(std::uint8_t result);
