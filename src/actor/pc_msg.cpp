@@ -442,7 +442,8 @@ void CPc::SetAction(int kind, int flag)
             second = ActorRand() % 10 <= 6;
         }
         CGameActor::SetAction(second ? 9 : 2, flag);
-        m_attackMotion = float(GetAttackMotion());
+        // A player character's hit frame comes from its job, sex and weapon, not its act file.
+        m_attackMotion = CClientState::GetJobMotionValue(display, m_sex, m_weapon, second ? 1 : 0);
         if (kind == 2) {
             const int weaponClass = m_weapon <= 105 ? m_weapon : CClientState::GetItemViewClass(m_weapon);
             if (UsesArrow(weaponClass)) {

@@ -48,8 +48,8 @@ constexpr SWindowMgrSection kWindowMgrSections[] = {
     { 18, UIWindowMgr::kWindowBlockBegin, &UIWindowMgr::WriteWindowBlock, &UIWindowMgr::ReadWindowBlock },
     { 20, UIWindowMgr::kMarkerBlockBegin, &UIWindowMgr::WriteMarkerBlock, &UIWindowMgr::ReadMarkerBlock },
 };
-// The game mode's snapshot blocks: what was on the map when the recording began. Blocks 21
-// and 14 are read back at world entry, the others only travel in the file.
+// The game mode's snapshot blocks: what was on the map when the recording began. All but
+// block 17 are read back at world entry.
 struct SGameModeSection {
     int kind;
     std::uint16_t beginTag;
@@ -61,10 +61,11 @@ const SGameModeSection kGameModeSections[] = {
     { 17, 19000, [](CGameMode& mode) { return mode.WriteReplayStatusBlock(); }, nullptr },
     { 21, 13000, [](CGameMode& mode) { return mode.WriteReplayCardsAndEmblems(); },
         &CGameMode::RestoreReplayCardsAndEmblems },
-    { 22, 14000, [](CGameMode& mode) { return mode.WriteReplayDialogBlock(); }, nullptr },
-    { 15, 15000, [](CGameMode& mode) { return mode.WriteReplayItemBlock(); }, nullptr },
+    { 22, 14000, [](CGameMode& mode) { return mode.WriteReplayDialogBlock(); }, &CGameMode::RestoreReplayDialogBlock },
+    { 15, 15000, [](CGameMode& mode) { return mode.WriteReplayItemBlock(); }, &CGameMode::RestoreReplayItemBlock },
     { 14, 10000, [](CGameMode& mode) { return mode.WriteReplayActorBlock(); }, &CGameMode::RestoreReplayActorBlock },
-    { 16, 17000, [](CGameMode& mode) { return mode.WriteReplaySkillObjectBlock(); }, nullptr },
+    { 16, 17000, [](CGameMode& mode) { return mode.WriteReplaySkillObjectBlock(); },
+        &CGameMode::RestoreReplaySkillObjectBlock },
 };
 
 constexpr int kRouteGuideKind = 23;

@@ -66,14 +66,16 @@ std::uint32_t SourceBytes(const SPakEntry& entry)
 
 bool CHPak::HasSaneSizes(const SPakEntry& entry)
 {
-    const std::uint64_t source = SourceBytes(entry);
-    if (source > entry.storedSize || entry.realSize > kMaxBlockBytes) {
+    if (entry.realSize > kMaxBlockBytes) {
         return false;
     }
     if (entry.flags & pakformat::kFlagDeflated) {
-        return entry.realSize <= source * kMaxInflateRatio;
+        const std::uint64_t source = SourceBytes(entry);
+        return source <= entry.storedSize && entry.realSize <= source * kMaxInflateRatio;
     }
-    return entry.realSize <= source;
+    // A copy takes real-size bytes of the stored (or deciphered) bytes; a plain entry's packed
+    // size plays no part in it.
+    return entry.realSize <= entry.storedSize;
 }
 
 void CHPak::Reset()

@@ -867,6 +867,10 @@ public:
     void RemoveGuildSkillShortcuts();
     // The bank index of a slot of the shown nine of bar 0 or 1; other bars the slot itself.
     int GetShortcutSlotIndex(int slot, int bar) const;
+    // The keyed value that holds which of the two bars the shortcut bar shows.
+    static constexpr int kChosenShortcutSetKey = 10;
+    // The bar the shortcut bar shows and its slots use: 1 while that keyed value is set, else 0.
+    int ChosenShortcutSet() const;
     // Sets (id not 0) or clears a slot of a bar; setting removes the same skill from the
     // other entries of the shown page (all levels when its level cannot be chosen). A slot or
     // page outside the bank writes nothing.

@@ -113,6 +113,11 @@ int CClientState::GetShortcutSlotIndex(int slot, int bar) const
     return static_cast<int>(WrapOnce(slot + kShortcutPageSlots * static_cast<long long>(m_shortcutBarPages[bar])));
 }
 
+int CClientState::ChosenShortcutSet() const
+{
+    return GetKeyedValue(kChosenShortcutSetKey) != 0 ? 1 : 0;
+}
+
 void CClientState::AddShortcutCooldown(SShortcutCooldown record)
 {
     if (m_shortcutCooldowns.size() >= kMaxShortcutCooldowns) {

@@ -171,6 +171,27 @@ TEST_F(PcMsgTest, HitPointBarHeadTurnAndRefresh)
     EXPECT_NE(ActName(pc, CPc::kWeapon).find("w0_0_0_1201"), std::string::npos);
 }
 
+// A player character's attack hits on the frame its job gives (6 unless the job has its own).
+TEST_F(PcMsgTest, AnAttackHitsOnTheFrameOfItsJob)
+{
+    struct Case {
+        int job;
+        float frame;
+    };
+    for (const Case& c : { Case { 0, 6.0f }, Case { 5, 5.85f }, Case { 6, 5.75f } }) {
+        auto* pc = static_cast<CPc*>(m_world->AddActor(std::make_unique<CPc>()));
+        pc->m_gid = 600;
+        pc->m_job = c.job;
+        SAttackRecord attack;
+        attack.damage = 10;
+        attack.targetGid = 99;
+        pc->SendMsg(nullptr, AMSG_ACTION, ToArg(&attack), 0, 0, 0);
+        EXPECT_EQ(pc->m_actionKind, 2) << c.job;
+        EXPECT_FLOAT_EQ(pc->m_attackMotion, c.frame) << c.job;
+        m_world->RemoveObject(pc);
+    }
+}
+
 TEST_F(PcMsgTest, ReadyActionsAndTheArrowOfARangedAttack)
 {
     struct Case {

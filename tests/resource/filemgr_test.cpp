@@ -57,6 +57,8 @@ TEST_F(FileMgrTest, NewestArchiveFirstThenOlderThenDisk)
     data.Add("data\\onlydata.txt", "only data", 3);
     data.Add("data\\damagedlater.txt", DigitsText(), 1);
     data.Add("data\\ondisk.txt", "archived", 0);
+    // A plain entry is copied from its stored bytes; its packed size says nothing about it.
+    data.Add("data\\smallpacked.txt", "stored whole", 0).packedSize = 2;
     ArchiveWriter event(0x103);
     event.Add("data\\both.txt", "from event", 1);
     event.Add("data\\onlyevent.gat", "only event", 1);
@@ -79,6 +81,7 @@ TEST_F(FileMgrTest, NewestArchiveFirstThenOlderThenDisk)
         { "onlyevent.gat", "only event" },
         { "damagedlater.txt", DigitsText() },
         { "ondisk.txt", "archived" },
+        { "smallpacked.txt", "stored whole" },
         { "onlydisk.txt", "loose only" },
         { "empty.txt", "" },
         { "nowhere.txt", std::nullopt },

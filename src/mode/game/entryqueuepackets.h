@@ -13,8 +13,8 @@ public:
 
     // The result of applying to a queue, with the queue's name.
     virtual void OnApplyResult(std::uint8_t result, std::string_view queueName) = 0;
-    // The own place in a queue that is waited for.
-    virtual void OnWaiting(std::string_view queueName, std::uint32_t place) = 0;
+    // The own place in a queue that is waited for, a signed number as the server sends it.
+    virtual void OnWaiting(std::string_view queueName, std::int32_t place) = 0;
     virtual void OnCancelResult(std::uint8_t result) = 0;
     virtual void OnNotice() = 0;
     virtual void OnReplyResult(std::uint8_t result) = 0;

@@ -1113,7 +1113,7 @@ public:
     void OnRecvSkillMessage(std::uint16_t skillId, std::uint32_t msgId);
     void OnRecvQuestActive(std::uint32_t questId, std::uint8_t active);
     void OnRecvQueueApplyResult(std::uint8_t result, const std::string& queueName);
-    void OnRecvQueueWaiting(const std::string& queueName, std::uint32_t place);
+    void OnRecvQueueWaiting(const std::string& queueName, std::int32_t place);
     void OnRecvQueueCancelResult(std::uint8_t result);
     void OnRecvQueueNotice();
     void OnRecvQueueReplyResult(std::uint8_t result);
@@ -1582,10 +1582,15 @@ public:
     std::vector<std::uint8_t> WriteReplayItemBlock() const;
     std::vector<std::uint8_t> WriteReplayActorBlock();
     std::vector<std::uint8_t> WriteReplaySkillObjectBlock() const;
-    // Readers of blocks 21 and 14 at world entry: -1 for a block that does not begin with its
-    // start record, else the offset past the end record or where the walk stopped.
+    // Readers of blocks 21, 14, 15, 16 and 22 at world entry: -1 for a block that does not
+    // begin with its start record, else the offset past the end record or where the walk
+    // stopped. The records of 14, 15 and 16 go to the handlers of the packets they hold, 22's
+    // restores npcDialogOpen.
     std::int32_t RestoreReplayCardsAndEmblems(std::span<const std::uint8_t> block);
     std::int32_t RestoreReplayActorBlock(std::span<const std::uint8_t> block);
+    std::int32_t RestoreReplayItemBlock(std::span<const std::uint8_t> block);
+    std::int32_t RestoreReplaySkillObjectBlock(std::span<const std::uint8_t> block);
+    std::int32_t RestoreReplayDialogBlock(std::span<const std::uint8_t> block);
     // Event recorders: only while the replay manager records.
     void RecordReplayWhisper(std::string_view name, std::string_view text);
     bool RecordReplaySkillUse(int message, int skillId, std::uint32_t targetId, int level);

@@ -193,8 +193,10 @@ void CGameMode::UseShortcutSlotByMouse(int slot)
     if (!m_host.HasWindow(kCameraShortcutWnd)) {
         return;
     }
-    const int index = g_clientState.GetShortcutSlotIndex(slot, 0);
-    const auto& bank = g_clientState.m_shortcutBanks[0];
+    // The slot as the bar shows it: in the set the player chose.
+    const int set = g_clientState.ChosenShortcutSet();
+    const int index = g_clientState.GetShortcutSlotIndex(slot, set);
+    const auto& bank = g_clientState.m_shortcutBanks[static_cast<std::size_t>(set)];
     const bool held = index >= 0 && static_cast<std::size_t>(index) < bank.size()
         && bank[static_cast<std::size_t>(index)].id == kCameraHeldSkill;
     if (held) {

@@ -1,5 +1,6 @@
 #include "mode/game/gamemode.h"
 
+#include "actor/actormsg.h"
 #include "actor/gameactor.h"
 #include "appbase/clientinfo.h"
 #include "appbase/framepacer.h"
@@ -55,6 +56,9 @@ constexpr int kLocalCmdUnknownMsg = 95;
 constexpr int kLocalCmdPrivileged = 7;
 constexpr int kLocalCmdHeadShakeBlock = 933;
 constexpr int kLocalCmdSeatedAction = 6;
+constexpr int kLocalCmdStandingAction = 0;
+constexpr int kLocalCmdStand = 21;
+constexpr int kLocalCmdSit = 22;
 constexpr std::uint32_t kLocalCmdShakeMinMs = 1501;
 constexpr std::uint32_t kLocalCmdShakeMaxMs = 2999;
 constexpr int kLocalCmdHeadShakeMsg = 169;
@@ -268,6 +272,16 @@ bool CGameMode::RunLocalChatCommand(int id, const std::array<std::string, 3>& ar
     case 110:
         TurnOwnCharacter(id);
         return true;
+    case kLocalCmdStand:
+    case kLocalCmdSit: {
+        // "/sit" asks while the own character stands, "/stand" while it sits; the character's
+        // own order turns the change into the action request.
+        CGameActor* own = OwnPlayer();
+        if (own && own->m_actionKind == (id == kLocalCmdSit ? kLocalCmdStandingAction : kLocalCmdSeatedAction)) {
+            own->SendMsg(nullptr, AMSG_SIT_STAND, 0, 0, 0, 0);
+        }
+        return true;
+    }
     case 225:
     case 226:
         SendCameraValues(id, args);

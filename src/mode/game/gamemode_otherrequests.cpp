@@ -119,7 +119,9 @@ bool CGameMode::SendOtherRequest(int message, std::intptr_t value1, std::intptr_
         return true;
     }
     case GMSG_REQ_197:
-        // The client state's list entry this request resets is not kept by this client.
+        if (value1 == 1) {
+            g_clientState.ClearFirstSkillRangeStart();
+        }
         SendFixedPacket(0x0197, 4, [&](CPacketWriter& p) { p.U16(2, value1 == 1 ? 1 : 0); });
         return true;
     case GMSG_REQ_198:

@@ -43,6 +43,7 @@ constexpr std::uint16_t kBlockEmblemVersionRecord = 13005;
 constexpr std::uint16_t kBlockDialogRecord = 14011;
 constexpr std::uint16_t kBlockItemRecord = 207;
 constexpr std::uint16_t kBlockSkillRecord = 205;
+constexpr std::uint16_t kBlockSkillTextRecord = 206;
 constexpr std::uint16_t kBlockChatRoomRecord = 201;
 constexpr std::uint16_t kBlockShopSignRecord = 202;
 constexpr std::uint16_t kBlockCastBarRecord = 203;
@@ -52,6 +53,7 @@ constexpr std::uint16_t kBlockStandingRecord = 217;
 // The packets those records hold.
 constexpr std::uint16_t kBlockGroundItemPacket = 0x009D;
 constexpr std::uint16_t kBlockSkillPacket = 0x011F;
+constexpr std::uint16_t kBlockSkillTextPacket = 0x01C9;
 constexpr std::uint16_t kBlockChatRoomPacket = 0x00D7;
 constexpr std::uint16_t kBlockShopSignPacket = 0x0131;
 constexpr std::uint16_t kBlockCastBarPacket = 0x02F0;
@@ -172,12 +174,13 @@ std::int32_t WalkModeBlock(std::span<const std::uint8_t> block, std::uint16_t st
     return std::int32_t(reader.Position());
 }
 
-// The packet ids a record of block 14 may hold, by tag (older recordings use all of them).
-struct SActorRecordIds {
+// The packet ids a record of a block may hold, by tag.
+struct SStoredRecordIds {
     std::uint16_t tag;
     std::array<std::uint16_t, 3> ids; // 0: none
 };
-constexpr SActorRecordIds kActorRecordIds[] = {
+// Block 14 (older recordings use all of them).
+constexpr SStoredRecordIds kActorRecordIds[] = {
     { kBlockShopSignRecord, { kBlockShopSignPacket, 0, 0 } },
     { kBlockBuySignRecord, { kBlockBuySignPacket, 0, 0 } },
     { 208, { 0x02EC, 0x07F7, 0x0856 } },
@@ -188,6 +191,15 @@ constexpr SActorRecordIds kActorRecordIds[] = {
     { 215, { 0x0915, 0, 0 } },
     { 216, { 0x09DD, 0, 0 } },
     { kBlockStandingRecord, { kBlockStandingPacket, 0, 0 } },
+};
+// Block 15: the items on the ground.
+constexpr SStoredRecordIds kItemRecordIds[] = {
+    { kBlockItemRecord, { kBlockGroundItemPacket, 0, 0 } },
+};
+// Block 16: the ground skill units (206, units with a text, only in older recordings).
+constexpr SStoredRecordIds kSkillRecordIds[] = {
+    { kBlockSkillRecord, { kBlockSkillPacket, 0, 0 } },
+    { kBlockSkillTextRecord, { kBlockSkillTextPacket, 0, 0 } },
 };
 
 // A stored packet is what a received one would be: its id is one its tag holds and its
@@ -204,6 +216,17 @@ bool IsStoredPacket(std::span<const std::uint8_t> payload, const std::array<std:
         return payload.size() == std::size_t(info.length);
     }
     return info.kind == 0 && payload.size() >= 4 && packet.U16(2) == payload.size();
+}
+
+// Hands a record's stored packet to the pump's handler of its id, when its tag holds that id.
+void RunStoredRecord(CGamePacketPump& packets, const SBlockRecord& record, std::span<const SStoredRecordIds> table)
+{
+    for (const SStoredRecordIds& entry : table) {
+        if (entry.tag == record.tag && IsStoredPacket(record.payload, entry.ids)) {
+            const CPacketView packet(record.payload);
+            packets.RunHandler(packet.U16(0), packet);
+        }
+    }
 }
 
 // Writes a replay's emblem file into the emblem folder unless one of that name is there: the
@@ -430,7 +453,6 @@ std::int32_t CGameMode::RestoreReplayCardsAndEmblems(std::span<const std::uint8_
 std::int32_t CGameMode::RestoreReplayActorBlock(std::span<const std::uint8_t> block)
 {
     return WalkModeBlock(block, kBlockActorTag, [this](const SBlockRecord& record) {
-        const CPacketView packet(record.payload);
         if (record.tag == kBlockChatRoomRecord) {
             if (IsStoredPacket(record.payload, { kBlockChatRoomPacket, 0, 0 })) {
                 OnReplayChatRoomTitle(record.payload);
@@ -443,10 +465,27 @@ std::int32_t CGameMode::RestoreReplayActorBlock(std::span<const std::uint8_t> bl
             }
             return;
         }
-        for (const SActorRecordIds& entry : kActorRecordIds) {
-            if (entry.tag == record.tag && IsStoredPacket(record.payload, entry.ids)) {
-                m_packets.RunHandler(packet.U16(0), packet);
-            }
+        RunStoredRecord(m_packets, record, kActorRecordIds);
+    });
+}
+
+std::int32_t CGameMode::RestoreReplayItemBlock(std::span<const std::uint8_t> block)
+{
+    return WalkModeBlock(block, kBlockItemTag,
+        [this](const SBlockRecord& record) { RunStoredRecord(m_packets, record, kItemRecordIds); });
+}
+
+std::int32_t CGameMode::RestoreReplaySkillObjectBlock(std::span<const std::uint8_t> block)
+{
+    return WalkModeBlock(block, kBlockSkillTag,
+        [this](const SBlockRecord& record) { RunStoredRecord(m_packets, record, kSkillRecordIds); });
+}
+
+std::int32_t CGameMode::RestoreReplayDialogBlock(std::span<const std::uint8_t> block)
+{
+    return WalkModeBlock(block, kBlockDialogTag, [this](const SBlockRecord& record) {
+        if (record.tag == kBlockDialogRecord && record.payload.size() == 4) {
+            npcDialogOpen = static_cast<std::int32_t>(NByteReader(record.payload).ReadU32());
         }
     });
 }

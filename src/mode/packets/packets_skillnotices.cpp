@@ -27,7 +27,7 @@ const SGamePacketRow kSkillNoticeRows[] = {
     { 0x07E6, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvSkillMessage(p.U16(2), p.U32(4)); } },
     { 0x02B7, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvQuestActive(p.U32(2), p.U8(6)); } },
     { 0x08D8, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvQueueApplyResult(p.U8(2), p.Name(3)); } },
-    { 0x08D9, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvQueueWaiting(p.Name(2), p.U32(26)); } },
+    { 0x08D9, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvQueueWaiting(p.Name(2), p.I32(26)); } },
     { 0x08DB, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvQueueCancelResult(p.U8(2)); } },
     { 0x08DC, [](CGameMode& mode, const CPacketView&) { mode.OnRecvQueueNotice(); } },
     { 0x08DE, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvQueueReplyResult(p.U8(2)); } },
@@ -116,7 +116,7 @@ void CGameMode::OnRecvQueueApplyResult(std::uint8_t result, const std::string& q
     }
 }
 
-void CGameMode::OnRecvQueueWaiting(const std::string& queueName, std::uint32_t place)
+void CGameMode::OnRecvQueueWaiting(const std::string& queueName, std::int32_t place)
 {
     if (IEntryQueuePackets* queue = EntryQueue("waiting")) {
         queue->OnWaiting(queueName, place);

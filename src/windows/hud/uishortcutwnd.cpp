@@ -27,7 +27,7 @@
 
 int UIShortCutWnd::ChosenSet()
 {
-    return g_clientState.GetKeyedValue(kSetKey) != 0 ? 1 : 0;
+    return g_clientState.ChosenShortcutSet();
 }
 
 void UIShortCutWnd::Move(int x, int y)
@@ -398,7 +398,7 @@ void UIShortCutWnd::OnButton(int id)
         return;
     default: {
         const int set = 1 - ChosenSet();
-        g_clientState.SetKeyedValue(kSetKey, set);
+        g_clientState.SetKeyedValue(CClientState::kChosenShortcutSetKey, set);
         if (m_setSwitch) {
             m_setSwitch->SetCheckQuiet(set);
         }

@@ -30,8 +30,6 @@ public:
     static constexpr int kResizeMsg = 14;
     static constexpr int kUseSlotMsg = 41;
     static constexpr int kRotateRowsMsg = 143;
-    // The client state's keyed value that chooses the shortcut set.
-    static constexpr int kSetKey = 10;
 
     bool WantsFullRedraw() const override { return true; }
     // Takes the place plus the snap offset, never above the screen's top edge, and records

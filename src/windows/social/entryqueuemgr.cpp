@@ -254,7 +254,7 @@ void CEntryQueueMgr::OnApplyResult(std::uint8_t result, std::string_view queueNa
     }
 }
 
-void CEntryQueueMgr::OnWaiting(std::string_view queueName, std::uint32_t place)
+void CEntryQueueMgr::OnWaiting(std::string_view queueName, std::int32_t place)
 {
     m_waiting = true;
     UIHost& host = GetUIHost();
@@ -274,9 +274,9 @@ void CEntryQueueMgr::OnWaiting(std::string_view queueName, std::uint32_t place)
         // Script values: their sum is taken in 64 bits and kept in the int range.
         const std::int64_t members = std::int64_t(queue->memberLimit) + queue->secondCount;
         standBy->SetInfo(queueName,
-            static_cast<int>(std::clamp<std::int64_t>(
-                members, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())),
-            static_cast<int>(std::min<std::uint32_t>(place, std::numeric_limits<int>::max())));
+            static_cast<int>(
+                std::clamp<std::int64_t>(members, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())),
+            place);
     }
     host.DeleteWindow(kApplyWindow);
 }

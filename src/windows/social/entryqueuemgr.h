@@ -73,7 +73,7 @@ public:
     // refusals shown in a box.
     void OnApplyResult(std::uint8_t result, std::string_view queueName) override;
     // 0x08D9: the stand-by window shows the place in the queue.
-    void OnWaiting(std::string_view queueName, std::uint32_t place) override;
+    void OnWaiting(std::string_view queueName, std::int32_t place) override;
     // 0x08DB: every result forgets the queue; 1 and 14 end the waiting.
     void OnCancelResult(std::uint8_t result) override;
     // 0x08DC carries nothing the client uses.

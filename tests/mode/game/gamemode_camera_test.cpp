@@ -274,8 +274,21 @@ TEST_F(GameModeCameraTest, TheWheelSkillSwitchUsesTheShortcutSlotsInstead)
     EXPECT_EQ(g_clientState.GetKeyedValue(4), 1);
     EXPECT_TRUE(CGameMode::s_wheelConsumed);
     EXPECT_FLOAT_EQ(mode->View()->DestinationDistance(), distance);
+
+    // With the second set chosen the bar shows that set's slot, whatever the first set holds.
+    g_clientState.SetKeyedValue(CClientState::kChosenShortcutSetKey, 1);
+    const auto secondUpSlot = static_cast<std::size_t>(g_clientState.GetShortcutSlotIndex(7, 1));
+    for (const std::int64_t uses : { 1, 2 }) {
+        clock.AdvanceMs(16);
+        Wheel(120);
+        mode->ProcessWheelCamera(0);
+        EXPECT_EQ(g_clientState.GetKeyedValue(4), uses);
+        g_clientState.m_shortcutBanks[1][secondUpSlot] = { 1, 2036, 1 };
+    }
+    g_clientState.SetKeyedValue(CClientState::kChosenShortcutSetKey, 0);
     CGameMode::s_wheelConsumed = false;
     g_clientState.m_shortcutBanks[0][static_cast<std::size_t>(upSlot)] = {};
+    g_clientState.m_shortcutBanks[1][secondUpSlot] = {};
 }
 
 TEST_F(GameModeCameraTest, TheClientTimeGoesEvery12SecondsOrWhenForced)

@@ -314,6 +314,22 @@ TEST_F(GameModeInputTest, TheRightClickSkillSwitchUsesSlot8AndKeepsTheAngle)
         EXPECT_FLOAT_EQ(mode->View()->DestinationYaw(), row.yaw);
         clock.AdvanceMs(1000);
     }
+    // The bar shows the chosen set: with the second one chosen, its slot 8 is the one used.
+    g_clientState.m_cmdQuickSpell = 1;
+    g_clientState.SetKeyedValue(CClientState::kChosenShortcutSetKey, 1);
+    const auto secondIndex = static_cast<std::size_t>(g_clientState.GetShortcutSlotIndex(8, 1));
+    for (const std::int64_t uses : { 0, 1 }) {
+        g_clientState.SetKeyedValue(4, 0);
+        Button(plat::WM_RBUTTONDOWN);
+        mode->ProcessInput();
+        EXPECT_EQ(g_clientState.GetKeyedValue(4), uses);
+        Button(plat::WM_RBUTTONUP);
+        Frame();
+        clock.AdvanceMs(1000);
+        g_clientState.m_shortcutBanks[1][secondIndex] = { 1, 2036, 1 };
+    }
+    g_clientState.SetKeyedValue(CClientState::kChosenShortcutSetKey, 0);
+    g_clientState.m_shortcutBanks[1][secondIndex] = {};
     g_clientState.m_cmdQuickSpell = 0;
     g_clientState.SetKeyedValue(4, 0);
     g_clientState.m_shortcutBanks[0][index] = {};

@@ -1,5 +1,7 @@
 #include "gamemodemapfixture.h"
 
+#include "actor/player.h"
+
 #include "appbase/clientinfo.h"
 #include "mode/game/cellgeometry.h"
 #include "world/view.h"
@@ -103,6 +105,39 @@ TEST_F(GameModeLocalCommandMapTest, PositionPrintsTheMapAndCellOnBothBoxes)
     Run(9);
     const_cast<SClientInfo&>(GetClientInfo()).serviceType = 0;
     EXPECT_EQ(host.log, (std::vector<std::string> { "manager msg 3", "chat 64FFFF " + want }));
+}
+
+// The program's own character, which turns "/sit" and "/stand" into its action request.
+class GameModeSitCommandTest : public GameModeLocalCommandMapTest {
+protected:
+    void SetUp() override
+    {
+        GameModeMapFixture::SetUp();
+        SetWorldObjectFactory({ [] { return std::make_unique<CPlayer>(); }, {}, {} });
+        EnterMap(kLocalCmdMap, 2, 1);
+    }
+};
+
+// "/sit" (22) asks to sit down only while the own character stands, "/stand" (21) to stand up
+// only while it sits.
+TEST_F(GameModeSitCommandTest, SitAndStandAskForTheOtherPoseOnly)
+{
+    struct SRow {
+        int command;
+        int actionKind;
+        std::vector<std::string> sent;
+    };
+    const SRow rows[] = {
+        { 22, 0, { "37 04 00 00 00 00 02" } },
+        { 22, 6, {} },
+        { 21, 6, { "37 04 00 00 00 00 03" } },
+        { 21, 0, {} },
+    };
+    for (const SRow& row : rows) {
+        ownCharacter->m_actionKind = row.actionKind;
+        Run(row.command);
+        EXPECT_EQ(Sent(), row.sent) << "command " << row.command << " from action " << row.actionKind;
+    }
 }
 
 TEST_F(GameModeLocalCommandMapTest, CameraValuesPacket)

@@ -365,6 +365,36 @@ TEST_F(ReplayBlocksTest, ActorRecordsReachTheHandlersOfTheirPackets)
         actorLog.end());
 }
 
+// The ground blocks hand each record whose stored packet fits its tag to that packet's handler
+// (a 206 only in block 16, a 207 only in block 15); the dialog block gives the flag back.
+TEST_F(ReplayBlocksTest, GroundRecordsReachTheirHandlersAndTheDialogFlagComesBack)
+{
+    std::vector<std::uint16_t> handled;
+    for (const std::uint16_t id : { 0x009D, 0x011F, 0x01C9 }) {
+        mode->Packets().SetHandler(id, [&handled](const CPacketView& packet) { handled.push_back(packet.U16(0)); });
+    }
+    const BlockBytes item = CPacketWriter(0x009D, 19).Take();
+    const BlockBytes unit = CPacketWriter(0x011F, 16).Take();
+    const BlockBytes textUnit = CPacketWriter(0x01C9, 97).Take();
+    const BlockBytes cutItem(item.begin(), item.end() - 1);
+    const BlockBytes items = Block(15000, { { 207, item }, { 207, unit }, { 207, cutItem }, { 205, unit } });
+    EXPECT_EQ(mode->RestoreReplayItemBlock(items), std::int32_t(items.size()));
+    EXPECT_EQ(handled, (std::vector<std::uint16_t> { 0x009D }));
+
+    handled.clear();
+    const BlockBytes units = Block(17000, { { 205, unit }, { 206, textUnit }, { 205, textUnit }, { 207, item } });
+    EXPECT_EQ(mode->RestoreReplaySkillObjectBlock(units), std::int32_t(units.size()));
+    EXPECT_EQ(handled, (std::vector<std::uint16_t> { 0x011F, 0x01C9 }));
+    EXPECT_EQ(mode->RestoreReplaySkillObjectBlock(items), -1);
+
+    mode->npcDialogOpen = 0;
+    const BlockBytes dialog = Block(14000, { { 14011, BlockBytes(3, 1) }, { 14011, U32Bytes(1) } });
+    EXPECT_EQ(mode->RestoreReplayDialogBlock(dialog), std::int32_t(dialog.size()));
+    EXPECT_EQ(mode->npcDialogOpen, 1) << "only the 4-byte record counts";
+    mode->RestoreReplayDialogBlock(Block(14000, { { 14011, BlockBytes(5, 0) } }));
+    EXPECT_EQ(mode->npcDialogOpen, 1);
+}
+
 // Blocks from a replay file are outside input: each bad one stops or skips cleanly, and no
 // file is written outside the emblem folder.
 TEST_F(ReplayBlocksTest, MalformedBlocksStopOrSkipCleanly)

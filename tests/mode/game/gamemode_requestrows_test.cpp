@@ -124,6 +124,19 @@ TEST_F(GameModeRequestRowsTest, FixedRowsWriteTheirFieldsAtTheirOffsets)
                           "27 01 03 00 01 00 00 00" }));
 }
 
+// Sent with 1, the request first clears the start of the skill level mark with the smallest
+// skill id; with another value it leaves the marks alone.
+TEST_F(GameModeRequestRowsTest, RequestOf0197With1ClearsTheFirstSkillMarksStart)
+{
+    g_clientState.m_skillRangeMap = { { 9, { 2, 6 } }, { 3, { 1, 4 } } };
+    mode->SendMsg(GMSG_REQ_197, 0);
+    EXPECT_EQ(g_clientState.m_skillRangeMap.at(3).first, 1);
+    mode->SendMsg(GMSG_REQ_197, 1);
+    EXPECT_EQ(g_clientState.m_skillRangeMap.at(3).first, 0);
+    EXPECT_EQ(g_clientState.m_skillRangeMap.at(9).first, 2);
+    g_clientState.m_skillRangeMap.clear();
+}
+
 TEST_F(GameModeRequestRowsTest, AGuildInvitationGoesOnlyToAnActorOfTheWorldInNoClan)
 {
     g_clientState.m_charId = 0x0A0B0C0D;

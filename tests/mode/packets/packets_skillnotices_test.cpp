@@ -34,7 +34,7 @@ public:
     {
         Log("apply " + std::to_string(result) + " [" + std::string(queueName) + "]");
     }
-    void OnWaiting(std::string_view queueName, std::uint32_t place) override
+    void OnWaiting(std::string_view queueName, std::int32_t place) override
     {
         Log("waiting [" + std::string(queueName) + "] " + std::to_string(place));
     }
@@ -171,6 +171,7 @@ TEST_F(SkillNoticePacketsTest, EachQueueReplyReachesTheEntryQueueManagerWithItsF
     const std::string longName(30, 'Q');
     Deliver(ByteWriter().U16(0x08D8).U8(9).Fixed("Arena", 24).Data());
     Deliver(ByteWriter().U16(0x08D9).Bytes(longName.substr(0, 24)).U32(17).Data());
+    Deliver(ByteWriter().U16(0x08D9).Fixed("Arena", 24).I32(-1).Data());
     Deliver(ByteWriter().U16(0x08DB).U8(2).Zeros(24).Data());
     Deliver(ByteWriter().U16(0x08DC).Zeros(24).Data());
     Deliver(ByteWriter().U16(0x08DE).U8(11).Zeros(24).Data());
@@ -178,8 +179,8 @@ TEST_F(SkillNoticePacketsTest, EachQueueReplyReachesTheEntryQueueManagerWithItsF
     Deliver(ByteWriter().U16(0x08E1).U8(1).Zeros(48).Data());
     Deliver(ByteWriter().U16(0x090E).Data());
     EXPECT_EQ(queue.calls,
-        (std::vector<std::string> { "apply 9 [Arena]", "waiting [" + std::string(24, 'Q') + "] 17", "cancel 2",
-            "notice", "reply 11", "ready [First] [Second]", "move 1", "reset" }));
+        (std::vector<std::string> { "apply 9 [Arena]", "waiting [" + std::string(24, 'Q') + "] 17",
+            "waiting [Arena] -1", "cancel 2", "notice", "reply 11", "ready [First] [Second]", "move 1", "reset" }));
 }
 
 } // namespace

@@ -362,7 +362,7 @@ TEST_F(ShortcutBarTest, DropsWriteSlotsOrChangeNothing)
 
 TEST_F(ShortcutBarTest, DropsGoIntoTheChosenSetAtTheCurrentRow)
 {
-    g_clientState.SetKeyedValue(UIShortCutWnd::kSetKey, 1);
+    g_clientState.SetKeyedValue(CClientState::kChosenShortcutSetKey, 1);
     g_clientState.m_shortcutBarPages[1] = 1;
     auto bar = Bar(2);
     SItemDragRecord drag = SkillDrag(2, kHeal, 2, -1);
@@ -566,13 +566,13 @@ TEST_F(ShortcutBarTest, TheSetSwitchChoosesTheOtherSetAndDropsThePies)
     g_clientState.m_shortcutCooldowns.front().shortcutGauges = { Gauge(kHeal, 0, 16, 4) };
     g_clientState.m_shortcutCooldowns.front().quickSlotGauges = { Gauge(kHeal, 0, 5, 5) };
     bar->SendMsg(nullptr, kButtonMsg, UIShortCutWnd::kSetSwitchId, 1, 0, 0);
-    EXPECT_EQ(g_clientState.GetKeyedValue(UIShortCutWnd::kSetKey), 1);
+    EXPECT_EQ(g_clientState.GetKeyedValue(CClientState::kChosenShortcutSetKey), 1);
     EXPECT_EQ(bar->SetSwitch()->GetCheck(), 1);
     EXPECT_EQ(bar->Slot(0), &Stored(0, 1));
     EXPECT_TRUE(g_clientState.m_shortcutCooldowns.front().shortcutGauges.empty());
     EXPECT_EQ(g_clientState.m_shortcutCooldowns.front().quickSlotGauges.size(), 1u);
     bar->SendMsg(nullptr, kButtonMsg, UIShortCutWnd::kSetSwitchId, 0, 0, 0);
-    EXPECT_EQ(g_clientState.GetKeyedValue(UIShortCutWnd::kSetKey), 0);
+    EXPECT_EQ(g_clientState.GetKeyedValue(CClientState::kChosenShortcutSetKey), 0);
 }
 
 TEST_F(ShortcutBarTest, PiesCoverTheirGroupsAndEndWithTheirRecords)

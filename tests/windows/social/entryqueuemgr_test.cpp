@@ -394,6 +394,9 @@ TEST_F(EntryQueueTest, TheStandByWindowShowsTheWaitAndCancelsThroughTheServer)
     EXPECT_EQ(standBy->GetSecond(), 12);
     EXPECT_EQ(standBy->GetLine(0), "m2136");
 
+    Mgr().OnWaiting("queue2", -1);
+    EXPECT_EQ(standBy->GetSecond(), -1) << "the place is a signed number";
+
     standBy->SendMsg(nullptr, 6, UIEntryQueueStandByWnd::kCancelWaitingButton, 0, 0, 0);
     EXPECT_TRUE(IsOpen(209));
     ASSERT_EQ(sent.size(), 1u);
