@@ -379,8 +379,8 @@ TEST_F(StoreSearchWndTest, ColumnBordersShowNoBalloon)
         int x;
         const char* text; // nullptr: no balloon
     };
-    const SCase cases[] = { { 5, nullptr }, { 6, "Red_Potion" }, { 50, nullptr }, { 51, "Shop 0" },
-        { 159, "Shop 0" }, { 160, nullptr }, { 161, "Red_Potion" }, { 329, "Red_Potion" }, { 330, nullptr } };
+    const SCase cases[] = { { 5, nullptr }, { 6, "Red Potion" }, { 50, nullptr }, { 51, "Shop 0" },
+        { 159, "Shop 0" }, { 160, nullptr }, { 161, "Red Potion" }, { 329, "Red Potion" }, { 330, nullptr } };
     for (const SCase& c : cases) {
         host.balloons.clear();
         window->OnMouseHover(c.x, RowY(0));
