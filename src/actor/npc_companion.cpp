@@ -16,8 +16,9 @@
 namespace {
 
 constexpr int kGageWidth = 60;
-// The own pet's hunger runs to 100; the gauge reads its maximum through a pointer.
-constexpr std::int32_t kPetHungerMax = 100;
+// The own pet's hunger and the homunculus's fullness run to 100; the gauge reads its maximum
+// through a pointer.
+constexpr std::int32_t kFullnessMax = 100;
 
 struct SAiFiles {
     const char* script;
@@ -44,12 +45,13 @@ UIPlayerGage* MakeCompanionGage(int objectType)
     case 8:
         gauge->SetFirstValuePointers(&state.m_homunInfo.hp, &state.m_homunInfo.maxHp);
         gauge->SetSecondValuePointers(&state.m_homunInfo.sp, &state.m_homunInfo.maxSp);
-        gauge->SetThirdValuePointers(&state.m_homunInfo.exp, &state.m_homunInfo.expNeeded);
+        gauge->SetThirdValuePointers(&state.m_homunInfo.hunger, &kFullnessMax);
         gauge->SetLayout(UIPlayerGage::kThreeBars);
         gauge->Create(kGageWidth, 13);
         break;
     case 7:
-        gauge->SetFirstValuePointers(&state.m_petInfo.hunger, &kPetHungerMax);
+        gauge->SetThirdValuePointers(&state.m_petInfo.hunger, &kFullnessMax);
+        gauge->SetLayout(UIPlayerGage::kThirdBarOnly);
         gauge->Create(kGageWidth, 5);
         break;
     case 9:

@@ -100,8 +100,9 @@ public:
     // The modal prompt for the account's e-mail address: 167 when the player confirmed it,
     // 168 when it was closed or cannot be shown.
     virtual int ShowEmailAddressWnd() { return 168; }
-    // Keeps the window (once) on the list of windows that show a name still asked of the server.
-    virtual void RememberWindow(UIWindow* /*window*/) { }
+    // Puts the window (once) on the list of windows invalidated at the next flush: those that
+    // show a name still asked of the server.
+    virtual void RequestRedraw(UIWindow* /*window*/) { }
     // The chat window's tag conversion; nothing while there is no chat window.
     virtual std::optional<std::string> ConvertTagText(std::string_view /*text*/) { return std::nullopt; }
 

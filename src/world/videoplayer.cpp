@@ -13,7 +13,7 @@ CVideoPlayer::~CVideoPlayer()
     Close();
 }
 
-bool CVideoPlayer::Open(std::string_view path, int loopMode, bool fromArchives, bool reportError)
+bool CVideoPlayer::Open(std::string_view path, int loopMode, bool fromArchives)
 {
     Close();
     m_error.clear();
@@ -34,9 +34,7 @@ bool CVideoPlayer::Open(std::string_view path, int loopMode, bool fromArchives, 
         m_error = "Cannot find the video file";
     }
     if (!m_stream) {
-        if (reportError) {
-            ErrorMsg(m_error);
-        }
+        ErrorMsg(m_error);
         return false;
     }
     m_loopMode = loopMode;

@@ -29,8 +29,8 @@ public:
     // Closes what was open, then opens `path` behind "data\" through the file manager (from
     // archives) or below the install root on the disk. A file the file manager cannot give is
     // false without a box; a video the runtime refuses shows the error box with its reason
-    // when `reportError` is set (LastError keeps it either way). Playing afterwards.
-    bool Open(std::string_view path, int loopMode, bool fromArchives, bool reportError = true);
+    // (LastError keeps it too). Playing afterwards.
+    bool Open(std::string_view path, int loopMode, bool fromArchives);
     // Closes the stream and drops the file; the state stays as it is.
     void Close();
     // True when a new frame was decoded and is ready for CopyToTexture. The last frame of a

@@ -54,24 +54,18 @@ CVideoScreen* CVideoScreenList::Find(std::string_view name) const
 
 CVideoScreen* CVideoScreenList::FindOrCreate(std::string_view name, int loopMode)
 {
-    bool report = false;
     {
         std::lock_guard guard(m_mutex);
         if (CVideoScreen* screen = Find(name)) {
             return screen;
         }
-        report = !m_reported.contains(name);
     }
     if (name.empty()) {
         return nullptr;
     }
     // Opened outside the lock: the error box may wait for the player.
     auto screen = std::make_unique<CVideoScreen>(std::string(name));
-    if (!screen->Player().Open("video\\" + screen->Name(), loopMode, true, report)) {
-        if (!screen->Player().LastError().empty()) {
-            std::lock_guard guard(m_mutex);
-            m_reported.emplace(name);
-        }
+    if (!screen->Player().Open("video\\" + screen->Name(), loopMode, true)) {
         return nullptr;
     }
     std::lock_guard guard(m_mutex);

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +32,9 @@ std::unique_ptr<IVideoScreenList> CreateVideoScreenList();
 // "video\" + name from the archives. The newest list is the active one: the texture manager
 // asks it for the size of a ".bik" texture (OpenActive), also from the world loader's thread,
 // so the list operations share one lock. A video that fails to open keeps no screen and is
-// tried again at the next request, but its error box appears once per name in this list.
+// tried again at the next request, each attempt with its error box: the texture manager keeps
+// a failed video's placeholder, so the attempts are the map's models of it and its texture
+// loads, never one per frame.
 class CVideoScreenList final : public IVideoScreenList {
 public:
     CVideoScreenList();
@@ -65,5 +66,4 @@ private:
     std::vector<std::unique_ptr<CVideoScreen>> m_screens;
     // The screens ProcessAll steps, kept so that a frame allocates nothing; main thread.
     std::vector<CVideoScreen*> m_stepped;
-    std::set<std::string, std::less<>> m_reported;
 };

@@ -308,24 +308,56 @@ TEST_F(NpcTest, GaugesOfOwnUnitsAndOtherUnits)
     EXPECT_EQ(gauge->GetHpGageMax(), 90);
 }
 
-TEST_F(NpcTest, TheOwnElementalsGaugeShowsItsBlock)
+TEST_F(NpcTest, TheOwnCompanionsGaugeShowsItsBlock)
 {
-    NpcRecorder* elemental = AddNpc(32, 2114, 10);
-    g_clientState.m_elementalInfo = { 32, 0, 100, 0, 100 };
-    elemental->SendMsg(nullptr, AMSG_HP_BAR, 0, 0, 0, 0);
-    auto* gauge = dynamic_cast<UIPlayerGage*>(g_WindowMgr->FindWindowBySerial(elemental->m_companionGage));
-    ASSERT_NE(gauge, nullptr);
-    gauge->OnDraw();
-    const std::uint32_t emptyHp = gauge->Surface()->At(50, 2);
-    const std::uint32_t emptySp = gauge->Surface()->At(50, 6);
-    // Its hit and spell points fill the two bars as its packets change them.
-    g_clientState.m_elementalInfo.hp = 100;
-    g_clientState.m_elementalInfo.sp = 100;
-    gauge->OnDraw();
-    EXPECT_NE(gauge->Surface()->At(50, 2), emptyHp);
-    EXPECT_NE(gauge->Surface()->At(50, 6), emptySp);
+    // Each own companion's gauge fills from its block as the packets change it: the
+    // elemental's hit and spell points, the pet's hunger alone over the whole gauge and the
+    // homunculus's fullness out of 100 in its third bar.
+    struct SCase {
+        std::uint8_t objectType;
+        std::size_t ownSlot;
+        void (*fill)(CClientState&, std::int32_t);
+        std::vector<int> rows;
+    };
+    const SCase cases[] = {
+        { 10, 3,
+            [](CClientState& s, std::int32_t v) {
+                s.m_elementalInfo = { 32, v, 100, v, 100 };
+            },
+            { 2, 6 } },
+        { 7, 0, [](CClientState& s, std::int32_t v) { s.m_petInfo.hunger = v; }, { 2 } },
+        { 8, 1,
+            [](CClientState& s, std::int32_t v) {
+                s.m_homunInfo.hunger = v;
+                s.m_homunInfo.exp = 0;
+                s.m_homunInfo.expNeeded = 1000;
+            },
+            { 10 } },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.objectType));
+        NpcRecorder* unit = AddNpc(32, 2114, c.objectType);
+        SetOwnUnit(c.ownSlot, 32);
+        c.fill(g_clientState, 0);
+        unit->SendMsg(nullptr, AMSG_HP_BAR, 0, 0, 0, 0);
+        auto* gauge = dynamic_cast<UIPlayerGage*>(g_WindowMgr->FindWindowBySerial(unit->m_companionGage));
+        ASSERT_NE(gauge, nullptr);
+        gauge->OnDraw();
+        std::vector<std::uint32_t> empty;
+        for (const int row : c.rows) {
+            empty.push_back(gauge->Surface()->At(50, row));
+        }
+        c.fill(g_clientState, 100);
+        gauge->OnDraw();
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_NE(gauge->Surface()->At(50, c.rows[i]), empty[i]) << "row " << c.rows[i];
+        }
+        SetOwnUnit(c.ownSlot, -1);
+        m_world->RemoveObject(unit);
+    }
     g_clientState.m_elementalInfo = SElementalInfo {};
-    m_world->RemoveObject(elemental);
+    g_clientState.m_petInfo = SPetInfo {};
+    g_clientState.m_homunInfo = SHomunInfo {};
 }
 
 TEST_F(NpcTest, QuestMarkFollowsTheTable)

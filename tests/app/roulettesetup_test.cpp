@@ -56,6 +56,12 @@ TEST(RouletteSetup, StateListAndSpinReachTheManagerAndTheBoard)
         PatchLeU16(listBytes, 2, static_cast<std::uint16_t>(listBytes.size()));
         mode.OnRecvRoulletteTable(CPacketView(listBytes));
         EXPECT_EQ(g_RoulletteMgr->Prizes().size(), 42u);
+        EXPECT_EQ(g_RoulletteMgr->ServerPrize().m_itemId, "601");
+        // A taken prize without a next one clears the prize; a new table keeps it cleared.
+        mode.OnRecvRoulletteTakePrize(0, -1);
+        mode.OnRecvRoulletteTable(CPacketView(listBytes));
+        EXPECT_EQ(g_RoulletteMgr->GetServerPrize(), -1);
+        EXPECT_EQ(g_RoulletteMgr->ServerPrize().m_itemId, "");
         auto* board = dynamic_cast<UIRoulletteWnd*>(g_WindowMgr->GetWindow(UIRoulletteWnd::kWindowId));
         ASSERT_NE(board, nullptr);
 

@@ -17,6 +17,8 @@ struct STextCall {
     std::uint32_t color = 0;
     bool bold = false;
     bool opaque = false;
+    int font = 0;
+    int size = 12;
 };
 
 // A text job with fixed advances: every byte is 6 pixels wide (8 while bold), the height is
@@ -33,8 +35,9 @@ public:
     }
     static std::unique_ptr<UITextBackend> Make(CDC&) { return std::make_unique<FakeTextBackend>(); }
 
-    void SelectFont(int, int size, bool bold, bool) override
+    void SelectFont(int font, int size, bool bold, bool) override
     {
+        m_font = font;
         m_size = size;
         m_bold = bold;
     }
@@ -43,7 +46,7 @@ public:
     void SetBkOpaque(bool opaque) override { m_opaque = opaque; }
     void TextOut(int x, int y, std::string_view text) override
     {
-        Log().push_back({ x, y, std::string(text), m_color, m_bold, m_opaque });
+        Log().push_back({ x, y, std::string(text), m_color, m_bold, m_opaque, m_font, m_size });
     }
     STextSize GetTextExtent(std::string_view text) override
     {
@@ -51,6 +54,7 @@ public:
     }
 
 private:
+    int m_font = 0;
     int m_size = 12;
     bool m_bold = false;
     bool m_opaque = false;

@@ -119,7 +119,6 @@ TEST_F(VideoTest, OpeningReadsTheArchivesOrTheDiskAndReportsRefusals)
     runtime.refuse = true;
     EXPECT_FALSE(player.Open("movie\\intro.bik", CVideoPlayer::kPlayOnce, false));
     EXPECT_EQ(player.LastError(), "refused");
-    EXPECT_FALSE(player.Open("movie\\intro.bik", CVideoPlayer::kPlayOnce, false, false));
     ASSERT_EQ(sink.Boxes().size(), 2u);
     EXPECT_EQ(sink.Boxes().back().text, "refused");
     EXPECT_EQ(sink.Boxes().back().caption, "Error");
@@ -134,7 +133,7 @@ TEST_F(VideoTest, WithoutADecoderEveryOpenFailsWithItsReason)
     plat::InstallVideoRuntime(&runtime);
 }
 
-TEST_F(VideoTest, OneScreenPerNameAndFailedOpensAreTriedAgainWithOneBox)
+TEST_F(VideoTest, OneScreenPerNameAndFailedOpensAreTriedAgainEachWithItsBox)
 {
     CVideoScreenList list;
     CVideoScreen* screen = list.FindOrCreate("screen.bik", CVideoPlayer::kLoop);
@@ -150,9 +149,14 @@ TEST_F(VideoTest, OneScreenPerNameAndFailedOpensAreTriedAgainWithOneBox)
     EXPECT_EQ(list.FindOrCreate("broken.bik", CVideoPlayer::kLoop), nullptr);
     EXPECT_EQ(list.Count(), 1u);
     EXPECT_EQ(runtime.Opened().size(), 3u) << "tried again";
-    EXPECT_EQ(sink.Boxes().size(), 1u) << "one box per name";
+    EXPECT_EQ(sink.Boxes().size(), 2u) << "a box at every attempt";
+    // Its texture is one more attempt; the placeholder it leaves is drawn on every later frame.
+    for (int frame = 0; frame < 3; ++frame) {
+        g_TexMgr.GetTexture("broken.bik", false, true);
+    }
+    EXPECT_EQ(sink.Boxes().size(), 3u);
     EXPECT_EQ(list.FindOrCreate("nofile.bik", CVideoPlayer::kLoop), nullptr);
-    EXPECT_EQ(sink.Boxes().size(), 1u) << "no file: no box";
+    EXPECT_EQ(sink.Boxes().size(), 3u) << "no file: no box";
 
     screen->AddPosition(1.0f, 2.0f, 3.0f);
     screen->AddPosition(1.0f, 2.0f, 9.0f);

@@ -225,7 +225,7 @@ void UITagListBox::OnTagClick(int kind, UITagButton* button)
     if (kind == kLinkKindNavi) {
         RunLinkAction(kLinkKindNavi, button->GetParams());
     } else if (kind == kLinkKindItem || kind == kLinkKindItemLink) {
-        ShowLinkedItem(reinterpret_cast<std::intptr_t>(&button->GetItem()), true);
+        ShowLinkedItem(reinterpret_cast<std::intptr_t>(&button->GetItem()), false);
     }
 }
 

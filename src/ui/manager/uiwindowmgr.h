@@ -262,10 +262,6 @@ public:
     void RememberWindowRect(int windowId);
     const SWindowRect* GetRememberedRect(int windowId) const;
     void ClearRememberedRects();
-    // Windows showing a name still asked of the server, each kept once by its serial; the
-    // list gives the ones that still exist.
-    void RememberWindow(UIWindow* window) override;
-    std::vector<UIWindow*> RememberedWindows();
 
     // Queues the dragged mini party window, when there is one, and forgets it.
     void DeleteDraggedMiniPartyWnd();
@@ -491,7 +487,9 @@ public:
     // 0 to 3, from the start's local time: variant 0 shows the second tile set outside the
     // Korean service.
     int GetBackgroundVariant() const { return m_backgroundVariant; }
-    void RequestRedraw(UIWindow* window);
+    void RequestRedraw(UIWindow* window) override;
+    // Invalidates the listed windows in the order they asked and empties the list; the game
+    // mode calls it once a second.
     void FlushRedrawList();
     void RefreshItemWnds();
 
@@ -860,7 +858,6 @@ private:
     std::int32_t m_replayUiOption = 0;
     int m_hidingState = 0;
     std::vector<std::uint32_t> m_keptSerials; // the windows interface hiding shows again
-    std::vector<std::uint32_t> m_rememberedSerials;
     bool m_navigationModal = false;
     // The snap map in the order the windows registered.
     std::vector<std::pair<UIWindow*, SnapRect>> m_snapRects;

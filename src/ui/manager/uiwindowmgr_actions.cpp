@@ -96,26 +96,6 @@ void UIWindowMgr::ClearRememberedRects()
     m_rememberedRects.clear();
 }
 
-void UIWindowMgr::RememberWindow(UIWindow* window)
-{
-    if (window
-        && std::find(m_rememberedSerials.begin(), m_rememberedSerials.end(), window->GetSerial())
-            == m_rememberedSerials.end()) {
-        m_rememberedSerials.push_back(window->GetSerial());
-    }
-}
-
-std::vector<UIWindow*> UIWindowMgr::RememberedWindows()
-{
-    std::vector<UIWindow*> windows;
-    for (const std::uint32_t serial : m_rememberedSerials) {
-        if (UIWindow* window = FindWindowBySerial(serial)) {
-            windows.push_back(window);
-        }
-    }
-    return windows;
-}
-
 bool UIWindowMgr::CloseTradeWndById(int windowId)
 {
     UIWindow* window = GetWindow(windowId);

@@ -382,12 +382,11 @@ void UIEditCtrl3::DrawEditText()
         }
     }
     const int visible = VisibleLines();
-    const int lineYOffset = m_id == 487 || m_id == 474 ? 1 : 0;
     const int selStart = std::min(m_anchor, m_caret);
     const int selEnd = std::max(m_anchor, m_caret);
     for (int line = 0; line < int(m_lines.size()); ++line) {
         const bool lineVisible = line >= m_firstVisibleLine && line < m_firstVisibleLine + visible;
-        const int y = (line - m_firstVisibleLine) * m_lineHeight + lineYOffset;
+        const int y = ShownLineY(line);
         m_composedLines.push_back(LayoutLineLinks(line, y, lineVisible));
         std::string shown = m_lines[std::size_t(line)];
         if (!shown.empty() && shown.back() == '\r') {
@@ -463,6 +462,11 @@ std::string UIEditCtrl3::LayoutLineLinks(int line, int y, bool visible)
     return composed;
 }
 
+int UIEditCtrl3::ShownLineY(int line) const
+{
+    return (line - m_firstVisibleLine) * m_lineHeight + (m_id == 487 || m_id == 474 ? 1 : 0);
+}
+
 void UIEditCtrl3::PlaceItemButtons()
 {
     const int visible = VisibleLines();
@@ -472,7 +476,7 @@ void UIEditCtrl3::PlaceItemButtons()
             if (line < m_firstVisibleLine || line >= m_firstVisibleLine + visible) {
                 button->Move(kOutOfSight, kOutOfSight);
             } else {
-                button->Move(kTextX + button->GetXOffset() - 1, (line - m_firstVisibleLine) * m_lineHeight);
+                button->Move(kTextX + button->GetXOffset() - 1, ShownLineY(line));
             }
         }
     }

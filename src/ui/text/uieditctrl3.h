@@ -69,6 +69,9 @@ protected:
 
 private:
     int VisibleLines() const { return m_height / m_lineHeight; }
+    // The top of a shown line, its text and its link buttons: the mail bodies (window ids 487
+    // and 474) draw their lines one pixel lower.
+    int ShownLineY(int line) const;
     // Byte position in the text (charset tag not counted) where the line starts.
     int LineStart(int line) const;
     // Where the line's text starts: behind the LF of a preceding hard break.

@@ -90,7 +90,7 @@ void UIString::OnLBtnUp(int, int)
     if (!m_image.empty()) {
         SItemInfo item;
         item.m_itemId = m_image;
-        ShowLinkedItem(reinterpret_cast<std::intptr_t>(&item), true);
+        ShowLinkedItem(reinterpret_cast<std::intptr_t>(&item), false);
     }
 }
 

@@ -110,7 +110,7 @@ SItemNameParts UIFrameWnd::MakeItemNameParts(const SItemInfo& item, bool gap, bo
     const auto crafter = [&](bool highlightUnknown) {
         const bool known = IsCrafterKnown(item);
         if (!known) {
-            GetUIHost().RememberWindow(this);
+            GetUIHost().RequestRedraw(this);
         }
         if (known || highlightUnknown) {
             parts.highlightStart = parts.text.size();

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kCaptchaFolder = "captcha\\";
 constexpr int kCaptchaShortAnswerMsg = 2872;
 constexpr int kCaptchaConfirmMsg = 2873;
 constexpr int kCaptchaNoImageMsg = 2874;
@@ -28,6 +27,12 @@ constexpr int kCaptchaWidth = 220;
 constexpr int kCaptchaHeight = 90;
 constexpr int kCaptchaMinAnswer = 4;
 constexpr std::size_t kCaptchaMaxCompressed = 0xFFFF;
+
+// The folder the player's captcha pictures are chosen from, below the working folder.
+std::string CaptchaFolder()
+{
+    return plat::InstallRootName() + "\\captcha\\";
+}
 
 // The answer cut to the request's field without splitting a character of the text's page.
 std::string CutAnswer(const std::string& answer)
@@ -48,11 +53,13 @@ std::string CutAnswer(const std::string& answer)
 
 void UICaptchaRegisterWnd::OnCreate(int /*width*/, int /*height*/)
 {
+    MakeBaseButton();
     MakeCloseButton("", 0);
+    m_folder = CaptchaFolder();
     m_folderText = new UIStaticText;
     m_folderText->Create(240, 16);
     m_folderText->Move(25, 27);
-    m_folderText->SetTextEllipsis(kCaptchaFolder);
+    m_folderText->SetTextEllipsis(m_folder);
     AddChild(m_folderText);
     m_fileBox = new UIComboBoxDefWnd;
     m_fileBox->SetListHeight(80);
@@ -62,7 +69,7 @@ void UICaptchaRegisterWnd::OnCreate(int /*width*/, int /*height*/)
     m_fileBox->Move(25, 53);
     AddChild(m_fileBox);
     std::uint32_t row = 0;
-    for (const plat::FolderEntry& entry : plat::ListFolder(std::string(kCaptchaFolder) + "*.bmp")) {
+    for (const plat::FolderEntry& entry : plat::ListFolder(m_folder + "*.bmp")) {
         m_fileBox->AddItem(entry.name, row++);
     }
     m_preview = new UIStaticBitmap;
@@ -100,10 +107,13 @@ void UICaptchaRegisterWnd::SetOkDisabled(int disabled)
 
 void UICaptchaRegisterWnd::TakeFile(const std::string& fileName)
 {
+    // The choice is the window's file even when it cannot be taken: registering then tells
+    // that no picture is ready rather than that none was chosen.
+    m_fileName = fileName;
     if (fileName.empty()) {
         return;
     }
-    const std::string path = kCaptchaFolder + fileName;
+    const std::string path = m_folder + fileName;
     CFile file;
     if (!file.Open(path, CFile::kModeRead, false)) {
         return;
@@ -126,7 +136,6 @@ void UICaptchaRegisterWnd::TakeFile(const std::string& fileName)
     }
     compressed.resize(size);
     m_picture = std::move(compressed);
-    m_fileName = fileName;
     m_preview->SetBitmap(path);
     m_preview->Invalidate();
     Invalidate();

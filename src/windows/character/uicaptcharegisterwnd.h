@@ -14,7 +14,7 @@ class UIStaticBitmap;
 class UIStaticText;
 
 // The captcha registration window (284): the player picks a 220 x 90 bitmap from the
-// "captcha" folder of the install root, types its answer and registers it; the bitmap file is
+// "captcha" folder of the working folder, types its answer and registers it; the bitmap file is
 // kept compressed for the upload that follows the server's answer. Made when the server asks
 // for it; owned by the window manager; main thread only.
 class UICaptchaRegisterWnd : public UIFrameWnd, public ICaptchaRegisterWindow {
@@ -37,9 +37,9 @@ public:
     void SetUploadState(int state) override { SetOkDisabled(state); }
     std::span<const std::uint8_t> GetPictureBytes() const override { return m_picture; }
 
-    // Reads, checks (220 x 90) and compresses the file of that name in the captcha folder; a
-    // file that cannot be read or decoded changes nothing, a wrong size or a compression
-    // failure is told in the chat and keeps the earlier picture.
+    // Makes the name the chosen file, then reads, checks (220 x 90) and compresses the file of
+    // that name in the captcha folder; a file that cannot be read or decoded keeps the earlier
+    // picture silently, a wrong size or a compression failure is told in the chat and keeps it.
     void TakeFile(const std::string& fileName);
     // The answer is checked, the player confirms it, then the request is sent and OK waits
     // for the upload.
@@ -57,6 +57,8 @@ private:
     UIStaticBitmap* m_preview = nullptr;
     UIEditCtrl* m_answer = nullptr;
     UIBitmapButton* m_okButton = nullptr;
+    // The captcha folder as the folder text shows it; the chosen file's path starts with it.
+    std::string m_folder;
     std::string m_fileName;
     std::vector<std::uint8_t> m_picture;
 };

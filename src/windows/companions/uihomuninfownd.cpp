@@ -99,7 +99,7 @@ void UIHomunInfoWnd::OnDraw()
         return;
     }
     InfoNumber(*this, 200, 104, std::to_string(homun.expNeeded));
-    InfoText(*this, 200, 130, std::to_string(homun.hunger) + " / " + std::to_string(kHungerMax));
+    InfoNumber(*this, 200, 130, std::to_string(homun.hunger) + " / " + std::to_string(kHungerMax));
     InfoText(*this, 150, 159, GetMsgString(IntimacyMsg(homun.intimacy)));
     TextOutMultiLine(225, 136, GetMsgString(3279), width - 225, 0, 0, 0, 12, kBlack, false);
     TextOutMultiLine(8, 180, GetMsgString(3284), width - 8, 0, 0, 0, 12, 0x0000FF, false);

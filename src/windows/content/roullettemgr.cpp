@@ -75,11 +75,11 @@ void CRoulletteMgr::SetStage(int row)
 
 void CRoulletteMgr::SetServerPrize(int itemId)
 {
+    m_serverPrizeId = itemId;
     if (itemId == -1) {
         m_serverPrize = SItemInfo {};
         return;
     }
-    m_serverPrizeId = itemId;
     for (const auto& [key, prize] : m_prizes) {
         if (prize.itemId == itemId) {
             m_serverPrize = prize.item;

@@ -122,6 +122,9 @@ void UISerachStoreInfoWnd::OnCreate(int width, int height)
     m_itemEdit = MakeEdit(100);
     m_cardEdit = MakeEdit(187);
     m_cardEdit->SetHoverText(GetMsgString(kStoreCardHover));
+    // Each redraw of the card text redraws the window too, which keeps the controls' enabling
+    // by the item text current; such an edit starts its text at its left edge.
+    m_cardEdit->SetFixedStart(true);
     m_minPriceEdit = MakeEdit(275);
     m_maxPriceEdit = MakeEdit(364);
     m_wordMatchBox
@@ -430,9 +433,11 @@ void UISerachStoreInfoWnd::OnMouseHover(int x, int y)
         UIFrameWnd::OnMouseHover(x, y);
         return;
     }
-    if (x > 5 && x < 330) {
+    // The three columns are open intervals: their borders show no balloon.
+    const bool storeColumn = x > 50 && x < 160;
+    if ((x > 5 && x < 50) || storeColumn || (x > 160 && x < 330)) {
         std::string text;
-        if (x > 50 && x < 160) {
+        if (storeColumn) {
             if (const SStoreSearchEntry* result = SelectedResult()) {
                 text = StoreSearchShownName(result->shopTitle);
             }

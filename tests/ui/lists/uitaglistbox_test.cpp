@@ -145,14 +145,16 @@ public:
 class TagListItemWindow : public UIWindow {
 public:
     std::intptr_t SendMsg(
-        UIWindow*, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) override
+        UIWindow*, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t value4) override
     {
         messages.push_back(message);
         items.push_back(*reinterpret_cast<const SItemInfo*>(value1));
+        fourthValues.push_back(value4);
         return 0;
     }
     std::vector<int> messages;
     std::vector<SItemInfo> items;
+    std::vector<std::intptr_t> fourthValues;
 };
 
 class TagListBoxTest : public ::testing::Test {
@@ -218,6 +220,7 @@ TEST_F(TagListBoxTest, ItemCaptionsCarryTheirRecordsToTheItemWindow)
     Click(Button(1));
     ASSERT_EQ(m_itemWindow.items.size(), 2u);
     EXPECT_EQ(m_itemWindow.messages, (std::vector<int> { 24, 24 }));
+    EXPECT_EQ(m_itemWindow.fourthValues, (std::vector<std::intptr_t> { 0, 0 })) << "compared with the worn item";
     EXPECT_EQ(m_itemWindow.items[0].m_itemId, "512");
     EXPECT_EQ(m_itemWindow.items[1].m_itemId, std::to_string(kTagListItemId));
     EXPECT_EQ(m_itemWindow.items[1].m_isIdentified, 1);

@@ -227,16 +227,3 @@ TEST_F(WmDeleteTest, OtherWindowsHearOfAClosingAndTheClassStepRuns)
 
 } // namespace
 
-TEST_F(WmDeleteTest, RememberedWindowsAreKeptOnceAndForgottenWhenGone)
-{
-    ASSERT_TRUE(MakeAll({ 12, 58 }));
-    UIWindow* info = mgr.GetWindow(12);
-    UIWindow* notice = mgr.GetWindow(58);
-    mgr.RememberWindow(info);
-    mgr.RememberWindow(notice);
-    mgr.RememberWindow(info);
-    EXPECT_EQ(mgr.RememberedWindows(), (std::vector<UIWindow*> { info, notice }));
-    bool result = false;
-    QueuedBy(58, result);
-    EXPECT_EQ(mgr.RememberedWindows(), (std::vector<UIWindow*> { info })) << "a deleted window is not given back";
-}

@@ -1,5 +1,7 @@
 #include "appbase/crashcontext.h"
 #include "state/clientstate.h"
+#include "support/itemtablescope.h"
+#include "ui/window/uiframewnd.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +116,19 @@ TEST_F(WmFrameTest, RedrawListInvalidatesEachOnceAndForgetsFreedWindows)
     EXPECT_EQ(log, (std::vector<std::string> { "a:Invalidate" }));
     mgr.FlushRedrawList();
     EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(WmFrameTest, AWindowShowingAnUnknownCraftersNameIsRedrawnAtTheNextFlush)
+{
+    const ItemTableScope data;
+    auto* shop = new UIFrameWnd;
+    shop->Create(200, 100);
+    ASSERT_TRUE(mgr.AddWindow(shop));
+    shop->MakeItemNameParts(ItemTableScope::Item(ItemTableScope::kSword, 4, { 255, 3, 9, 0 }), false, true);
+    shop->DrawIfDirty();
+    ASSERT_FALSE(shop->IsDirty());
+    mgr.FlushRedrawList();
+    EXPECT_TRUE(shop->IsDirty()) << "drawn again once the name may have arrived";
 }
 
 TEST_F(WmFrameTest, ProcessWindowsVisitsTheListAsItWasAtTheStart)

@@ -264,6 +264,14 @@ TEST_F(MultiEditTest, ItemLinksGetAButtonOnTheirLineAndTakeANewColour)
     m_edit->SetText(link + "a");
     ASSERT_EQ(m_edit->GetItemButtonLines().size(), 1u);
     EXPECT_EQ(m_edit->GetItemButtonLines()[0][0]->GetRowIndex(), 0);
+
+    // The mail bodies draw their lines a pixel lower, and their links with them.
+    for (const int id : { 487, 474 }) {
+        m_edit->SetId(id);
+        m_edit->SetText("abc\r\nxy" + link);
+        Draw();
+        EXPECT_EQ(m_edit->GetItemButtonLines()[0][0]->GetY(), UIEditCtrl3::kDefaultLineHeight + 1) << id;
+    }
     m_edit->SetText("plain");
     EXPECT_TRUE(m_edit->GetItemButtonLines().empty());
     EXPECT_EQ(m_edit->Children().size(), 1u); // the scroll bar

@@ -118,11 +118,12 @@ public:
 class RichTextTargetWindow : public UIWindow {
 public:
     std::intptr_t SendMsg(
-        UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
+        UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t value4) override
     {
         messages.push_back(message);
         if (message == 24) {
             itemIds.push_back(reinterpret_cast<const SItemInfo*>(value1)->m_itemId);
+            fourthValues.push_back(value4);
         } else if (message == 62) {
             texts.push_back(reinterpret_cast<const char*>(value1));
             secondValues.push_back(value2);
@@ -131,6 +132,7 @@ public:
     }
     std::vector<int> messages;
     std::vector<std::string> itemIds;
+    std::vector<std::intptr_t> fourthValues;
     std::vector<std::string> texts;
     std::vector<std::intptr_t> secondValues;
 };
@@ -214,6 +216,7 @@ TEST_F(RichTextViewerTest, AnIconPieceIsRaisedShowsItsItemAndTakesTheActionCurso
 
     icon.OnLBtnUp(1, 1);
     EXPECT_EQ(itemWindow.itemIds, (std::vector<std::string> { "501" }));
+    EXPECT_EQ(itemWindow.fourthValues, (std::vector<std::intptr_t> { 0 })) << "compared with the worn item";
     icon.OnMouseUpOutside(1, 1);
     Piece(0).OnMouseUpOutside(1, 1);
     EXPECT_EQ(m_host.cursorActions, (std::vector<int> { 2 }));

@@ -25,7 +25,7 @@ class NameHost final : public UIHost {
 public:
     NameHost() { SetUIHost(this); }
     ~NameHost() override { SetUIHost(nullptr); }
-    void RememberWindow(UIWindow* window) override { remembered.push_back(window); }
+    void RequestRedraw(UIWindow* window) override { remembered.push_back(window); }
     std::vector<UIWindow*> remembered;
 };
 
@@ -125,7 +125,7 @@ TEST_F(ItemNameTest, PartsFollowTheFullNameWithTheirHighlight)
             EXPECT_EQ(parts.highlightColor, Gdi(c.highlightRgb)) << c.what;
         }
     }
-    // Each unknown crafter above, and only those, asked for the window to be remembered.
+    // Each unknown crafter above, and only those, asked for the window to be redrawn later.
     EXPECT_EQ(host.remembered, (std::vector<UIWindow*> { m_frame.get(), m_frame.get() }));
 }
 

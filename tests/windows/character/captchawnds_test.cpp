@@ -5,7 +5,9 @@
 
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
+#include "platform/fs.h"
 #include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
 #include "ui/lists/uicomboboxdefwnd.h"
 #include "ui/manager/windowids.h"
 #include "ui/text/uieditctrl.h"
@@ -209,10 +211,39 @@ TEST_F(CaptchaRegisterWndTest, TakesOnlyWholeCaptchaPicturesAndKeepsThemCompress
     EXPECT_EQ(ChatLineRecorder::Texts(), (std::vector<std::string> { "image size error" }));
     window.TakeFile("d_broken.bmp");
     window.TakeFile("missing.bmp");
-    window.TakeFile("");
-    EXPECT_EQ(ChatLineRecorder::lines.size(), 1u) << "an unreadable file changes nothing, silently";
-    EXPECT_EQ(window.GetFileName(), "b_good24.bmp");
+    EXPECT_EQ(ChatLineRecorder::lines.size(), 1u) << "an unreadable file is passed over silently";
+    EXPECT_EQ(window.GetFileName(), "missing.bmp") << "the choice is the file, taken or not";
     EXPECT_EQ(std::vector<std::uint8_t>(window.GetPictureBytes().begin(), window.GetPictureBytes().end()), kept);
+}
+
+TEST_F(CaptchaRegisterWndTest, ListsTheWorkingFoldersCaptchaFolderUnderTheFramesButtons)
+{
+    UICaptchaRegisterWnd& window = Open();
+    std::vector<std::pair<int, int>> buttons;
+    const UIStaticText* folder = nullptr;
+    for (UIWindow* child : window.Children()) {
+        if (dynamic_cast<UIBitmapButton*>(child) && child->GetY() == 3) {
+            buttons.emplace_back(child->GetX(), child->GetId());
+        }
+        folder = folder ? folder : dynamic_cast<const UIStaticText*>(child);
+    }
+    EXPECT_EQ(buttons, (std::vector<std::pair<int, int>> { { 3, UIWindow::kDefaultId }, { window.GetWidth() - 14, 184 } }))
+        << "the base button, then the close button";
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->GetFullText(), plat::InstallRootName() + "\\captcha\\");
+}
+
+TEST_F(CaptchaRegisterWndTest, AFirstChoiceThatCannotBeTakenStillCountsAsChosen)
+{
+    UICaptchaRegisterWnd& window = Open();
+    window.GetFileBox()->SetCurSel(2);
+    window.SendMsg(window.GetFileBox(), UIComboBoxDefWnd::kChoiceMsg, 0, 0, 0, 0);
+    EXPECT_EQ(window.GetFileName(), "c_wide.bmp");
+    window.GetAnswer()->SetText("abcd");
+    window.SendMsg(nullptr, 6, UICaptchaRegisterWnd::kOkButtonId, 0, 0, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ChatLineRecorder::Texts(), (std::vector<std::string> { "image size error", "compress data size error" }));
+    EXPECT_TRUE(packets.empty());
 }
 
 TEST_F(CaptchaRegisterWndTest, RegistersAConfirmedAnswerOnce)

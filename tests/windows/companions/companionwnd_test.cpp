@@ -13,12 +13,14 @@
 #include "gamedata/petevolutionmgr.h"
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
+#include "support/faketextbackend.h"
 #include "support/itemfixture.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/text/uieditctrl2.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ctime>
@@ -330,6 +332,24 @@ TEST_F(CompanionWndTest, AnEmptyNameTakesTheJobName)
     SCompanionName name;
     name.Set(std::string(40, 'z'));
     EXPECT_EQ(name.Get(), std::string(31, 'z')) << "the field keeps its terminator";
+}
+
+TEST_F(CompanionWndTest, TheHomunculusFullnessIsANumberEndingAtItsColumn)
+{
+    // Drawn like the window's other numbers, it ends at x 200 and stays clear of the hint
+    // text that starts at x 225.
+    FakeTextScope text;
+    g_clientState.m_homunInfo.hunger = 50;
+    auto* homun = Open<UIHomunInfoWnd>(UIHomunInfoWnd::kWindowId);
+    FakeTextBackend::Log().clear();
+    homun->OnDraw();
+    const auto& log = FakeTextBackend::Log();
+    const auto fullness = std::find_if(log.begin(), log.end(), [](const STextCall& c) { return c.text == "50 / 100"; });
+    ASSERT_NE(fullness, log.end());
+    EXPECT_EQ(fullness->x, 200 - 8 * FakeTextBackend::kAdvance);
+    EXPECT_EQ(fullness->y, 130);
+    EXPECT_EQ(fullness->font, 1);
+    EXPECT_EQ(fullness->size, 14);
 }
 
 } // namespace

@@ -364,6 +364,35 @@ TEST_F(StoreSearchWndTest, AnEmptyItemTextDisablesTheSearchControls)
     EXPECT_FALSE(window->MaxPriceEdit()->IsDisabled());
 }
 
+TEST_F(StoreSearchWndTest, EachRedrawOfTheCardTextRedrawsTheWindow)
+{
+    Type("Red", "Fiery Fire Card Of The Long Name");
+    window->DrawIfDirty();
+    window->CardEdit()->OnDraw();
+    EXPECT_TRUE(window->IsDirty());
+}
+
+TEST_F(StoreSearchWndTest, ColumnBordersShowNoBalloon)
+{
+    HoldResults(1);
+    struct SCase {
+        int x;
+        const char* text; // nullptr: no balloon
+    };
+    const SCase cases[] = { { 5, nullptr }, { 6, "Red Potion" }, { 50, nullptr }, { 51, "Shop 0" },
+        { 159, "Shop 0" }, { 160, nullptr }, { 161, "Red Potion" }, { 329, "Red Potion" }, { 330, nullptr } };
+    for (const SCase& c : cases) {
+        host.balloons.clear();
+        window->OnMouseHover(c.x, RowY(0));
+        if (c.text) {
+            ASSERT_EQ(host.balloons.size(), 1u) << c.x;
+            EXPECT_EQ(host.balloons[0].text, c.text) << c.x;
+        } else {
+            EXPECT_TRUE(host.balloons.empty()) << c.x;
+        }
+    }
+}
+
 } // namespace
 
 namespace {
