@@ -1052,7 +1052,7 @@ public:
     // Set: the next inventory or money change first returns the items held for a trade.
     std::int32_t heldItemsFlag = 0;
     // Packet 0x0363 waits for its answer (no further one goes out until then).
-    std::int32_t itemRequestPending = 0;
+    std::int32_t itemDropPending = 0;
     // The item-move-ready byte: set by the item handlers (and the answer to an own trade offer)
     // whenever an item list changes; a quick move takes it.
     std::uint8_t itemChanged = 0;
