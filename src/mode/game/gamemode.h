@@ -174,7 +174,6 @@ public:
     // The target of the last monster-information request (skill 93); 0 before the first.
     std::uint32_t GetMonsterInfoTarget() const override;
     // The party windows' reads and calls (gamemode_partyview.cpp).
-    void SetDragSource(int kind, int index) override;
     std::optional<SActorHitPoints> GetActorHitPoints(int aid) const override;
     std::optional<int> FindPcByAid(std::uint32_t aid) const override;
     // "Location: <world name less its extension> ( x , y )" of the player's cell.
@@ -1462,7 +1461,7 @@ public:
     // Takes a ground item out of the list of asked-for pick-ups; nothing when it is not there.
     void RemoveReportedId(std::uint32_t id);
     // The member list windows choose a dragged member; index -1 chooses nothing.
-    void SetDragKindAndIndex(std::int32_t kind, std::int32_t index);
+    void SetDragKindAndIndex(std::int32_t kind, std::int32_t index) override;
     // Appends the object at the end of the world's object list.
     void AddWorldObject(std::unique_ptr<CGameObject> object);
     // Sends the mouse pointer its set-position message; its answer (0 without a pointer).
