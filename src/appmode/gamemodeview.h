@@ -139,7 +139,7 @@ public:
     // dragged out of the list is remembered as the drag source (kind 29, the row; ignored for
     // row -1). Without a game mode nothing is requested or dragged.
     virtual void RequestAttackFromWindow(std::uint32_t /*actorId*/) { }
-    virtual void SetDragSource(int /*kind*/, int /*index*/) { }
+    virtual void SetDragKindAndIndex(std::int32_t /*kind*/, std::int32_t /*index*/) { }
     // The hit points of the actor of that account id (the own player for the own account);
     // empty when the world has no such actor. Without a game mode there is none.
     virtual std::optional<SActorHitPoints> GetActorHitPoints(int /*aid*/) const { return std::nullopt; }

@@ -26,7 +26,7 @@
 class SocialGameView final : public QuietGameModeView {
 public:
     void RequestAttackFromWindow(std::uint32_t aid) override { targets.push_back(static_cast<int>(aid)); }
-    void SetDragSource(int kind, int index) override { dragSources.push_back({ kind, index }); }
+    void SetDragKindAndIndex(std::int32_t kind, std::int32_t index) override { dragSources.push_back({ kind, index }); }
     bool IsPlayerDead() const override { return ownDead; }
     std::optional<SActorHitPoints> GetActorHitPoints(int aid) const override
     {

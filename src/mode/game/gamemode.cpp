@@ -439,6 +439,7 @@ void CGameMode::ResetWorldState()
 
     lastWalkRequestTime = 0;
     itemUsePending = 0;
+    itemDropPending = 0;
     prevMouseX = g_mouse.GetX();
     prevMouseY = g_mouse.GetY();
     contactLock = 0;

@@ -174,7 +174,6 @@ public:
     // The target of the last monster-information request (skill 93); 0 before the first.
     std::uint32_t GetMonsterInfoTarget() const override;
     // The party windows' reads and calls (gamemode_partyview.cpp).
-    void SetDragSource(int kind, int index) override;
     std::optional<SActorHitPoints> GetActorHitPoints(int aid) const override;
     std::optional<int> FindPcByAid(std::uint32_t aid) const override;
     // "Location: <world name less its extension> ( x , y )" of the player's cell.
@@ -1052,7 +1051,7 @@ public:
     // Set: the next inventory or money change first returns the items held for a trade.
     std::int32_t heldItemsFlag = 0;
     // Packet 0x0363 waits for its answer (no further one goes out until then).
-    std::int32_t itemRequestPending = 0;
+    std::int32_t itemDropPending = 0;
     // The item-move-ready byte: set by the item handlers (and the answer to an own trade offer)
     // whenever an item list changes; a quick move takes it.
     std::uint8_t itemChanged = 0;
@@ -1462,7 +1461,7 @@ public:
     // Takes a ground item out of the list of asked-for pick-ups; nothing when it is not there.
     void RemoveReportedId(std::uint32_t id);
     // The member list windows choose a dragged member; index -1 chooses nothing.
-    void SetDragKindAndIndex(std::int32_t kind, std::int32_t index);
+    void SetDragKindAndIndex(std::int32_t kind, std::int32_t index) override;
     // Appends the object at the end of the world's object list.
     void AddWorldObject(std::unique_ptr<CGameObject> object);
     // Sends the mouse pointer its set-position message; its answer (0 without a pointer).

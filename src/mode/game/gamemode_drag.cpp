@@ -288,8 +288,8 @@ void CGameMode::EndDrag()
 
 void CGameMode::RequestDropItem(std::intptr_t index, std::intptr_t count)
 {
-    if (ItemGatePasses() && itemUsePending == 0 && itemRequestPending == 0 && index != 0 && playerDead == 0) {
-        itemRequestPending = 1;
+    if (ItemGatePasses() && itemUsePending == 0 && itemDropPending == 0 && index != 0 && playerDead == 0) {
+        itemDropPending = 1;
         SendFixedPacket(0x0363, 6, [&](CPacketWriter& p) {
             p.U16(2, DragU16(index));
             p.U16(4, DragU16(count));
@@ -349,7 +349,7 @@ std::intptr_t CGameMode::RequestUnequip(std::intptr_t slot, std::intptr_t swapSe
 
 void CGameMode::RequestUseItem(std::intptr_t index)
 {
-    if (RefuseWhileTrading() || itemUsePending != 0 || itemRequestPending != 0 || index == 0 || playerDead != 0) {
+    if (RefuseWhileTrading() || itemUsePending != 0 || itemDropPending != 0 || index == 0 || playerDead != 0) {
         return;
     }
     if (const CGameActor* own = OwnPlayer()) {

@@ -2,15 +2,6 @@
 #include "mode/game/gamemode.h"
 #include "world/world.h"
 
-void CGameMode::SetDragSource(int kind, int index)
-{
-    if (index == -1) {
-        return;
-    }
-    m_drag.m_kind = kind;
-    m_drag.m_index = index;
-}
-
 std::optional<SActorHitPoints> CGameMode::GetActorHitPoints(int aid) const
 {
     const CGameActor* actor = LookTarget(static_cast<std::uint32_t>(aid));

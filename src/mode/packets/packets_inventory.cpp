@@ -190,7 +190,7 @@ void CGameMode::OnRecvItemConsumed(std::uint16_t index, std::int16_t count)
             std::fprintf(stderr, "item use with count %d ignored\n", count);
         }
     }
-    itemRequestPending = 0;
+    itemDropPending = 0;
     itemChanged = 1;
     SPetInfo& pet = g_clientState.m_petInfo;
     if (pet.job != -1 && pet.eggItemIndex == index) {

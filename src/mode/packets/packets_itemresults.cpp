@@ -176,7 +176,7 @@ void CGameMode::OnRecvItemRemoved(std::uint16_t index, std::int16_t amount)
     }
     // A negative amount would raise the count.
     g_clientState.DecreaseItem(index, std::max<int>(amount, 0));
-    itemRequestPending = 0;
+    itemDropPending = 0;
 }
 
 void CGameMode::OnRecvItemBindNotice(std::uint16_t index)

@@ -216,7 +216,7 @@ void UIMessengerGroupWnd::OnLBtnDown(int x, int y)
     if (m_tab != kPartyTab || IsLocked() || !g_WindowMgr || g_WindowMgr->HasMiniPartyWnd(member.m_aid)) {
         return;
     }
-    view->SetDragSource(kDragSourceKind, m_hoverRow);
+    view->SetDragKindAndIndex(kDragSourceKind, m_hoverRow);
     if (!g_WindowMgr->GetDragMiniPartyWnd()) {
         StartRowDrag(m_hoverRow, x, y);
     }

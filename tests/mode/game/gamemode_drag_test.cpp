@@ -147,7 +147,7 @@ TEST_F(GameModeDragTest, AStackDroppedOnTheWorldAsksForTheCountAndASingleItemGoe
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(mode->Drag().m_kind, 0);
 
-    mode->itemRequestPending = 0;
+    mode->itemDropPending = 0;
     CarryFromInventory(6, 1);
     mode->SendMsg(GMSG_DROP_DRAGGED, 1, 1);
     EXPECT_EQ(Sent(), std::vector<std::string> { "63 03 06 00 01 00" });

@@ -23,10 +23,10 @@ TEST_F(PartyViewTest, HitPointsOfActorsDeathAndDragSource)
     EXPECT_TRUE(mode->IsPlayerDead());
     mode->playerDead = 0;
 
-    mode->SetDragSource(29, 3);
+    mode->SetDragKindAndIndex(29, 3);
     EXPECT_EQ(mode->Drag().m_kind, 29);
     EXPECT_EQ(mode->Drag().m_index, 3);
-    mode->SetDragSource(7, -1);
+    mode->SetDragKindAndIndex(7, -1);
     EXPECT_EQ(mode->Drag().m_kind, 29) << "row -1 is ignored";
     mode->ClearDrag();
 }

@@ -481,10 +481,15 @@ TEST_F(GameModeTest, EnteringAMapRestartsTheRequestGatesAndTheShakeFollowsItsOpt
     ASSERT_NE(mode->View(), nullptr);
     mode->emotionPending = 1;
     mode->chatRoomJoinPending = 1;
+    // A drop whose answer the last map never sent would hold every later drop and item use.
+    mode->itemDropPending = 1;
     clock.AdvanceMs(100);
     mode->ResetWorldState();
     EXPECT_EQ(mode->emotionPending, 0);
     EXPECT_EQ(mode->chatRoomJoinPending, 0);
+    host.log.clear();
+    mode->SendMsg(GMSG_REQ_DROP_ITEM, 5, 1);
+    EXPECT_EQ(host.Count("send 63 03 05 00 01 00"), 1) << "a drop goes out on the new map";
     EXPECT_EQ(mode->lastEmotionTime, clock.Ms32());
     EXPECT_EQ(mode->lastShopListRequestTime, clock.Ms32());
     // An emotion waits 2,500 ms from the entry.

@@ -139,7 +139,7 @@ TEST_F(InventoryPacketsTest, ItemCountsFollowTheServer)
     // A use while a mail is being written ends the mail first.
     host.existingWindows = { 264 };
     mode->heldItemsFlag = 1;
-    mode->itemRequestPending = 1;
+    mode->itemDropPending = 1;
     g_clientState.m_tradeMySlots[0] = Item(8, 502, 0, 2);
     g_clientState.m_petInfo.job = 1002;
     g_clientState.m_petInfo.eggItemIndex = 4;
@@ -151,7 +151,7 @@ TEST_F(InventoryPacketsTest, ItemCountsFollowTheServer)
     EXPECT_EQ(g_clientState.GetItemByIndex(4).m_count, 7);
     EXPECT_EQ(g_clientState.GetItemByIndex(8).m_count, 2); // the held item came back
     EXPECT_EQ(mode->heldItemsFlag, 0);
-    EXPECT_EQ(mode->itemRequestPending, 0);
+    EXPECT_EQ(mode->itemDropPending, 0);
     EXPECT_EQ(mode->itemChanged, 1);
     EXPECT_EQ(g_clientState.m_petInfo.job, -1);
     EXPECT_EQ(g_clientState.m_petInfo.eggItemIndex, -1);

@@ -212,7 +212,7 @@ TEST_F(ItemResultPacketsTest, ItemRemovalReturnsHeldItemsAndNeverRaisesACount)
     g_clientState.m_itemList = { Item(3, 501, 0, 10) };
     g_clientState.m_tradeMySlots[0] = Item(5, 502, 0, 2);
     mode->heldItemsFlag = 1;
-    mode->itemRequestPending = 1;
+    mode->itemDropPending = 1;
     const std::string name = g_clientState.GetItemByIndex(3).GetFullName();
     struct SCase {
         std::int16_t amount;
@@ -232,7 +232,7 @@ TEST_F(ItemResultPacketsTest, ItemRemovalReturnsHeldItemsAndNeverRaisesACount)
         EXPECT_EQ(LogLines("chat"), expected);
     }
     EXPECT_EQ(mode->heldItemsFlag, 0);
-    EXPECT_EQ(mode->itemRequestPending, 0);
+    EXPECT_EQ(mode->itemDropPending, 0);
     EXPECT_EQ(CountOf(5), 2);
 }
 
