@@ -470,13 +470,13 @@ void UIWindowMgr::StepsAlways(int windowId, UIWindow& window, bool created)
         g_clientState.m_isPartyBookingWndOpen = 1;
         break;
     case 190:
-        window.SetShow(g_clientState.m_showCashShopIcon);
+        window.SetShow(g_clientState.m_cmdCashShop);
         break;
     case 267:
-        window.SetShow(g_clientState.m_showMileageWnd);
+        window.SetShow(g_clientState.m_cmdTarnPc);
         break;
     case 268:
-        window.SetShow(g_clientState.m_showRouletteIcon);
+        window.SetShow(g_clientState.m_cmdRoulette);
         break;
     case 289:
         window.SetShow(g_clientState.m_showCameraInfo);

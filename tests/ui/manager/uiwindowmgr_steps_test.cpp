@@ -259,9 +259,9 @@ TEST_F(WmStepsTest, ActionCursorWindowIsRaisedOnAPress)
 TEST_F(WmStepsTest, ShownStatesAndOpenFlags)
 {
     Register({ 131, 137, 164, 190, 267, 268, 289 });
-    g_clientState.m_showCashShopIcon = 0;
-    g_clientState.m_showMileageWnd = 1;
-    g_clientState.m_showRouletteIcon = 0;
+    g_clientState.m_cmdCashShop = 0;
+    g_clientState.m_cmdTarnPc = 1;
+    g_clientState.m_cmdRoulette = 0;
     g_clientState.m_showCameraInfo = 1;
     g_clientState.m_memorialDungeon.m_name = "Nest";
     struct Case {
@@ -293,8 +293,8 @@ TEST_F(WmStepsTest, ShownStatesAndOpenFlags)
         }
     }
     g_clientState.m_memorialDungeon.m_name.clear();
-    g_clientState.m_showCashShopIcon = 1;
-    g_clientState.m_showRouletteIcon = 1;
+    g_clientState.m_cmdCashShop = 1;
+    g_clientState.m_cmdRoulette = 1;
     g_clientState.m_showCameraInfo = 0;
     g_clientState.m_isMemorialDunWndOpen = 0;
     g_clientState.m_isPartyBookingWndOpen = 0;
