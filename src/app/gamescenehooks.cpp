@@ -139,10 +139,6 @@ void SetWindowAnswers(SWindowMgrHooks& hooks)
         const CGameMode* mode = CurrentGameMode();
         return mode && !g_clientState.IsIndoorMap(mode->WorldName());
     };
-    hooks.mapHasProperty = [](int property) {
-        const CWorld* world = SceneWorld();
-        return world && world->MapPropertyFlag(property);
-    };
     hooks.clearWorldRecordList = [] {
         if (CWorld* world = SceneWorld()) {
             world->ClearRecordList();
@@ -228,7 +224,6 @@ void UninstallGameSceneHooks()
     if (g_WindowMgr) {
         SWindowMgrHooks windows = g_WindowMgr->Hooks();
         windows.isOutdoorMap = nullptr;
-        windows.mapHasProperty = nullptr;
         windows.clearWorldRecordList = nullptr;
         windows.commandCompanion = nullptr;
         windows.isInClan = nullptr;

@@ -8,7 +8,9 @@
 class IBalloonText {
 public:
     virtual ~IBalloonText() = default;
-    virtual void SetStyle(std::uint8_t style) = 0;
+    // Whether the text holds colour codes (which colour it and are not shown); set before
+    // the text, which is wrapped by it.
+    virtual void SetColorCodes(bool on) = 0;
     // The text, word-wrapped at `wrapWidth`; the window takes the size of the wrapped text.
     virtual void SetText(std::string_view text, int wrapWidth) = 0;
     virtual void SetTextColor(std::uint32_t bgr) = 0;

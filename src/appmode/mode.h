@@ -102,10 +102,11 @@ public:
     void FadeOut(bool showLogo);
 
     // Shows the balloon text at (x, y), kept inside the screen but for a 3-pixel margin, with
-    // its "_" shown as blanks and the colour 0x00RRGGBB. 0 for an empty text (nothing is
-    // shown), else 1. It goes away 100 ms after the last call, so a caller that wants it to
-    // stay calls it every frame.
-    int ShowBalloonText(std::string_view text, int x, int y, std::uint32_t rgb, std::uint8_t style);
+    // its "_" shown as blanks and the colour 0x00RRGGBB; with `colorCodes` the text's colour
+    // codes colour it instead of being shown. 0 for an empty text (nothing is shown), else 1.
+    // It goes away 100 ms after the last call, so a caller that wants it to stay calls it every
+    // frame.
+    int ShowBalloonText(std::string_view text, int x, int y, std::uint32_t rgb, bool colorCodes);
     // Every frame: removes a balloon not shown for 100 ms.
     void UpdateBalloonText();
     void RemoveBalloonText();

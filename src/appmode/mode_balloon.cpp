@@ -44,7 +44,7 @@ int KeepInside(int at, int size, int limit)
 
 } // namespace
 
-int CMode::ShowBalloonText(std::string_view text, int x, int y, std::uint32_t rgb, std::uint8_t style)
+int CMode::ShowBalloonText(std::string_view text, int x, int y, std::uint32_t rgb, bool colorCodes)
 {
     IModeWindows* windows = ModeHooks().windows;
     if (text.empty()) {
@@ -63,7 +63,7 @@ int CMode::ShowBalloonText(std::string_view text, int x, int y, std::uint32_t rg
             return 1;
         }
     }
-    m_balloon->SetStyle(style);
+    m_balloon->SetColorCodes(colorCodes);
     m_balloon->SetText(shown, kBalloonWrapWidth);
     m_balloon->SetTextColor(SwapRedAndBlue(rgb));
     m_balloon->SetBackgroundColor(kBalloonBackground);

@@ -16,7 +16,7 @@ public:
     // windows, so the mode never keeps a freed balloon.
     ~UIModeBalloonText() override;
 
-    void SetStyle(std::uint8_t style) override { SetFontStyle(style); }
+    void SetColorCodes(bool on) override { UITransBalloonText::SetColorCodes(on); }
     void SetText(std::string_view text, int wrapWidth) override { UITransBalloonText::SetText(text, wrapWidth); }
     void SetTextColor(std::uint32_t bgr) override { UITransBalloonText::SetTextColor(bgr); }
     void SetBackgroundColor(std::uint32_t argb) override { SetBackdropColor(argb); }

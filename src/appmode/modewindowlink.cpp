@@ -46,7 +46,7 @@ void CModeWindowLink::Install()
     };
     hooks.showBalloonText = [](std::string_view text, int x, int y, std::uint32_t color, bool colorCodes) {
         if (CMode* mode = CurrentMode()) {
-            mode->ShowBalloonText(text, x, y, color, colorCodes ? 1 : 0);
+            mode->ShowBalloonText(text, x, y, color, colorCodes);
         }
     };
     hooks.sendModeMsg = [](int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4) {

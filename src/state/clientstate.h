@@ -1511,9 +1511,12 @@ public:
     int m_cmdShopping = 0;
     int m_cmdStateInfo = 0;
     int m_cmdMonsterHp = 0;
-    int m_cmdCashShop = 0;
-    int m_cmdTarnPc = 0;
-    int m_cmdRoulette = 0;
+    // Whether the cash-shop icon (window 190), the mileage window (267) and the roulette icon
+    // (268) are shown: "/cashshop", "/tarnpc" and "/roulette" flip them, the window factory
+    // and the mileage window's update show the windows by them. Shown at start.
+    int m_cmdCashShop = 1;
+    int m_cmdTarnPc = 1;
+    int m_cmdRoulette = 1;
     int m_cmdQuake = 0;
     int m_cmdMsg2861 = 0;
     int m_cmdMinEffect = 0;
@@ -1585,16 +1588,13 @@ public:
     int m_memorialDunWndX = 0;
     int m_memorialDunWndY = 0;
     // Flags the window factory keeps for a few windows: open flags it sets when it makes them,
-    // and the shown state it gives the cash-shop icon, the mileage window, the roulette icon
-    // and the camera-information window.
+    // and the shown state it gives the camera-information window (the cash-shop icon, the
+    // mileage window and the roulette icon are shown by their command switches).
     int m_isMemorialDunWndOpen = 0;
     int m_isPartyBookingWndOpen = 0;
     // The party advertisements received and the booking alarm's filters.
     CPartyBookingList m_partyBookingList;
     int m_isStoreSearchWndOpen = 0;
-    int m_showCashShopIcon = 1;
-    int m_showMileageWnd = 1;
-    int m_showRouletteIcon = 1;
     // The PC-cafe mileage as the last mileage message gave it (the elapsed seconds as the
     // mileage window counts them down), kept across map changes.
     struct SMileage {

@@ -5,7 +5,8 @@
 
 // Which picture a map load shows behind its progress bar. Successive loads go through the list
 // of loading pictures in order; a random-picture switch (a chat command) picks one at random
-// instead, and a map change by airplane always shows the airplane picture. Process-wide
+// instead ("/loading" turns it on and off; off at start), and a map change by airplane always
+// shows the airplane picture. Process-wide
 // (g_loadingPictureChoice); main thread only.
 class CLoadingPictureChoice {
 public:
@@ -20,7 +21,7 @@ public:
 
     void SetRandom(bool random) { m_random = random; }
     bool IsRandom() const { return m_random; }
-    // Set by the map-change packets that carry the airplane mark, cleared after the change.
+    // The mark of a map change by airplane, which shows the airplane picture.
     void SetAirplaneMark(bool mark) { m_airplane = mark; }
     bool HasAirplaneMark() const { return m_airplane; }
 

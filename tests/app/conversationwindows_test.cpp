@@ -126,3 +126,31 @@ TEST(ConversationWindows, AMenuOpenedForAMiniPartyWindowFindsItBySlot)
     DestroyWindowMgr();
     CFileMgr::RemoveArchives();
 }
+
+// A press holds the menu like any frame (captured, half transparent); a release that chooses
+// nothing, on a separator or beside the entries, lets go of it again.
+TEST(ConversationWindows, AMenuReleaseThatChoosesNothingLetsGoOfTheMenu)
+{
+    TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    auto* menu = dynamic_cast<UIMenuWnd*>(g_WindowMgr->MakeWindow(UIMenuWnd::kWindowId));
+    ASSERT_NE(menu, nullptr);
+    menu->SendMsg(nullptr, 31, reinterpret_cast<std::intptr_t>("Kick"), 0, 0, 0);
+    menu->SendMsg(nullptr, 72, 0, 0, 0, 0);
+    menu->SendMsg(nullptr, 31, reinterpret_cast<std::intptr_t>("Leader"), 0, 0, 0);
+    menu->SendMsg(nullptr, 30, 0, 0, 0, 0);
+    const int separatorY = 2 * UIMenuWnd::kEntryHeight + 1;
+    for (const int releaseX : { 2, -5, menu->GetWidth() + 5 }) {
+        SCOPED_TRACE(releaseX);
+        menu->OnLBtnDown(2, separatorY);
+        ASSERT_EQ(g_WindowMgr->GetCapture(), menu);
+        ASSERT_EQ(menu->TargetAlpha(), 128u);
+        menu->OnLBtnUp(releaseX, separatorY);
+        EXPECT_EQ(g_WindowMgr->GetCapture(), nullptr);
+        EXPECT_EQ(menu->TargetAlpha(), 255u);
+        EXPECT_EQ(g_WindowMgr->GetWindow(UIMenuWnd::kWindowId), menu) << "nothing chosen, the menu stays";
+    }
+
+    DestroyWindowMgr();
+    CFileMgr::RemoveArchives();
+}

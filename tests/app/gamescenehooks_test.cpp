@@ -72,11 +72,10 @@ TEST(GameSceneHooks, WithoutAGameModeTheSceneAnswersNoneAndTheHooksGoWithTheWind
     guild.clearOwnActorGuildId();
 
     const SWindowMgrHooks& windows = g_WindowMgr->Hooks();
-    ASSERT_TRUE(windows.isOutdoorMap && windows.mapHasProperty && windows.clearWorldRecordList
-        && windows.commandCompanion && windows.isInClan && windows.isModeBalloonWindow);
+    ASSERT_TRUE(windows.isOutdoorMap && windows.clearWorldRecordList && windows.commandCompanion && windows.isInClan
+        && windows.isModeBalloonWindow);
     EXPECT_FALSE(windows.isOutdoorMap());
     EXPECT_FALSE(windows.isModeBalloonWindow(nullptr)); // no game mode, no balloon of its own
-    EXPECT_FALSE(windows.mapHasProperty(40));
     windows.clearWorldRecordList();
     windows.commandCompanion(0, 9);
 

@@ -137,3 +137,34 @@ TEST(SocialWindows, TheGuildHandlersReachThePagesMadeById)
     g_clientState.m_guildSkillList.clear();
     g_clientState.m_play.guildSkillPoints = 0;
 }
+
+// "/cashshop", "/tarnpc" and "/roulette" flip the one flag their window is shown by: the
+// first command hides the open window, and a window made again stays as the flag says.
+TEST(SocialWindows, TheIconCommandsHideTheirWindowAndTheRemadeWindowStaysHidden)
+{
+    TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        const std::pair<int, int> commands[] = { { 216, 190 }, { 217, 267 }, { 218, 268 } };
+        for (const auto& [command, windowId] : commands) {
+            SCOPED_TRACE(command);
+            UIWindow* window = g_WindowMgr->MakeWindow(windowId);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->IsShown(), 1) << "shown at start";
+            mode.ExecuteChatCommand(command, nullptr);
+            EXPECT_EQ(window->IsShown(), 0) << "the first command hides it";
+            g_WindowMgr->DeleteWindow(windowId);
+            g_WindowMgr->OnProcess(SMouseFrame {});
+            window = g_WindowMgr->MakeWindow(windowId);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->IsShown(), 0) << "made again, it stays hidden";
+            mode.ExecuteChatCommand(command, nullptr);
+            EXPECT_EQ(window->IsShown(), 1);
+        }
+    }
+    DestroyWindowMgr();
+}

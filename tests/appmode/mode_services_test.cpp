@@ -33,7 +33,7 @@ constexpr int kHeight = 48;
 
 class CFakeBalloon final : public IBalloonText {
 public:
-    void SetStyle(std::uint8_t value) override { style = value; }
+    void SetColorCodes(bool on) override { colorCodes = on; }
     void SetText(std::string_view value, int wrap) override
     {
         text = value;
@@ -49,7 +49,7 @@ public:
         y = toY;
     }
 
-    std::uint8_t style = 0;
+    bool colorCodes = false;
     std::string text;
     int wrapWidth = 0;
     std::uint32_t textColor = 0, background = 0;
@@ -359,17 +359,17 @@ TEST_F(ModeServices, FadeOutPresentsDarkerFramesWithTheLogoUntil255Ms)
 
 TEST_F(ModeServices, BalloonIsPlacedInsideTheScreenAndExpires100MsAfterItsLastShow)
 {
-    EXPECT_EQ(m_mode.ShowBalloonText("", 0, 0, 0, 0), 0);
+    EXPECT_EQ(m_mode.ShowBalloonText("", 0, 0, 0, false), 0);
     EXPECT_TRUE(m_windows.log.empty());
 
-    EXPECT_EQ(m_mode.ShowBalloonText("hi_there_you", -50, -50, 0x00112233u, 7), 1);
+    EXPECT_EQ(m_mode.ShowBalloonText("hi_there_you", -50, -50, 0x00112233u, true), 1);
     ASSERT_EQ(m_windows.balloons.size(), 1u);
     const CFakeBalloon& balloon = *m_windows.balloons[0];
     EXPECT_EQ(balloon.text, "hi there you");
     EXPECT_EQ(balloon.wrapWidth, 35);
     EXPECT_EQ(balloon.textColor, 0x00332211u);
     EXPECT_EQ(balloon.background, 0x88000000u);
-    EXPECT_EQ(balloon.style, 7);
+    EXPECT_TRUE(balloon.colorCodes);
     EXPECT_EQ(balloon.x, -3);
     EXPECT_EQ(balloon.y, -3);
 
@@ -378,7 +378,7 @@ TEST_F(ModeServices, BalloonIsPlacedInsideTheScreenAndExpires100MsAfterItsLastSh
     for (int frame = 0; frame < 5; ++frame) {
         m_clock.AdvanceMs(60);
         m_mode.UpdateBalloonText();
-        m_mode.ShowBalloonText("x", 1000, 1000, 0, 0);
+        m_mode.ShowBalloonText("x", 1000, 1000, 0, false);
     }
     EXPECT_EQ(m_windows.balloons.size(), 1u);
     EXPECT_EQ(balloon.x, kWidth - 40 + 3);
@@ -392,7 +392,7 @@ TEST_F(ModeServices, BalloonIsPlacedInsideTheScreenAndExpires100MsAfterItsLastSh
     EXPECT_EQ(
         m_windows.log, (std::vector<std::string> { "create", "front", "front", "front", "front", "front", "delete" }));
 
-    m_mode.ShowBalloonText("y", 0, 0, 0, 0);
+    m_mode.ShowBalloonText("y", 0, 0, 0, false);
     m_mode.RemoveBalloonText();
     m_mode.RemoveBalloonText(); // nothing left to remove
     EXPECT_EQ(m_mode.GetBalloonText(), nullptr);

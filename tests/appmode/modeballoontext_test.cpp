@@ -44,7 +44,7 @@ TEST(ModeBalloonText, TheModesTooltipIsATransparentBalloon)
     SetModeHooks(hooks);
     CMode mode;
 
-    EXPECT_EQ(mode.ShowBalloonText("one two", 10, 10, 0x00112233u, 3), 1);
+    EXPECT_EQ(mode.ShowBalloonText("one two", 10, 10, 0x00112233u, false), 1);
     ASSERT_EQ(windows.made.size(), 1u);
     UIModeBalloonText& balloon = *windows.made[0];
     EXPECT_EQ(balloon.GetLines(), std::vector<std::string> { "one two" });
@@ -57,7 +57,7 @@ TEST(ModeBalloonText, TheModesTooltipIsATransparentBalloon)
     EXPECT_EQ(box.width, balloon.GetWidth());
     EXPECT_FALSE(balloon.IsHitTestable());
 
-    mode.ShowBalloonText("again", 10, 10, 0, 0);
+    mode.ShowBalloonText("again", 10, 10, 0, false);
     EXPECT_EQ(windows.made.size(), 1u); // reused
     clock.AdvanceMs(100);
     mode.UpdateBalloonText();

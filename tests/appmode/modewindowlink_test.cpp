@@ -90,6 +90,16 @@ TEST_F(ModeWindowLinkTest, ControlsReachTheCurrentModeAndItsBalloonIsAManagedWin
         ASSERT_EQ(windows.Windows().size(), 1u);
         EXPECT_EQ(dynamic_cast<IBalloonText*>(windows.Windows().back()), balloon);
 
+        // A tooltip with colour codes (the status window's) wraps without counting them: 34
+        // shown bytes stay on one line of the 35 a line holds.
+        const std::string coloured = "^cc0000aaaa bbbb cccc dddd eeee ffff gggg";
+        GetUIHost().ShowBalloonText(coloured, 40, 50, 0xFFFFFFFFu, true);
+        const auto* shown = dynamic_cast<const UIModeBalloonText*>(mode.GetBalloonText());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetLines(), std::vector<std::string> { coloured });
+        GetUIHost().ShowBalloonText(coloured, 40, 50, 0xFFFFFFFFu, false);
+        EXPECT_EQ(shown->GetLines().size(), 2u) << "without colour codes every byte counts";
+
         // Every window goes at a change of screen: the mode lets go of its balloon with it.
         windows.RemoveAllWindows();
         EXPECT_EQ(mode.GetBalloonText(), nullptr);

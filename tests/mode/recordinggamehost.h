@@ -81,6 +81,7 @@ public:
         Log("chat " + std::string(colour) + " kind " + std::to_string(kind) + " " + std::string(text));
     }
     void ResetMapWindows() override { Log("reset windows"); }
+    void HideChatWindow() override { Log("hide chat"); }
     bool IsModalOpen() override { return modalOpen; }
     int ShowMsgBox(std::string_view text, std::string_view title, int width, int height) override
     {

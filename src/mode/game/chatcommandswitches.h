@@ -9,7 +9,6 @@
 // the process. Main thread only.
 extern int g_battlefieldChat; // "/battlechat": plain chat goes to the battlefield
 extern std::uint8_t g_guildEmblemsOn; // "/emblem"
-extern std::uint8_t g_randomLoadingOff; // "/loading": the random loading screen is off
 // The chat-log file that "/autosavechat" chose (relative to the install root); empty before
 // the first start of chat saving.
 extern std::string g_chatLogFileName;

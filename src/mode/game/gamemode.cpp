@@ -326,6 +326,7 @@ void CGameMode::DrawLoadingFrame()
     g_clientState.m_own.m_maxWeight = 0;
     g_clientState.RefreshItemWnd();
     m_host.ResetMapWindows();
+    m_host.HideChatWindow();
     m_host.SetShownById(kWhisperWnd, false);
     m_host.MakeWindow(kLoadingWnd);
     m_host.SendManagerMsg(kManagerMsgMapLoading);

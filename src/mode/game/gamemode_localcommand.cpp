@@ -18,6 +18,7 @@
 #include "platform/fs.h"
 #include "state/clientstate.h"
 #include "state/cmdswitches.h"
+#include "state/loadingpicturechoice.h"
 #include "state/viewsettings.h"
 #include "ui/window/uiwindow.h"
 #include "world/mapenvironment.h"
@@ -34,7 +35,6 @@
 
 int g_battlefieldChat = 0;
 std::uint8_t g_guildEmblemsOn = 0;
-std::uint8_t g_randomLoadingOff = 0;
 std::string g_chatLogFileName;
 
 namespace {
@@ -204,11 +204,13 @@ bool CGameMode::RunLocalChatCommand(int id, const std::array<std::string, 3>& ar
         m_host.AddChatLine(g_guildEmblemsOn == 0 ? "Guild Emblem On" : "Guild Emblem Off", kLocalCmdNoticeColor);
         g_guildEmblemsOn = g_guildEmblemsOn == 0 ? 1 : 0;
         return true;
-    case 143:
-        m_host.AddChatLine(
-            g_randomLoadingOff == 1 ? "RANDOM LOADING SCREEN ON" : "RANDOM LOADING SCREEN OFF", kLocalCmdLoadingColor);
-        g_randomLoadingOff = g_randomLoadingOff == 1 ? 0 : 1;
+    case 143: {
+        // The loading window reads this one flag when it chooses its picture.
+        const bool random = g_loadingPictureChoice.IsRandom();
+        m_host.AddChatLine(random ? "RANDOM LOADING SCREEN OFF" : "RANDOM LOADING SCREEN ON", kLocalCmdLoadingColor);
+        g_loadingPictureChoice.SetRandom(!random);
         return true;
+    }
     case 179:
         if (IsPrivilegedAid(static_cast<std::uint32_t>(g_clientState.m_accountId))) {
             copyNameMode = copyNameMode == 0 ? 1 : 0;

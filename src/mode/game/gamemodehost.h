@@ -51,6 +51,9 @@ public:
     virtual void AddChatLineOfKind(std::string_view text, std::uint32_t color, int kind) = 0;
     // The per-map windows go; the wallpaper is cleared.
     virtual void ResetMapWindows() = 0;
+    // The chat window (kept over map changes) is hidden while a map loads, without changing
+    // the shown flag that the start windows show it again by.
+    virtual void HideChatWindow() = 0;
     virtual bool IsModalOpen() = 0;
     // Runs a modal message box until it is answered; gives the answer.
     virtual int ShowMsgBox(std::string_view text, std::string_view title, int width, int height) = 0;

@@ -137,6 +137,11 @@ void CGameModeWindows::ResetMapWindows()
     m_windows.SetWallpaper(nullptr);
 }
 
+void CGameModeWindows::HideChatWindow()
+{
+    m_windows.HideChatWnd();
+}
+
 bool CGameModeWindows::IsModalOpen()
 {
     return m_windows.IsModalOpen();

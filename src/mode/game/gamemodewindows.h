@@ -29,6 +29,7 @@ public:
     void AddChatLine(std::string_view text, std::uint32_t color) override;
     void AddChatLineOfKind(std::string_view text, std::uint32_t color, int kind) override;
     void ResetMapWindows() override;
+    void HideChatWindow() override;
     bool IsModalOpen() override;
     int ShowMsgBox(std::string_view text, std::string_view title, int width, int height) override;
     int ShowYesNoBox(std::string_view text, std::string_view title, int width, int height) override;

@@ -341,6 +341,7 @@ void UIWindowMgr::ResetMembers()
     m_activeWindow = nullptr;
     m_modelessBoxes = 0;
     m_hidingState = 0;
+    m_keptSerials.clear();
     m_subChats.clear();
     m_miniParty.clear();
     m_miniPartyRemovals.clear();

@@ -2,6 +2,7 @@
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
+#include "state/mappropertymgr.h"
 #include "ui/controls/uiimage.h"
 #include "ui/controls/uirpimagewnd.h"
 #include "ui/manager/modevaluewindow.h"
@@ -31,6 +32,8 @@ constexpr std::uint16_t kWindowOpenedKind = 909;
 constexpr int kMessengerTabButton = 198;
 constexpr int kGuildRecord = 60;
 constexpr int kGuildPages = 7;
+// The key of the current map type that allows the merchant's cart window on the map.
+constexpr int kMerchantCartProperty = 40;
 
 // The ids reopened with the basic information window when their SHOW value is set.
 constexpr int kReopenedWithBasicInfo[] = { 8, 10, 11, 13, 37, 321 };
@@ -125,7 +128,7 @@ UIWindowMgr::EStep UIWindowMgr::StepsBeforeRule(int windowId, UIWindow*& result)
         DeleteWindow(69);
         return EStep::Continue;
     case 40:
-        if (!m_hooks.mapHasProperty || !m_hooks.mapHasProperty(40)) {
+        if (!g_MapPropertyMgr || g_MapPropertyMgr->GetProperty(g_clientState.m_mapNumber, kMerchantCartProperty) == 0) {
             SendMsg(3, {}, 0, 0, 0);
             PrintRedMsg(2380);
             return EStep::Refuse;
@@ -467,13 +470,13 @@ void UIWindowMgr::StepsAlways(int windowId, UIWindow& window, bool created)
         g_clientState.m_isPartyBookingWndOpen = 1;
         break;
     case 190:
-        window.SetShow(g_clientState.m_showCashShopIcon);
+        window.SetShow(g_clientState.m_cmdCashShop);
         break;
     case 267:
-        window.SetShow(g_clientState.m_showMileageWnd);
+        window.SetShow(g_clientState.m_cmdTarnPc);
         break;
     case 268:
-        window.SetShow(g_clientState.m_showRouletteIcon);
+        window.SetShow(g_clientState.m_cmdRoulette);
         break;
     case 289:
         window.SetShow(g_clientState.m_showCameraInfo);

@@ -36,7 +36,6 @@ constexpr NHookMemberList kWindowMgrHookMembers {
     HookMember("makeBrowser", &SWindowMgrHooks::makeBrowser),
     HookMember("makeMiniPartyWnd", &SWindowMgrHooks::makeMiniPartyWnd),
     HookMember("refreshPartyWindow", &SWindowMgrHooks::refreshPartyWindow),
-    HookMember("mapHasProperty", &SWindowMgrHooks::mapHasProperty),
     HookMember("flushCooltimeGauges", &SWindowMgrHooks::flushCooltimeGauges),
     HookMember("calcSnapOffset", &SWindowMgrHooks::calcSnapOffset),
     HookMember("updateSnapRect", &SWindowMgrHooks::updateSnapRect),

@@ -92,8 +92,6 @@ struct SWindowMgrHooks {
     // The client state's party refresh: the party window shows the party again. Unset: there
     // is no party window.
     std::function<void()> refreshPartyWindow;
-    // Whether the current map has the map property. Unset: there is no map, so no property.
-    std::function<bool(int property)> mapHasProperty;
 
     // The game mode's cool-time gauges drawn after each window. Unset: there are none.
     std::function<void()> flushCooltimeGauges;

@@ -72,6 +72,9 @@ void UIMenuWnd::OnMouseMove(int x, int y)
 
 void UIMenuWnd::OnLBtnUp(int x, int y)
 {
+    // The frame's press held the menu (mouse captured, half transparent); every release lets
+    // go of it, also one that chooses nothing.
+    UIFrameWnd::OnLBtnUp(x, y);
     m_hovered = HitEntry(x, y);
     if (m_hovered < 0 || IsSeparator(m_hovered)) {
         return;

@@ -25,6 +25,8 @@ public:
     void Move(int x, int y) override;
     void OnDraw() override;
     void OnMouseMove(int x, int y) override;
+    // Lets go of the frame's hold, then reports the item under the point (nothing on a
+    // separator or outside).
     void OnLBtnUp(int x, int y) override;
     // 30 fit, 31 add a text item, 72 add a separator, 75 empty, 83 target window and value.
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,

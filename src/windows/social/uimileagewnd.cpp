@@ -45,7 +45,7 @@ std::intptr_t UIMileageWnd::SendMsg(UIWindow* sender, int message, std::intptr_t
         const std::int64_t left = std::int64_t(kHourSeconds) - std::int64_t(static_cast<std::int32_t>(value3));
         m_secondsLeft = static_cast<int>(std::clamp<std::int64_t>(left, 0, kHourSeconds));
         m_lastTickMs = plat::Ms32();
-        SetShow(g_clientState.m_showMileageWnd);
+        SetShow(g_clientState.m_cmdTarnPc);
     }
     Invalidate();
     return 0;

@@ -297,15 +297,17 @@ TEST_F(GameModeChatCommandTest, WindowCommandsAndMacros)
     Run(51);
     EXPECT_EQ(host.log, ChatCmdRows { "manager msg 6" });
 
-    // A switch of a window that does not exist stays as it is.
+    // A switch of a window that does not exist stays as it is; the icon is shown at start.
     host.existingWindows = {};
     Run(216);
-    EXPECT_EQ(g_clientState.m_cmdCashShop, 0);
+    EXPECT_EQ(g_clientState.m_cmdCashShop, 1);
     host.existingWindows = { 190 };
     Run(216);
-    EXPECT_EQ(g_clientState.m_cmdCashShop, 1);
+    EXPECT_EQ(g_clientState.m_cmdCashShop, 0);
+    EXPECT_EQ(host.log, ChatCmdRows { "hide 190" });
+    Run(216);
     EXPECT_EQ(host.log, ChatCmdRows { "show 190" });
-    g_clientState.m_cmdCashShop = 0;
+    EXPECT_EQ(g_clientState.m_cmdCashShop, 1);
 
     // "/set3" runs its seven switches in order, each with its line; a second run turns them
     // back.

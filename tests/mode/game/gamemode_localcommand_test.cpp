@@ -6,6 +6,7 @@
 #include "gamedata/msgstringtable.h"
 #include "mode/game/chatcommandswitches.h"
 #include "platform/fs.h"
+#include "state/loadingpicturechoice.h"
 #include "state/viewsettings.h"
 #include "support/tempinstallroot.h"
 
@@ -153,10 +154,15 @@ TEST_F(GameModeLocalCommandTest, ByteSwitchesAndNameBalloonPositions)
     EXPECT_EQ(host.log, LocalCmdRows { "chat 00FFFF Guild Emblem On" });
     Run(64);
     EXPECT_EQ(g_guildEmblemsOn, 0);
-    g_randomLoadingOff = 1;
+    // "/loading" turns on the random choice that the loading window's picture takes.
+    ASSERT_FALSE(g_loadingPictureChoice.IsRandom());
+    const std::vector<std::string> pictures = { "p0", "p1", "p2" };
     Run(143);
     EXPECT_EQ(host.log, LocalCmdRows { "chat 6E96FF RANDOM LOADING SCREEN ON" });
-    EXPECT_EQ(g_randomLoadingOff, 0);
+    EXPECT_EQ(g_loadingPictureChoice.Next(pictures, [] { return 5; }), "p2");
+    Run(143);
+    EXPECT_EQ(host.log, LocalCmdRows { "chat 6E96FF RANDOM LOADING SCREEN OFF" });
+    EXPECT_FALSE(g_loadingPictureChoice.IsRandom());
 
     mode->nameBalloonPos = 3;
     Run(89);

@@ -202,9 +202,9 @@ TEST_F(GameModeTest, EnteringRunsTheLoadingFrameLoadsTheWorldAndAnnouncesTheMap)
     EXPECT_EQ(g_MapEnvironment.WeatherEffects(), &GameWeatherEffects());
 
     // The loading frame, then the start windows, the map-loaded packet and the quick list.
-    const std::vector<std::string> order = { "reset windows", "hide every 67", "make 7", "manager msg 4", "center wallpaper",
-        "render wallpaper", "reset windows", "make 0", "show every 67", "make 204", "make 159", "send 7D 00", "clear held",
-        "send C9 08" };
+    const std::vector<std::string> order = { "reset windows", "hide chat", "hide every 67", "make 7", "manager msg 4",
+        "center wallpaper", "render wallpaper", "reset windows", "make 0", "show every 67", "make 204", "make 159",
+        "send 7D 00", "clear held", "send C9 08" };
     int at = 0;
     for (const std::string& line : order) {
         const int found = host.Find(line, at);

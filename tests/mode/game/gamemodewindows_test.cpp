@@ -98,3 +98,18 @@ TEST_F(GameModeWindowsTest, TheDragWindowFollowsTheMouseOnlyWhileShownAndDraggin
     host.MoveDragWindow(200, 200);
     EXPECT_EQ(dragged->GetX(), 93);
 }
+
+// While a map loads the chat window is hidden, and its shown flag keeps what the start windows
+// show it by once the map is there.
+TEST_F(GameModeWindowsTest, TheLoadingScreenHidesTheChatWindowAndKeepsItsShownFlag)
+{
+    host.HideChatWindow(); // no chat window: nothing
+    windows.RegisterWindowClass(1, { [](int) -> UIWindow* { return new GmwProbeWindow; } });
+    ASSERT_TRUE(windows.ShowWindow(1, 1));
+    UIWindow* chat = windows.GetWindow(1);
+    ASSERT_NE(chat, nullptr);
+    ASSERT_EQ(chat->IsShown(), 1);
+    host.HideChatWindow();
+    EXPECT_EQ(chat->IsShown(), 0);
+    EXPECT_EQ(windows.GetChatWndShown(), 1);
+}

@@ -413,6 +413,31 @@ TEST_F(WmHotkeyTest, InterfaceHidingClosesTasksThenHidesAllThenShowsTheKeptWindo
     EXPECT_EQ(log.back(), "launch:164");
 }
 
+// A change of map starts the hiding anew: the first press after it keeps the new map's
+// windows, so hiding and showing again brings them back.
+TEST_F(WmHotkeyTest, InterfaceHidingAfterAMapChangeKeepsTheNewMapsWindows)
+{
+    UIWindow* chat = mgr.MakeWindow(1);
+    chat->SetShow(1);
+    Press(116);
+    ASSERT_EQ(mgr.GetInterfaceHidingState(), 1);
+
+    mgr.RemoveWindowsKeepChat();
+    EXPECT_EQ(mgr.GetInterfaceHidingState(), 0);
+    // A window the second press hides rather than closes (its id's member slot is empty).
+    WmTestWindow* mapWindow = Add("map window");
+    mapWindow->SetId(10);
+    mapWindow->SetShow(1);
+    Press(116);
+    Press(116);
+    ASSERT_EQ(mgr.GetInterfaceHidingState(), 2);
+    EXPECT_EQ(mapWindow->IsShown(), 0);
+    Press(116);
+    EXPECT_EQ(mgr.GetInterfaceHidingState(), 1);
+    EXPECT_EQ(chat->IsShown(), 1);
+    EXPECT_EQ(mapWindow->IsShown(), 1) << "kept by the first press on the new map";
+}
+
 TEST_F(WmHotkeyTest, InterfaceHidingHidesTheKeptWindowsOnceMoreBeforeShowingThem)
 {
     UIWindow* chat = mgr.MakeWindow(1);

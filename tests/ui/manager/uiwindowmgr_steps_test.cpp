@@ -1,6 +1,7 @@
 // The factory's steps of particular window ids, scripted windows and window open events.
 #include "gamedata/luabridge.h"
 #include "state/clientstate.h"
+#include "state/mappropertymgr.h"
 #include "ui/controls/uirpimagewnd.h"
 #include "wmchatwindow.h"
 
@@ -69,7 +70,7 @@ TEST_F(WmStepsTest, BasicInfoWindowReopensTheTrackerWhileAchievementsArePinned)
 
 TEST_F(WmStepsTest, RefusalsAndToggles)
 {
-    Register({ 34, 164, 168, 169, 275, 295, 40 });
+    Register({ 34, 164, 168, 169, 275, 295 });
     // The messenger is made anew, its old window closed through 69.
     UIWindow* messenger = mgr.MakeWindow(34);
     ASSERT_NE(messenger, nullptr);
@@ -97,18 +98,41 @@ TEST_F(WmStepsTest, RefusalsAndToggles)
     EXPECT_EQ(mgr.MakeWindow(168), nullptr);
     EXPECT_EQ(mgr.GetSlot(168), nullptr);
 
-    // Refusals with a red chat line.
-    EXPECT_EQ(mgr.MakeWindow(40), nullptr) << "no map, no property 40";
-    ASSERT_NE(Chat(), nullptr) << "the chat window came forward first";
-    EXPECT_EQ(Chat()->lines, (std::vector<std::string> { "m2380|255" }));
-    SWindowMgrHooks hooks;
-    hooks.mapHasProperty = [](int property) { return property == 40; };
-    mgr.SetHooks(hooks);
-    EXPECT_NE(mgr.MakeWindow(40), nullptr);
-
+    // A refusal with a red chat line.
+    ASSERT_NE(mgr.MakeWindow(1), nullptr);
     ASSERT_NE(mgr.MakeWindow(295), nullptr);
     EXPECT_EQ(mgr.MakeWindow(275), nullptr);
-    EXPECT_EQ(Chat()->lines.back(), "m3014|255");
+    EXPECT_EQ(Chat()->lines, (std::vector<std::string> { "m3014|255" }));
+}
+
+// The cart window opens only where key 40 of the map type that the client state names is set
+// in the map property manager; elsewhere the chat window comes forward with message 2380.
+TEST_F(WmStepsTest, TheCartWindowNeedsProperty40OfTheCurrentMapType)
+{
+    Register({ 40 });
+    const int savedMap = g_clientState.m_mapNumber;
+    g_clientState.m_mapNumber = 3;
+    EXPECT_EQ(mgr.MakeWindow(40), nullptr) << "no property manager, no property";
+    ASSERT_NE(Chat(), nullptr) << "the chat window came forward first";
+    EXPECT_EQ(Chat()->lines, (std::vector<std::string> { "m2380|255" }));
+
+    ASSERT_TRUE(CMapPropertyMgr::CreateInstance());
+    g_MapPropertyMgr->SetProperty(5, 40, 1);
+    g_MapPropertyMgr->SetProperty(3, 40, 0);
+    g_MapPropertyMgr->SetProperty(3, 9, 1);
+    g_MapPropertyMgr->SetProperty(3, 19, 1);
+    EXPECT_EQ(mgr.MakeWindow(40), nullptr) << "another map type's key and other keys do not count";
+    EXPECT_EQ(Chat()->lines.size(), 2u);
+
+    g_clientState.m_mapNumber = 5;
+    UIWindow* cart = mgr.MakeWindow(40);
+    ASSERT_NE(cart, nullptr);
+    EXPECT_EQ(cart->IsShown(), 1);
+    EXPECT_EQ(*mgr.Layout().ShowValue(40), 1);
+    EXPECT_EQ(Chat()->lines.size(), 2u);
+
+    CMapPropertyMgr::DestroyInstance();
+    g_clientState.m_mapNumber = savedMap;
 }
 
 TEST_F(WmStepsTest, CompanionWindowsNeedTheirCompanion)
@@ -235,9 +259,9 @@ TEST_F(WmStepsTest, ActionCursorWindowIsRaisedOnAPress)
 TEST_F(WmStepsTest, ShownStatesAndOpenFlags)
 {
     Register({ 131, 137, 164, 190, 267, 268, 289 });
-    g_clientState.m_showCashShopIcon = 0;
-    g_clientState.m_showMileageWnd = 1;
-    g_clientState.m_showRouletteIcon = 0;
+    g_clientState.m_cmdCashShop = 0;
+    g_clientState.m_cmdTarnPc = 1;
+    g_clientState.m_cmdRoulette = 0;
     g_clientState.m_showCameraInfo = 1;
     g_clientState.m_memorialDungeon.m_name = "Nest";
     struct Case {
@@ -269,8 +293,8 @@ TEST_F(WmStepsTest, ShownStatesAndOpenFlags)
         }
     }
     g_clientState.m_memorialDungeon.m_name.clear();
-    g_clientState.m_showCashShopIcon = 1;
-    g_clientState.m_showRouletteIcon = 1;
+    g_clientState.m_cmdCashShop = 1;
+    g_clientState.m_cmdRoulette = 1;
     g_clientState.m_showCameraInfo = 0;
     g_clientState.m_isMemorialDunWndOpen = 0;
     g_clientState.m_isPartyBookingWndOpen = 0;

@@ -72,7 +72,7 @@ protected:
     {
         SetWindowPacketSender(nullptr);
         g_clientState.m_mileage = {};
-        g_clientState.m_showMileageWnd = 1;
+        g_clientState.m_cmdTarnPc = 1;
     }
 
     ManualClock clock { 5000 };
