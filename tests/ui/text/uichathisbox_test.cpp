@@ -325,8 +325,13 @@ TEST_F(ChatBoxTest, CraftersWaitingForTheirNamesStayWithinTheBound)
     } });
     constexpr std::uint32_t kLast = kMaxPendingNameIds + 10;
     testing::internal::CaptureStderr();
-    for (std::uint32_t crafter = 1; crafter <= kLast; ++crafter) {
-        m_box->AddDisplayLine("made " + CraftedItemLink(kChatKnife, crafter), 1, "");
+    // Lines of 16 links each, as a hostile line can hold them.
+    for (std::uint32_t crafter = 1; crafter <= kLast;) {
+        std::string line = "made";
+        for (int link = 0; link < 16 && crafter <= kLast; ++link) {
+            line += " " + CraftedItemLink(kChatKnife, crafter++);
+        }
+        m_box->AddDisplayLine(line, 1, "");
     }
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
