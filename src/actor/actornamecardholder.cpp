@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -36,7 +37,24 @@ std::optional<std::string> ReadText(NByteReader& reader)
 
 } // namespace
 
-CActorNameCardHolder::CActorNameCardHolder(PacketSender sender) : m_sender(std::move(sender)) { }
+CActorNameCardHolder::CActorNameCardHolder(PacketSender sender, KeepTest keep)
+    : m_sender(std::move(sender))
+    , m_keep(std::move(keep))
+{
+}
+
+CActorNameCard& CActorNameCardHolder::CardOf(std::uint32_t id)
+{
+    if (m_cards.size() >= kMaxCards && !m_cards.contains(id)) {
+        if (!m_fullReported) {
+            m_fullReported = true;
+            std::fprintf(stderr, "quenmark: %zu name cards are kept; the cards of ids out of view are forgotten\n",
+                kMaxCards);
+        }
+        std::erase_if(m_cards, [this](const auto& entry) { return !m_keep || !m_keep(entry.first); });
+    }
+    return m_cards[id];
+}
 
 const CActorNameCard& CActorNameCardHolder::EmptyCard()
 {
@@ -58,7 +76,7 @@ const CActorNameCard& CActorNameCardHolder::GetCard(std::uint32_t id)
 
 std::string CActorNameCardHolder::GetName(std::uint32_t id)
 {
-    return m_cards[id].name;
+    return CardOf(id).name;
 }
 
 bool CActorNameCardHolder::HasCard(std::uint32_t id) const
@@ -78,7 +96,7 @@ std::uint32_t CActorNameCardHolder::FindIdByName(std::string_view name) const
 
 void CActorNameCardHolder::SetCard(const SNameCardRecord& record)
 {
-    CActorNameCard& card = m_cards[record.id];
+    CActorNameCard& card = CardOf(record.id);
     card.name = record.name;
     card.partyName = record.partyName;
     card.guildName = record.guildName;
@@ -91,17 +109,17 @@ void CActorNameCardHolder::SetCard(const SNameCardRecord& record)
 
 void CActorNameCardHolder::SetName(std::uint32_t id, std::string_view text)
 {
-    m_cards[id].name = text;
+    CardOf(id).name = text;
 }
 
 void CActorNameCardHolder::SetPositionName(std::uint32_t id, std::string_view text)
 {
-    m_cards[id].positionName = text;
+    CardOf(id).positionName = text;
 }
 
 void CActorNameCardHolder::SetTitleName(std::uint32_t id, std::string_view text)
 {
-    m_cards[id].titleName = text;
+    CardOf(id).titleName = text;
 }
 
 void CActorNameCardHolder::RemoveCard(std::uint32_t id)
@@ -186,7 +204,7 @@ std::uint32_t CActorNameCardHolder::Deserialize(std::span<const std::uint8_t> by
                 return std::uint32_t(m_cards.size());
             }
         }
-        CActorNameCard& card = m_cards[id];
+        CActorNameCard& card = CardOf(id);
         const bool ready = card.ready;
         card = CActorNameCard();
         card.ready = ready;

@@ -27,7 +27,8 @@ struct SNameCardRecord {
 // player, the object id of anything else). Callers ask for cards whenever they show a name;
 // an id whose card is not ready is queued, and the per-frame step sends at most one name
 // request (packet 0x0368) for it, asking an id again at the earliest 10 s after its last
-// request. The game mode owns one for its whole life. Main thread only.
+// request. A server may name any id, in view or not, so the cards are bounded (kMaxCards).
+// The game mode owns one for its whole life. Main thread only.
 class CActorNameCardHolder {
 public:
     static constexpr std::uint16_t kNameRequestPacket = 0x0368;
@@ -35,11 +36,18 @@ public:
     static constexpr std::uint32_t kRequestExpiryMs = 10000;
     // The smallest card record of the serialized form: an id and four lengths.
     static constexpr std::size_t kMinRecordBytes = 20;
+    // Cards kept at most: twice the map's actor bound, so the actors in view always fit and
+    // the cards of ids out of view are forgotten in large batches.
+    static constexpr std::size_t kMaxCards = 4096;
 
     using PacketSender = std::function<void(std::span<const std::uint8_t>)>;
+    // Whether the card of an id must be kept when the cards are full (the id is in view).
+    using KeepTest = std::function<bool(std::uint32_t)>;
 
-    // The requests go to `sender`; none is sent while it is unset.
-    explicit CActorNameCardHolder(PacketSender sender = {});
+    // The requests go to `sender`; none is sent while it is unset. A new card while kMaxCards
+    // are kept first forgets every card that `keep` does not keep (each card when it is unset),
+    // with one log line the first time.
+    explicit CActorNameCardHolder(PacketSender sender = {}, KeepTest keep = {});
     virtual ~CActorNameCardHolder() = default;
 
     // The card of a ready id; otherwise the id is queued once and the shared empty card is
@@ -72,6 +80,7 @@ public:
     std::uint32_t Deserialize(std::span<const std::uint8_t> bytes);
 
     std::size_t PendingCount() const { return m_pending.size(); }
+    std::size_t CardCount() const { return m_cards.size(); }
 
 private:
     struct SInFlight {
@@ -81,8 +90,12 @@ private:
 
     static const CActorNameCard& EmptyCard();
     bool IsInFlight(std::uint32_t id) const;
+    // The card of the id, made when missing (within the bound).
+    CActorNameCard& CardOf(std::uint32_t id);
 
     PacketSender m_sender;
+    KeepTest m_keep;
+    bool m_fullReported = false;
     std::map<std::uint32_t, CActorNameCard> m_cards;
     std::deque<std::uint32_t> m_pending;
     std::deque<SInFlight> m_inFlight;

@@ -58,6 +58,14 @@ void CPlayerNameDictionary::Clear()
 
 void CPlayerNameDictionary::QueueRequest(std::uint32_t charId)
 {
+    if (m_pendingIds.size() >= kMaxPendingNameIds && !m_pendingIds.contains(charId)) {
+        if (!m_pendingFullReported) {
+            m_pendingFullReported = true;
+            std::fprintf(stderr, "quenmark: %zu player names are queued; the queue starts over\n", kMaxPendingNameIds);
+        }
+        m_pending.clear();
+        m_pendingIds.clear();
+    }
     if (m_pendingIds.insert(charId).second) {
         m_pending.push_back(charId);
     }

@@ -39,7 +39,8 @@ public:
     void Clear();
 
     // Queues the id unless it is queued already. Windows ask for every nameless row each
-    // frame, so the check is a hash look-up, not a walk of the queue.
+    // frame, so the check is a hash look-up, not a walk of the queue. A new id while
+    // kMaxPendingNameIds are queued empties the queue first (logged the first time).
     void QueueRequest(std::uint32_t charId);
     // The per-frame step: expires old sent requests and sends at most one pending id that
     // still needs its name and is not in flight. Does nothing while no sender is set.
@@ -68,6 +69,7 @@ private:
     std::deque<SNameRequest> m_sent;
     std::unordered_map<std::uint32_t, std::uint32_t> m_inFlight;
     bool m_fullReported = false;
+    bool m_pendingFullReported = false;
 };
 
 // The name of a character id through the dictionary; empty while it does not exist.

@@ -74,6 +74,14 @@ inline constexpr std::size_t kMaxGroundItems = 4096;
 // name as it is needed.
 inline constexpr std::size_t kMaxPlayerNames = 32768;
 
+// Character ids waiting for their names, in the dictionary's request queue (one request goes out
+// a frame) and in the client state's list of crafters that chat links show as nameless. The chat
+// boxes hold a few hundred lines, so a few hundred crafters wait at most; other players' links
+// may name any id, though, and an id the server never answers waits for good. Reaching the bound
+// empties the waiting ids: the next re-layout of the chat boxes and the next name asked for queue
+// again those still needed.
+inline constexpr std::size_t kMaxPendingNameIds = 4096;
+
 // Skill objects on the map's ground (ground skill units and graffiti): the server names only
 // those in sight, a few hundred where a siege's area skills overlap (one unit per cell they
 // cover). A further new one is refused until one goes; each carries its effects, and each logic

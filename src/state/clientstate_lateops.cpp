@@ -5,6 +5,7 @@
 #include "appbase/schedule.h"
 #include "appbase/timescheduler.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "platform/clock.h"
 #include "state/clientstatehooks.h"
 #include "state/inventoryindex.h"
@@ -145,8 +146,20 @@ void CClientState::ReleaseHeldHotkey()
     SetKeyedValue(kHeldSkillUsesKey, 0);
 }
 
+// Other players' links may name any crafter, and an id the server never answers waits for good:
+// a new id while kMaxPendingNameIds wait empties the list first, and the chat boxes' next
+// re-layout adds the ids they still show.
 void CClientState::AddPendingNameRequest(std::uint32_t charId)
 {
+    if (m_pendingNameIds.size() >= kMaxPendingNameIds && !m_pendingNameIds.contains(charId)) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            std::fprintf(stderr, "quenmark: %zu crafters wait for their names; the list starts over\n",
+                kMaxPendingNameIds);
+        }
+        m_pendingNameIds.clear();
+    }
     m_pendingNameIds.insert(charId);
 }
 

@@ -107,7 +107,10 @@ int CGameMode::s_stepsThisFrame = 0;
 
 CGameMode::CGameMode(IGameModeHost& host, CModeMgr& modeMgr)
     : m_host(host)
-    , m_nameCards([&host](std::span<const std::uint8_t> packet) { host.Connection().Send(packet); })
+    , m_nameCards([&host](std::span<const std::uint8_t> packet) { host.Connection().Send(packet); },
+          [this](std::uint32_t id) {
+              return id == static_cast<std::uint32_t>(g_clientState.m_accountId) || ViewedActor(id) != nullptr;
+          })
     , m_modeMgr(modeMgr)
     , m_packets(host.Connection(), MakePumpEvents())
 {

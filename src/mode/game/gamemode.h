@@ -266,8 +266,9 @@ public:
     void OnRecvActorStandingV6(const CPacketView& packet);
     void OnRecvActorStandingV7(const CPacketView& packet);
     void OnRecvActorStandingV8(const CPacketView& packet);
-    // Whether a new actor may join the world: fewer than kMaxMapActors are in it.
-    bool HasRoomForActor() const;
+    // Whether a new actor may join the world: fewer than kMaxMapActors are in it, or one of
+    // them is fading out after leaving the view, which then goes at once.
+    bool HasRoomForActor();
     void ProcessActorWalking(const SLateAppearance& appearance);
     void ProcessActorSpawned(const SLateAppearance& appearance);
     void ProcessActorStanding(const SLateAppearance& appearance);

@@ -660,7 +660,21 @@ void CGameMode::MoveMinimapMarks(std::uint32_t id, std::int32_t x, std::int32_t 
     }
 }
 
-bool CGameMode::HasRoomForActor() const
+bool CGameMode::HasRoomForActor()
 {
-    return m_world && m_world->Actors().size() < kMaxMapActors;
+    if (!m_world) {
+        return false;
+    }
+    if (m_world->Actors().size() < kMaxMapActors) {
+        return true;
+    }
+    // An actor that left the view only finishes its fade, under an id no packet names any more:
+    // it gives its place to a newcomer at once.
+    for (CGameObject* object : m_world->Actors()) {
+        if (CGameActor* actor = AsGameActor(object); actor && actor->m_vanishTime != 0) {
+            m_world->RemoveObject(actor);
+            return true;
+        }
+    }
+    return false;
 }

@@ -295,6 +295,7 @@ void UIChatHisBox::DeleteAllLinkButtons()
 
 void UIChatHisBox::Relayout()
 {
+    m_relayoutDue = false;
     ResetContent();
     DeleteAllLinkButtons();
     for (std::size_t i = 0; i < m_sourceLines.size(); ++i) {
@@ -320,7 +321,8 @@ void UIChatHisBox::CopyFrom(const UIChatHisBox& other)
 
 void UIChatHisBox::RefreshLinkNames(std::string_view)
 {
-    Relayout();
+    m_relayoutDue = true;
+    Invalidate();
 }
 
 const char* UIChatHisBox::GetLineData(int row) const
@@ -427,6 +429,15 @@ void UIChatHisBox::PlaceLinkButtons()
             place(button, button->GetXOffset(), button->GetRowIndex());
         }
     }
+}
+
+bool UIChatHisBox::DoDraw(bool force)
+{
+    // Before the walk of the children: the rebuild replaces the link buttons.
+    if (m_relayoutDue) {
+        Relayout();
+    }
+    return UIListBox::DoDraw(force);
 }
 
 void UIChatHisBox::OnDraw()

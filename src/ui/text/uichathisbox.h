@@ -54,7 +54,9 @@ public:
     void CopyFrom(const UIChatHisBox& other);
     // The data text of a row; null for a row without one.
     const char* GetLineData(int row) const;
-    // A character name arrived: the rows are rebuilt, so links of that crafter show it.
+    // A character name arrived: the rows are rebuilt before the box is drawn next, so links of
+    // that crafter show it. The names of one frame (a server may send a thousand) cost one
+    // rebuild, not one each.
     void RefreshLinkNames(std::string_view name);
     void ClearItemLinkGroups();
 
@@ -79,6 +81,7 @@ public:
     bool IsClickThrough() const override { return true; }
     void SetShow(int shown) override;
     void OnCreate(int width, int height) override;
+    bool DoDraw(bool force) override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
     void OnLBtnDblClk(int x, int y) override;
@@ -113,6 +116,9 @@ protected:
     std::vector<std::string> m_sourceData;
 
 private:
+    // A name arrived since the last rebuild.
+    bool m_relayoutDue = false;
+
     void DropOldestSourceHalf();
     bool IsAtBottom() const;
     void ScrollToBottom();

@@ -7,6 +7,7 @@
 #include "mode/game/actorfactory.h"
 #include "mode/packets/lateappearance.h"
 #include "mode/packets/packetview.h"
+#include "support/bytewriter.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,10 @@ public:
             m_job = record->job;
         }
         calls.push_back(call);
+        // Leaving the view fades the actor out as the real ones do.
+        if (message == AMSG_VANISH) {
+            return CGameActor::SendMsg(nullptr, message, v1, v2, v3, 0);
+        }
         return 0;
     }
     void SetGuildIdAndEmblem(int id, int emblemVersion) override
@@ -386,6 +391,32 @@ TEST_F(LateAppearTest, AnActorRefusedForWantOfRoomLeavesNoName)
     ASSERT_NE(Find(nextId), nullptr);
     EXPECT_EQ(mode->NameCards().GetName(nextId), "Stranger");
     EXPECT_EQ(g_PlayerNameDictionary->GetName(kCharId), "Stranger");
+}
+
+// At the bound, an actor that leaves the view fades out under an id no packet names any more,
+// and the removal that follows cannot find it: a player announced during that fade took no place
+// and stayed invisible. The fading actor gives its place at once; with nobody fading, a
+// newcomer is still refused.
+TEST_F(LateAppearTest, AFadingActorGivesItsPlaceToANewcomer)
+{
+    std::uint32_t nextId = kLateId;
+    while (mode->World()->Actors().size() < kMaxMapActors) {
+        Deliver(LatePacket(0x09FF, 5, nextId++).Job(1002).bytes);
+    }
+    Deliver(ByteWriter().U16(0x0080).U32(kLateId).U8(0).Data());
+    EXPECT_EQ(Find(kLateId), nullptr);
+    EXPECT_EQ(mode->World()->Actors().size(), kMaxMapActors) << "fading";
+
+    LatePacket newcomer(0x09FD, 0, nextId, "Newcomer");
+    newcomer.Job(4);
+    Deliver(newcomer.bytes);
+    ASSERT_NE(Find(nextId), nullptr);
+    EXPECT_EQ(mode->NameCards().GetName(nextId), "Newcomer");
+    EXPECT_EQ(mode->World()->Actors().size(), kMaxMapActors);
+
+    Deliver(LatePacket(0x09FD, 0, nextId + 1).Job(4).bytes);
+    EXPECT_EQ(Find(nextId + 1), nullptr);
+    EXPECT_EQ(mode->World()->Actors().size(), kMaxMapActors);
 }
 
 } // namespace

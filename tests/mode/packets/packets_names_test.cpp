@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,41 @@ TEST_F(NamePacketsTest, ActorNamesFillTheNameCardAndTheOwnPetKeepsItsName)
     Deliver(ByteWriter().U16(0x0ADF).U32(kActorWorldStrangerId).U32(0).Fixed("Gus", 24).Zeros(24).Data());
     EXPECT_EQ(g_clientState.m_petName, "100% Pup");
     host.windowObjects.clear();
+}
+
+// A server may answer names for ids never in view, in every packet that carries a name: the
+// cards stay bounded, the first step past the bound says so once, and the cards of the actors in
+// view and the own card outlive it.
+TEST_F(NamePacketsTest, NamesForIdsOutOfViewStayWithinTheBound)
+{
+    const auto names = [](std::uint16_t packetId, std::uint32_t id, const char* name) {
+        ByteWriter packet;
+        packet.U16(packetId);
+        switch (packetId) {
+        case 0x0195: packet.U32(id).Fixed(name, 24).Fixed("Crew", 24).Fixed("Guild", 24).Fixed("Rank", 24); break;
+        case 0x0ADF: packet.U32(id).U32(0).Fixed(name, 24).Zeros(24); break;
+        case 0x0A30: packet.U32(id).Fixed(name, 24).Zeros(72).U32(0); break;
+        case 0x0095: packet.U32(id).Fixed(name, 24); break;
+        default: packet.U16(14).U32(id).Fixed(name, 6); break;
+        }
+        return packet.Data();
+    };
+    Deliver(names(0x0195, kActorWorldStrangerId, "Finn"));
+    Deliver(names(0x0095, kActorWorldOwnId, "Me"));
+    constexpr std::uint16_t kNamePackets[] = { 0x0195, 0x0ADF, 0x0A30, 0x0095, 0x0AFD };
+    testing::internal::CaptureStderr();
+    for (std::uint32_t i = 0; i < 3 * CActorNameCardHolder::kMaxCards; ++i) {
+        Deliver(names(kNamePackets[i % std::size(kNamePackets)], 7000000 + i, "Nobody"));
+        ASSERT_LE(mode->NameCards().CardCount(), CActorNameCardHolder::kMaxCards);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    const CActorNameCard& card = mode->GetNameCard(kActorWorldStrangerId);
+    EXPECT_TRUE(card.ready);
+    EXPECT_EQ(card.name, "Finn");
+    EXPECT_EQ(mode->GetActorName(kActorWorldOwnId), "Me");
+    EXPECT_EQ(mode->GetActorName(7000000 + 3 * CActorNameCardHolder::kMaxCards - 1), "Nobody")
+        << "the newest answer is kept";
 }
 
 TEST_F(NamePacketsTest, APartyInviteResultPrintsItsLine)

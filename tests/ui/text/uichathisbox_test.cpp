@@ -3,8 +3,10 @@
 #include "gamedata/iteminfo.h"
 #include "gamedata/itemtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "gamedata/serverlistlimits.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "support/itemlinktext.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uinavilinkbutton.h"
 #include "ui/lists/uichathisbox3.h"
@@ -308,6 +310,45 @@ TEST_F(ChatBoxTest, UnknownCraftersAreAskedForOnce)
     g_clientState.ResolvePendingName(0x80010002u, "Smith");
     SetClientStateHooks(saved);
     EXPECT_EQ(s_heard, std::vector<std::string> { "154 Smith" });
+}
+
+// Other players' links may name any crafter, and an id the server never answers waits for good:
+// past the bound the waiting ids start over, each list with one log line, and the crafters of
+// the newest lines still wait and are asked for.
+TEST_F(ChatBoxTest, CraftersWaitingForTheirNamesStayWithinTheBound)
+{
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    static std::vector<std::uint32_t> s_asked;
+    s_asked.clear();
+    SetGameDataHooks({ .sendPacket = [](std::span<const std::uint8_t> packet) {
+        s_asked.push_back(std::uint32_t(packet[2] | packet[3] << 8 | packet[4] << 16 | packet[5] << 24));
+    } });
+    constexpr std::uint32_t kLast = kMaxPendingNameIds + 10;
+    testing::internal::CaptureStderr();
+    // Lines of 16 links each, as a hostile line can hold them.
+    for (std::uint32_t crafter = 1; crafter <= kLast;) {
+        std::string line = "made";
+        for (int link = 0; link < 16 && crafter <= kLast; ++link) {
+            line += " " + CraftedItemLink(kChatKnife, crafter++);
+        }
+        m_box->AddDisplayLine(line, 1, "");
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_FALSE(g_clientState.IsPendingName(1));
+    EXPECT_TRUE(g_clientState.IsPendingName(kLast));
+    g_PlayerNameDictionary->ProcessRequests();
+    EXPECT_EQ(s_asked, std::vector<std::uint32_t> { kMaxPendingNameIds + 1 });
+    CPlayerNameDictionary::DestroyInstance();
+
+    const SClientStateHooks saved = ClientStateHooks();
+    SClientStateHooks hooks = saved;
+    hooks.hasChatWnd = [] { return true; };
+    SetClientStateHooks(hooks);
+    for (std::uint32_t crafter = kMaxPendingNameIds + 1; crafter <= kLast; ++crafter) {
+        g_clientState.ResolvePendingName(crafter, "Smith");
+    }
+    SetClientStateHooks(saved);
 }
 
 TEST_F(ChatBoxTest, NavigationLinkRowBuilder)

@@ -3,10 +3,13 @@
 #include "hudfixture.h"
 
 #include "appbase/clientinfo.h"
+#include "gamedata/itemtable.h"
 #include "gamedata/mannerwords.h"
+#include "gamedata/playernamedictionary.h"
 #include "gamedata/replayflag.h"
 #include "mode/game/gamemodehooks.h"
 #include "net/replaymgr.h"
+#include "support/itemlinktext.h"
 #include "support/statelua.h"
 #include "ui/controls/uiresizer.h"
 #include "ui/lists/uiscrollbar.h"
@@ -15,7 +18,10 @@
 #include "ui/text/uichateditctrl.h"
 #include "ui/text/uichathisbox.h"
 #include "ui/text/uiwhispereditctrl.h"
+#include "ui/uisupport.h"
 #include "windows/dialogs/uiwhisperwnd.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -210,6 +216,43 @@ TEST_F(NewChatWndTest, AShortLogsEmptyScrollBarLetsClicksThroughToTheWorld)
     }
     ASSERT_GT(bar.GetRange(), 0);
     EXPECT_EQ(g_WindowMgr->OnProcess(SMouseFrame { x, y, 0, 0, 0, 0 }), 1) << "a bar with a range keeps it";
+}
+
+// Links to crafted items show "nameless" until the crafter's name arrives (message 154 for each
+// name). A server may send a thousand names in one write: the boxes are rebuilt once, when the
+// window is drawn, instead of once a name, and then show every name of the frame.
+TEST_F(NewChatWndTest, CrafterNamesOfOneFrameRebuildTheBoxesOnceAtTheirDraw)
+{
+    constexpr int kKnife = 1201;
+    SetDefaultItemRecords();
+    GetItemTable()[kKnife].m_identifiedName = "Knife";
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    UINewChatWnd& chat = Chat();
+    chat.SendMsg(nullptr, 15, 13, 0, 0, 0);
+    constexpr std::uint32_t kCrafters = 40;
+    for (std::uint32_t crafter = 1; crafter <= kCrafters; ++crafter) {
+        g_WindowMgr->SendMsg(1, "made " + CraftedItemLink(kKnife, crafter), 0xFFFFFF, 0, 0);
+    }
+    const UIChatHisBox& box = *chat.GetBoxes()[0];
+    const auto rowsNaming = [&](const std::string& text) {
+        const std::vector<std::string>& rows = box.GetItems();
+        return std::uint32_t(
+            std::count_if(rows.begin(), rows.end(), [&](const std::string& row) { return Contains(row, text); }));
+    };
+    ASSERT_EQ(rowsNaming("m581"), kCrafters);
+
+    for (std::uint32_t crafter = 1; crafter <= kCrafters; ++crafter) {
+        const std::string name = "Smith" + std::to_string(crafter);
+        g_PlayerNameDictionary->AddName(crafter, name);
+        chat.SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>(name.c_str()), 0, 0, 0);
+    }
+    EXPECT_EQ(rowsNaming("m581"), kCrafters) << "no rebuild for each name";
+    chat.DoDraw(false);
+    EXPECT_EQ(rowsNaming("m581"), 0u);
+    EXPECT_EQ(rowsNaming("Smith"), kCrafters);
+    EXPECT_EQ(rowsNaming("Smith40"), 1u);
+    CPlayerNameDictionary::DestroyInstance();
+    ClearItemTables();
 }
 
 TEST_F(NewChatWndTest, TypedLinesLeaveAsModeMessagesOrAreRefused)
