@@ -269,6 +269,28 @@ bool CTexture::Update(std::int32_t x, std::int32_t y, std::uint32_t width, std::
     return true;
 }
 
+bool CTexture::UpdatePart(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+    const std::uint32_t* pixels, std::uint32_t pitch)
+{
+    if (!pixels || !m_texture || width == 0 || height == 0 || pitch < width || std::uint64_t(x) + width > m_width
+        || std::uint64_t(y) + height > m_height) {
+        return false;
+    }
+    const plat::TexRect rect { x, y, x + width, y + height };
+    plat::TexLock lock;
+    if (!m_texture->Lock(0, &rect, lock)) {
+        return false;
+    }
+    for (std::uint32_t row = 0; row < height; ++row) {
+        ConvertTexelRow(m_format, false, pixels + std::size_t(row) * pitch, 1,
+            lock.bits + std::size_t(row) * lock.pitchBytes, width);
+    }
+    m_texture->Unlock();
+    ForgetTexelAlpha();
+    UpdateMipmaps({ std::int32_t(x), std::int32_t(y), std::int32_t(x + width), std::int32_t(y + height) });
+    return true;
+}
+
 void CTexture::Fill(const SRect* rect, std::uint32_t gdiColor)
 {
     ForgetTexelAlpha();
@@ -302,20 +324,20 @@ void CTexture::Fill(const SRect* rect, std::uint32_t gdiColor)
     UpdateMipmaps(r);
 }
 
-void CTexture::Queue(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float right, float bottom,
-    std::uint32_t color)
+void CTexture::Queue(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float left, float top,
+    float right, float bottom, std::uint32_t color)
 {
     if (!g_Renderer) {
         return;
     }
     SQuadPrim* quad = g_Renderer->BorrowQuadPrimitive();
     const float w = float(std::max(m_width, 1u)), h = float(std::max(m_height, 1u));
-    const float u0 = TexelOffset.u / w, v0 = TexelOffset.v / h;
+    const float u0 = (left + TexelOffset.u) / w, v0 = (top + TexelOffset.v) / h;
     const float u1 = (right + TexelOffset.u) / w, v1 = (bottom + TexelOffset.v) / h;
-    const float left = float(x), top = float(y), rightX = float(x + width), bottomY = float(y + height);
-    quad->quad[0] = { left, top, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u0, v0 };
-    quad->quad[1] = { rightX, top, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u1, v0 };
-    quad->quad[2] = { left, bottomY, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u0, v1 };
+    const float leftX = float(x), topY = float(y), rightX = float(x + width), bottomY = float(y + height);
+    quad->quad[0] = { leftX, topY, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u0, v0 };
+    quad->quad[1] = { rightX, topY, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u1, v0 };
+    quad->quad[2] = { leftX, bottomY, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u0, v1 };
     quad->quad[3] = { rightX, bottomY, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u1, v1 };
     quad->texture = this;
     quad->vertices = quad->quad;
@@ -327,7 +349,14 @@ void CTexture::Queue(std::int32_t x, std::int32_t y, std::int32_t width, std::in
 
 void CTexture::DrawRegion(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t color)
 {
-    Queue(x, y, width, height, float(width), float(height), color);
+    Queue(x, y, width, height, 0, 0, float(width), float(height), color);
+}
+
+void CTexture::DrawPart(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t sourceX,
+    std::uint32_t sourceY, std::uint32_t color)
+{
+    const float left = float(sourceX), top = float(sourceY);
+    Queue(x, y, width, height, left, top, left + float(width), top + float(height), color);
 }
 
 void CTexture::DrawStretched(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
@@ -338,7 +367,7 @@ void CTexture::DrawStretched(std::int32_t x, std::int32_t y, std::int32_t width,
 void CTexture::DrawStretchedTinted(
     std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t color)
 {
-    Queue(x, y, width, height, float(m_usedWidth), float(m_usedHeight), color);
+    Queue(x, y, width, height, 0, 0, float(m_usedWidth), float(m_usedHeight), color);
 }
 
 std::int32_t CTexture::AddUse()
