@@ -9,13 +9,14 @@
 // Some seconds after the map loaded the server makes it a siege map (every player shows its
 // guild's emblem) and 2,048 players walk into view around the own character (the bound on
 // actors: those past what the map's own actors leave room for are refused), each with its name,
-// its guild and a hit-point gauge. Half of them have the sample character's job; the other half
-// a job the data set holds no body files for, as a server may name any job. Then every second
-// each player steps one cell aside or back. Every frame runs the packets, the logic step of the
-// players and their overhead windows, and draws the world and the windows. Each iteration plays
-// the map twice, first with the plain crowd (the same players without guild and gauge, so
-// without emblem and gauge windows), then with the decorated one, so both are measured side by
-// side under the same load.
+// its guild and its hit points, also as a party member's (a gauge under it; the guilds'
+// emblems are not downloaded, so their windows stay empty). Half of them have the sample
+// character's job; the other half a job the data set holds no body files for, as a server may
+// name any job. Then every second each player steps one cell aside or back. Every frame runs
+// the packets, the logic step of the players and their overhead windows, and draws the world
+// and the windows. Each iteration plays the map twice, first with the plain crowd (the same
+// players without guild and hit points, so without emblem and gauge windows), then with the
+// decorated one, so both are measured side by side under the same load.
 //
 // Counters: the median and 99th percentile of the decorated crowd's frames (from a few seconds
 // after the last player appeared) against those of the map's frames before the crowd (goal: the
@@ -118,6 +119,17 @@ std::string Appearance(const SSampleManifest& manifest, int index, ECrowd crowd)
     return hex;
 }
 
+// A party member's hit points (0x0106), which show a gauge under the player.
+std::string PartyHitPoints(int index)
+{
+    return CHexPacket()
+        .U16(0x0106)
+        .U32(kFirstPlayerId + std::uint32_t(index))
+        .U16(kHitPoints * 3 / 4)
+        .U16(kHitPoints)
+        .Hex();
+}
+
 std::string Step(const SSampleManifest& manifest, int index, bool aside)
 {
     const SCell cell = PlayerCell(manifest, index);
@@ -138,6 +150,9 @@ std::string CrowdLayerJson(const SSampleManifest& manifest, ECrowd kind)
     std::string back;
     for (int i = 0; i < kPlayers; ++i) {
         crowd += Appearance(manifest, i, kind);
+        if (kind == ECrowd::Decorated) {
+            crowd += PartyHitPoints(i);
+        }
         aside += Step(manifest, i, true);
         back += Step(manifest, i, false);
     }

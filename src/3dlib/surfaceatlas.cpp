@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <utility>
 
 CSurfaceAtlas::lcSlot::~lcSlot()
@@ -30,6 +31,7 @@ CSurfaceAtlas::lcSlot& CSurfaceAtlas::lcSlot::operator=(lcSlot&& other) noexcept
         m_y = other.m_y;
         m_width = other.m_width;
         m_height = other.m_height;
+        m_visible = other.m_visible;
     }
     return *this;
 }
@@ -50,15 +52,24 @@ CTexture* CSurfaceAtlas::lcSlot::Page() const
 
 bool CSurfaceAtlas::lcSlot::Update(const std::uint32_t* pixels)
 {
-    return m_page
-        && m_page->texture->UpdatePart(
-            m_x, m_y, std::uint32_t(m_width), std::uint32_t(m_height), pixels, std::uint32_t(m_width));
+    if (!m_page) {
+        return false;
+    }
+    const std::optional<SRect> visible = m_page->texture->UpdatePart(
+        m_x, m_y, std::uint32_t(m_width), std::uint32_t(m_height), pixels, std::uint32_t(m_width));
+    m_visible = visible.value_or(SRect {});
+    return visible.has_value();
 }
 
 void CSurfaceAtlas::lcSlot::Draw(int x, int y, int width, int height, std::uint32_t argb) const
 {
-    if (m_page) {
-        m_page->texture->DrawPart(x, y, width, height, m_x, m_y, argb);
+    const int left = m_visible.left;
+    const int top = m_visible.top;
+    const int right = std::min(m_visible.right, width);
+    const int bottom = std::min(m_visible.bottom, height);
+    if (m_page && left < right && top < bottom) {
+        m_page->texture->DrawPart(x + left, y + top, right - left, bottom - top, m_x + std::uint32_t(left),
+            m_y + std::uint32_t(top), argb);
     }
 }
 

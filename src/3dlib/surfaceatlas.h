@@ -1,5 +1,7 @@
 #pragma once
 
+#include "3dlib/surface.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,7 +46,9 @@ public:
         // false for an empty slot.
         bool Update(const std::uint32_t* pixels);
         // Queues the top-left width x height pixels of the picture at (x, y) in the screen
-        // list, with `argb` as the diffuse colour; nothing for an empty slot.
+        // list, with `argb` as the diffuse colour, cut to the part of the picture that is not
+        // wholly transparent (nothing when there is none, as the screen list leaves out the
+        // transparent texels of a texture of its own); nothing for an empty slot.
         void Draw(int x, int y, int width, int height, std::uint32_t argb) const;
 
         // The page and the cell's top-left texel in it (null and 0 for an empty slot).
@@ -63,6 +67,8 @@ public:
         std::uint32_t m_y = 0;
         int m_width = 0;
         int m_height = 0;
+        // The part of the picture outside which every texel is transparent.
+        SRect m_visible {};
     };
 
     CSurfaceAtlas();

@@ -269,26 +269,32 @@ bool CTexture::Update(std::int32_t x, std::int32_t y, std::uint32_t width, std::
     return true;
 }
 
-bool CTexture::UpdatePart(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
-    const std::uint32_t* pixels, std::uint32_t pitch)
+std::optional<SRect> CTexture::UpdatePart(std::uint32_t x, std::uint32_t y, std::uint32_t width,
+    std::uint32_t height, const std::uint32_t* pixels, std::uint32_t pitch)
 {
     if (!pixels || !m_texture || width == 0 || height == 0 || pitch < width || std::uint64_t(x) + width > m_width
         || std::uint64_t(y) + height > m_height) {
-        return false;
+        return std::nullopt;
     }
     const plat::TexRect rect { x, y, x + width, y + height };
     plat::TexLock lock;
     if (!m_texture->Lock(0, &rect, lock)) {
-        return false;
+        return std::nullopt;
     }
+    SRect visible { std::int32_t(width), std::int32_t(height), 0, 0 };
     for (std::uint32_t row = 0; row < height; ++row) {
-        ConvertTexelRow(m_format, false, pixels + std::size_t(row) * pitch, 1,
-            lock.bits + std::size_t(row) * lock.pitchBytes, width);
+        std::uint8_t* texels = lock.bits + std::size_t(row) * lock.pitchBytes;
+        ConvertTexelRow(m_format, false, pixels + std::size_t(row) * pitch, 1, texels, width);
+        const STexelSpan span = VisibleTexelSpan(m_format, texels, width);
+        if (span.first < span.end) {
+            visible = { std::min(visible.left, std::int32_t(span.first)), std::min(visible.top, std::int32_t(row)),
+                std::max(visible.right, std::int32_t(span.end)), std::max(visible.bottom, std::int32_t(row + 1)) };
+        }
     }
     m_texture->Unlock();
     ForgetTexelAlpha();
     UpdateMipmaps({ std::int32_t(x), std::int32_t(y), std::int32_t(x + width), std::int32_t(y + height) });
-    return true;
+    return visible.left < visible.right ? visible : SRect {};
 }
 
 void CTexture::Fill(const SRect* rect, std::uint32_t gdiColor)

@@ -64,9 +64,10 @@ public:
     // texture at (x, y), one texel per pixel, as Update converts them without the key flag, and
     // remakes the block's mip levels. The used size stays; what is known of the texels' alpha
     // (IsOpaque, VisibleTexels) is forgotten, since the texture holds other pictures beside the
-    // block. Refused (false, nothing changed): null pixels, an empty block, a pitch below the
-    // width, a block not wholly inside the texture.
-    bool UpdatePart(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+    // block. Returns the block's texels (relative to the block) outside which every texel has
+    // alpha 0, an empty rectangle when all have; nothing, and nothing changed, for null pixels,
+    // an empty block, a pitch below the width or a block not wholly inside the texture.
+    std::optional<SRect> UpdatePart(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
         const std::uint32_t* pixels, std::uint32_t pitch);
     // Fills a rectangle (null: all) with a GDI colour in the texture's format, alpha 0.
     void Fill(const SRect* rect, std::uint32_t gdiColor) override;

@@ -102,12 +102,16 @@ TEST_F(SurfaceAtlas, OnlySmallOpaqueSurfacesTakeSlotsAndCellsComeBackClear)
         EXPECT_EQ(surface->Textures().empty(), c.slot);
     }
 
+    // The page stays while another surface holds a cell of it.
+    auto keeper = SmallSurface(20, 20, 2);
+    keeper->DrawToScreen(0, 0, 20, 20, 0xFFFFFFFFu);
     auto framed = SmallSurface(28, 28, 3);
     framed->DrawToScreen(0, 0, 28, 28, 0xFFFFFFFFu);
+    ASSERT_EQ(framed->AtlasSlot().Page(), keeper->AtlasSlot().Page());
     const CTexture* page = framed->AtlasSlot().Page();
     ASSERT_NE(page, nullptr);
     const std::uint32_t x = framed->AtlasSlot().X(), y = framed->AtlasSlot().Y();
-    framed->Resize(40, 40); // grows past its cell's size class: a new cell on the next draw
+    framed->Resize(40, 40); // grows: its cell goes back, a new one on the next draw
     EXPECT_FALSE(framed->AtlasSlot());
     auto plain = SmallSurface(24, 24, 4);
     plain->DrawToScreen(0, 0, 24, 24, 0xFFFFFFFFu);
@@ -117,6 +121,23 @@ TEST_F(SurfaceAtlas, OnlySmallOpaqueSurfacesTakeSlotsAndCellsComeBackClear)
     const std::vector<std::uint32_t> texels = Texels(*page);
     EXPECT_EQ(texels[(y + 26) * page->Width() + x + 26], 0u); // the old picture's pixel, cleared
     EXPECT_EQ(texels[(y + 23) * page->Width() + x + 23], Texel1555(plain->At(23, 23)));
+
+    // Only the part of a picture that is not wholly transparent is queued, as the screen list
+    // leaves out the transparent texels of a texture of its own: of a transparent one nothing.
+    const std::size_t queued = m_renderer->QueuedCount(RenderList::Screen);
+    auto sparse = CreateDCBitmap(24, 24);
+    sparse->DrawToScreen(100, 100, 24, 24, 0xFFFFFFFFu);
+    EXPECT_EQ(m_renderer->QueuedCount(RenderList::Screen), queued);
+    const SRect block { 3, 4, 10, 6 };
+    sparse->Clear(&block, 0xFF00FF00u);
+    sparse->DrawToScreen(100, 100, 24, 24, 0xFFFFFFFFu);
+    ASSERT_EQ(m_renderer->QueuedCount(RenderList::Screen), queued + 1);
+    const auto* cut = static_cast<const SQuadPrim*>(m_renderer->QueuedEntry(RenderList::Screen, queued));
+    EXPECT_EQ(cut->quad[0].x, 103.0f);
+    EXPECT_EQ(cut->quad[0].y, 104.0f);
+    EXPECT_EQ(cut->quad[3].x, 110.0f);
+    EXPECT_EQ(cut->quad[3].y, 106.0f);
+    EXPECT_EQ(cut->quad[0].u, (float(sparse->AtlasSlot().X()) + 3.0f + TexelOffset.u) / float(page->Width()));
 
     // Drawn again with the same picture, the page is not written; a change is.
     page->DeviceTexture()->TakeChanges([](std::uint32_t, const plat::TexRect&, const std::uint8_t*, int) { });
