@@ -27,6 +27,16 @@ std::uint32_t HalvedToFit(std::uint32_t size, std::uint32_t limit)
     return size;
 }
 
+// Grows `visible`, the texels outside which every texel is transparent, by the visible span of
+// one more row.
+void TakeVisibleRow(SRect& visible, const STexelSpan& span, std::uint32_t row)
+{
+    if (span.first < span.end) {
+        visible = { std::min(visible.left, std::int32_t(span.first)), std::min(visible.top, std::int32_t(row)),
+            std::max(visible.right, std::int32_t(span.end)), std::max(visible.bottom, std::int32_t(row + 1)) };
+    }
+}
+
 // The number of mip levels a texture gets when the device mip-maps: log2 of the smaller side
 // (so the last level is 2 texels across), at least 1.
 std::uint32_t MipLevels(std::uint32_t width, std::uint32_t height)
@@ -253,11 +263,7 @@ bool CTexture::Update(std::int32_t x, std::int32_t y, std::uint32_t width, std::
         std::uint8_t* texels = lock.bits + std::size_t(row) * lock.pitchBytes;
         ConvertTexelRow(m_format, keyFlag, pixels + std::size_t(row) * stepY * pitch, stepX, texels, targetWidth);
         opaque = opaque && AreTexelsOpaque(m_format, texels, targetWidth);
-        const STexelSpan span = VisibleTexelSpan(m_format, texels, targetWidth);
-        if (span.first < span.end) {
-            visible = { std::min(visible.left, std::int32_t(span.first)), std::min(visible.top, std::int32_t(row)),
-                std::max(visible.right, std::int32_t(span.end)), std::max(visible.bottom, std::int32_t(row + 1)) };
-        }
+        TakeVisibleRow(visible, VisibleTexelSpan(m_format, texels, targetWidth), row);
     }
     m_texture->Unlock();
     const bool whole = left == 0 && top == 0 && targetWidth >= m_usedWidth && targetHeight >= m_usedHeight;
@@ -285,11 +291,7 @@ std::optional<SRect> CTexture::UpdatePart(std::uint32_t x, std::uint32_t y, std:
     for (std::uint32_t row = 0; row < height; ++row) {
         std::uint8_t* texels = lock.bits + std::size_t(row) * lock.pitchBytes;
         ConvertTexelRow(m_format, false, pixels + std::size_t(row) * pitch, 1, texels, width);
-        const STexelSpan span = VisibleTexelSpan(m_format, texels, width);
-        if (span.first < span.end) {
-            visible = { std::min(visible.left, std::int32_t(span.first)), std::min(visible.top, std::int32_t(row)),
-                std::max(visible.right, std::int32_t(span.end)), std::max(visible.bottom, std::int32_t(row + 1)) };
-        }
+        TakeVisibleRow(visible, VisibleTexelSpan(m_format, texels, width), row);
     }
     m_texture->Unlock();
     ForgetTexelAlpha();
