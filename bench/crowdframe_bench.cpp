@@ -278,8 +278,7 @@ void CrowdFrame(benchmark::State& state, plat::WindowBackend backend)
         plain->crowd.cost.Report(state, "plain_");
         CFrameCost::ReportAdded(state, "crowd_", crowd.cost, bare.cost);
         const auto draws = &plat::DeviceCounts::drawCalls;
-        state.counters["crowd_over_plain_draw_calls"]
-            = crowd.cost.PerFrame(draws) / plain->crowd.cost.PerFrame(draws);
+        state.counters["crowd_over_plain_draw_calls"] = crowd.cost.PerFrame(draws) / plain->crowd.cost.PerFrame(draws);
         state.counters["crowd_over_plain_cpu"] = crowd.cost.CpuMedianMs() / plain->crowd.cost.CpuMedianMs();
     }
     state.SetLabel("2,048 walking players with emblems and gauges, half of a job without body files, against "

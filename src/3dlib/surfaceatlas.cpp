@@ -68,8 +68,8 @@ void CSurfaceAtlas::lcSlot::Draw(int x, int y, int width, int height, std::uint3
     const int right = std::min(m_visible.right, width);
     const int bottom = std::min(m_visible.bottom, height);
     if (m_page && left < right && top < bottom) {
-        m_page->texture->DrawPart(x + left, y + top, right - left, bottom - top, m_x + std::uint32_t(left),
-            m_y + std::uint32_t(top), argb);
+        m_page->texture->DrawPart(
+            x + left, y + top, right - left, bottom - top, m_x + std::uint32_t(left), m_y + std::uint32_t(top), argb);
     }
 }
 

@@ -275,8 +275,8 @@ bool CTexture::Update(std::int32_t x, std::int32_t y, std::uint32_t width, std::
     return true;
 }
 
-std::optional<SRect> CTexture::UpdatePart(std::uint32_t x, std::uint32_t y, std::uint32_t width,
-    std::uint32_t height, const std::uint32_t* pixels, std::uint32_t pitch)
+std::optional<SRect> CTexture::UpdatePart(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+    const std::uint32_t* pixels, std::uint32_t pitch)
 {
     if (!pixels || !m_texture || width == 0 || height == 0 || pitch < width || std::uint64_t(x) + width > m_width
         || std::uint64_t(y) + height > m_height) {

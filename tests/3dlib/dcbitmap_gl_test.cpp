@@ -351,15 +351,15 @@ TEST_F(GlScreenFill, SmallSurfacesFromTheAtlasShowAsTexturesOfTheirOwn)
     const auto [atlas, atlasCounts] = counted([&] {
         background->DrawToScreen(0, 0, kFillWidth, kFillHeight, 0xFFFFFFFFu);
         for (const SWindow& window : windows) {
-            window.surface->DrawToScreen(window.x, window.y, window.surface->Width(), window.surface->Height(),
-                0xFFFFFFFFu);
+            window.surface->DrawToScreen(
+                window.x, window.y, window.surface->Width(), window.surface->Height(), 0xFFFFFFFFu);
         }
     });
     for (SWindow& window : windows) {
         ASSERT_TRUE(window.surface->AtlasSlot());
         const CDCBitmap& surface = *window.surface;
-        window.own = g_TexMgr.CreateTexture(
-            std::uint32_t(surface.Width()), std::uint32_t(surface.Height()), kTexFormat1555);
+        window.own
+            = g_TexMgr.CreateTexture(std::uint32_t(surface.Width()), std::uint32_t(surface.Height()), kTexFormat1555);
         ASSERT_NE(window.own, nullptr);
         ASSERT_TRUE(window.own->Update(0, 0, std::uint32_t(surface.Width()), std::uint32_t(surface.Height()),
             surface.Pixels(), false, std::uint32_t(surface.Width())));

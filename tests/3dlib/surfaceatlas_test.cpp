@@ -140,7 +140,7 @@ TEST_F(SurfaceAtlas, OnlySmallOpaqueSurfacesTakeSlotsAndCellsComeBackClear)
     EXPECT_EQ(cut->quad[0].u, (float(sparse->AtlasSlot().X()) + 3.0f + TexelOffset.u) / float(page->Width()));
 
     // Drawn again with the same picture, the page is not written; a change is.
-    page->DeviceTexture()->TakeChanges([](std::uint32_t, const plat::TexRect&, const std::uint8_t*, int) { });
+    page->DeviceTexture()->TakeChanges([](std::uint32_t, const plat::TexRect&, const std::uint8_t*, int) {});
     plat::Bitmap32 drawnOn;
     ASSERT_TRUE(plain->GetDC(drawnOn)); // marks the surface drawn on, its pixels unchanged
     ASSERT_TRUE(plain->IsDirty());
