@@ -2,21 +2,28 @@
 // set, logged in at the local test server by the scripted player of the end-to-end test (so the
 // development ports 6900-6902 and 6951-6953 must be free; run it alone, e.g. inside a network
 // namespace of its own), on the headless window backend, whose recording device takes every
-// draw call and rasterises nothing: the program's own work per frame, in the main thread's CPU
-// time.
+// draw call and rasterises nothing (`CrowdFrameCpu`), and on the OpenGL device (`CrowdFrameGl`,
+// Mesa's software rasteriser under `SDL_VIDEODRIVER=offscreen`): the program's own work per
+// frame, in the main thread's CPU time, and the device's counts.
 //
 // Some seconds after the map loaded the server makes it a siege map (every player shows its
 // guild's emblem) and 2,048 players walk into view around the own character (the bound on
 // actors: those past what the map's own actors leave room for are refused), each with its name,
-// its guild and a hit-point gauge. Half of them have the sample character's job; the other half
-// a job the data set holds no body files for, as a server may name any job. Then every second
-// each player steps one cell aside or back. Every frame runs the packets, the logic step of the
-// players and their overhead windows, and draws the world and the windows.
+// its guild and its hit points, also as a party member's (a gauge under it; the guilds'
+// emblems are not downloaded, so their windows stay empty). Half of them have the sample
+// character's job; the other half a job the data set holds no body files for, as a server may
+// name any job. Then every second each player steps one cell aside or back. Every frame runs
+// the packets, the logic step of the players and their overhead windows, and draws the world
+// and the windows. Each iteration plays the map twice, first with the plain crowd (the same
+// players without guild and hit points, so without emblem and gauge windows), then with the
+// decorated one, so both are measured side by side under the same load.
 //
-// Counters: the median and 99th percentile of the crowd's frames (from a few seconds after the
-// last player appeared) against those of the map's frames before the crowd (goal: the crowd's
-// frame under 16 ms at the median), their device counts and CPU time, the players in the world
-// and the windows open in the crowd's frames, which show that the frames were sorted right.
+// Counters: the median and 99th percentile of the decorated crowd's frames (from a few seconds
+// after the last player appeared) against those of the map's frames before the crowd (goal: the
+// crowd's frame under 16 ms at the median), their device counts and CPU time, the players in the
+// world and the windows open in the crowd's frames, which show that the frames were sorted
+// right; the plain crowd's counts and CPU time (`plain_`), and the decorated crowd's over the
+// plain one's draw calls (goal at most 1.5) and median CPU time (goal at most 2 on OpenGL).
 
 #include "3dlib/3ddevice.h"
 #include "appbase/appstate.h"
@@ -35,6 +42,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +61,7 @@ constexpr int kJobWithoutFiles = 1;
 constexpr int kGuilds = 50;
 constexpr std::uint32_t kWalkMs = 150;
 constexpr std::uint32_t kHitPoints = 400;
+constexpr std::uint32_t kNoGauge = 0xFFFFFFFF;
 // The map kind that shows guild emblems over the players.
 constexpr std::uint32_t kSiegeMapKind = 3;
 // From the map-loaded notice: the crowd appears, then steps aside and back each second.
@@ -80,10 +89,18 @@ SCell PlayerCell(const SSampleManifest& manifest, int index)
         std::uint32_t(manifest.startY - kSquare / 2 + square / kSquare) };
 }
 
-// A player walking onto its cell (the newest walking appearance, 0x09FD), with a name, a guild
-// and its hit points.
-std::string Appearance(const SSampleManifest& manifest, int index)
+// The crowd with its guild emblems and hit-point gauges, or the plain one without either.
+enum class ECrowd { Plain, Decorated };
+
+// A player walking onto its cell (the newest walking appearance, 0x09FD), with a name, and in
+// the decorated crowd a guild and its hit points (a plain player has no guild and the gauge
+// values -1, which show no gauge).
+std::string Appearance(const SSampleManifest& manifest, int index, ECrowd crowd)
 {
+    const bool decorated = crowd == ECrowd::Decorated;
+    const std::uint32_t guild = decorated ? 1 + std::uint32_t(index % kGuilds) : 0;
+    const std::uint32_t gaugeMax = decorated ? kHitPoints : kNoGauge;
+    const std::uint32_t gaugeNow = decorated ? kHitPoints * 3 / 4 : kNoGauge;
     const SCell cell = PlayerCell(manifest, index);
     const std::string name = "crowd" + std::to_string(index);
     CHexPacket packet;
@@ -92,14 +109,25 @@ std::string Appearance(const SSampleManifest& manifest, int index)
     packet.U16(kWalkMs).U16(0).U16(0).U32(0); // speed, body state, ailments, option
     packet.U16(index % 2 == 0 ? kKnownJob : kJobWithoutFiles).U16(1).U32(0).U32(0).U16(0); // job, hair, hands, gear
     packet.U32(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0); // move start, gears, palettes, head, robe
-    packet.U32(1 + std::uint32_t(index % kGuilds)).U16(1).U16(0).U32(0); // guild, emblem version, standing
+    packet.U32(guild).U16(1).U16(0).U32(0); // guild, emblem version, standing
     packet.U8(0).U8(std::uint32_t(index % 2)).Move(cell.x, cell.y, cell.x, cell.y).U16(0);
-    packet.U16(50).U16(0).U32(kHitPoints).U32(kHitPoints * 3 / 4).U8(0).U16(0); // level, font, gauge, mark, look
+    packet.U16(50).U16(0).U32(gaugeMax).U32(gaugeNow).U8(0).U16(0); // level, font, gauge, mark, look
     std::string hex = packet.Hex();
     for (const char c : name) {
         hex += CHexPacket().U8(std::uint32_t(static_cast<unsigned char>(c))).Hex();
     }
     return hex;
+}
+
+// A party member's hit points (0x0106), which show a gauge under the player.
+std::string PartyHitPoints(int index)
+{
+    return CHexPacket()
+        .U16(0x0106)
+        .U32(kFirstPlayerId + std::uint32_t(index))
+        .U16(kHitPoints * 3 / 4)
+        .U16(kHitPoints)
+        .Hex();
 }
 
 std::string Step(const SSampleManifest& manifest, int index, bool aside)
@@ -115,13 +143,16 @@ std::string Step(const SSampleManifest& manifest, int index, bool aside)
         .Hex();
 }
 
-std::string CrowdLayerJson(const SSampleManifest& manifest)
+std::string CrowdLayerJson(const SSampleManifest& manifest, ECrowd kind)
 {
     std::string crowd = CHexPacket().U16(0x0199).U16(kSiegeMapKind).Hex();
     std::string aside;
     std::string back;
     for (int i = 0; i < kPlayers; ++i) {
-        crowd += Appearance(manifest, i);
+        crowd += Appearance(manifest, i, kind);
+        if (kind == ECrowd::Decorated) {
+            crowd += PartyHitPoints(i);
+        }
         aside += Step(manifest, i, true);
         back += Step(manifest, i, false);
     }
@@ -154,62 +185,81 @@ struct SScene {
     double Mean(double total) const { return cpuMs.empty() ? 0.0 : total / double(cpuMs.size()); }
 };
 
-void CrowdFrame(benchmark::State& state)
+// The map's frames before the crowd and the crowd's frames of one play of the map.
+struct SPlay {
+    SScene bare;
+    SScene crowd;
+};
+
+// Plays the map once with `kind` of crowd on `backend`; an empty result with `error` set when
+// the crowd did not show or the scenes could not be told apart.
+std::optional<SPlay> PlayCrowd(ECrowd kind, plat::WindowBackend backend, std::string& error)
+{
+    CSampleRoad road;
+    const std::filesystem::path layer = road.Root() / "crowd.json";
+    std::ofstream(layer) << CrowdLayerJson(road.Manifest(), kind);
+    if (!road.Prepare(error, { layer })) {
+        return std::nullopt;
+    }
+    CMapFrameTimer timer(true);
+    std::vector<SFrameSample> frames;
+    std::optional<double> crowdAtMs;
+    bool closed = false;
+    CSampleRoadPlayer player(
+        [&](CSampleRoadPlayer& self, plat::Window& window, CGameMode&, CWorld& world, std::uint32_t inMap) {
+            if (inMap == kTipsFrame) {
+                self.CloseTipBox(window);
+            }
+            const std::optional<SFrameTime> time = timer.Step(inMap);
+            if (!time || closed) {
+                return;
+            }
+            MeasureFill(g_3dDevice.Device());
+            const std::size_t actors = world.Actors().size();
+            frames.push_back({ time->atMs, time->cpuMs, PresentedCounts(g_3dDevice.Device()), actors,
+                g_WindowMgr->Windows().size() });
+            if (!crowdAtMs && actors >= kPlayers / 2) {
+                crowdAtMs = time->atMs;
+            }
+            if (crowdAtMs && time->atMs > *crowdAtMs + kCrowdSettleMs + kCrowdFramesMs) {
+                closed = true;
+                window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
+            }
+        });
+    g_app = SAppState {}; // a run ends with the quit state set; a new process starts without it
+    road.Run(player, kRoadFrames, backend);
+    road.Server().Wait();
+    if (!crowdAtMs || !closed) {
+        error = "the crowd did not show in the map\n" + player.trail;
+        return std::nullopt;
+    }
+    SPlay play;
+    for (const SFrameSample& frame : frames) {
+        if (frame.atMs >= kSettleMs && frame.atMs < *crowdAtMs - 500) {
+            play.bare.Add(frame);
+        } else if (frame.atMs >= *crowdAtMs + kCrowdSettleMs) {
+            play.crowd.Add(frame);
+        }
+    }
+    if (play.bare.cpuMs.empty() || play.crowd.cpuMs.empty()) {
+        error = "the frames of the two scenes could not be told apart";
+        return std::nullopt;
+    }
+    return play;
+}
+
+void CrowdFrame(benchmark::State& state, plat::WindowBackend backend)
 {
     for (auto _ : state) {
-        CSampleRoad road;
-        const std::filesystem::path layer = road.Root() / "crowd.json";
-        std::ofstream(layer) << CrowdLayerJson(road.Manifest());
         std::string error;
-        if (!road.Prepare(error, { layer })) {
+        const std::optional<SPlay> plain = PlayCrowd(ECrowd::Plain, backend, error);
+        const std::optional<SPlay> decorated = plain ? PlayCrowd(ECrowd::Decorated, backend, error) : std::nullopt;
+        if (!decorated) {
             state.SkipWithError(error.c_str());
             return;
         }
-        CMapFrameTimer timer(true);
-        std::vector<SFrameSample> frames;
-        std::optional<double> crowdAtMs;
-        bool closed = false;
-        CSampleRoadPlayer player(
-            [&](CSampleRoadPlayer& self, plat::Window& window, CGameMode&, CWorld& world, std::uint32_t inMap) {
-                if (inMap == kTipsFrame) {
-                    self.CloseTipBox(window);
-                }
-                const std::optional<SFrameTime> time = timer.Step(inMap);
-                if (!time || closed) {
-                    return;
-                }
-                MeasureFill(g_3dDevice.Device());
-                const std::size_t actors = world.Actors().size();
-                frames.push_back({ time->atMs, time->cpuMs, PresentedCounts(g_3dDevice.Device()), actors,
-                    g_WindowMgr->Windows().size() });
-                if (!crowdAtMs && actors >= kPlayers / 2) {
-                    crowdAtMs = time->atMs;
-                }
-                if (crowdAtMs && time->atMs > *crowdAtMs + kCrowdSettleMs + kCrowdFramesMs) {
-                    closed = true;
-                    window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
-                }
-            });
-        g_app = SAppState {}; // a run ends with the quit state set; a new process starts without it
-        road.Run(player, kRoadFrames, plat::WindowBackend::Headless);
-        road.Server().Wait();
-        if (!crowdAtMs || !closed) {
-            state.SkipWithError(("the crowd did not show in the map\n" + player.trail).c_str());
-            return;
-        }
-        SScene bare;
-        SScene crowd;
-        for (const SFrameSample& frame : frames) {
-            if (frame.atMs >= kSettleMs && frame.atMs < *crowdAtMs - 500) {
-                bare.Add(frame);
-            } else if (frame.atMs >= *crowdAtMs + kCrowdSettleMs) {
-                crowd.Add(frame);
-            }
-        }
-        if (bare.cpuMs.empty() || crowd.cpuMs.empty()) {
-            state.SkipWithError("the frames of the two scenes could not be told apart");
-            return;
-        }
+        const SScene& bare = decorated->bare;
+        const SScene& crowd = decorated->crowd;
         const double crowdMs = Median(crowd.cpuMs);
         state.SetIterationTime(crowdMs / 1000.0);
         state.counters["crowd_cpu_median_ms"] = crowdMs;
@@ -221,14 +271,32 @@ void CrowdFrame(benchmark::State& state)
         state.counters["crowd_frames"] = double(crowd.cpuMs.size());
         state.counters["crowd_actors"] = crowd.Mean(crowd.actors);
         state.counters["crowd_windows"] = crowd.Mean(crowd.windows);
+        state.counters["plain_actors"] = plain->crowd.Mean(plain->crowd.actors);
+        state.counters["plain_windows"] = plain->crowd.Mean(plain->crowd.windows);
         crowd.cost.Report(state, "crowd_");
         bare.cost.Report(state, "bare_");
+        plain->crowd.cost.Report(state, "plain_");
         CFrameCost::ReportAdded(state, "crowd_", crowd.cost, bare.cost);
+        const auto draws = &plat::DeviceCounts::drawCalls;
+        state.counters["crowd_over_plain_draw_calls"] = crowd.cost.PerFrame(draws) / plain->crowd.cost.PerFrame(draws);
+        state.counters["crowd_over_plain_cpu"] = crowd.cost.CpuMedianMs() / plain->crowd.cost.CpuMedianMs();
     }
-    state.SetLabel("2,048 walking players with emblems and gauges, half of a job without body files");
+    state.SetLabel("2,048 walking players with emblems and gauges, half of a job without body files, against "
+                   "the same without emblems and gauges");
+}
+
+void CrowdFrameCpu(benchmark::State& state)
+{
+    CrowdFrame(state, plat::WindowBackend::Headless);
+}
+
+void CrowdFrameGl(benchmark::State& state)
+{
+    CrowdFrame(state, plat::WindowBackend::Sdl);
 }
 
 } // namespace
 
-BENCHMARK(CrowdFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(CrowdFrameCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(CrowdFrameGl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_MAIN();

@@ -71,6 +71,7 @@ void CDCBitmap::MakePixels(int width, int height)
     m_height = std::max(height, 0);
     m_dirty = true;
     m_textures.clear();
+    m_slot = {};
     m_uploadedHashes.clear();
     m_pixels.assign(std::size_t(m_width) * std::size_t(m_height), 0);
 }
@@ -299,11 +300,35 @@ bool CDCBitmap::TakeChangedBlock(int x, int y, int width, int height, std::size_
     return true;
 }
 
+bool CDCBitmap::UploadToAtlas()
+{
+    if (!m_slot && m_textures.empty()) {
+        m_slot = CSurfaceAtlas::Instance().Take(m_width, m_height);
+        m_uploadedHashes.clear();
+    }
+    if (!m_slot) {
+        return false;
+    }
+    for (std::uint32_t& p : m_pixels) {
+        p |= 0xFF000000u;
+    }
+    if (TakeChangedBlock(0, 0, m_width, m_height, 0)) {
+        m_slot.Update(m_pixels.data());
+    }
+    return true;
+}
+
 void CDCBitmap::Upload()
 {
     if (!m_dirty) {
         return;
     }
+    if (!m_alpha && UploadToAtlas()) {
+        m_dirty = false;
+        return;
+    }
+    // A surface that took alpha draws from a texture of its own from now on.
+    m_slot = {};
     const auto width = std::uint32_t(m_width);
     if (m_alpha) {
         if (m_textures.empty()) {
@@ -355,11 +380,15 @@ void CDCBitmap::DrawToScreen(int x, int y, int width, int height, std::uint32_t 
         return;
     }
     Upload();
+    width = std::min(width, m_width);
+    height = std::min(height, m_height);
+    if (m_slot) {
+        m_slot.Draw(x, y, width, height, argb);
+        return;
+    }
     if (m_textures.empty()) {
         return;
     }
-    width = std::min(width, m_width);
-    height = std::min(height, m_height);
     if (m_alpha) {
         m_textures.front()->DrawRegion(x, y, width, height, argb);
         return;

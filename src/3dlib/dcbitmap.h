@@ -1,6 +1,7 @@
 #pragma once
 
 #include "3dlib/dc.h"
+#include "3dlib/surfaceatlas.h"
 #include "platform/fontraster.h"
 
 #include <cstdint>
@@ -18,7 +19,9 @@ constexpr std::uint32_t kDCColorKey = 0xFFFF00FF;
 // composes). A redraw is compared, tile by tile, with a hash of the pixels last put into the
 // textures, since windows that animate are redrawn every frame, mostly to the same picture; a
 // copy of the pixels would be a third picture of every window beside the pixels and the
-// textures' own. Owned by its window; main thread only.
+// textures' own. A surface without alpha of at most CSurfaceAtlas::kMaxSide pixels a side
+// takes a slot of the shared atlas instead of a tile of its own, so that many small windows
+// draw as few draws. Owned by its window; main thread only.
 class CDCBitmap : public CDC {
 public:
     CDCBitmap(int width, int height);
@@ -76,11 +79,16 @@ public:
     bool HasAlpha() const { return m_alpha; }
     void SetAlpha(bool alpha) { m_alpha = alpha; }
     const std::vector<std::unique_ptr<CTexture>>& Textures() const { return m_textures; }
+    // The atlas slot that holds the picture; empty while the surface has textures of its own.
+    const CSurfaceAtlas::lcSlot& AtlasSlot() const { return m_slot; }
 
 private:
     void MakePixels(int width, int height);
     plat::Bitmap32 View() { return { m_pixels.data(), m_width, m_height, m_width }; }
     void Upload();
+    // Puts the picture into the surface's atlas slot, taking one where the surface has neither
+    // slot nor textures; false when it has no slot.
+    bool UploadToAtlas();
     // Whether the width x height block at (x, y) differs from what texture `tile` was last
     // given (always for a tile not given anything yet); a changed block's hash is kept.
     bool TakeChangedBlock(int x, int y, int width, int height, std::size_t tile);
@@ -99,6 +107,7 @@ private:
     bool m_dirty = true;
     bool m_alpha = false;
     std::vector<std::unique_ptr<CTexture>> m_textures;
+    CSurfaceAtlas::lcSlot m_slot;
 };
 
 // A width x height surface filled with the colour key.

@@ -27,6 +27,16 @@ std::uint32_t HalvedToFit(std::uint32_t size, std::uint32_t limit)
     return size;
 }
 
+// Grows `visible`, the texels outside which every texel is transparent, by the visible span of
+// one more row.
+void TakeVisibleRow(SRect& visible, const STexelSpan& span, std::uint32_t row)
+{
+    if (span.first < span.end) {
+        visible = { std::min(visible.left, std::int32_t(span.first)), std::min(visible.top, std::int32_t(row)),
+            std::max(visible.right, std::int32_t(span.end)), std::max(visible.bottom, std::int32_t(row + 1)) };
+    }
+}
+
 // The number of mip levels a texture gets when the device mip-maps: log2 of the smaller side
 // (so the last level is 2 texels across), at least 1.
 std::uint32_t MipLevels(std::uint32_t width, std::uint32_t height)
@@ -253,11 +263,7 @@ bool CTexture::Update(std::int32_t x, std::int32_t y, std::uint32_t width, std::
         std::uint8_t* texels = lock.bits + std::size_t(row) * lock.pitchBytes;
         ConvertTexelRow(m_format, keyFlag, pixels + std::size_t(row) * stepY * pitch, stepX, texels, targetWidth);
         opaque = opaque && AreTexelsOpaque(m_format, texels, targetWidth);
-        const STexelSpan span = VisibleTexelSpan(m_format, texels, targetWidth);
-        if (span.first < span.end) {
-            visible = { std::min(visible.left, std::int32_t(span.first)), std::min(visible.top, std::int32_t(row)),
-                std::max(visible.right, std::int32_t(span.end)), std::max(visible.bottom, std::int32_t(row + 1)) };
-        }
+        TakeVisibleRow(visible, VisibleTexelSpan(m_format, texels, targetWidth), row);
     }
     m_texture->Unlock();
     const bool whole = left == 0 && top == 0 && targetWidth >= m_usedWidth && targetHeight >= m_usedHeight;
@@ -267,6 +273,30 @@ bool CTexture::Update(std::int32_t x, std::int32_t y, std::uint32_t width, std::
     }
     UpdateMipmaps({ 0, 0, std::int32_t(m_width), std::int32_t(m_height) });
     return true;
+}
+
+std::optional<SRect> CTexture::UpdatePart(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+    const std::uint32_t* pixels, std::uint32_t pitch)
+{
+    if (!pixels || !m_texture || width == 0 || height == 0 || pitch < width || std::uint64_t(x) + width > m_width
+        || std::uint64_t(y) + height > m_height) {
+        return std::nullopt;
+    }
+    const plat::TexRect rect { x, y, x + width, y + height };
+    plat::TexLock lock;
+    if (!m_texture->Lock(0, &rect, lock)) {
+        return std::nullopt;
+    }
+    SRect visible { std::int32_t(width), std::int32_t(height), 0, 0 };
+    for (std::uint32_t row = 0; row < height; ++row) {
+        std::uint8_t* texels = lock.bits + std::size_t(row) * lock.pitchBytes;
+        ConvertTexelRow(m_format, false, pixels + std::size_t(row) * pitch, 1, texels, width);
+        TakeVisibleRow(visible, VisibleTexelSpan(m_format, texels, width), row);
+    }
+    m_texture->Unlock();
+    ForgetTexelAlpha();
+    UpdateMipmaps({ std::int32_t(x), std::int32_t(y), std::int32_t(x + width), std::int32_t(y + height) });
+    return visible.left < visible.right ? visible : SRect {};
 }
 
 void CTexture::Fill(const SRect* rect, std::uint32_t gdiColor)
@@ -302,20 +332,20 @@ void CTexture::Fill(const SRect* rect, std::uint32_t gdiColor)
     UpdateMipmaps(r);
 }
 
-void CTexture::Queue(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float right, float bottom,
-    std::uint32_t color)
+void CTexture::Queue(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float left, float top,
+    float right, float bottom, std::uint32_t color)
 {
     if (!g_Renderer) {
         return;
     }
     SQuadPrim* quad = g_Renderer->BorrowQuadPrimitive();
     const float w = float(std::max(m_width, 1u)), h = float(std::max(m_height, 1u));
-    const float u0 = TexelOffset.u / w, v0 = TexelOffset.v / h;
+    const float u0 = (left + TexelOffset.u) / w, v0 = (top + TexelOffset.v) / h;
     const float u1 = (right + TexelOffset.u) / w, v1 = (bottom + TexelOffset.v) / h;
-    const float left = float(x), top = float(y), rightX = float(x + width), bottomY = float(y + height);
-    quad->quad[0] = { left, top, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u0, v0 };
-    quad->quad[1] = { rightX, top, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u1, v0 };
-    quad->quad[2] = { left, bottomY, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u0, v1 };
+    const float leftX = float(x), topY = float(y), rightX = float(x + width), bottomY = float(y + height);
+    quad->quad[0] = { leftX, topY, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u0, v0 };
+    quad->quad[1] = { rightX, topY, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u1, v0 };
+    quad->quad[2] = { leftX, bottomY, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u0, v1 };
     quad->quad[3] = { rightX, bottomY, kScreenZ, kScreenRhw, color, 0xFFFFFFFFu, u1, v1 };
     quad->texture = this;
     quad->vertices = quad->quad;
@@ -327,7 +357,14 @@ void CTexture::Queue(std::int32_t x, std::int32_t y, std::int32_t width, std::in
 
 void CTexture::DrawRegion(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t color)
 {
-    Queue(x, y, width, height, float(width), float(height), color);
+    Queue(x, y, width, height, 0, 0, float(width), float(height), color);
+}
+
+void CTexture::DrawPart(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t sourceX,
+    std::uint32_t sourceY, std::uint32_t color)
+{
+    const float left = float(sourceX), top = float(sourceY);
+    Queue(x, y, width, height, left, top, left + float(width), top + float(height), color);
 }
 
 void CTexture::DrawStretched(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
@@ -338,7 +375,7 @@ void CTexture::DrawStretched(std::int32_t x, std::int32_t y, std::int32_t width,
 void CTexture::DrawStretchedTinted(
     std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t color)
 {
-    Queue(x, y, width, height, float(m_usedWidth), float(m_usedHeight), color);
+    Queue(x, y, width, height, 0, 0, float(m_usedWidth), float(m_usedHeight), color);
 }
 
 std::int32_t CTexture::AddUse()

@@ -60,12 +60,25 @@ public:
     // Refused (false, nothing changed): null pixels, an empty block, a pitch below the width.
     bool Update(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height, const std::uint32_t* pixels,
         bool keyFlag, std::uint32_t pitch) override;
+    // Converts a width x height block of 32-bit ARGB pixels (`pitch` pixels a row) into the
+    // texture at (x, y), one texel per pixel, as Update converts them without the key flag, and
+    // remakes the block's mip levels. The used size stays; what is known of the texels' alpha
+    // (IsOpaque, VisibleTexels) is forgotten, since the texture holds other pictures beside the
+    // block. Returns the block's texels (relative to the block) outside which every texel has
+    // alpha 0, an empty rectangle when all have; nothing, and nothing changed, for null pixels,
+    // an empty block, a pitch below the width or a block not wholly inside the texture.
+    std::optional<SRect> UpdatePart(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+        const std::uint32_t* pixels, std::uint32_t pitch);
     // Fills a rectangle (null: all) with a GDI colour in the texture's format, alpha 0.
     void Fill(const SRect* rect, std::uint32_t gdiColor) override;
     // Queues the texture's top-left width x height texels one to one at (x, y) in the screen
     // list, with `color` as the diffuse colour.
     void DrawRegion(
         std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t color) override;
+    // Queues the width x height texels from (sourceX, sourceY) one to one at (x, y) in the screen
+    // list, with `color` as the diffuse colour.
+    void DrawPart(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t sourceX,
+        std::uint32_t sourceY, std::uint32_t color);
     // Queues the whole used image stretched over (x, y, width, height).
     void DrawStretched(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
     void DrawStretchedTinted(
@@ -145,8 +158,9 @@ private:
     void FitUsedSize(std::uint32_t width, std::uint32_t height);
     // Forgets what is known of the texels' alpha (IsOpaque, VisibleTexels): they change.
     void ForgetTexelAlpha();
-    void Queue(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float right, float bottom,
-        std::uint32_t color);
+    // Queues the texels from (left, top) to (right, bottom) over (x, y, width, height).
+    void Queue(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float left, float top,
+        float right, float bottom, std::uint32_t color);
 
     std::uint32_t m_format = kTexFormat1555;
     bool m_keyFlag = false;

@@ -5,6 +5,7 @@
 #include "3dlib/renderer.h"
 #include "3dlib/surface.h"
 #include "3dlib/texmgr.h"
+#include "3dlib/texture.h"
 #include "glsupport.h"
 #include "platform/display.h"
 #include "rendererfixture.h"
@@ -317,4 +318,62 @@ TEST_F(GlScreenFill, CoveredPiecesCostFewDraws)
     EXPECT_EQ(plainCounts.drawCalls, 2u);
     EXPECT_LE(joinedCounts.drawCalls, 5u);
     EXPECT_LT(joinedCounts.fillScreens, plainCounts.fillScreens - 4096.0 / (kFillWidth * kFillHeight));
+}
+
+// The gauges and emblems over a crowd: hundreds of small surfaces over each other and over the
+// screen's edges, drawn from the shared atlas's cells, show every pixel as textures of their
+// own show it (the key transparent, every colour as its 16-bit texel gives it), and go to the
+// device in a few draws instead of one each.
+TEST_F(GlScreenFill, SmallSurfacesFromTheAtlasShowAsTexturesOfTheirOwn)
+{
+    const auto background = NoiseSurface(kFillWidth, kFillHeight, 1, Opaque);
+    struct SWindow {
+        std::unique_ptr<CDCBitmap> surface;
+        int x, y;
+        std::unique_ptr<CTexture> own;
+    };
+    std::vector<SWindow> windows;
+    std::uint32_t seed = 11;
+    for (int i = 0; i < 300; ++i) {
+        const int width = i % 3 == 0 ? 60 : i % 3 == 1 ? 24 : 28;
+        const int height = i % 3 == 0 ? 5 : width;
+        seed = seed * 1664525u + 1013904223u;
+        const int x = int(seed >> 8) % (kFillWidth + 60) - 40;
+        const int y = int(seed >> 20) % (kFillHeight + 40) - 20;
+        windows.push_back({ NoiseSurface(width, height, seed, KeyHoles), x, y, nullptr });
+    }
+    plat::Device3D& device = *g_3dDevice.Device();
+    const auto counted = [&](const auto& queue) {
+        const plat::DeviceCounts before = device.Counts();
+        std::vector<std::uint32_t> screen = Frame(true, queue);
+        return std::pair { screen, device.Counts() - before };
+    };
+    const auto [atlas, atlasCounts] = counted([&] {
+        background->DrawToScreen(0, 0, kFillWidth, kFillHeight, 0xFFFFFFFFu);
+        for (const SWindow& window : windows) {
+            window.surface->DrawToScreen(
+                window.x, window.y, window.surface->Width(), window.surface->Height(), 0xFFFFFFFFu);
+        }
+    });
+    for (SWindow& window : windows) {
+        ASSERT_TRUE(window.surface->AtlasSlot());
+        const CDCBitmap& surface = *window.surface;
+        window.own
+            = g_TexMgr.CreateTexture(std::uint32_t(surface.Width()), std::uint32_t(surface.Height()), kTexFormat1555);
+        ASSERT_NE(window.own, nullptr);
+        ASSERT_TRUE(window.own->Update(0, 0, std::uint32_t(surface.Width()), std::uint32_t(surface.Height()),
+            surface.Pixels(), false, std::uint32_t(surface.Width())));
+    }
+    const auto [own, ownCounts] = counted([&] {
+        background->DrawToScreen(0, 0, kFillWidth, kFillHeight, 0xFFFFFFFFu);
+        for (const SWindow& window : windows) {
+            window.own->DrawRegion(window.x, window.y, window.surface->Width(), window.surface->Height(), 0xFFFFFFFFu);
+        }
+    });
+    EXPECT_TRUE(atlas == own) << FirstDifference(atlas, own);
+    const auto bare = Frame(true, [&] { background->DrawToScreen(0, 0, kFillWidth, kFillHeight, 0xFFFFFFFFu); });
+    EXPECT_FALSE(atlas == bare);
+    EXPECT_GT(ownCounts.drawCalls, windows.size() / 2);
+    // The background's four tiles, then the windows from one page.
+    EXPECT_LE(atlasCounts.drawCalls, 4u + 2u);
 }
