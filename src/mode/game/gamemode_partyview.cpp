@@ -4,11 +4,7 @@
 
 void CGameMode::SetDragSource(int kind, int index)
 {
-    if (index == -1) {
-        return;
-    }
-    m_drag.m_kind = kind;
-    m_drag.m_index = index;
+    SetDragKindAndIndex(kind, index);
 }
 
 std::optional<SActorHitPoints> CGameMode::GetActorHitPoints(int aid) const
