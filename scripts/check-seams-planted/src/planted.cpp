@@ -1,5 +1,6 @@
 #include "planted.h"
 
+#include "state/chatcommand.h"
 #include "state/clientstatehooks.h"
 #include "ui/manager/uiwindowmgr.h"
 
@@ -29,6 +30,11 @@ struct SPlantedRow {
 constexpr SPlantedRow kPlantedRows[] = {
     { 1, &PlantedRead, &PlantedWrite },
     { 2, nullptr, &PlantedWrite },
+};
+
+// A command with a word and no executor.
+constexpr SChatCommandSource kPlantedCommands[] = {
+    { "/planted", 0, 9995 },
 };
 
 } // namespace
