@@ -207,11 +207,10 @@ bool UIWindowMgr::HandleDefaultKey(int key, bool firstPress)
     case kPageUp:
     case kPageDown:
         if (UIWindow* active = m_activeWindow) {
-            const int message = key == kPageUp ? 3 : 4;
-            active->SendMsg(nullptr, message, 0, 0, 0, 0);
-            const std::vector<UIWindow*> children = active->Children();
-            for (UIWindow* child : children) {
-                child->SendMsg(nullptr, message, 0, 0, 0, 0);
+            if (key == kPageUp) {
+                active->BroadcastPageUp();
+            } else {
+                active->BroadcastPageDown();
             }
         }
         break;

@@ -304,16 +304,18 @@ void UIWindow::ResetState()
 void UIWindow::BroadcastPageUp()
 {
     SendMsg(nullptr, 3, 0, 0, 0, 0);
-    for (std::size_t i = 0; i < m_children.size(); ++i) {
-        m_children[i]->SendMsg(nullptr, 3, 0, 0, 0, 0);
+    const std::vector<UIWindow*> children = m_children;
+    for (UIWindow* child : children) {
+        child->SendMsg(nullptr, 3, 0, 0, 0, 0);
     }
 }
 
 void UIWindow::BroadcastPageDown()
 {
     SendMsg(nullptr, 4, 0, 0, 0, 0);
-    for (std::size_t i = 0; i < m_children.size(); ++i) {
-        m_children[i]->SendMsg(nullptr, 4, 0, 0, 0, 0);
+    const std::vector<UIWindow*> children = m_children;
+    for (UIWindow* child : children) {
+        child->SendMsg(nullptr, 4, 0, 0, 0, 0);
     }
 }
 

@@ -66,33 +66,6 @@ std::vector<std::uint8_t> MakeWindowEvent(std::int32_t windowId, std::span<const
     return MakeRecord(kWindowEventKind, payload.Bytes());
 }
 
-std::vector<std::uint8_t> MakeItemDrop(std::int32_t windowId, std::int32_t x, std::int32_t y, const SItemDropFields& item)
-{
-    RecordBuilder payload;
-    payload.I32(windowId);
-    payload.I32(x);
-    payload.I32(y);
-    for (const std::int32_t value : item.values) {
-        payload.I32(value);
-    }
-    payload.U8(item.flag);
-    for (const std::string_view text : item.texts) {
-        payload.TextField(text, kTextField);
-    }
-    payload.I32(item.afterTexts);
-    payload.Bytes(item.block);
-    payload.U8(item.blockFlag);
-    for (const std::int32_t value : item.afterTarget) {
-        payload.I32(value);
-    }
-    for (std::size_t i = 0; i < item.pairBytes.size(); ++i) {
-        payload.U8(item.pairBytes[i]);
-        payload.I32(item.pairValues[i]);
-    }
-    payload.U8(item.last);
-    return MakeRecord(kItemDropKind, payload.Bytes());
-}
-
 std::vector<std::uint8_t> MakeShopTitle(std::int32_t windowId, std::int32_t value, std::string_view text)
 {
     RecordBuilder payload;

@@ -25,28 +25,11 @@ constexpr std::uint16_t kEditTextsKind = 902;
 constexpr std::uint16_t kShopTitleKind = 907;
 constexpr std::uint16_t kQuestEventKind = 913;
 
-// The fields of the game mode's item-drag record in the order the drop record (sub-kind 901,
-// 401 bytes) stores them, from offset 18 on.
-struct SItemDropFields {
-    std::array<std::int32_t, 8> values {}; // the drag kind first
-    std::uint8_t flag = 0;
-    std::array<std::string_view, 3> texts; // at most 100 bytes each, zero-filled
-    std::int32_t afterTexts = 0;
-    std::array<std::uint8_t, 16> block {};
-    std::uint8_t blockFlag = 0;
-    std::array<std::int32_t, 2> afterTarget {};
-    std::array<std::uint8_t, 4> pairBytes {};
-    std::array<std::int32_t, 4> pairValues {};
-    std::uint8_t last = 0;
-};
-
 // Builds a record of the sub-kind around the payload; empty when it would not fit the 16-bit
 // length.
 std::vector<std::uint8_t> MakeRecord(std::uint16_t subKind, std::span<const std::uint8_t> payload);
 // Sub-kind 900: window id and four values (26 bytes).
 std::vector<std::uint8_t> MakeWindowEvent(std::int32_t windowId, std::span<const std::int32_t, 4> values);
-// Sub-kind 901 (401 bytes).
-std::vector<std::uint8_t> MakeItemDrop(std::int32_t windowId, std::int32_t x, std::int32_t y, const SItemDropFields& item);
 // Sub-kind 907: window id, value, the text in a 100-byte zero-filled field (114 bytes).
 std::vector<std::uint8_t> MakeShopTitle(std::int32_t windowId, std::int32_t value, std::string_view text);
 // Sub-kind 913: window id, values 2 to 5, then value 1 (30 bytes).

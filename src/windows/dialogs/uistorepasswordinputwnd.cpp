@@ -44,13 +44,6 @@ struct SPadCell {
 constexpr std::array<SPadCell, 10> kPadCells = { { { 219, 78 }, { 279, 78 }, { 339, 78 }, { 219, 138 },
     { 279, 138 }, { 339, 138 }, { 219, 198 }, { 279, 198 }, { 339, 198 }, { 219, 258 } } };
 
-struct SPadBigButton {
-    int id;
-    int y;
-    const char* stem;
-    const char* disabledSuffix;
-};
-
 void SetDisabledMark(UIBitmapButton* button, bool disabled)
 {
     if (button) {

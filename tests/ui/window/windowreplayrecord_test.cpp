@@ -114,18 +114,6 @@ TEST_F(WindowReplayTest, RecordsAreWrittenByteForByteOnlyWhileRecording)
     EXPECT_EQ(title[113], 'x');
     EXPECT_EQ(windowreplay::MakeShopTitle(174, 5, "ab")[16], 0);
 
-    windowreplay::SItemDropFields item;
-    item.values[0] = 3;
-    item.flag = 1;
-    item.texts = { "sword", "", "" };
-    item.last = 9;
-    const Bytes drop = windowreplay::MakeItemDrop(22, 10, 20, item);
-    ASSERT_EQ(drop.size(), 401u);
-    EXPECT_EQ(drop[18], 3);
-    EXPECT_EQ(drop[50], 1);
-    EXPECT_EQ(drop[51], 's');
-    EXPECT_EQ(drop[400], 9);
-
     recording = false;
     written.clear();
     window.RecordWindowEvent(1, 2, 3, 4);
