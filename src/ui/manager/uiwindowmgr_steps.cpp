@@ -2,6 +2,7 @@
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
+#include "state/displaysettings.h"
 #include "state/mappropertymgr.h"
 #include "ui/controls/uiimage.h"
 #include "ui/controls/uirpimagewnd.h"
@@ -32,6 +33,7 @@ constexpr std::uint16_t kWindowOpenedKind = 909;
 constexpr int kMessengerTabButton = 198;
 constexpr int kGuildRecord = 60;
 constexpr int kGuildPages = 7;
+constexpr int kHighestDisplayDetail = 2; // the sprite and texture detail a low-memory machine is warned about
 // The key of the current map type that allows the merchant's cart window on the map.
 constexpr int kMerchantCartProperty = 40;
 
@@ -525,7 +527,7 @@ void UIWindowMgr::ReopenWithBasicInfo(UIWindow& basicInfo)
         MakeWindow(69);
     }
     if (g_clientState.m_lowMemory != 0 && g_clientState.m_bAutoOpenDetailWindowIfLowMemory != 0
-        && g_clientState.GetOptionValue("SPRITEMODE", 0) == 2 && g_clientState.GetOptionValue("TEXTUREMODE", 0) == 2) {
+        && g_spriteMode == kHighestDisplayDetail && g_textureMode == kHighestDisplayDetail) {
         MakeWindow(305);
     }
     // The tracker comes back with the pinned achievements it shows.

@@ -1,6 +1,7 @@
 // The factory's steps of particular window ids, scripted windows and window open events.
 #include "gamedata/luabridge.h"
 #include "state/clientstate.h"
+#include "state/displaysettings.h"
 #include "state/mappropertymgr.h"
 #include "ui/controls/uirpimagewnd.h"
 #include "wmchatwindow.h"
@@ -462,16 +463,32 @@ TEST_F(WmScriptedWindowTest, TheStoreSearchIsMarkedOpenUntilItIsClosed)
 
 // On a machine with little memory and the highest sprite and texture detail, the graphic
 // settings come up with the basic information window: the option that could stop it starts on.
+// The detail is the one the graphic settings apply, whatever the options file last held.
 TEST_F(WmScriptedWindowTest, TheGraphicSettingsOpenThemselvesOnALowMemoryMachine)
 {
     lua_State* lua = g_clientState.m_luaBridge->GetState();
-    ASSERT_EQ(luaL_dostring(lua, "function l_GetOptionValue(key) return 2 end"), 0);
+    ASSERT_EQ(luaL_dostring(lua, "function l_GetOptionValue(key) return -1 end"), 0);
     lua_settop(lua, 0);
     Register({ 0, 305 });
+    const int savedSprite = g_spriteMode;
+    const int savedTexture = g_textureMode;
     g_clientState.m_lowMemory = 1;
-    ASSERT_NE(mgr.MakeWindow(0), nullptr);
-    EXPECT_NE(mgr.GetWindow(305), nullptr) << "the option is on unless set otherwise";
+    struct SCase {
+        int sprite;
+        int texture;
+        bool opens;
+    };
+    for (const SCase c : { SCase { 2, 2, true }, SCase { 1, 2, false }, SCase { 2, 0, false } }) {
+        g_spriteMode = c.sprite;
+        g_textureMode = c.texture;
+        ASSERT_NE(mgr.MakeWindow(0), nullptr);
+        EXPECT_EQ(mgr.GetWindow(305) != nullptr, c.opens) << "sprite " << c.sprite << ", texture " << c.texture;
+        mgr.DeleteWindow(305);
+        mgr.DeleteWindow(0);
+    }
     g_clientState.m_lowMemory = 0;
+    g_spriteMode = savedSprite;
+    g_textureMode = savedTexture;
 }
 
 TEST_F(WmStepsTest, ScriptedWindowWithoutTheScriptIsNotMade)
