@@ -14,7 +14,6 @@
 #include "state/clientstatehooks.h"
 #include "support/bytewriter.h"
 #include "support/manualclock.h"
-#include "support/tempinstallroot.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
@@ -82,9 +81,7 @@ std::unique_ptr<CMode> MakePartyMarkerProbe()
 
 TEST(PartyMarkerRoad, AMemberWhoLeavesLosesTheMarkerOverTheirActor)
 {
-    const TempInstallRoot root;
-    PrepareModeResources(root);
-    WriteSmallModeMap(root, { "data/yuno.rsw" });
+    const SSmallMapInstall install;
     ManualClock clock { 5000 };
     const ScopedClock scopedClock { clock };
     ASSERT_TRUE(CreateWindowMgr());
