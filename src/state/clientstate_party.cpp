@@ -41,13 +41,14 @@ bool HasGameMode()
     return ClientStateHooks().hasGameMode && ClientStateHooks().hasGameMode();
 }
 
-// Ends the party marker on the member's actor when it carries one.
+// Ends the party marker on the member's actor when it carries one; the actor takes the id of
+// the effect to end from the first value.
 void EndPartyMarker(const SMemberInfo& member)
 {
     const SClientStateHooks& hooks = ClientStateHooks();
     if (hooks.anyActorHasEffect && hooks.anyActorHasEffect(member.m_aid, CClientState::kPartyMarkerEffect)
         && hooks.sendActorMsg) {
-        hooks.sendActorMsg(member.m_aid, kEndEffectMsg, 0, CClientState::kPartyMarkerEffect, 0);
+        hooks.sendActorMsg(member.m_aid, kEndEffectMsg, CClientState::kPartyMarkerEffect, 0, 0);
     }
 }
 

@@ -16,7 +16,6 @@
 #include "state/clientstate.h"
 #include "support/bytewriter.h"
 #include "support/manualclock.h"
-#include "support/tempinstallroot.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
@@ -111,10 +110,8 @@ void WriteGroundReplay()
 
 TEST(ReplayEntrySetup, APlayedBackReplayShowsWhatLayOnTheGroundAndTheOpenDialog)
 {
-    const TempInstallRoot root;
-    PrepareModeResources(root);
-    WriteSmallModeMap(root, { "data/yuno.rsw" });
-    root.MakeFolder("Replay");
+    const SSmallMapInstall install;
+    install.root.MakeFolder("Replay");
     WriteGroundReplay();
     ManualClock clock { 5000 };
     const ScopedClock scopedClock { clock };

@@ -11,7 +11,6 @@
 #include "support/bytewriter.h"
 #include "support/mainluascope.h"
 #include "support/manualclock.h"
-#include "support/tempinstallroot.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/content/bmpobjwnd.h"
 #include "windows/content/signboardmgr.h"
@@ -89,9 +88,7 @@ SMoveResult EnterAndMoveWithinTheMap(ManualClock& clock)
 
 TEST(SignBoardRoad, AMoveWithinTheMapKeepsEveryBoardAndNoWindowOfTheBoardsThatWent)
 {
-    const TempInstallRoot root;
-    PrepareModeResources(root);
-    WriteSmallModeMap(root, { "data/yuno.rsw" });
+    const SSmallMapInstall install;
     ManualClock clock { 5000 };
     const ScopedClock scopedClock { clock };
     MainLuaScope lua;

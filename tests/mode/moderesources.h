@@ -49,3 +49,13 @@ inline void WriteSmallModeMap(const TempInstallRoot& root, std::initializer_list
         write(name, world.Build());
     }
 }
+
+// An install root prepared for a game mode, with the small map as "data/yuno.rsw".
+struct SSmallMapInstall {
+    SSmallMapInstall()
+    {
+        PrepareModeResources(root);
+        WriteSmallModeMap(root, { "data/yuno.rsw" });
+    }
+    const TempInstallRoot root;
+};

@@ -37,7 +37,7 @@ struct SFakeWorld {
             auto it = Current()->actors.find(aid);
             return it == Current()->actors.end() ? -1 : static_cast<int>(it->second.count(effect));
         };
-        hooks.sendActorMsg = [](int aid, int message, int, int effect, int) {
+        hooks.sendActorMsg = [](int aid, int message, int effect, int, int) {
             SRecordedNotices::Record("actor " + std::to_string(aid) + " " + std::to_string(message));
             if (message == 109) {
                 Current()->actors[aid].erase(effect);
