@@ -9,6 +9,7 @@
 #include "net/loginscreen.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
+#include "state/awayautoreply.h"
 #include "state/clientstate.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ void CLoginMode::OnLoginAccepted(const SLoginAccepted& accepted)
 {
     SLoginValues& login = g_clientState.m_login;
     login.acceptTimeMs = plat::Ms32();
-    login.awayMessage = MsgText(940);
+    g_autoReplyText = MsgText(940);
     login.loginCode1 = accepted.loginCode1;
     login.loginCode2 = accepted.loginCode2;
     g_clientState.m_accountId = static_cast<int>(accepted.accountId);

@@ -30,7 +30,6 @@ struct SLoginValues {
     std::uint32_t lastLoginAddress = 0; // network order
     std::string lastLoginTime; // at most 26 bytes
     std::uint32_t acceptTimeMs = 0;
-    std::string awayMessage;
     std::array<std::uint8_t, kWebTokenBytes> webToken {}; // secret
     std::uint8_t socialNetworkFlag = 0;
     // The one-time-password server's login token, kept only until the token login is sent.

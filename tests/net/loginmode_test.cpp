@@ -20,6 +20,7 @@
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "resource/resmgr.h"
+#include "state/awayautoreply.h"
 #include "state/characterrecord.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
@@ -929,8 +930,11 @@ TEST_F(LoginModeTest, TheAcceptSetsTheNameBalloonsFromTheSavedNameSwitch)
         LoginRig rig;
         ByteWriter head;
         head.U32(1).U32(2000001).U32(2).U32(0).Bytes(std::string(26, 'T')).U8(0);
+        g_autoReplyText.clear();
         rig.Inject(LoginPacket(0x0AC9, head, true));
         EXPECT_EQ(g_clientState.m_login.loginCode1, 1u);
+        // The accept sets the away text that the auto-reply window edits and whispers answer with.
+        EXPECT_EQ(g_autoReplyText, GetMsgString(940));
         EXPECT_EQ(info.nameBalloonAltLayout, row.shown);
         EXPECT_EQ(info.nameBalloonBold, row.shown);
         EXPECT_EQ(g_clientState.m_cmdShowName, row.switchAfter);

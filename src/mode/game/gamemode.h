@@ -563,9 +563,8 @@ public:
     static SChatRoomInfo BuildChatRoomInfo(const CPacketView& packet);
     // The owner's account id of each room seen, by room id (0 for a room seen only gone).
     std::map<std::uint32_t, std::uint32_t> chatRoomOwners;
-    // The player owns the room it is in; a room request waits for its answer.
+    // The player owns the room it is in.
     std::int32_t ownChatRoom = 0;
-    std::int32_t chatRoomPending = 0;
 
     // The registry key of the name-balloon position: the client's key, "NameBaloon" and the
     // selected server's name as one component ("\" in it becomes "_").
@@ -1529,7 +1528,8 @@ public:
     // The logic steps of the last frame; the next frame reads it before the pacer runs.
     static int s_stepsThisFrame;
 
-    // Chat-room and shop-list requests: a join waits for its answer (for at most 1,000 ms).
+    // Chat-room and shop-list requests: a join waits for its answer (for at most 1,000 ms); the
+    // members list, the creation result and the refusal each end the wait.
     static constexpr int kChatRoomWnd = 28;
     static constexpr int kBuyingListWnd = 177;
     static constexpr std::uint32_t kChatRoomJoinGapMs = 1000;

@@ -84,7 +84,7 @@ void CGameMode::OnRecvChatRoomChanged(const CPacketView& packet)
 
 void CGameMode::OnRecvChatRoomCreateResult(std::uint8_t result)
 {
-    chatRoomPending = 0;
+    chatRoomJoinPending = 0;
     if (result > 2) {
         return;
     }

@@ -201,7 +201,7 @@ void CGameMode::OnRecvQuestHuntCountV0(const CPacketView& packet)
 
 void CGameMode::OnRecvChatRoomMembers(const CPacketView& packet)
 {
-    chatRoomPending = 0;
+    chatRoomJoinPending = 0;
     const std::uint32_t roomId = packet.U32(4);
     CGameActor* owner = ViewedActor(chatRoomOwners[roomId]);
     if (!owner) {

@@ -149,9 +149,9 @@ TEST_F(ChatRoomPacketsTest, CreateResultsAndMembersReachTheRoomWindow)
         { 3, {} },
     };
     for (const Case& c : cases) {
-        mode->chatRoomPending = 1;
+        mode->chatRoomJoinPending = 1;
         EXPECT_EQ(Run(ByteWriter().U16(0x00D6).U8(c.result).Data()), c.log) << int(c.result);
-        EXPECT_EQ(mode->chatRoomPending, 0);
+        EXPECT_EQ(mode->chatRoomJoinPending, 0);
     }
     EXPECT_EQ(mode->ownChatRoom, 1);
 

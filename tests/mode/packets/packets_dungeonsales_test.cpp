@@ -106,9 +106,9 @@ TEST_F(DungeonSalePacketsTest, ChatRoomMembersFillTheRoomOfAnOwnerInView)
 {
     ByteWriter members;
     members.U32(42).I32(0).Fixed("Ann", 24).I32(1).Fixed("Bo", 24);
-    mode->chatRoomPending = 1;
+    mode->chatRoomJoinPending = 1;
     EXPECT_TRUE(Run(ListPacket(0x00DB, members)).empty());
-    EXPECT_EQ(mode->chatRoomPending, 0);
+    EXPECT_EQ(mode->chatRoomJoinPending, 0);
     EXPECT_EQ(mode->chatRoomOwners.at(42), 0u);
 
     // The room's sign goes up over the stranger, then the member list of that room arrives.
