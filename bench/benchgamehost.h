@@ -31,6 +31,7 @@ public:
     void AddChatLine(std::string_view, std::uint32_t) override { }
     void AddChatLineOfKind(std::string_view, std::uint32_t, int) override { }
     void ResetMapWindows() override { }
+    void HideChatWindow() override { }
     bool IsModalOpen() override { return false; }
     int ShowMsgBox(std::string_view, std::string_view, int, int) override { return 0; }
     int ShowYesNoBox(std::string_view, std::string_view, int, int) override { return 0; }
