@@ -309,9 +309,6 @@ bool CDCBitmap::UploadToAtlas()
     if (!m_slot) {
         return false;
     }
-    for (std::uint32_t& p : m_pixels) {
-        p |= 0xFF000000u;
-    }
     if (TakeChangedBlock(0, 0, m_width, m_height, 0)) {
         m_slot.Update(m_pixels.data());
     }
@@ -323,9 +320,14 @@ void CDCBitmap::Upload()
     if (!m_dirty) {
         return;
     }
-    if (!m_alpha && UploadToAtlas()) {
-        m_dirty = false;
-        return;
+    if (!m_alpha) {
+        for (std::uint32_t& p : m_pixels) {
+            p |= 0xFF000000u;
+        }
+        if (UploadToAtlas()) {
+            m_dirty = false;
+            return;
+        }
     }
     // A surface that took alpha draws from a texture of its own from now on.
     m_slot = {};
@@ -346,9 +348,6 @@ void CDCBitmap::Upload()
         return;
     }
     const bool make = m_textures.empty();
-    for (std::uint32_t& p : m_pixels) {
-        p |= 0xFF000000u;
-    }
     if (make) {
         m_uploadedHashes.clear();
     }

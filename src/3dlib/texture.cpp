@@ -357,7 +357,7 @@ void CTexture::Queue(std::int32_t x, std::int32_t y, std::int32_t width, std::in
 
 void CTexture::DrawRegion(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t color)
 {
-    Queue(x, y, width, height, 0, 0, float(width), float(height), color);
+    DrawPart(x, y, width, height, 0, 0, color);
 }
 
 void CTexture::DrawPart(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t sourceX,
