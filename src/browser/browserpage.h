@@ -38,6 +38,7 @@ public:
     void OnCloseAsked();
     void OnConfigured(int width, int height);
     void OnPointer(bool entered);
+    void OnPointerMoved();
     void OnAddressActivated();
 
 private:
@@ -57,6 +58,10 @@ private:
     // The window size this page last asked for; other sizes are the player's doing.
     int m_windowWidth = 0;
     int m_windowHeight = 0;
+    // Moves are reported as the pointer being over the page, at most this often (a mouse moves
+    // hundreds of times a second).
+    static constexpr std::int64_t kMoveReportEveryUs = 100'000;
+    std::int64_t m_lastMoveReport = -kMoveReportEveryUs;
 };
 
 } // namespace plat

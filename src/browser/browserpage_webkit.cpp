@@ -135,6 +135,15 @@ gboolean OnCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data)
     return FALSE;
 }
 
+// The game's host learns of every move over a browser, so the browser the pointer came over last
+// is current even when its window opened under a still pointer (when no crossing may come).
+// Seen before the bar or the page handle it (they keep their moves from the window).
+gboolean OnMotion(GtkWidget*, GdkEventMotion*, gpointer data)
+{
+    PageOf(data).OnPointerMoved();
+    return FALSE;
+}
+
 // F1 and F11 mean help and full screen to a browser; here they do nothing.
 gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer)
 {
@@ -159,7 +168,7 @@ BrowserPage::BrowserPage(
     // The place is the client area's, as the game gives it.
     gtk_window_set_gravity(GTK_WINDOW(m_window), GDK_GRAVITY_STATIC);
     gtk_window_move(GTK_WINDOW(m_window), create.values[0], create.values[1]);
-    gtk_widget_add_events(m_window, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
+    gtk_widget_add_events(m_window, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_POINTER_MOTION_MASK);
     m_windowWidth = create.values[2];
     m_windowHeight = create.values[3];
     gtk_window_set_default_size(GTK_WINDOW(m_window), m_windowWidth, m_windowHeight);
@@ -193,6 +202,9 @@ BrowserPage::BrowserPage(
     g_signal_connect(m_window, "configure-event", G_CALLBACK(OnConfigure), this);
     g_signal_connect(m_window, "enter-notify-event", G_CALLBACK(OnCrossing), this);
     g_signal_connect(m_window, "leave-notify-event", G_CALLBACK(OnCrossing), this);
+    for (GtkWidget* widget : { m_window, m_address, m_view }) {
+        g_signal_connect(widget, "motion-notify-event", G_CALLBACK(OnMotion), this);
+    }
     g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKey), this);
     g_signal_connect(m_address, "activate", G_CALLBACK(OnActivate), this);
 
@@ -302,6 +314,15 @@ void BrowserPage::OnConfigured(int width, int height)
 void BrowserPage::OnPointer(bool entered)
 {
     Report(BrowserMessageKind::Pointer, entered ? 1 : 0);
+}
+
+void BrowserPage::OnPointerMoved()
+{
+    const std::int64_t now = g_get_monotonic_time();
+    if (now - m_lastMoveReport >= kMoveReportEveryUs) {
+        m_lastMoveReport = now;
+        OnPointer(true);
+    }
 }
 
 void BrowserPage::OnAddressActivated()

@@ -24,7 +24,8 @@ from xroad import STEP_WITHIN_S, Failure, wait_for  # noqa: E402
 
 BROWSER_PROGRAM = BROWSER_CLASS = "quenmark-browser"
 # The first page comes once the browser program and WebKit's processes have started.
-FIRST_PAGE_WITHIN_S = 60.0
+# A loaded CI machine has taken over a minute for them under the sanitizers.
+FIRST_PAGE_WITHIN_S = 120.0
 # How long a refused "/web" is given to open something it should not: the game starts the
 # browser program with the browser, in the frame that carries out the command.
 REFUSED_WEB_GRACE_S = 2.0
