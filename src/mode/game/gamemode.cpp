@@ -287,8 +287,8 @@ void CGameMode::OnInit(const char* worldName)
     }
     RefuseBlockedWhispersAgain();
     ResetFrameClock();
-    if (g_clientState.GetOptionValue("autoChatSave", 0) != 0
-        && g_clientState.IsPrivilegedFeature(kAutoChatSavePrivilege)) {
+    // The switch that "/autosavechat" flips: a map change keeps saving and says so.
+    if (g_clientState.m_play.chatAutoSave != 0 && g_clientState.IsPrivilegedFeature(kAutoChatSavePrivilege)) {
         m_host.AddChatLine("Now Auto chat Save System is ENABLED.", kAutoChatSaveColor);
     }
     // The cash-shop lists are asked for once; the server's answer fills them for later maps.
@@ -540,7 +540,8 @@ void CGameMode::ResetWorldState()
     SendClientTime(true);
     g_MapEnvironment.StartMapWeather(m_worldName);
     CEnvironmentAmbience ambience;
-    StartMapAmbience(m_worldName, g_clientState.GetOptionValue("mapEffects", 1), GetServiceType(), ambience);
+    // The map's ambience follows the effects switch that "/effect" and the settings window set.
+    StartMapAmbience(m_worldName, g_clientState.m_isEffectOn, GetServiceType(), ambience);
     g_clientState.ForgetCompanions();
     if (IsReplayPlayback()) {
         m_host.MakeWindow(kReplayControlWnd);

@@ -27,5 +27,6 @@ std::string GetBaseMapName(std::string_view rawName);
 std::uint32_t MapBackgroundColor(std::string_view rawName);
 
 // Starts or stops the snow and starts the ambient effects of the map, in the lists' order.
-// mapEffectsOption is the client state's option (0 off); serviceType the service's number.
+// mapEffectsOption is the client state's effects switch ("/effect", 0 off); serviceType the
+// service's number.
 void StartMapAmbience(std::string_view rawName, std::int32_t mapEffectsOption, int serviceType, IMapAmbience& env);

@@ -11,6 +11,7 @@
 #include "actor/player.h"
 #include "actor/renderobject.h"
 #include "appbase/appstate.h"
+#include "appbase/clientinfo.h"
 #include "appbase/framepacer.h"
 #include "appbase/setupsettings.h"
 #include "appbase/startupvalues.h"
@@ -24,6 +25,7 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/replayflag.h"
+#include "mode/game/chatcommandswitches.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodeactorhost.h"
 #include "mode/game/gamemodehooks.h"
@@ -125,6 +127,21 @@ std::string_view GameModeText(const std::vector<std::uint8_t>& bytes)
 {
     return { reinterpret_cast<const char*>(bytes.data()), bytes.size() };
 }
+
+// The map environment's weather launches, by effect id; nothing it launches keeps running.
+class CWeatherLaunchRecorder final : public IWeatherEffects {
+public:
+    Handle Launch(int effectId) override
+    {
+        launched.push_back(effectId);
+        return kNone;
+    }
+    bool IsRunning(Handle) override { return false; }
+    int FramesLeft(Handle) override { return 0; }
+    void EndIn(Handle, int) override { }
+
+    std::vector<int> launched;
+};
 
 // A fresh game mode per test over a recording host and a local mode manager, a small map
 // ("m.gat", "m.gnd") under several world names in a temporary install root, the headless
@@ -528,6 +545,55 @@ TEST_F(GameModeTest, EnteringAMapLetsTheModelsDrawTheirLightmapsAndTheCommandSwi
     EXPECT_EQ(g_cmdLightmap, 1);
     EXPECT_EQ(g_MapEnvironment.LightmapOff(), 0);
     mode->OnExit();
+}
+
+// The effects switch that "/effect" flips (and the settings window sets) decides the map's
+// ambience: "yuno" starts its clouds (kind 1, effect 230) only while it is on.
+TEST_F(GameModeTest, TheEffectsCommandDecidesTheMapsAmbience)
+{
+    g_clientState.m_isEffectOn = 1;
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    CWeatherLaunchRecorder recorder;
+    g_MapEnvironment.SetWeatherEffects(&recorder);
+    mode->ResetWorldState();
+    EXPECT_EQ(recorder.launched, std::vector<int> { 230 });
+
+    mode->SendMsg(GMSG_RUN_CHAT_COMMAND, 8, 0);
+    ASSERT_EQ(g_clientState.m_isEffectOn, 0);
+    g_MapEnvironment.SetWeatherEffects(&recorder);
+    recorder.launched.clear();
+    mode->ResetWorldState();
+    EXPECT_TRUE(recorder.launched.empty());
+
+    mode->SendMsg(GMSG_RUN_CHAT_COMMAND, 8, 0);
+    EXPECT_EQ(g_clientState.m_isEffectOn, 1);
+    mode->OnExit();
+}
+
+// "/autosavechat" of a privileged account keeps saving across map changes, and each new map
+// says so; once it is switched off, the next map is silent.
+TEST_F(GameModeTest, EachMapEnteredWhileChatSavingRunsSaysSo)
+{
+    const std::string line = "chat 00FFFF Now Auto chat Save System is ENABLED.";
+    auto& privileged = const_cast<SClientInfo&>(GetClientInfo()).privilegedAids;
+    g_clientState.m_accountId = 4242;
+    privileged = { 4242 };
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    EXPECT_EQ(host.Count(line), 0);
+    for (const int saving : { 1, 0 }) {
+        mode->SendMsg(GMSG_RUN_CHAT_COMMAND, 102, 0);
+        ASSERT_EQ(g_clientState.m_play.chatAutoSave, saving);
+        mode->OnExit();
+        host.log.clear();
+        Enter("yuno.rsw");
+        EXPECT_EQ(host.Count(line), saving);
+    }
+    mode->OnExit();
+    privileged.clear();
+    g_clientState.m_accountId = 0;
+    g_chatLogFileName.clear();
 }
 
 TEST_F(GameModeTest, AMapThatCannotBeLoadedGoesBackToTheLoginWindow)
