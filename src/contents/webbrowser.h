@@ -87,7 +87,6 @@ public:
     // window, centred in its client area.
     bool CreatePopup(int width, int height);
     bool CreateChild(int width, int height);
-    bool IsOwnWindow(std::uintptr_t window) const { return window != 0 && window == m_handle; }
     bool IsAddressBarShown() const { return m_addressBarShown; }
 
     // The address box's text, as the player typed it (at most 511 bytes are navigated to).
