@@ -2,8 +2,10 @@
 
 #include <array>
 
-// Scale values that actor and effect drawing read every frame. The camera writes the base
-// sprite scale; CRenderer::SetScreenSize derives the rest from it and the screen height.
+// Scale values that actor and effect drawing read every frame. The base sprite scale keeps its
+// start value; CRenderer::SetScreenSize sets the text scale from the screen height and both
+// sprite scales from the base and the height, and the game camera replaces the two sprite
+// scales from its pitch.
 struct SScreenScales {
     float baseSpriteScale = 0.16f;
     float textScale = 0; // height x 1.34 / 768

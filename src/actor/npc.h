@@ -67,7 +67,8 @@ protected:
     void PlaceGauges();
     // Creates, loads and runs the AI host of the own homunculus (slot 0) or mercenary (slot 1).
     void StepCompanionAi(int slot);
-    // The pointer mark over the actors the player marked for the companion.
+    // The pointer mark over the actors the player marked for the homunculus while it is there,
+    // and over the own mercenary while it is there.
     void UpdatePointerMark();
     // The action of the once-played performance 1..4 of a stand (40, 48, 56 or 64), with the
     // pet's emotion request for the own pet.

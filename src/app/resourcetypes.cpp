@@ -18,6 +18,9 @@
 #include "resource/imfres.h"
 #include "resource/resmgr.h"
 #include "resource/rmares.h"
+#include "state/clientstate.h"
+
+#include <string>
 
 namespace {
 
@@ -51,6 +54,12 @@ const SResourceType kResourceTypes[] = {
     { "rsw", "", &PrototypeOf<C3dWorldRes> },
 };
 
+// A 3-D model's first motion is the file its kind's job is named by in the job table.
+std::string ModelJobName(int job)
+{
+    return g_clientState.GetJobName(job, -1);
+}
+
 } // namespace
 
 void RegisterResourceTypes(CResMgr& manager)
@@ -58,6 +67,7 @@ void RegisterResourceTypes(CResMgr& manager)
     for (const SResourceType& type : kResourceTypes) {
         manager.RegisterType(type.extension, type.folder, type.prototype());
     }
+    C3dGrannyModelRes::SetJobNameHook(&ModelJobName);
 }
 
 bool ResourceExists(std::string_view name)

@@ -17,7 +17,9 @@ struct SAppState {
     // A quit ends the process right after shut-down's saves (the process entry's run): what
     // the process holds goes with it, so the modes leave their memory to that end.
     bool quitEndsProcess = false;
-    // The current folder when the main window was made; screenshots go below it.
+    // The current folder when the main window was made. Nothing reads it: that folder is the
+    // install root, so the screenshot, log and emblem folders are relative names resolved below
+    // it.
     std::string workingFolder;
 };
 

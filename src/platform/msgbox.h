@@ -92,9 +92,10 @@ public:
 // caller that defers boxes keeps them until the outermost frame has ended. Main thread only.
 bool AreMessageBoxesBarred();
 
-// Called on the main thread before every box is shown. The 3-D device sets it once it exists,
-// to leave full screen so that the box can be seen; until then there is no hook, which makes
-// boxes safe before the device exists. An empty function removes the hook.
+// Called on the main thread before every box is shown, for a device that must leave full
+// screen so that the box can be seen. The program sets none: its OpenGL device holds no
+// locked surface, and the platform's boxes show over a full-screen window. An empty function
+// removes the hook.
 void SetRestoreDesktopHook(std::function<void()> hook);
 
 } // namespace plat

@@ -13,9 +13,6 @@ struct SCompanionAiState {
     // The shortest gap between two attack requests. No packet is known to carry it, so it stays
     // 0 and only a second request within the same millisecond is held back.
     std::array<int, 2> attackDelayMs {};
-    // The one actor the mercenary's commands mark (the homunculus marks go to the world's
-    // marked-id list); 0 for none. The pointer mark shows over it.
-    int mercMarkedId = 0;
     // The trace switch of the AI scripts (chat command 160): "TraceAI" writes only while set.
     int traceOn = 0;
 };

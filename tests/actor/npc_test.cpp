@@ -404,6 +404,47 @@ TEST_F(NpcTest, AQuestMarkWithoutASpriteIsNotAskedForEveryFrame)
     EXPECT_EQ(npc->m_markEffect, 0u);
 }
 
+TEST_F(NpcTest, ThePointerMarkStandsOverMarkedMonstersAndTheOwnMercenaryWhileTheirCompanionIsThere)
+{
+    // The own mercenary's frame also runs its script.
+    m_root.WriteFile("AI/AI_M.lua", "function AI(id) end");
+    constexpr int kMarked = 50;
+    constexpr int kMercenary = 51;
+    constexpr int kOther = 52;
+    NpcRecorder* marked = AddNpc(kMarked, 1002);
+    NpcRecorder* mercenary = AddNpc(kMercenary, 6017, 9);
+    NpcRecorder* other = AddNpc(kOther, 1002);
+    g_clientState.m_hasHomun = true;
+    m_world->MarkActor(kMarked);
+    SetOwnUnit(2, kMercenary);
+
+    struct SCase {
+        bool hasHomun;
+        bool hasMerc;
+        NpcRecorder* npc;
+        bool shown;
+    };
+    const SCase cases[] = {
+        { true, false, marked, true },
+        { false, false, marked, false },
+        { false, true, mercenary, true },
+        { true, false, mercenary, false },
+        { true, true, other, false },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "actor " << c.npc->m_gid << " homunculus " << c.hasHomun
+                                        << " mercenary " << c.hasMerc);
+        g_clientState.m_hasHomun = c.hasHomun;
+        g_clientState.m_hasMerc = c.hasMerc;
+        c.npc->messages.clear();
+        c.npc->OnProcess();
+        EXPECT_EQ(c.npc->Got(AMSG_MARK_31), c.shown);
+        EXPECT_EQ(c.npc->Got(AMSG_MARK_31_OFF), !c.shown);
+    }
+    g_clientState.m_hasHomun = false;
+    g_clientState.m_hasMerc = false;
+}
+
 TEST_F(NpcTest, CharacterNpcTakesItsLookFromTheFirstAppearanceOnly)
 {
     auto* npc = static_cast<CCharacterNpc*>(m_world->AddActor(std::make_unique<CCharacterNpc>()));
