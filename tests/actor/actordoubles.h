@@ -91,7 +91,8 @@ public:
     bool shown = true;
 };
 
-// The chat window as a recording double: each line the window manager passes on.
+// The chat window as a recording double: each line the window manager passes on (message 37:
+// text, colour, kind), as the chat window reads them; its other messages are no lines.
 class ActorChatRecorder final : public UIWindow {
 public:
     struct SLine {
@@ -99,16 +100,19 @@ public:
         std::uint32_t color;
         std::intptr_t kind;
     };
-    std::intptr_t SendMsg(UIWindow*, int, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3,
+    std::intptr_t SendMsg(UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3,
         std::intptr_t) override
     {
-        if (value1 == 0) {
+        if (message != kChatLineMsg || value1 == 0) {
             return 0;
         }
         s_lines.push_back({ reinterpret_cast<const char*>(value1), std::uint32_t(value2), value3 });
         return 0;
     }
     static inline std::vector<SLine> s_lines;
+
+private:
+    static constexpr int kChatLineMsg = 37;
 };
 
 // An actor fixture with a world in the fake host, a UI window manager and scripted effects
