@@ -122,11 +122,11 @@ const SSkillInfo* UIGuildSkillWnd::SelectedSkill() const
 
 void UIGuildSkillWnd::OnLBtnDown(int x, int y)
 {
-    // A replay plays the recorded presses back; the player's own press does nothing then.
+    Select(x, y);
+    // During a replay the press only moves the selection: no drag, no tab or frame handling.
     if (IsReplayPlaying()) {
         return;
     }
-    Select(x, y);
     const SSkillInfo* skill = SelectedSkill();
     IGameModeView* view = GetGameModeView();
     if (skill && view && skill->m_valid != 0 && skill->m_level > 0 && skill->m_type != 0) {

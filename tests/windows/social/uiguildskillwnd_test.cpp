@@ -112,8 +112,8 @@ TEST_F(GuildSkillPage, UseAndDragOfLearnedSkills)
 
     SetReplayPlaying(true);
     page.OnLBtnDown(50, 45);
-    EXPECT_EQ(page.GetSelected(), 2) << "a press during playback does nothing";
-    EXPECT_EQ(view.drags.size(), 2u);
+    EXPECT_EQ(page.GetSelected(), 0) << "a press during playback still selects";
+    EXPECT_EQ(view.drags.size(), 2u) << "but drags nothing";
 }
 
 TEST_F(GuildSkillPage, DrawsPassiveAndUnlearnedSkills)
