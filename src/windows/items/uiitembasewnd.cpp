@@ -2,7 +2,6 @@
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
-#include "gamedata/replayflag.h"
 #include "mode/game/replaydrop.h"
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
@@ -362,9 +361,6 @@ bool PickUpForDrag(EItemDragSource source, const SItemInfo& freshItem, int count
 {
     IGameModeView* view = GetGameModeView();
     if (!view || freshItem.m_index == 0 || freshItem.m_isMovePending != 0) {
-        return false;
-    }
-    if (g_ReplayPlaying) {
         return false;
     }
     view->BeginItemDrag(source, freshItem, count, extra);

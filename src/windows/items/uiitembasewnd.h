@@ -105,7 +105,8 @@ protected:
 // The drag steps that every item window follows.
 
 // Starts an item drag through the game mode with a fresh copy of the item: nothing for index
-// 0, an item whose move is pending or while a replay plays back. True when a drag started.
+// 0 or an item whose move is pending. True when a drag started. The windows that start no
+// drag while a replay plays back check that themselves.
 bool PickUpForDrag(EItemDragSource source, const SItemInfo& freshItem, int count, int extra);
 // A stack dropped on `target`: a count of 1 sends the target message 38 at once; otherwise the
 // count window (15) is shown and told the purpose. When it cannot be shown the drag ends, so

@@ -1,6 +1,7 @@
 #include "windows/items/uiitemstorewnd.h"
 
 #include "appmode/modemsg.h"
+#include "gamedata/replayflag.h"
 #include "gamedata/msgstringtable.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
@@ -351,6 +352,14 @@ void UIItemStoreWnd::SetStorageListComplete()
 {
     m_contentsArrived = 1;
     Invalidate();
+}
+
+void UIItemStoreWnd::OnLBtnDown(int x, int y)
+{
+    if (g_ReplayPlaying && y > kTitleHeight - 1) {
+        return;
+    }
+    UIItemStoreListWnd::OnLBtnDown(x, y);
 }
 
 void UIItemStoreWnd::OnDropItem(int /*x*/, int /*y*/, SItemDragRecord* drag)

@@ -43,6 +43,9 @@ public:
     ~UIItemStoreWnd() override;
 
     void OnDropItem(int x, int y, SItemDragRecord* drag) override;
+    // The list's press, except that the storage starts no drag while a replay plays back
+    // (its title bar still drags the window; its category and search windows still drag).
+    void OnLBtnDown(int x, int y) override;
     void StoreInfo() override;
     void OnCreate(int width, int height) override;
     void OnDraw() override;

@@ -194,7 +194,7 @@ void UIItemWnd::OnRBtnDown(int x, int y)
         }
         const SItemInfo fresh = g_clientState.GetItemByIndex(shown.m_index);
         IGameModeView* view = GetGameModeView();
-        if (!PickUpForDrag(kDragFromInventory, fresh, fresh.m_count, -1) || !view || view->RefuseEquippedAmmoDrag()
+        if (g_ReplayPlaying || !PickUpForDrag(kDragFromInventory, fresh, fresh.m_count, -1) || !view || view->RefuseEquippedAmmoDrag()
             || !view->TakeItemMoveReady()) {
             return;
         }

@@ -418,7 +418,8 @@ TEST_F(StorageTest, StackFromStorageToInventoryThroughTheCountWindow)
             { GMSG_REQ_STORAGE_TAKE, {}, 9 }, { GMSG_END_DRAG, {}, 0 }, { GMSG_END_DRAG, {}, 0 } }));
     EXPECT_EQ(host.shownWindows.back(), (SInfoWndCall { 15, {}, 0 }));
 
-    // A move-pending item and any item during replay playback stay where they are.
+    // A move-pending item and any item of the storage during replay playback stay where they
+    // are; a category window still hands its items out then.
     g_clientState.m_storageList.front().m_isMovePending = 1;
     storage.SendMsg(nullptr, 23, 0, 0, 0, 0);
     storage.OnLBtnDown(45, 20);
@@ -426,6 +427,12 @@ TEST_F(StorageTest, StackFromStorageToInventoryThroughTheCountWindow)
     g_ReplayPlaying = true;
     storage.OnLBtnDown(45, 17 + 32 + 5);
     EXPECT_EQ(view.drag.m_kind, 0);
+    storage.CategoryBox(0)->SetCheck(1);
+    auto* consumables = Open<UIItemStoreSubWnd>(146);
+    ASSERT_NE(consumables, nullptr);
+    consumables->OnLBtnDown(15, 17 + 32 + 5);
+    EXPECT_EQ(view.drag.m_kind, kDragFromStorage);
+    EXPECT_EQ(view.drag.m_index, 10);
 }
 
 TEST_F(StorageTest, RightClicksShowInformationOrMoveOncePerAnswer)

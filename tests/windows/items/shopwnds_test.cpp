@@ -441,6 +441,19 @@ TEST_F(ShopWndTest, SaleCartPressesPickUpOrShowTheSelectedItem)
     cart.OnLBtnDown(150, 30); // the row's name, beside the icon
     ASSERT_FALSE(info->messages.empty());
     EXPECT_EQ(view.drag.m_index, 5);
+
+    // The shop list, too, only selects during playback.
+    g_clientState.AppendShopGoods(ShopPriced(kShopApple, 0, 10, 10, 4, 5));
+    auto& shop = Open<UIItemShopWnd>(shopwnd::kShopListWnd);
+    shop.SendMsg(nullptr, shopwnd::kMsgRefresh, 0, 0, 0, 0);
+    view.drag = {};
+    g_ReplayPlaying = true;
+    shop.OnLBtnDown(50, 30);
+    g_ReplayPlaying = false;
+    EXPECT_EQ(shop.GetSelected(), 0);
+    EXPECT_EQ(view.drag.m_kind, 0);
+    shop.OnLBtnDown(50, 30);
+    EXPECT_EQ(view.drag.m_kind, kDragFromShopList);
 }
 
 } // namespace
