@@ -49,12 +49,12 @@ public:
         Log("listed " + std::to_string(aid) + " " + std::to_string(hp) + " " + std::to_string(maxHp));
     }
     void MoveDragWindow(int, int) override { Log("drag window"); }
-    std::intptr_t SendWindowMsg(
-        int id, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t) override
+    std::intptr_t SendWindowMsg(int id, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3,
+        std::intptr_t value4) override
     {
         Log("window " + std::to_string(id) + " msg " + std::to_string(message));
         if (onWindowMsg) {
-            onWindowMsg(id, message, value1, value2, value3);
+            onWindowMsg(id, message, value1, value2, value3, value4);
         }
         return 0;
     }
@@ -253,9 +253,9 @@ public:
     // What OnProcess answers: 0 the mouse is over the world, 1 over a window.
     int processResult = 0;
     std::function<void()> onBox;
-    // Sees each window message's first three values while they are valid (texts and records
+    // Sees each window message's four values while they are valid (texts and records
     // are passed by address).
-    std::function<void(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t)> onWindowMsg;
+    std::function<void(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t)> onWindowMsg;
     int boxAnswer = 0;
     // What IsModalOpen answers.
     bool modalOpen = false;

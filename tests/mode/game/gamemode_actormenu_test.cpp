@@ -47,7 +47,7 @@ protected:
         mode->keyHeld = &MenuTestKeyHeld;
         target = AddStandingActor(kMenuPlayerId, 3, 1);
         mode->NameCards().SetName(kMenuPlayerId, "alice");
-        host.onWindowMsg = [this](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t) {
+        host.onWindowMsg = [this](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) {
             if (id != 18) {
                 return;
             }

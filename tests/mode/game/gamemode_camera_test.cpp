@@ -256,7 +256,7 @@ TEST_F(GameModeCameraTest, TheWheelSkillSwitchUsesTheShortcutSlotsInstead)
     g_clientState.m_cmdQuickSpell2 = 1;
     host.existingWindows.insert(36);
     std::vector<std::intptr_t> slots;
-    host.onWindowMsg = [&](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t) {
+    host.onWindowMsg = [&](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) {
         if (id == 36 && message == 41) {
             slots.push_back(value1);
         }

@@ -276,7 +276,7 @@ TEST_F(GameModeDragTest, EquippingWaitsTwoSecondsAndChecksTheWornAndTheConfirmed
     g_clientState.m_itemList.push_back(bound);
     host.log.clear();
     std::vector<std::intptr_t> values;
-    host.onWindowMsg = [&](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t) { values = { v1, v2 }; };
+    host.onWindowMsg = [&](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t, std::intptr_t) { values = { v1, v2 }; };
     mode->SendMsg(GMSG_REQ_EQUIP, 4, 0x0002);
     EXPECT_EQ(host.log, (std::vector<std::string> { "make 138", "window 138 msg 91" }));
     EXPECT_EQ(values, (std::vector<std::intptr_t> { 4, 2 }));

@@ -280,7 +280,7 @@ TEST_F(GameModeInputTest, TheRightClickSkillSwitchUsesSlot8AndKeepsTheAngle)
 {
     host.existingWindows.insert(36);
     std::vector<std::intptr_t> slots;
-    host.onWindowMsg = [&slots](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t) {
+    host.onWindowMsg = [&slots](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) {
         if (id == 36 && message == 41) {
             slots.push_back(value1);
         }

@@ -209,10 +209,11 @@ TEST_F(OverlayTest, TheMinimapWindowHearsOfPartyAndGuildMarks)
 {
     host.existingWindows = { 273 };
     std::vector<std::string> heard;
-    host.onWindowMsg = [&heard](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3) {
-        heard.push_back(std::to_string(id) + " " + std::to_string(message) + " " + std::to_string(v1) + " "
-            + std::to_string(v2) + " " + std::to_string(v3));
-    };
+    host.onWindowMsg
+        = [&heard](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4) {
+              heard.push_back(std::to_string(id) + " " + std::to_string(message) + " " + std::to_string(v1) + " "
+                  + std::to_string(v2) + " " + std::to_string(v3) + " " + std::to_string(v4));
+          };
     mode->PartyMarks()[1] = { 10, 11, 0xFF };
     mode->PartyMarks()[2] = { 20, 21, 0xFF };
     mode->OtherMarks()[2] = { 20, 21, 0xFF00 };
@@ -220,7 +221,7 @@ TEST_F(OverlayTest, TheMinimapWindowHearsOfPartyAndGuildMarks)
     mode->DrawMemberAndQuestMarks({});
     EXPECT_EQ(heard,
         (std::vector<std::string> {
-            "273 467 0 2 0", "273 467 1 2 0", "273 466 0 0 10", "273 466 0 1 20", "273 466 1 1 30" }));
+            "273 467 0 2 0 0", "273 467 1 2 0 0", "273 466 0 0 10 11", "273 466 0 1 20 21", "273 466 1 1 30 31" }));
 
     heard.clear();
     host.existingWindows.clear();

@@ -241,7 +241,7 @@ TEST_F(ReplayEventsTest, AReplayedDropRestoresTheDragAndEndsIt)
     GetItemTable()[501].m_identifiedName = "Apple";
     host.existingWindows = { 22, 33 };
     std::vector<std::string> prices;
-    host.onWindowMsg = [&prices](int id, int message, std::intptr_t v1, std::intptr_t, std::intptr_t) {
+    host.onWindowMsg = [&prices](int id, int message, std::intptr_t v1, std::intptr_t, std::intptr_t, std::intptr_t) {
         if (id == 33 && message == 29) {
             prices.emplace_back(reinterpret_cast<const char*>(v1));
         }

@@ -408,10 +408,11 @@ TEST_F(GameModeTest, EnteringAMapEmptiesTheLastMapsLists)
 // newly chosen character: the last character's values are dropped, not shown.
 TEST_F(GameModeTest, EnteringAMapMakesTheMileageWindowAgainFromTheKeptValues)
 {
-    std::vector<std::array<std::intptr_t, 3>> values;
-    host.onWindowMsg = [&values](int id, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) {
+    std::vector<std::array<std::intptr_t, 4>> values;
+    host.onWindowMsg = [&values](int id, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3,
+                           std::intptr_t value4) {
         if (id == 267 && message == 34) {
-            values.push_back({ value1, value2, value3 });
+            values.push_back({ value1, value2, value3, value4 });
         }
     };
     const struct {
@@ -429,10 +430,10 @@ TEST_F(GameModeTest, EnteringAMapMakesTheMileageWindowAgainFromTheKeptValues)
         ASSERT_FALSE(mode->LoadFailed());
         if (c.shown) {
             EXPECT_GT(host.Find("make 267"), host.Find("make 0")) << "after the windows were reset";
-            EXPECT_EQ(values, (std::vector<std::array<std::intptr_t, 3>> { { 1, 120, 900 } }));
+            EXPECT_EQ(values, (std::vector<std::array<std::intptr_t, 4>> { { 1, 120, 900, 2 } }));
             values.clear();
             mode->ResetWorldState(); // a move within the map
-            EXPECT_EQ(values, (std::vector<std::array<std::intptr_t, 3>> { { 1, 120, 900 } })) << "and after a move";
+            EXPECT_EQ(values, (std::vector<std::array<std::intptr_t, 4>> { { 1, 120, 900, 2 } })) << "and after a move";
         } else {
             EXPECT_EQ(host.Find("make 267"), -1);
             EXPECT_TRUE(values.empty());
@@ -1371,24 +1372,25 @@ TEST_F(GameModeTest, MinimapMarksTellTheMinimapWindowsOfTownMarksAndOfCellChange
     ASSERT_FALSE(mode->LoadFailed());
     host.existingWindows = { 273 };
     std::vector<std::string> heard;
-    host.onWindowMsg = [&heard](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3) {
-        heard.push_back(std::to_string(id) + " " + std::to_string(message) + " " + std::to_string(v1) + " "
-            + std::to_string(v2) + " " + std::to_string(v3));
-    };
+    host.onWindowMsg
+        = [&heard](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4) {
+              heard.push_back(std::to_string(id) + " " + std::to_string(message) + " " + std::to_string(v1) + " "
+                  + std::to_string(v2) + " " + std::to_string(v3) + " " + std::to_string(v4));
+          };
     // The 8 x 8 map on a 64 pixels wide screen: cell (2, 3) lands at (-48, 96).
     mode->DrawMinimapMark({ {}, 2, 3, 6, "", 6, 5, true });
-    EXPECT_EQ(heard, std::vector<std::string> { "14 6 436 5 -54" });
+    EXPECT_EQ(heard, std::vector<std::string> { "14 6 436 5 -54 90" });
 
     heard.clear();
     for (const int cellY : { 3, 3, 4 }) {
         mode->DrawMinimapMark({ {}, 2, cellY, 5, "arrow.bmp", 4, 0xFFFFFFFF, false });
     }
-    EXPECT_EQ(heard, (std::vector<std::string> { "273 464 2 3 0", "273 464 2 4 0" })) << "only when the cell changes";
+    EXPECT_EQ(heard, (std::vector<std::string> { "273 464 2 3 0 0", "273 464 2 4 0 0" })) << "only when the cell changes";
     heard.clear();
     mode->ForgetMinimapCells();
     mode->DrawMinimapMark({ {}, 2, 4, 5, "arrow.bmp", 4, 0xFFFFFFFF, false });
     mode->DrawMinimapMark({ {}, 2, 4, 5, "arrow.bmp", 4, 0xFFFFFFFF, false });
-    EXPECT_EQ(heard, std::vector<std::string> { "273 464 2 4 0" }) << "a minimap just made hears the unchanged cell";
+    EXPECT_EQ(heard, std::vector<std::string> { "273 464 2 4 0 0" }) << "a minimap just made hears the unchanged cell";
     heard.clear();
     mode->DrawMinimapMark({ {}, -1, 3, 6, "", 6, 5, true });
     EXPECT_TRUE(heard.empty()) << "a negative cell";

@@ -128,7 +128,7 @@ TEST_F(AccountPlanPacketsTest, BooksOpenOnlyWhenTheirFileExists)
     root->WriteFile("data/english/book/125.txt", "another book");
     language->ChooseUserLanguage(0x0409, "english\\");
     std::vector<std::string> opened;
-    host.onWindowMsg = [&](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3) {
+    host.onWindowMsg = [&](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t) {
         opened.push_back(std::to_string(id) + " " + std::to_string(message) + " "
             + reinterpret_cast<const char*>(v1) + " " + std::to_string(v2) + " " + std::to_string(v3));
     };

@@ -243,7 +243,7 @@ TEST_F(AchievementNoticesTest, AttendanceAndBaseResultsAnswerByTheirResult)
 {
     host.existingWindows.insert(328);
     std::vector<std::intptr_t> days;
-    host.onWindowMsg = [&](int id, int message, std::intptr_t value, std::intptr_t, std::intptr_t) {
+    host.onWindowMsg = [&](int id, int message, std::intptr_t value, std::intptr_t, std::intptr_t, std::intptr_t) {
         if (id == 328 && message == 34) {
             days.push_back(value);
         }

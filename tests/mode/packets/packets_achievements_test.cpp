@@ -72,7 +72,7 @@ TEST_F(AchievementPacketsTest, ProgressIsStoredWithoutAnnouncement)
 {
     host.existingWindows.insert(270);
     std::vector<std::intptr_t> refreshed;
-    host.onWindowMsg = [&](int id, int, std::intptr_t v1, std::intptr_t, std::intptr_t) {
+    host.onWindowMsg = [&](int id, int, std::intptr_t v1, std::intptr_t, std::intptr_t, std::intptr_t) {
         if (id == 270) {
             refreshed.push_back(v1);
         }
@@ -96,7 +96,7 @@ TEST_F(AchievementPacketsTest, ANewCompletionIsAnnouncedOnce)
     g_clientState.m_accountId = 77;
     host.existingWindows.insert(307);
     std::vector<std::string> menu;
-    host.onWindowMsg = [&](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3) {
+    host.onWindowMsg = [&](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t) {
         if (id == 307) {
             menu.push_back(std::to_string(message) + " " + std::to_string(v1) + " " + std::to_string(v2) + " "
                 + std::to_string(v3));

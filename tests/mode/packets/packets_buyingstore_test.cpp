@@ -27,7 +27,7 @@ protected:
     // Records the window messages' first value (item ids of the making list by address).
     void RecordValues(bool byAddress)
     {
-        host.onWindowMsg = [this, byAddress](int id, int message, std::intptr_t v1, std::intptr_t, std::intptr_t) {
+        host.onWindowMsg = [this, byAddress](int id, int message, std::intptr_t v1, std::intptr_t, std::intptr_t, std::intptr_t) {
             const std::intptr_t value = byAddress && message == 31 ? *reinterpret_cast<const std::uint32_t*>(v1) : v1;
             host.Log("  " + std::to_string(id) + ":" + std::to_string(message) + " " + std::to_string(value));
         };

@@ -29,7 +29,7 @@ class CashShopPacketsTest : public ShopBookingFixture {
 protected:
     void RecordValues()
     {
-        host.onWindowMsg = [this](int, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t) {
+        host.onWindowMsg = [this](int, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t, std::intptr_t) {
             if (message != 23) {
                 host.Log("  " + std::to_string(v1) + " " + std::to_string(v2));
             }
@@ -158,7 +158,7 @@ TEST_F(CashShopPacketsTest, ParaShopResultSizesItsWindowByTheRecords)
     ParaResultTestWindow window;
     host.windowObjects[256] = &window;
     std::vector<std::intptr_t> heights;
-    host.onWindowMsg = [&heights](int, int message, std::intptr_t v1, std::intptr_t, std::intptr_t) {
+    host.onWindowMsg = [&heights](int, int message, std::intptr_t v1, std::intptr_t, std::intptr_t, std::intptr_t) {
         if (message == 36) {
             heights.push_back(v1);
         }

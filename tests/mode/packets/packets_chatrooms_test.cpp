@@ -47,7 +47,7 @@ protected:
         SetGameDataHooks({});
         g_clientState.SetCharName("Myself9");
         host.windowObjects[28] = &room;
-        host.onWindowMsg = [this](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t) {
+        host.onWindowMsg = [this](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t, std::intptr_t) {
             if (message == 34) {
                 const auto* info = reinterpret_cast<const SChatRoomInfo*>(v1);
                 host.Log("settings " + info->title + " " + std::to_string(info->memberCount) + " "

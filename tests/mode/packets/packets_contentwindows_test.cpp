@@ -43,7 +43,7 @@ protected:
     // Window messages with their first two values, texts read through their address.
     void RecordMessages(bool firstIsText)
     {
-        host.onWindowMsg = [this, firstIsText](int id, int msg, std::intptr_t a, std::intptr_t b, std::intptr_t) {
+        host.onWindowMsg = [this, firstIsText](int id, int msg, std::intptr_t a, std::intptr_t b, std::intptr_t, std::intptr_t) {
             messages.push_back(std::to_string(id) + " " + std::to_string(msg) + " "
                 + (firstIsText ? std::string(reinterpret_cast<const char*>(a)) : std::to_string(a)) + " "
                 + std::to_string(b));
@@ -104,7 +104,7 @@ TEST_F(ContentWindowPacketsTest, MergeListAndResults)
     EXPECT_EQ(host.Sent(), std::vector<std::string> { "74 09" });
 
     std::vector<std::uint16_t> indexes;
-    host.onWindowMsg = [&](int, int, std::intptr_t a, std::intptr_t b, std::intptr_t) {
+    host.onWindowMsg = [&](int, int, std::intptr_t a, std::intptr_t b, std::intptr_t, std::intptr_t) {
         const auto* data = reinterpret_cast<const std::uint16_t*>(a);
         indexes.assign(data, data + b);
     };

@@ -117,7 +117,7 @@ TEST_F(DungeonSalePacketsTest, ChatRoomMembersFillTheRoomOfAnOwnerInView)
     Deliver(ListPacket(0x00D7, display).Data());
     actorLog.clear();
     std::vector<std::string> values;
-    host.onWindowMsg = [&values](int, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t) {
+    host.onWindowMsg = [&values](int, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t, std::intptr_t) {
         if (message == 34) {
             values.push_back("users " + std::to_string(reinterpret_cast<const SChatRoomInfo*>(v1)->memberCount));
         } else if (message == 44) {

@@ -55,7 +55,7 @@ TEST_F(ExchangePacketsTest, AnAcceptedExchangeStartsEmptyEvenWithAWindowOpen)
     host.existingWindows = { 31 };
     mode->exchangePartnerName = "Ann";
     std::string partner;
-    host.onWindowMsg = [&partner](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3) {
+    host.onWindowMsg = [&partner](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t) {
         partner = std::string(reinterpret_cast<const char*>(v1)) + " " + std::to_string(v2) + " " + std::to_string(v3);
     };
     ByteWriter accepted;

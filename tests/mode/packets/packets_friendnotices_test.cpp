@@ -49,11 +49,12 @@ TEST_F(FriendNoticePacketsTest, PartyOptionsAreStoredAndAnnouncedOneLineEach)
 TEST_F(FriendNoticePacketsTest, AFriendRequestAsksThePlayerUnlessRequestsAreRefused)
 {
     std::string askedName;
-    host.onWindowMsg = [&](int id, int message, std::intptr_t, std::intptr_t charId, std::intptr_t name) {
-        if (id == 109 && message == 95 && charId == 22) {
-            askedName = reinterpret_cast<const char*>(name);
-        }
-    };
+    host.onWindowMsg
+        = [&](int id, int message, std::intptr_t accountId, std::intptr_t charId, std::intptr_t name, std::intptr_t) {
+              if (id == 109 && message == 95 && accountId == 11 && charId == 22) {
+                  askedName = reinterpret_cast<const char*>(name);
+              }
+          };
     const std::vector<std::uint8_t> request = ByteWriter().U16(0x0207).U32(11).U32(22).Fixed("Dee", 24).Data();
     Deliver(request);
     EXPECT_EQ(host.Count("make 109"), 1);

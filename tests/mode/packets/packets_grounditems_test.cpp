@@ -143,7 +143,7 @@ TEST_F(GroundItemPacketsTest, ANewItemIsAddedShownAndMarkedAsItsGenerationSays)
     host.existingWindows = { 307 };
     mode->item607Mark = 1;
     std::vector<std::string> values;
-    host.onWindowMsg = [&values](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3) {
+    host.onWindowMsg = [&values](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t) {
         std::string line = std::to_string(id) + "/" + std::to_string(message) + ":";
         if (message == 36) {
             line += std::to_string(v1) + " " + std::to_string(v2) + " " + reinterpret_cast<const char*>(v3);
@@ -197,7 +197,7 @@ TEST_F(GroundItemPacketsTest, AReplacedItemShowsTheDifferenceAndReturnsTheHeldIt
     g_clientState.m_own.m_money = 1000;
     mode->heldItemsFlag = 1;
     std::intptr_t shownInNotice = 0;
-    host.onWindowMsg = [&shownInNotice](int id, int message, std::intptr_t, std::intptr_t count, std::intptr_t) {
+    host.onWindowMsg = [&shownInNotice](int id, int message, std::intptr_t, std::intptr_t count, std::intptr_t, std::intptr_t) {
         if (id == 58 && message == 36) {
             shownInNotice = count;
         }

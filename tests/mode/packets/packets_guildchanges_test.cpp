@@ -181,7 +181,7 @@ TEST_F(GuildChangePacketsTest, ExpelledAndRelationListsReplaceTheirLists)
 TEST_F(GuildChangePacketsTest, RequestsOpenTheirAcceptWindows)
 {
     std::vector<std::string> received;
-    host.onWindowMsg = [&](int id, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t) {
+    host.onWindowMsg = [&](int id, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) {
         received.push_back(std::to_string(id) + " " + std::to_string(message) + " " + std::to_string(value1) + " "
             + reinterpret_cast<const char*>(value2));
     };

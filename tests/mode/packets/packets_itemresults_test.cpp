@@ -253,7 +253,7 @@ TEST_F(ItemResultPacketsTest, StorageChangesStayWithinTheEntryAndTheCloseEmpties
     ByteWriter count;
     count.U16(0x00F2).I16(40).I16(600);
     std::vector<std::intptr_t> values;
-    host.onWindowMsg = [&values](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t) {
+    host.onWindowMsg = [&values](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t, std::intptr_t) {
         values = { v1, v2 };
     };
     DeliverPacket(count);
@@ -269,7 +269,7 @@ TEST_F(ItemResultPacketsTest, StorageChangesStayWithinTheEntryAndTheCloseEmpties
 TEST_F(ItemResultPacketsTest, TradeRequestsAskThePlayerUnlessTradesAreRefused)
 {
     std::string asked;
-    host.onWindowMsg = [&asked](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3) {
+    host.onWindowMsg = [&asked](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t) {
         asked = std::string(reinterpret_cast<const char*>(v1)) + " " + std::to_string(v2) + " " + std::to_string(v3);
     };
     ByteWriter request;

@@ -30,7 +30,7 @@ protected:
         root.emplace();
         LoadNumberedMsgTable(*root);
         g_clientState.m_itemList.clear();
-        host.onWindowMsg = [this](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t) {
+        host.onWindowMsg = [this](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t, std::intptr_t) {
             std::string line = std::to_string(id) + " " + std::to_string(message);
             if (message == 31 && (id == 73 || id == 74)) {
                 line += std::string(" text ") + reinterpret_cast<const char*>(v1) + " " + std::to_string(v2);

@@ -29,7 +29,7 @@ protected:
     // Records the values of the window messages that carry them.
     void RecordValues()
     {
-        host.onWindowMsg = [this](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3) {
+        host.onWindowMsg = [this](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t) {
             if (message == 23 && (id == 257 || id == 258)) {
                 const auto* item = reinterpret_cast<const SItemInfo*>(v1);
                 host.Log("  log " + item->m_itemId + " x" + std::to_string(item->m_count) + " $"

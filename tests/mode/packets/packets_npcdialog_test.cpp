@@ -24,7 +24,7 @@ protected:
         savedCodePage = plat::AnsiCodePage();
         // Texts are cut on the characters of a double-byte page.
         plat::SetAnsiCodePage(949);
-        host.onWindowMsg = [this](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t) {
+        host.onWindowMsg = [this](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t, std::intptr_t) {
             std::string line = std::to_string(id) + ":" + std::to_string(message);
             if (IsTextMessage(id, message)) {
                 line += " " + std::string(reinterpret_cast<const char*>(v1)) + " " + std::to_string(v2);

@@ -51,7 +51,7 @@ TEST_F(PackageItemPacketsTest, ACardChangeFollowsItsActionOnTheFirstWornSlot)
 TEST_F(PackageItemPacketsTest, CartChoicesGoToTheirWindowOnlyWhenThereAreAny)
 {
     std::string seen;
-    host.onWindowMsg = [&seen](int, int, std::intptr_t list, std::intptr_t count, std::intptr_t value) {
+    host.onWindowMsg = [&seen](int, int, std::intptr_t list, std::intptr_t count, std::intptr_t value, std::intptr_t) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(list);
         for (std::intptr_t n = 0; n < count; ++n) {
             seen += std::to_string(bytes[n]) + " ";

@@ -138,7 +138,7 @@ TEST_F(PartyWarpPacketsTest, AnItemFlagIsClearedInEveryListInOrder)
 TEST_F(PartyWarpPacketsTest, WarpChoicesReplaceTheWindowAndEndWithCancel)
 {
     std::vector<std::string> entries;
-    host.onWindowMsg = [&](int id, int message, std::intptr_t value, std::intptr_t, std::intptr_t) {
+    host.onWindowMsg = [&](int id, int message, std::intptr_t value, std::intptr_t, std::intptr_t, std::intptr_t) {
         if (id == 39 && message == 59) {
             entries.push_back("value " + std::to_string(value));
         } else if (id == 39 && message == 27) {

@@ -257,7 +257,7 @@ TEST_F(PetInfoPacketsTest, RequestResultsAndTheEggList)
     egg.SetItemId(9001);
     g_clientState.m_itemList.push_back(egg);
     std::vector<std::string> added;
-    host.onWindowMsg = [&](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t) {
+    host.onWindowMsg = [&](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t, std::intptr_t) {
         if (id == 90 && message == 31) {
             added.push_back(std::string(reinterpret_cast<const char*>(v1)) + " " + std::to_string(v2));
         }

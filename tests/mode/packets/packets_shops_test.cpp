@@ -67,7 +67,7 @@ protected:
     // Records the value messages (28, 119, 36, 24) with their first two values.
     void RecordWindowValues()
     {
-        host.onWindowMsg = [this](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t) {
+        host.onWindowMsg = [this](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t, std::intptr_t) {
             if (message != 23) {
                 host.Log("  " + std::to_string(id) + ":" + std::to_string(message) + " " + std::to_string(v1) + " "
                     + std::to_string(v2));

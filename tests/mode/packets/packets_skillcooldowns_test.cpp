@@ -232,7 +232,7 @@ TEST_F(SkillCooldownsTest, AnEndTimeAcrossTheClockWrapRunsUntilItIsReached)
 TEST_F(SkillCooldownsTest, TheSpellChoiceWindowOpensOnlyWithSkills)
 {
     std::vector<std::string> values;
-    host.onWindowMsg = [&values](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t) {
+    host.onWindowMsg = [&values](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) {
         values.push_back(std::to_string(id) + " " + std::to_string(message) + " " + std::to_string(value1));
     };
     Deliver(ByteWriter().U16(0x0442).U16(8).I32(3).Data());

@@ -248,7 +248,7 @@ TEST_F(SkillListPacketsTest, TheAutoSpellListAddsEachChosenSkillInOrder)
 
     std::vector<std::intptr_t> added;
     host.onWindowMsg
-        = [&added](int, int, std::intptr_t value, std::intptr_t, std::intptr_t) { added.push_back(value); };
+        = [&added](int, int, std::intptr_t value, std::intptr_t, std::intptr_t, std::intptr_t) { added.push_back(value); };
     Deliver(ByteWriter().U16(0x01CD).U32(0).U32(40).U32(0).U32(12).U32(0).U32(0).U32(7).Data());
     EXPECT_EQ(
         host.log, (std::vector<std::string> { "make 99", "window 99 msg 31", "window 99 msg 31", "window 99 msg 31" }));

@@ -85,7 +85,7 @@ TEST_F(StoreSearchPacketsTest, PagesGrowTheListUntilAFirstPage)
         { 1, 1, 0, false, 1, {} },
     };
     std::vector<std::intptr_t> pageValues;
-    host.onWindowMsg = [&](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t) {
+    host.onWindowMsg = [&](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t, std::intptr_t) {
         EXPECT_EQ(v1, 1);
         pageValues.push_back(v2);
     };
@@ -105,7 +105,7 @@ TEST_F(StoreSearchPacketsTest, FailuresGoOnlyToAnOpenWindow)
     EXPECT_TRUE(Run(ByteWriter().U16(0x0837).U8(3).Data()).empty());
     host.existingWindows.insert(181);
     std::intptr_t code = -1;
-    host.onWindowMsg = [&](int, int, std::intptr_t, std::intptr_t v2, std::intptr_t) { code = v2; };
+    host.onWindowMsg = [&](int, int, std::intptr_t, std::intptr_t v2, std::intptr_t, std::intptr_t) { code = v2; };
     EXPECT_EQ(Run(ByteWriter().U16(0x0837).U8(3).Data()), std::vector<std::string> { "window 181 msg 60" });
     EXPECT_EQ(code, 3);
 }

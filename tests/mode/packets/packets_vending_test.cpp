@@ -32,7 +32,7 @@ protected:
         LoadNumberedMsgTable(*root);
         ClearShopLists();
         host.windowObjects[41] = &shopMake;
-        host.onWindowMsg = [this](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3) {
+        host.onWindowMsg = [this](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t) {
             windowMsgs.push_back(std::to_string(id) + " " + std::to_string(message) + " " + std::to_string(v2) + " "
                 + (id == 257 || id == 258 ? std::to_string(v3) : std::to_string(v1)));
         };

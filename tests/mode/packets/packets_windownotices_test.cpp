@@ -49,11 +49,11 @@ TEST_F(WindowNoticePacketsTest, DynamicNpcResultsPrintTheirExactTexts)
 TEST_F(WindowNoticePacketsTest, MileageValuesGoToTheWindowInTheirOrder)
 {
     std::vector<std::intptr_t> values;
-    host.onWindowMsg = [&](int id, int msg, std::intptr_t a, std::intptr_t b, std::intptr_t c) {
-        values = { id, msg, a, b, c };
+    host.onWindowMsg = [&](int id, int msg, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) {
+        values = { id, msg, a, b, c, d };
     };
     DeliverPacket(ByteWriter().U16(0x0A15).U8(5).U8(0xFF).I32(400).I32(800));
-    EXPECT_EQ(values, (std::vector<std::intptr_t> { 267, 34, 1, 400, 800 }));
+    EXPECT_EQ(values, (std::vector<std::intptr_t> { 267, 34, 1, 400, 800, -1 }));
 
     host.unmakeableWindows.insert(267);
     host.log.clear();

@@ -267,7 +267,7 @@ TEST_F(WindowRequestPacketsTest, ShortcutListsAndQuestMarks)
     data[253] = 7;
     host.existingWindows.insert(36);
     std::vector<std::intptr_t> values;
-    host.onWindowMsg = [&values](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t) {
+    host.onWindowMsg = [&values](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t, std::intptr_t) {
         values.push_back(v1);
         values.push_back(v2);
     };
