@@ -546,3 +546,13 @@ void CLoginMode::SetCharacterCount()
 {
     g_clientState.m_charCount = static_cast<int>(m_characters.size());
 }
+
+// The list's records, its page count and the deletion answer it waits for go together: a new
+// list forgets an answer the old one waited for.
+void CLoginMode::ClearCharacterList()
+{
+    m_characters.clear();
+    m_pagedTotal = 0;
+    m_deletePending = false;
+    SetCharacterCount();
+}

@@ -241,6 +241,7 @@ private:
     SCharacterRecord* FindCharacterById(std::uint32_t charId);
     void RewriteMapName(SCharacterRecord& record);
     void SetCharacterCount();
+    void ClearCharacterList();
     void StoreBilling(const SBillingBlock& billing);
 
     ILoginScreen& m_screen;

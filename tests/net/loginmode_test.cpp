@@ -681,6 +681,22 @@ TEST_F(LoginModeTest, TheBillingTextFollowsTheBillingKind)
     }
 }
 
+// A deletion answered "pending" waits silently; a new character list forgets that wait, so a
+// later refusal shows its text and returns to the character selection.
+TEST_F(LoginModeTest, ANewCharacterListForgetsAPendingDeletion)
+{
+    LoginRig rig;
+    rig.Enter(CLoginMode::kCharSelect);
+    const auto deleteResult = [](int result) { return LoginPacket(0x082A, ByteWriter().U32(150002).I32(result)); };
+    rig.Inject(deleteResult(1));
+    EXPECT_TRUE(rig.screen.boxes.empty());
+    EXPECT_EQ(rig.mode.GetPendingSubState(), -1);
+    rig.Inject(LoginPacket(0x082D, ByteWriter().Zeros(25), true));
+    rig.Inject(deleteResult(2));
+    EXPECT_EQ(rig.screen.boxes, std::vector<std::string> { Msg(1820) });
+    EXPECT_EQ(rig.mode.GetPendingSubState(), CLoginMode::kCharSelect);
+}
+
 TEST_F(LoginModeTest, AnUnknownPacketEmptiesTheQueuesAndKeepsTheSubState)
 {
     LoginRig rig;
