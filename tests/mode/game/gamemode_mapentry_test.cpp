@@ -373,6 +373,28 @@ TEST_F(GameModeMapEntryTest, MusicSwitchedOnAgainPlaysTheMapsMusic)
     CSoundMgr::DestroyInstance();
 }
 
+// The server's piece plays once; when it has ended the next frame returns to the map's own
+// music and forgets that a server piece played.
+TEST_F(GameModeMapEntryTest, TheMapsMusicReturnsWhenTheServersPieceEnds)
+{
+    root.WriteFile("bgm/01.mp3", "music");
+    root.WriteFile("bgm/theme01.mp3", "music");
+    CResMgr waves;
+    plat::NullAudio* audio = CreateNullAudioSoundMgr(waves);
+    ASSERT_NE(audio, nullptr);
+    EnterMap(kEntryMap, 2, 2);
+    ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x07FE).Fixed("theme01", 24).Data()));
+    mode->OnUpdate();
+    EXPECT_EQ(g_SoundMgr->GetCurrentBgm(), "bgm\\theme01.mp3");
+    mode->OnUpdate();
+    EXPECT_EQ(g_SoundMgr->GetCurrentBgm(), "bgm\\theme01.mp3") << "the piece still plays";
+    audio->EndMusic();
+    mode->OnUpdate();
+    EXPECT_EQ(g_SoundMgr->GetCurrentBgm(), "bgm\\01.mp3");
+    EXPECT_FALSE(g_SoundMgr->IsOneShotMusic());
+    CSoundMgr::DestroyInstance();
+}
+
 TEST_F(GameModeMapEntryTest, TimedSoundsOfAnActorSoundFromItsPlace)
 {
     CResMgr waves;
