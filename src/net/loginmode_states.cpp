@@ -83,6 +83,7 @@ void CLoginMode::OnChangeState(int subState)
     m_stateStartMs = plat::Ms32();
     m_stateExtraMs = 0;
     m_screen.RemoveAllWindows();
+    g_clientState.m_mapEntered = false;
     switch (subState) {
     case kWarning:
         SetBackgroundPicture(GetServiceType() == 0 ? kWarningPictureKorea : kWarningPicture);

@@ -412,8 +412,10 @@ TEST_F(LoginModeTest, ALoginForgetsThePreviousPlayersGuildAndNames)
     g_GuildInfo.m_members.emplace_back();
     g_GuildInfo.m_guildId = 5;
     g_clientState.m_inventoryExpansion = 20;
+    g_clientState.m_mapEntered = true;
     LoginRig rig;
     rig.mode.OnInit("login.rsw");
+    EXPECT_FALSE(g_clientState.m_mapEntered) << "the next map's type starts the status effects again";
     EXPECT_EQ(g_GuildInfo.m_guildId, 0);
     EXPECT_EQ(g_clientState.m_inventoryExpansion, 0) << "the extra inventory places were the last character's";
     EXPECT_TRUE(g_GuildInfo.m_members.empty());

@@ -1040,9 +1040,6 @@ public:
     std::int32_t ownRankValue = 0;
     // Set by the map types of the fight maps.
     std::int32_t fightMap = 0;
-    // Set once the mode has started on its map; a map-type packet before that restarts the own
-    // status effects.
-    std::int32_t mapEntered = 0;
 
     // Item state the item handlers share.
     std::int32_t item607Mark = 0;
