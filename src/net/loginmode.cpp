@@ -306,7 +306,7 @@ void CLoginMode::CheckStateTimeout()
             // Restarted before the box: the box's own frames must not run out the limit again.
             RestartStateTimer();
             if (ShowMessage(1) != kAnswerQuit) {
-                m_rawAccountIdPending = false;
+                LoginSession().rawAccountIdPending = false;
                 GoTo(kLoginWindow);
             }
         }
@@ -363,10 +363,10 @@ void CLoginMode::ProcessPackets()
     if (m_connection.IsConnected() && !m_connection.Poll()) {
         SendMsg(1);
     }
-    if (m_rawAccountIdPending) {
+    if (LoginSession().rawAccountIdPending) {
         std::array<std::uint8_t, kRawAccountIdBytes> accountId {};
         if (m_connection.ReadRaw(accountId, true) == accountId.size()) {
-            m_rawAccountIdPending = false;
+            LoginSession().rawAccountIdPending = false;
         }
         return;
     }
@@ -480,7 +480,7 @@ void CLoginMode::OnConnectFailed()
 {
     Disconnect();
     if (ShowMessage(1) != kAnswerQuit) {
-        m_rawAccountIdPending = false;
+        LoginSession().rawAccountIdPending = false;
         GoTo(kLoginWindow);
     }
 }
@@ -545,4 +545,14 @@ SCharacterRecord* CLoginMode::FindCharacterById(std::uint32_t charId)
 void CLoginMode::SetCharacterCount()
 {
     g_clientState.m_charCount = static_cast<int>(m_characters.size());
+}
+
+// The list's records, its page count and the deletion answer it waits for go together: a new
+// list forgets an answer the old one waited for.
+void CLoginMode::ClearCharacterList()
+{
+    m_characters.clear();
+    m_pagedTotal = 0;
+    m_deletePending = false;
+    SetCharacterCount();
 }

@@ -5,6 +5,7 @@
 #include "net/charserverreplies.h"
 #include "net/handoffreplies.h"
 #include "net/loginreplies.h"
+#include "net/loginsession.h"
 #include "net/serverrecord.h"
 #include "nlib/mstimer.h"
 #include "nlib/secretbytes.h"
@@ -148,7 +149,7 @@ public:
     // The password field as it is now (all zeros once the last request that needs it went).
     std::span<const std::uint8_t> PasswordField() const { return m_password.bytes; }
     // Set from the login to the character server until its 4 raw bytes were taken.
-    bool IsRawAccountIdPending() const { return m_rawAccountIdPending; }
+    bool IsRawAccountIdPending() const { return LoginSession().rawAccountIdPending; }
 
 private:
     using PacketHandler = void (*)(CLoginMode& mode, std::span<const std::uint8_t> packet);
@@ -241,6 +242,7 @@ private:
     SCharacterRecord* FindCharacterById(std::uint32_t charId);
     void RewriteMapName(SCharacterRecord& record);
     void SetCharacterCount();
+    void ClearCharacterList();
     void StoreBilling(const SBillingBlock& billing);
 
     ILoginScreen& m_screen;
@@ -281,6 +283,4 @@ private:
     bool m_otpWaiting = false;
     bool m_otpNoticeShown = false;
     std::uint32_t m_restrictionSeconds = 0;
-    // Set after the login to the character server: its first answer is 4 raw bytes.
-    bool m_rawAccountIdPending = false;
 };

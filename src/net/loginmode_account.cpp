@@ -362,7 +362,7 @@ void CLoginMode::OnLoginQuestion()
         return;
     }
     Disconnect();
-    m_rawAccountIdPending = false;
+    LoginSession().rawAccountIdPending = false;
     GoTo(kLoginWindow);
 }
 
@@ -372,6 +372,6 @@ void CLoginMode::OnOtpServerNotice(int code)
     Disconnect();
     const int msgId = code >= 1 && code <= 7 ? kMessages[code - 1] : 3202;
     ShowBox(WithCode(MsgText(msgId), code));
-    m_rawAccountIdPending = false;
+    LoginSession().rawAccountIdPending = false;
     GoTo(kLoginWindow);
 }

@@ -78,9 +78,7 @@ void CLoginMode::OnCharacterList(std::uint16_t id, const SCharacterList& list)
 void CLoginMode::OnPagedListHead(const SPagedListHead& head)
 {
     g_clientState.m_login.slotCounts = head.slotCounts;
-    m_characters.clear();
-    m_pagedTotal = 0;
-    SetCharacterCount();
+    ClearCharacterList();
     StoreBilling(head.billing);
 }
 

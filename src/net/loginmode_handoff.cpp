@@ -70,7 +70,6 @@ void CLoginMode::OnMapServerAccepted(const SMapServerAccepted& accepted)
     }
     if (accepted.hasExtraByte) {
         g_clientState.SetEquipState(0);
-        m_characters.clear();
-        SetCharacterCount();
+        ClearCharacterList();
     }
 }

@@ -34,7 +34,7 @@ std::intptr_t CLoginMode::SendMsg(
     case 1:
         Disconnect();
         if (ShowMessage(2) != kAnswerQuit) {
-            m_rawAccountIdPending = false;
+            LoginSession().rawAccountIdPending = false;
             GoTo(kLoginWindow);
         }
         return 0;
@@ -52,7 +52,7 @@ std::intptr_t CLoginMode::SendMsg(
         OnNoticeChosen(static_cast<int>(value1));
         return 0;
     case 28:
-        m_rawAccountIdPending = false;
+        LoginSession().rawAccountIdPending = false;
         GoTo(kLoginWindow);
         return 0;
     case 39:
@@ -73,7 +73,7 @@ std::intptr_t CLoginMode::SendMsg(
     case 10006:
         if (m_subState == kServerList || m_subState == 27) {
             Disconnect();
-            m_rawAccountIdPending = false;
+            LoginSession().rawAccountIdPending = false;
             GoTo(kLoginWindow);
         } else if (m_subState == kMapStateChoice) {
             GoTo(kCharSelect);
@@ -94,7 +94,7 @@ std::intptr_t CLoginMode::SendMsg(
         return 0;
     case 10011:
         Disconnect();
-        m_rawAccountIdPending = false;
+        LoginSession().rawAccountIdPending = false;
         GoTo(kLoginWindow);
         return 0;
     case 10012:
@@ -134,7 +134,7 @@ std::intptr_t CLoginMode::SendMsg(
         // Restarted before the box: the box's own frames must not run out the limit again.
         RestartStateTimer();
         if (ShowMessage(1) != kAnswerQuit) {
-            m_rawAccountIdPending = false;
+            LoginSession().rawAccountIdPending = false;
             GoTo(kLoginWindow);
         }
         return 0;

@@ -65,7 +65,7 @@ std::span<const CLoginMode::SPacketRoute> CLoginMode::Routes()
         { 0x01F1,
             [](CLoginMode& mode, Packet packet) {
                 mode.ShowBox(ReadServerNotice(packet));
-                mode.m_rawAccountIdPending = false;
+                LoginSession().rawAccountIdPending = false;
                 mode.GoTo(kLoginWindow);
             } },
         { 0x01C7, [](CLoginMode&, Packet) { ErrorMsg("No Packet Encryption !!!"); } },
@@ -97,14 +97,14 @@ std::span<const CLoginMode::SPacketRoute> CLoginMode::Routes()
                 const int code = ReadReplyCode(packet);
                 mode.Disconnect();
                 mode.ShowMessage(code == 1 ? 208 : code == 111 ? 1865 : 9);
-                mode.m_rawAccountIdPending = false;
+                LoginSession().rawAccountIdPending = false;
                 mode.GoTo(kLoginWindow);
             } },
         { 0x0074,
             [](CLoginMode& mode, Packet) {
                 mode.ShowMessage(9);
                 mode.Disconnect();
-                mode.m_rawAccountIdPending = false;
+                LoginSession().rawAccountIdPending = false;
                 mode.GoTo(kLoginWindow);
             } },
         { 0x006D, [](CLoginMode& mode, Packet packet) { mode.OnCharacterCreated(ReadCharacterRecordPacket(packet)); } },

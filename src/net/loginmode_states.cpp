@@ -83,6 +83,7 @@ void CLoginMode::OnChangeState(int subState)
     m_stateStartMs = plat::Ms32();
     m_stateExtraMs = 0;
     m_screen.RemoveAllWindows();
+    g_clientState.m_mapEntered = false;
     switch (subState) {
     case kWarning:
         SetBackgroundPicture(GetServiceType() == 0 ? kWarningPictureKorea : kWarningPicture);
@@ -270,7 +271,7 @@ void CLoginMode::EnterLoginWindow()
     SetBackground();
     if (g_clientState.m_loginWndShown) {
         RestartStateTimer();
-        m_rawAccountIdPending = false;
+        LoginSession().rawAccountIdPending = false;
         m_otpResultSeen = false;
         m_otpWaiting = false;
         ClearLoginToken();
@@ -341,7 +342,7 @@ void CLoginMode::EnterCharServer()
     if (g_PacketIdSequence) {
         g_PacketIdSequence->Next(2);
     }
-    m_rawAccountIdPending = true;
+    LoginSession().rawAccountIdPending = true;
     const SLoginValues& login = g_clientState.m_login;
     Send(BuildCharServerLogin(static_cast<std::uint32_t>(g_clientState.m_accountId), login.loginCode1, login.loginCode2,
         static_cast<std::uint8_t>(login.accountSex)));

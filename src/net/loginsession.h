@@ -17,6 +17,9 @@ struct SLoginSession {
     std::uint32_t charServerIp = 0; // network order
     SServerAddr mapServer;
     std::string mapName; // without ".gat", at most 15 bytes
+    // Set when the login goes to the character server: its first answer is 4 raw bytes without
+    // a header, which whichever mode pumps the link then takes before anything else.
+    bool rawAccountIdPending = false;
 };
 
 SLoginSession& LoginSession();

@@ -1622,6 +1622,9 @@ public:
     std::string m_worldName; // the world server chosen at login
     // Set by the login when it hands over to the game mode; the first map entered clears it.
     bool m_firstMapAfterLogin = false;
+    // Set once the game mode has entered a map; the login's steps and a move within the map clear
+    // it. While it is clear the map-type packet starts the own status effects again.
+    bool m_mapEntered = false;
     int m_mapNumber = 0; // the current map's number
     SMapSessionValues m_mapSession;
     int m_sexCached = 0;

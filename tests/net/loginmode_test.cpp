@@ -412,8 +412,10 @@ TEST_F(LoginModeTest, ALoginForgetsThePreviousPlayersGuildAndNames)
     g_GuildInfo.m_members.emplace_back();
     g_GuildInfo.m_guildId = 5;
     g_clientState.m_inventoryExpansion = 20;
+    g_clientState.m_mapEntered = true;
     LoginRig rig;
     rig.mode.OnInit("login.rsw");
+    EXPECT_FALSE(g_clientState.m_mapEntered) << "the next map's type starts the status effects again";
     EXPECT_EQ(g_GuildInfo.m_guildId, 0);
     EXPECT_EQ(g_clientState.m_inventoryExpansion, 0) << "the extra inventory places were the last character's";
     EXPECT_TRUE(g_GuildInfo.m_members.empty());
@@ -679,6 +681,22 @@ TEST_F(LoginModeTest, TheBillingTextFollowsTheBillingKind)
         rig.Inject(LoginPacket(0x082D, head, true));
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(rig.mode.SendMsg(10020))), row.expected);
     }
+}
+
+// A deletion answered "pending" waits silently; a new character list forgets that wait, so a
+// later refusal shows its text and returns to the character selection.
+TEST_F(LoginModeTest, ANewCharacterListForgetsAPendingDeletion)
+{
+    LoginRig rig;
+    rig.Enter(CLoginMode::kCharSelect);
+    const auto deleteResult = [](int result) { return LoginPacket(0x082A, ByteWriter().U32(150002).I32(result)); };
+    rig.Inject(deleteResult(1));
+    EXPECT_TRUE(rig.screen.boxes.empty());
+    EXPECT_EQ(rig.mode.GetPendingSubState(), -1);
+    rig.Inject(LoginPacket(0x082D, ByteWriter().Zeros(25), true));
+    rig.Inject(deleteResult(2));
+    EXPECT_EQ(rig.screen.boxes, std::vector<std::string> { Msg(1820) });
+    EXPECT_EQ(rig.mode.GetPendingSubState(), CLoginMode::kCharSelect);
 }
 
 TEST_F(LoginModeTest, AnUnknownPacketEmptiesTheQueuesAndKeepsTheSubState)

@@ -305,6 +305,7 @@ void CGameMode::OnInit(const char* worldName)
     RestoreScreenTurn();
     SendMsg(GMSG_REQ_GUILD_PAGE, 0);
     AttachSignBoards();
+    g_clientState.m_mapEntered = true;
 }
 
 void CGameMode::RestoreScreenTurn()

@@ -509,8 +509,6 @@ public:
     void OnRecvOwnChat(const CPacketView& packet);
     // The wording of a number of players that is not shown exactly.
     static std::string GetUserCountText(std::uint16_t count);
-    // A whisper-setting request waits for its result.
-    std::int32_t whisperSettingPending = 0;
 
     // Whispers and broadcasts (packets_whispers.cpp, packets_broadcasts.cpp): a whisper that
     // arrived and the result of one sent, the server's broadcasts and coloured lines, and the
@@ -1042,9 +1040,6 @@ public:
     std::int32_t ownRankValue = 0;
     // Set by the map types of the fight maps.
     std::int32_t fightMap = 0;
-    // Set once the mode has started on its map; a map-type packet before that restarts the own
-    // status effects.
-    std::int32_t mapEntered = 0;
 
     // Item state the item handlers share.
     std::int32_t item607Mark = 0;
@@ -1501,7 +1496,8 @@ public:
     void TurnOwnCharacter(int id);
     // The camera values packet: 225 clears them, 226 sends the view's with the typed changes.
     void SendCameraValues(int id, const std::array<std::string, 3>& args);
-    // A whisper block request waits for its answer, and the name it was for.
+    // A whisper block request waits for its answer (the all-senders result or a per-name one),
+    // and the name it was for.
     std::int32_t blockRequestPending = 0;
     std::string lastBlockName;
     // The times of the last six head shakes while seated, and how many of them are recorded

@@ -111,7 +111,8 @@ void CGameMode::UpdateFrame()
         ProcessInput();
         FollowCharacter();
         PlayTimedSounds();
-        if (g_SoundMgr && g_SoundMgr->IsBgmFinished() && g_SoundMgr->IsMusicOn()) {
+        if (g_SoundMgr && g_SoundMgr->IsBgmFinished() && g_SoundMgr->IsOneShotMusic()) {
+            g_SoundMgr->SetOneShotMusic(false);
             StartMapMusic();
         }
         if (s_stepsThisFrame > 0) {

@@ -2,6 +2,7 @@
 
 #include "gamedata/replayflag.h"
 #include "net/connection.h"
+#include "net/loginsession.h"
 #include "net/packetlengthtable.h"
 #include "net/replaymgr.h"
 #include "platform/clock.h"
@@ -107,10 +108,11 @@ void CGamePacketPump::Run()
         if (!linked && m_events.linkBroken) {
             m_events.linkBroken();
         }
-        if (m_preamblePending) {
+        bool& preamblePending = LoginSession().rawAccountIdPending;
+        if (preamblePending) {
             std::array<std::uint8_t, kPreambleBytes> preamble {};
             if (m_connection.ReadRaw(preamble, true) == preamble.size()) {
-                m_preamblePending = false;
+                preamblePending = false;
             }
             return;
         }

@@ -81,11 +81,6 @@ public:
     // stored packets); false when the id has no handler.
     bool RunHandler(std::uint16_t id, const CPacketView& packet);
 
-    // Four raw bytes without a packet head are still due from the server: the next call drops
-    // them (once all four are there) and dispatches nothing.
-    void SetPreamblePending(bool pending) { m_preamblePending = pending; }
-    bool IsPreamblePending() const { return m_preamblePending; }
-
     // One frame's work: the play-time notice and the poll (not in playback), the preamble,
     // the replay windows' refresh, then the waiting packets until the frame's budget is spent.
     // What is left stays queued, in order, for the next call; a packet is always taken whole,
@@ -128,7 +123,6 @@ private:
     std::array<std::uint16_t, kSlotCount> m_handlerIndex {};
     std::vector<Handler> m_handlers;
     Handler m_replayEvent;
-    bool m_preamblePending = false;
     std::uint32_t m_budgetMs = kFrameBudgetMs;
     bool m_backlog = false; // the last run left packets for the budget
     int m_depth = 0;

@@ -102,7 +102,7 @@ void CGameMode::ResetForMapChange()
     m_otherMarks.clear();
     m_questMarks.clear();
     m_flaggedUnits.clear();
-    mapEntered = 0;
+    g_clientState.m_mapEntered = false;
 }
 
 void CGameMode::OnRecvMapKind(std::uint16_t kind)
@@ -163,7 +163,7 @@ void CGameMode::OnRecvMapType(std::int16_t mapType)
     }
     const auto& restart = ActorStepHooks().restartOwnStatusEffects;
     CGameActor* player = OwnPlayer();
-    if (mapEntered == 0 && restart && player) {
+    if (!g_clientState.m_mapEntered && restart && player) {
         restart(*player);
     }
 }

@@ -80,7 +80,7 @@ void CGameMode::OnRecvUserCount(std::uint32_t count)
 void CGameMode::OnRecvWhisperSettingResult(std::uint8_t type, std::uint8_t result)
 {
     m_host.SendManagerMsg(kChatShowMsg);
-    whisperSettingPending = 0;
+    blockRequestPending = 0;
     if (type > 1 || result > 1) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "gamedata/msgstringtable.h"
 #include "mode/game/chatcommandswitches.h"
 #include "platform/virtualkey.h"
+#include "support/bytewriter.h"
 #include "ui/window/uiwindow.h"
 #include "world/navigationhooks.h"
 
@@ -252,6 +253,10 @@ TEST_F(GameModeChatCommandTest, BlockRequestsWaitForAnAnswerOnlyWhenSent)
     EXPECT_EQ(mode->blockRequestPending, 1);
     EXPECT_EQ(blockList.size(), 2u);
     EXPECT_EQ(g_clientState.m_play.blockedAids.size(), 2u);
+    // The all-senders result answers it as the per-name answers do.
+    ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x00D2).U8(0).U8(0).Data()));
+    mode->ProcessPackets();
+    EXPECT_EQ(mode->blockRequestPending, 0);
     Run(17);
     EXPECT_TRUE(blockList.empty());
     EXPECT_TRUE(g_clientState.m_play.blockedAids.empty());

@@ -11,6 +11,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/mapinfomgr.h"
 #include "gamedata/mapnamebanner.h"
+#include "mode/game/actorstephooks.h"
 #include "gamemodemapfixture.h"
 #include "support/nullaudiosound.h"
 #include "state/viewsettings.h"
@@ -91,6 +92,7 @@ protected:
         g_clientState.m_mapName.fill(0);
         g_clientState.m_bShowMapName = 0;
         g_clientState.m_firstMapAfterLogin = false;
+        g_clientState.m_mapEntered = false;
         g_clientState.m_windowPosList.clear();
         g_clientState.m_play = SPlayValues {};
         EntryClientInfo().serviceType = 0;
@@ -371,6 +373,45 @@ TEST_F(GameModeMapEntryTest, MusicSwitchedOnAgainPlaysTheMapsMusic)
         mode.reset();
     }
     CSoundMgr::DestroyInstance();
+}
+
+// The server's piece plays once; when it has ended the next frame returns to the map's own
+// music and forgets that a server piece played.
+TEST_F(GameModeMapEntryTest, TheMapsMusicReturnsWhenTheServersPieceEnds)
+{
+    root.WriteFile("bgm/01.mp3", "music");
+    root.WriteFile("bgm/theme01.mp3", "music");
+    CResMgr waves;
+    plat::NullAudio* audio = CreateNullAudioSoundMgr(waves);
+    ASSERT_NE(audio, nullptr);
+    EnterMap(kEntryMap, 2, 2);
+    ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x07FE).Fixed("theme01", 24).Data()));
+    mode->OnUpdate();
+    EXPECT_EQ(g_SoundMgr->GetCurrentBgm(), "bgm\\theme01.mp3");
+    mode->OnUpdate();
+    EXPECT_EQ(g_SoundMgr->GetCurrentBgm(), "bgm\\theme01.mp3") << "the piece still plays";
+    audio->EndMusic();
+    mode->OnUpdate();
+    EXPECT_EQ(g_SoundMgr->GetCurrentBgm(), "bgm\\01.mp3");
+    EXPECT_FALSE(g_SoundMgr->IsOneShotMusic());
+    CSoundMgr::DestroyInstance();
+}
+
+// The own character made at entry starts its status effects itself: the map type the server
+// sends after the entry leaves them running.
+TEST_F(GameModeMapEntryTest, TheMapTypeAfterTheEntryLeavesTheStatusEffects)
+{
+    int restarts = 0;
+    const SActorStepHooks saved = ActorStepHooks();
+    SActorStepHooks hooks = saved;
+    hooks.restartOwnStatusEffects = [&restarts](CGameActor&) { ++restarts; };
+    SetActorStepHooks(hooks);
+    EnterMap(kEntryMap, 2, 2);
+    EXPECT_TRUE(g_clientState.m_mapEntered);
+    ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x01D6).U16(0).Data()));
+    mode->OnUpdate();
+    SetActorStepHooks(saved);
+    EXPECT_EQ(restarts, 0);
 }
 
 TEST_F(GameModeMapEntryTest, TimedSoundsOfAnActorSoundFromItsPlace)

@@ -2,6 +2,7 @@
 #include "mode/packets/gamepacketpump.h"
 #include "mode/packets/packetview.h"
 #include "net/connectiontestpeer.h"
+#include "net/loginsession.h"
 #include "net/packetlengthtable.h"
 #include "net/replayformat.h"
 #include "net/replaymgr.h"
@@ -82,6 +83,7 @@ protected:
         CReplayMgr::DestroyInstance();
         g_ReplayPlaying = false;
         g_clientState.m_login.acceptTimeMs = 0;
+        LoginSession().rawAccountIdPending = false;
     }
 
     CGamePacketPump::SEvents Events()
@@ -201,17 +203,18 @@ TEST_F(GamePumpTest, IgnoredAndPendingIdsAreTakenWholeWithTheirTableLengths)
 
 TEST_F(GamePumpTest, ThePreambleIsDroppedWholeBeforeAnythingIsDispatched)
 {
-    pump.SetPreamblePending(true);
+    // The login to the character server left the four raw bytes due: the map's pump takes them.
+    LoginSession().rawAccountIdPending = true;
     ASSERT_TRUE(connection.InjectReceived(PumpBytes { 0xAA, 0xBB, 0xCC }));
     pump.Run();
-    EXPECT_TRUE(pump.IsPreamblePending());
+    EXPECT_TRUE(LoginSession().rawAccountIdPending);
     EXPECT_EQ(connection.ReceiveQueue().GetSize(), 3u);
 
     // Four bytes arrive together with a whole packet: the four go, the packet waits.
     connection.ResetReceiveQueues();
     ASSERT_TRUE(connection.InjectReceived(PumpJoin({ PumpBytes { 0xAA, 0xBB, 0xCC, 0xDD }, PumpTick(0x10) })));
     pump.Run();
-    EXPECT_FALSE(pump.IsPreamblePending());
+    EXPECT_FALSE(LoginSession().rawAccountIdPending);
     EXPECT_TRUE(log.empty());
     pump.Run();
     EXPECT_EQ(log, (std::vector<std::string> { "7F 00 12 13 14 15" }));

@@ -42,6 +42,7 @@ protected:
         g_clientState.m_posX = g_clientState.m_posY = 0;
         g_clientState.m_mapNumber = 0;
         g_clientState.m_cmdMinEffect = 0;
+        g_clientState.m_mapEntered = false;
         ActorWorldPacketFixture::TearDown();
     }
     std::string MapName() const { return g_clientState.m_mapName.data(); }
@@ -196,9 +197,13 @@ TEST_F(MapMovePacketsTest, AMapTypeBeforeTheMapIsEnteredRestartsTheOwnStatusEffe
     SetActorStepHooks(hooks);
     Deliver(ByteWriter().U16(0x01D6).U16(0).Data());
     EXPECT_EQ(restarts, 1);
-    mode->mapEntered = 1;
+    g_clientState.m_mapEntered = true;
     Deliver(ByteWriter().U16(0x01D6).U16(0).Data());
     EXPECT_EQ(restarts, 1);
+    // A move within the map rebuilds the own character: its next map type starts them again.
+    Deliver(MapMoveChange("alpha01.gat"));
+    Deliver(ByteWriter().U16(0x01D6).U16(0).Data());
+    EXPECT_EQ(restarts, 2);
 }
 
 TEST_F(MapMovePacketsTest, TheServersMusicPlaysOnceFromTheMusicFolder)
