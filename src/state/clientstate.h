@@ -1727,9 +1727,6 @@ public:
     int m_partyMemberValue = 0; // set by the party member list packets
     std::string m_partySecondText;
     std::array<int, 6> m_loginProgressFlags {}; // all 1 once the login has finished
-    // Set as a finished login leaves it (replay playback sets 1); no step of the character
-    // selection consults it.
-    int m_charSelectFlag = 0;
     std::array<int, 3> m_loginResetValues {}; // 0 once the login has finished
 
     // 17. The login's account and session values and the chosen character's own values.

@@ -133,7 +133,7 @@ int CClientState::ReadReplayShortcutSection(std::span<const std::uint8_t> data)
 bool CClientState::PrepareReplayPlayback()
 {
     m_loginProgressFlags.fill(1);
-    m_charSelectFlag = 1;
+    m_loginWndShown = 1;
     m_petInfo.job = -1;
     m_loginResetValues.fill(0);
     return true;

@@ -160,6 +160,8 @@ TEST_F(ReplayFileListTest, StartingPlaybackHandsTheHeadToTheClientState)
     EXPECT_EQ(state.GetCharName(), "Watcher");
     EXPECT_EQ(std::string(state.m_mapName.data()), "prontera");
     EXPECT_EQ(std::tie(state.m_posX, state.m_posY, state.m_dir), std::make_tuple(55, 66, 5));
+    // As after a finished login: leaving the character selection goes back to the login screen.
+    EXPECT_EQ(state.m_loginWndShown, 1);
     EXPECT_EQ(snapshotReads, 1);
 }
 

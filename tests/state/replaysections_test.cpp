@@ -597,7 +597,7 @@ TEST_F(ReplaySections, PlaybackStartsFromAFinishedLogin)
     state.m_loginResetValues = { 4, 5, 6 };
     EXPECT_TRUE(state.PrepareReplayPlayback());
     EXPECT_EQ(state.m_loginProgressFlags, (std::array<int, 6> { 1, 1, 1, 1, 1, 1 }));
-    EXPECT_EQ(state.m_charSelectFlag, 1);
+    EXPECT_EQ(state.m_loginWndShown, 1);
     EXPECT_EQ(state.m_petInfo.job, -1);
     EXPECT_EQ(state.m_loginResetValues, (std::array<int, 3> {}));
 }
