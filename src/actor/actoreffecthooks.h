@@ -12,12 +12,6 @@ class CEffect;
 class CGameActor;
 class CQenEffectBase;
 
-// A registry effect kept across frames: its serial, never reused (0 = none). The effect
-// manager's Resolve gives the effect while it lives, null afterwards.
-struct SEffectHandle {
-    std::uint64_t serial = 0;
-};
-
 // What the actors need of the effect code, which sits above them: making scripted effects
 // and their duration table, and the registry effects that the effect manager makes by id for
 // an owner's server id. Set once at start-up by the effect code (SetActorEffectHooks). An

@@ -47,6 +47,7 @@ bool CLanguage::HandleImeMessage(const plat::WindowMessage& message, std::intptr
             SCandidateList list;
             list.candidatesUtf8 = message.candidates;
             list.selection = message.cursor;
+            list.pageSize = message.candidatePageSize;
             UpdateCandidates(&list);
         } else if (message.wParam == plat::IMN_CLOSECANDIDATE) {
             UpdateCandidates(nullptr);

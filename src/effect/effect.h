@@ -21,8 +21,8 @@ struct STimedEvent {
 };
 
 // The base of every registry effect. Only the effect manager creates, steps, draws and deletes
-// effects; anything that keeps one across frames keeps its serial (SEffectHandle) and asks the
-// manager again. Main thread only.
+// effects; anything that keeps one across frames keeps its serial (never reused; 0 = none) and
+// asks the manager again (Resolve). Main thread only.
 class CEffect {
 public:
     using DrawCallback = std::function<void(SQuadPrim* prim, std::uint32_t renderFlags)>;

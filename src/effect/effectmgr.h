@@ -57,7 +57,6 @@ public:
     CEffect* FindGroupEffect(int effectId, std::uint32_t index) const;
     // The live effect of a serial; null once it is queued or deleted.
     CEffect* Resolve(std::uint64_t serial) const;
-    CEffect* Resolve(SEffectHandle handle) const { return Resolve(handle.serial); }
 
     // Queues an effect for deletion at the next flush (once); with unlink it also leaves its
     // owner's list at once. Null and queued effects are ignored.

@@ -28,7 +28,11 @@ bool ParsePlaceholder(std::string_view text, std::size_t at, SPlaceholder& out)
 {
     std::size_t i = at + 1;
     for (; i < text.size() && (text[i] == '-' || text[i] == '0'); ++i) {
-        (text[i] == '-' ? out.left : out.zero) = true;
+        if (text[i] == '-') {
+            out.left = true;
+        } else {
+            out.zero = true;
+        }
     }
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         out.width = out.width * 10 + std::size_t(text[i] - '0');

@@ -39,8 +39,9 @@ public:
     virtual void OnCommit(std::string utf8) = 0;
     // The pre-edit text with its cursor in characters.
     virtual void OnPreedit(std::string utf8, int cursorChars) = 0;
-    // The whole candidate list and the selected candidate, counted from 0.
-    virtual void OnCandidates(std::vector<std::string> utf8, int selected) = 0;
+    // The whole candidate list, the selected candidate, counted from 0, and how many
+    // candidates the input method shows on one page.
+    virtual void OnCandidates(std::vector<std::string> utf8, int selected, int pageSize) = 0;
     // The auxiliary text: the reading of the keys typed, where the input method shows one.
     virtual void OnAuxiliary(std::string utf8) = 0;
     // The connection is gone: no answer to a key sent before comes any more.

@@ -219,6 +219,7 @@ private:
         m_auxiliary = {};
         m_table = {};
         m_candidates.clear();
+        m_pageSize = 0;
     }
 
     void ReportPreedit()
@@ -236,8 +237,8 @@ private:
     void ReportTable()
     {
         if (m_events) {
-            m_events->OnCandidates(
-                m_table.visible ? m_candidates : std::vector<std::string>(), m_table.visible ? m_table.cursor : 0);
+            m_events->OnCandidates(m_table.visible ? m_candidates : std::vector<std::string>(),
+                m_table.visible ? m_table.cursor : 0, m_table.visible ? m_pageSize : 0);
         }
     }
 
@@ -335,6 +336,7 @@ private:
             self->m_candidates.push_back(TextOf(ibus_lookup_table_get_candidate(table, i)));
         }
         const int cursor = table ? static_cast<int>(ibus_lookup_table_get_cursor_pos(table)) : 0;
+        self->m_pageSize = table ? static_cast<int>(ibus_lookup_table_get_page_size(table)) : 0;
         self->m_table = { {}, cursor, visible != FALSE };
         self->ReportTable();
     }
@@ -351,6 +353,7 @@ private:
     Shown m_auxiliary;
     Shown m_table;
     std::vector<std::string> m_candidates;
+    int m_pageSize = 0;
 };
 
 } // namespace

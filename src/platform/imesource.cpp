@@ -109,9 +109,9 @@ void ImeSource::OnPreedit(std::string utf8, int cursorChars)
     m_sink(InputEvent::Composing(std::move(utf8), cursorChars));
 }
 
-void ImeSource::OnCandidates(std::vector<std::string> utf8, int selected)
+void ImeSource::OnCandidates(std::vector<std::string> utf8, int selected, int pageSize)
 {
-    m_sink(InputEvent::CandidateList(std::move(utf8), selected));
+    m_sink(InputEvent::CandidateList(std::move(utf8), selected, pageSize));
 }
 
 void ImeSource::OnAuxiliary(std::string utf8)
@@ -154,7 +154,7 @@ void ImeSource::ReleaseWaiting()
 
 void ImeSource::CloseShown()
 {
-    m_sink(InputEvent::CandidateList({}, 0));
+    m_sink(InputEvent::CandidateList({}, 0, 0));
     m_sink(InputEvent::ReadingText(""));
 }
 

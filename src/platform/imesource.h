@@ -61,7 +61,7 @@ private:
     void OnKeyAnswer(std::uint64_t serial, bool handled) override;
     void OnCommit(std::string utf8) override;
     void OnPreedit(std::string utf8, int cursorChars) override;
-    void OnCandidates(std::vector<std::string> utf8, int selected) override;
+    void OnCandidates(std::vector<std::string> utf8, int selected, int pageSize) override;
     void OnAuxiliary(std::string utf8) override;
     void OnLost() override;
     void OnRestored() override;

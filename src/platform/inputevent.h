@@ -17,7 +17,8 @@ struct InputEvent {
         Text, // text: typed text, UTF-8
         Composition, // text: the pre-edit string, UTF-8, empty when it ended; cursor in characters
         Candidates, // candidates: the input method's whole list, UTF-8, empty when it closed;
-                    // cursor: the selected one, counted from 0
+                    // cursor: the selected one, counted from 0; candidatePageSize: how many
+                    // candidates one page of the input method holds
         Reading, // text: the reading the input method shows for the keys typed (its auxiliary
                  // text), UTF-8, empty when it has none
         MouseMove, // x, y
@@ -55,6 +56,7 @@ struct InputEvent {
     std::string text;
     int cursor = 0;
     std::vector<std::string> candidates;
+    int candidatePageSize = 0;
 
     static InputEvent Of(Kind kind)
     {
@@ -83,11 +85,12 @@ struct InputEvent {
         event.cursor = cursorChars;
         return event;
     }
-    static InputEvent CandidateList(std::vector<std::string> utf8, int selected)
+    static InputEvent CandidateList(std::vector<std::string> utf8, int selected, int pageSize)
     {
         InputEvent event = Of(Kind::Candidates);
         event.candidates = std::move(utf8);
         event.cursor = selected;
+        event.candidatePageSize = pageSize;
         return event;
     }
     static InputEvent ReadingText(std::string utf8)

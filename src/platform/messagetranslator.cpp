@@ -315,6 +315,7 @@ void MessageTranslator::TranslateCandidates(const InputEvent& event, std::deque<
     WindowMessage message = Message(WM_IME_NOTIFY, IMN_CHANGECANDIDATE, 0);
     message.cursor = event.cursor;
     message.candidates = event.candidates;
+    message.candidatePageSize = event.candidatePageSize;
     out.push_back(std::move(message));
 }
 

@@ -21,8 +21,9 @@ struct WindowMessage {
     std::string text;
     int cursor = 0;
     // WM_IME_NOTIFY with IMN_CHANGECANDIDATE only: the input method's whole candidate list, in
-    // UTF-8 (the language object converts the ones it shows).
+    // UTF-8 (the language object converts the ones it shows), and how many of them its pages hold.
     std::vector<std::string> candidates;
+    int candidatePageSize = 0;
 };
 
 // Message numbers, by what the pump produces.

@@ -109,10 +109,11 @@ TEST_F(ImeWindowsTest, TheCandidateWindowPagesMovesAndClosesWithTheInputMethodsL
     Frame();
     TakenKey('H', 'h');
     context->Preedit("han", 3);
-    context->Candidates(list, 0);
+    context->Candidates(list, 0, 5);
     Frame();
     const UICandidateWnd* shown = Candidates();
     ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(language->GetCandidatePageSize(), 5) << "the language object keeps the input method's page size";
     struct Expected {
         int selection, page, lastPage, count;
     };
@@ -134,11 +135,12 @@ TEST_F(ImeWindowsTest, TheCandidateWindowPagesMovesAndClosesWithTheInputMethodsL
     EXPECT_EQ(Candidates()->Page().texts[0], "\xF9\xDB"); // 韓 in code page 949
 
     // The selection moves within the page, then the input method pages down.
-    context->Candidates(list, 1);
+    context->Candidates(list, 1, 12);
     Frame();
+    EXPECT_EQ(language->GetCandidatePageSize(), 9) << "a page holds at most nine";
     EXPECT_EQ(Candidates(), shown) << "replaced in place";
     expectPage({ 1, 0, 1, 9 }, "the second candidate selected");
-    context->Candidates(list, 9);
+    context->Candidates(list, 9, 9);
     Frame();
     expectPage({ 0, 1, 1, 3 }, "the second page");
 
@@ -148,7 +150,7 @@ TEST_F(ImeWindowsTest, TheCandidateWindowPagesMovesAndClosesWithTheInputMethodsL
     Frame();
     EXPECT_EQ(language->GetInputText(), "x" + plat::FromUtf8(list[10], 949));
     EXPECT_EQ(language->GetCompositionText(), "");
-    context->Candidates({}, 0);
+    context->Candidates({}, 0, 0);
     context->Preedit("", 0);
     Frame();
     EXPECT_EQ(Candidates(), nullptr) << "an empty list deletes window 51";
@@ -186,7 +188,7 @@ TEST_F(ImeWindowsTest, ALostDaemonClosesTheWindowsAndKeysTypePlainText)
 {
     TakenKey('H', 'h');
     context->Preedit("h", 1);
-    context->Candidates(HanCandidates(), 0);
+    context->Candidates(HanCandidates(), 0, 9);
     Frame();
     ASSERT_NE(Candidates(), nullptr);
 

@@ -227,7 +227,7 @@ TEST_F(EffectMgrTest, RemovedEffectsStayAllocatedUntilTheFlushAndAreDeletedOnce)
     AddActor(5);
     CEffect* effect = mgr.CreateEffect(5, 10, 0, 0, 0);
     const std::uint64_t serial = effect->m_serial;
-    EXPECT_EQ(mgr.Resolve(SEffectHandle { serial }), effect);
+    EXPECT_EQ(mgr.Resolve(serial), effect);
     mgr.RemoveEffectById(5, 10);
     EXPECT_EQ(mgr.FindEffect(5, 10), nullptr);
     EXPECT_EQ(mgr.Resolve(serial), nullptr);

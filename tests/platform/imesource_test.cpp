@@ -34,7 +34,7 @@ std::string Describe(const InputEvent& event)
         for (const std::string& candidate : event.candidates) {
             line += " " + candidate;
         }
-        return event.candidates.empty() ? line + " closed" : line + " #" + std::to_string(event.cursor);
+        return event.candidates.empty() ? line + " closed" : line + " #" + std::to_string(event.cursor) + " /" + std::to_string(event.candidatePageSize);
     }
     case Kind::Reading:
         return "reading " + event.text;
@@ -140,15 +140,15 @@ TEST_F(ImeSourceTest, WhatTheInputMethodSaysArrivesInOrderAtTheNextStep)
     Press('H', "h", 'h');
     context->Preedit(Utf8(u8"\u314E"), 1);
     context->Auxiliary("h");
-    context->Candidates({ Utf8(u8"\u97D3"), Utf8(u8"\u6F22") }, 1);
+    context->Candidates({ Utf8(u8"\u97D3"), Utf8(u8"\u6F22") }, 1, 5);
     context->Answer(true);
     context->Commit(Utf8(u8"\u6F22"));
     context->Preedit("", 0);
-    context->Candidates({}, 0);
+    context->Candidates({}, 0, 0);
     EXPECT_EQ(Got(), std::vector<std::string> {});
     source->Step();
     EXPECT_EQ(Got(),
-        (std::vector<std::string> { Utf8(u8"composition \u314E @1"), "reading h", Utf8(u8"candidates \u97D3 \u6F22 #1"),
+        (std::vector<std::string> { Utf8(u8"composition \u314E @1"), "reading h", Utf8(u8"candidates \u97D3 \u6F22 #1 /5"),
             Utf8(u8"text \u6F22"), "composition  @0", "candidates closed" }));
 }
 
@@ -177,7 +177,7 @@ TEST_F(ImeSourceTest, KeysPassStraightWithoutFocusOrWithTheInputMethodOff)
 
 TEST_F(ImeSourceTest, ALostDaemonLetsTheWaitingKeyGoAndClosesWhatItShowed)
 {
-    context->Candidates({ "x" }, 0);
+    context->Candidates({ "x" }, 0, 9);
     source->Step();
     Got();
     Press('A', "a", 'a');

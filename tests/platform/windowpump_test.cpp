@@ -242,8 +242,8 @@ TEST_F(WindowPump, CandidatesAndReadingsBecomeInputMethodMessages)
 {
     window.SetInputCodePage(950);
     const std::vector<std::string> list = { Utf8(u8"中"), Utf8(u8"終") };
-    auto messages = Play({ InputEvent::CandidateList(list, 1), InputEvent::ReadingText(Utf8(u8"ㄓㄨㄥ")),
-        InputEvent::CandidateList({}, 0), InputEvent::ReadingText("") });
+    auto messages = Play({ InputEvent::CandidateList(list, 1, 5), InputEvent::ReadingText(Utf8(u8"ㄓㄨㄥ")),
+        InputEvent::CandidateList({}, 0, 0), InputEvent::ReadingText("") });
     const std::vector<ExpectedMessage> expected = {
         { WM_IME_NOTIFY, IMN_CHANGECANDIDATE, 0, "", 1 },
         { WM_IME_COMPOSITION, 0, GCS_COMPREADSTR, "\xA3\xA4\xA3\xB9\xA3\xB6" },
@@ -252,11 +252,12 @@ TEST_F(WindowPump, CandidatesAndReadingsBecomeInputMethodMessages)
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
     EXPECT_EQ(messages[0].candidates, list) << "the language object converts the candidates it shows";
+    EXPECT_EQ(messages[0].candidatePageSize, 5);
 
     // With the input method off only closing passes; a reading never opens a composition.
     window.SetCompositionEnabled(false);
-    messages = Play({ InputEvent::CandidateList(list, 0), InputEvent::ReadingText("x"),
-        InputEvent::CandidateList({}, 0), InputEvent::ReadingText("") });
+    messages = Play({ InputEvent::CandidateList(list, 0, 5), InputEvent::ReadingText("x"),
+        InputEvent::CandidateList({}, 0, 0), InputEvent::ReadingText("") });
     const std::vector<ExpectedMessage> closing = {
         { WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 0 },
         { WM_IME_COMPOSITION, 0, GCS_COMPREADSTR, "" },

@@ -53,9 +53,11 @@ public:
     {
         Say([utf8, cursorChars](plat::ImeContextEvents& events) { events.OnPreedit(utf8, cursorChars); });
     }
-    void Candidates(std::vector<std::string> utf8, int selected)
+    void Candidates(std::vector<std::string> utf8, int selected, int pageSize)
     {
-        Say([utf8, selected](plat::ImeContextEvents& events) { events.OnCandidates(utf8, selected); });
+        Say([utf8, selected, pageSize](plat::ImeContextEvents& events) {
+            events.OnCandidates(utf8, selected, pageSize);
+        });
     }
     void Auxiliary(std::string utf8)
     {
