@@ -1086,6 +1086,9 @@ public:
     void ClearFirstSkillRangeStart();
     // Called for each skill entry the server sends, before it is stored.
     void UpdateSkillRange(SSkillEntry& entry);
+    // The same for a whole skill record (a list entry, a single update or a raise answer): its
+    // level is held against the mark and may become the mark's to.
+    void UpdateSkillRange(SSkillInfo& record);
 
     // Small files. The mini-party file holds one "{name,valid,key,value}" line per window
     // position of the own character (a name with a brace is not saved: the reader could not

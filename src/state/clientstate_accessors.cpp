@@ -763,6 +763,13 @@ void CClientState::UpdateSkillRange(SSkillEntry& entry)
     m_skillRangeQueue.clear();
 }
 
+void CClientState::UpdateSkillRange(SSkillInfo& record)
+{
+    SSkillEntry levelMark { record.m_skillId, record.m_level };
+    UpdateSkillRange(levelMark);
+    record.m_level = levelMark.m_value;
+}
+
 void CClientState::AddNewTitleId(int id)
 {
     if (!IsNewTitleId(id)) {

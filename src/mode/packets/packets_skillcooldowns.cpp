@@ -180,6 +180,7 @@ void CGameMode::OnRecvSkillInfoUpdate(const CPacketView& packet)
     record.m_spCost = packet.I16(6);
     record.m_range = packet.I16(8);
     record.m_upgradable = packet.U8(10);
+    g_clientState.UpdateSkillRange(record);
     g_clientState.ClampSkillUseLevel(record);
     if (listId == kHomunSkillUpdate) {
         g_clientState.UpdateHomunSkillInfo(record, true);

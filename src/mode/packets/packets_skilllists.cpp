@@ -200,9 +200,7 @@ void CGameMode::ApplySkillList(std::uint16_t packetId, std::span<const SSkillLis
         record.m_idName = GetSkillIdName(element.skillId);
         // A level the skill tree still shows rising keeps its mark until the server reports
         // the level it rises to.
-        SSkillEntry levelMark { record.m_skillId, record.m_level };
-        g_clientState.UpdateSkillRange(levelMark);
-        record.m_level = levelMark.m_value;
+        g_clientState.UpdateSkillRange(record);
         g_clientState.ClampSkillUseLevel(record);
         switch (packetId) {
         case kOwnSkillList:

@@ -83,6 +83,7 @@ void CGameMode::OnRecvSkillChanged(const CPacketView& packet)
     record.m_spCost = packet.I16(10);
     record.m_range = packet.I16(12);
     record.m_upgradable = packet.U8(14);
+    g_clientState.UpdateSkillRange(record);
     g_clientState.ClampSkillUseLevel(record);
     if (CClientState::IsSkillId8000Range(skillId)) {
         g_clientState.UpdateHomunSkillInfo(record, true);

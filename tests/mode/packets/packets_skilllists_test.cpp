@@ -155,6 +155,42 @@ TEST_F(SkillListPacketsTest, ALevelMarkOfTheSkillTreeRisesOrEndsWithEveryListedL
     g_clientState.m_skillRangeFlags.clear();
 }
 
+TEST_F(SkillListPacketsTest, ASingleSkillUpdateOrRaiseAnswerHoldsItsLevelAgainstTheMarkToo)
+{
+    // Both packets bring skill 28 at level 3.
+    const std::vector<std::uint8_t> raiseAnswer = ByteWriter().U16(0x010E).U16(28).I16(3).I16(12).I16(9).U8(1).Data();
+    const std::vector<std::uint8_t> update
+        = ByteWriter().U16(0x07E1).U16(28).U32(1).I16(3).I16(12).I16(9).U8(1).Data();
+    struct SUpdateRow {
+        const std::vector<std::uint8_t>* packet;
+        std::pair<int, int> mark;
+        int storedLevel;
+        bool kept;
+    };
+    const SUpdateRow rows[] = {
+        { &raiseAnswer, { 2, 5 }, 5, true },
+        { &raiseAnswer, { 3, 5 }, 3, false },
+        { &update, { 1, 6 }, 6, true },
+        { &update, { 1, 3 }, 3, false },
+    };
+    for (const SUpdateRow& row : rows) {
+        SCOPED_TRACE(row.storedLevel);
+        g_clientState.m_skillInfoList.clear();
+        g_clientState.m_skillRangeMap = { { 28, row.mark } };
+        g_clientState.m_skillRangeFlags = { { 28, 1 } };
+        Deliver(*row.packet);
+        ASSERT_EQ(g_clientState.m_skillInfoList.size(), 1u);
+        EXPECT_EQ(g_clientState.m_skillInfoList.front().m_level, row.storedLevel);
+        EXPECT_EQ(g_clientState.m_skillRangeMap.contains(28), row.kept);
+        EXPECT_EQ(g_clientState.m_skillRangeFlags.contains(28), row.kept);
+        if (row.kept) {
+            EXPECT_EQ(g_clientState.m_skillRangeMap[28], std::make_pair(3, row.mark.second));
+        }
+    }
+    g_clientState.m_skillRangeMap.clear();
+    g_clientState.m_skillRangeFlags.clear();
+}
+
 TEST_F(SkillListPacketsTest, TheLengthCountsWholeRecordsOnly)
 {
     Deliver(List(0x029D, { 8200, 8201 }, 78));
