@@ -140,14 +140,12 @@ bool CSurfaceAtlas::FindCell(
     const auto hasRoom = [&](const std::unique_ptr<SPage>& page) {
         return page->device == device && page->nextY + cellHeight <= page->texture->Height();
     };
-    auto roomy = std::ranges::find_if(m_pages, hasRoom);
-    if (roomy == m_pages.end()) {
-        if (!MakePage(*g_3dDevice.Device())) {
-            return false;
-        }
-        roomy = m_pages.end() - 1;
+    const auto roomy = std::ranges::find_if(m_pages, hasRoom);
+    SPage* found = roomy != m_pages.end() ? roomy->get() : MakePage(*g_3dDevice.Device());
+    if (!found) {
+        return false;
     }
-    SPage& page = **roomy;
+    SPage& page = *found;
     page.shelves.push_back({ cellWidth, cellHeight, page.nextY, cellWidth, {} });
     page.nextY += cellHeight;
     return place(page, page.shelves.size() - 1, 0);
