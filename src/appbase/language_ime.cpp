@@ -87,7 +87,8 @@ void CLanguage::UpdateCandidates(const SCandidateList* list)
     m_candidatesUtf8 = list->candidatesUtf8;
     m_candidateCount = static_cast<int>(m_candidatesUtf8.size());
     m_candidateSelection = std::clamp(list->selection, 0, m_candidateCount - 1);
-    m_candidatePageSize = std::clamp(list->pageSize, 1, kMaxCandidatePage);
+    // An input method that gives no page size (0 or less) pages by the most a page holds.
+    m_candidatePageSize = list->pageSize > 0 ? std::min(list->pageSize, kMaxCandidatePage) : kMaxCandidatePage;
 }
 
 std::string CLanguage::GetCandidate(int index) const

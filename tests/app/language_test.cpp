@@ -339,6 +339,9 @@ TEST_F(LanguageTest, InputMethodTextsAreCutOnCharacterBoundaries)
     EXPECT_EQ(language->GetCandidate(-1), "");
     EXPECT_EQ(language->GetCandidatePageSize(), 9);
     EXPECT_EQ(language->GetCandidateSelection(), 1);
+    list.pageSize = 0;
+    language->UpdateCandidates(&list);
+    EXPECT_EQ(language->GetCandidatePageSize(), 9) << "an input method without a page size pages by nine";
     language->UpdateCandidates(nullptr);
     EXPECT_EQ(language->GetCandidateCount(), 0);
 }
