@@ -1725,6 +1725,9 @@ private:
     void ApplyStorageList(const CPacketView& packet, bool named, std::size_t recordBytes, const ItemRecordReader& read);
     // Makes the storage window and shows the storage's name as its title (none when empty).
     void OpenStorageWindow(std::string_view name);
+    // A whole storage list has arrived: the open storage window refills and shows its items
+    // instead of its waiting notice.
+    void ShowArrivedStorageList();
     // The identify (73) or card (74) window: cleared, then the existing items of the packet's
     // indexes, then redrawn; the card window also gets the chosen card's index.
     void FillItemChoiceWindow(int windowId, const CPacketView& packet, bool withCardIndex);
