@@ -1047,8 +1047,8 @@ public:
     std::int32_t heldItemsFlag = 0;
     // Packet 0x0363 waits for its answer (no further one goes out until then).
     std::int32_t itemDropPending = 0;
-    // The item-move-ready byte: set by the item handlers (and the answer to an own trade offer)
-    // whenever an item list changes; a quick move takes it.
+    // The item-move-ready byte: set on entering a map and by the item handlers (and the answer
+    // to an own trade offer) whenever an item list changes; a quick move takes it.
     std::uint8_t itemChanged = 0;
     // The exchange: the partner's name (stored when the exchange is asked for or offered),
     // whether it is open, and the own offer sent and waiting for its answer with its count.
