@@ -14,8 +14,13 @@ class DragView final : public QuietGameModeView {
 public:
     SItemDragRecord* DragRecord() override { return &drag; }
     std::string GetDraggedName() const override { return drag.m_itemName; }
+    // As the game mode: the previous drag is dropped first, and an empty slot starts none.
     void BeginItemDrag(int kind, const SItemInfo& item, int count, int slot) override
     {
+        drag = SItemDragRecord {};
+        if (item.m_index == 0) {
+            return;
+        }
         drag.m_kind = kind;
         drag.m_index = item.m_index;
         drag.m_count = count;
