@@ -126,8 +126,9 @@ void UIMerchantItemPurchaseWnd::OnDropItem(int /*x*/, int /*y*/, SItemDragRecord
         return;
     }
     if (drag->m_kind == kDragFromVendingShop) {
+        // The browse window drags one piece; a stack asks how many, whatever the dragged count.
         if (!IsSinglePieceType(drag->m_itemType)) {
-            OfferStackDrop(*this, *drag, 12);
+            AskDropCount(*this, *drag, 12);
         } else if (g_clientState.FindMerchantPurchaseItem(drag->m_index).m_index != 0) {
             EndDrag();
             AddVendingChatLine(GetMsgString(kPurchaseTwiceMsg));

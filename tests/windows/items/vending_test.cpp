@@ -30,6 +30,7 @@
 #include "ui/text/uieditctrl.h"
 #include "ui/window/windowreplayrecord.h"
 #include "windows/contentshooks.h"
+#include "windows/items/uiitemdropcntwnd.h"
 #include "windows/items/uimerchantitemlogwnd.h"
 #include "windows/items/uimerchantitemmyshopwnd.h"
 #include "windows/items/uimerchantitempurchasemsgwnd.h"
@@ -630,6 +631,26 @@ TEST_F(VendingTest, BuyingCutsCountsToTheShopAndRefusesWhatCannotBePaid)
     selling->SendMsg(nullptr, 38, 0, 0, 0, 0);
     EXPECT_EQ(host.ChatLines().back().text, GetMsgString(694));
     EXPECT_EQ(g_clientState.GetMerchantPurchaseCount(), 0);
+}
+
+// The browse window drags one piece at a time; a stack dropped on the purchase list asks how
+// many to take, and the typed count goes in, bounded only by what the shop holds.
+TEST_F(VendingTest, AStackFromTheShopAsksHowManyToBuy)
+{
+    g_clientState.m_own.m_money = 1000000;
+    g_clientState.AddMerchantItem(VendingItem(4, 501, 7, 10));
+    auto* countWindow = new UIItemDropCntWnd;
+    countWindow->Create(182, 46);
+    countWindow->SetId(UIItemDropCntWnd::kWindowId);
+    host.windows[UIItemDropCntWnd::kWindowId] = countWindow;
+    auto* purchase = Open(44, new UIMerchantItemPurchaseWnd(0), 280, 120);
+    Drag(kDragFromVendingShop, 4, 1);
+    purchase->OnDropItem(0, 0, &view.drag);
+    EXPECT_EQ(countWindow->GetPurpose(), 12);
+    EXPECT_EQ(g_clientState.GetMerchantPurchaseCount(), 0) << "nothing is taken before the count";
+    countWindow->CountEdit()->SetText("5");
+    countWindow->SendMsg(nullptr, 6, UIItemDropCntWnd::kOkButton, 0, 0, 0);
+    EXPECT_EQ(g_clientState.GetMerchantPurchaseCountByIndex(4), 5);
 }
 
 TEST_F(VendingTest, ShopListsOfAnyLengthKeepTheirWindowsWithinTheScreenAndScrollToTheLastRecord)
