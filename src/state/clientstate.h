@@ -159,7 +159,7 @@ public:
 
     // Adds: true when appended, false when merged. A stack of a new index is refused (false)
     // once the list holds kMaxItemListEntries (serverlistlimits.h).
-    bool AddItem(const SItemInfo& item, bool refresh); // a merge also takes the state bytes
+    bool AddItem(const SItemInfo& item, bool refresh); // a merge also takes the state bytes and the new mark
     bool AddCartItem(const SItemInfo& item);
     bool AddStorageItem(const SItemInfo& item, bool refresh); // true, unchanged, under a replay
     // The shop lists a server fills (merchant, own shop, goods) refuse a new record once they
