@@ -127,7 +127,7 @@ void CPlayer::Init()
     m_bodyState = bodyState;
     m_option = option;
     m_healthState = healthState;
-    SetCostume(0, 0);
+    SetCostume(g_clientState.m_own.m_lookType13, 0);
     SetLookWithOption(g_clientState.GetDisplayJob(), m_sex, g_clientState.m_head, g_clientState.m_own.m_lookType2[0], 0,
         g_clientState.m_accessoryBottom, g_clientState.m_accessoryTop, g_clientState.m_accessoryMid,
         g_clientState.m_headPalette, g_clientState.m_bodyPalette, option);

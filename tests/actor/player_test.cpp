@@ -52,10 +52,13 @@ TEST_F(PlayerTest, TheOwnCharacterStartsAtTheOwnCellWithItsIdAndMoveEffect)
 {
     g_GuildInfo.m_guildId = 77;
     g_clientState.m_own.m_lookType2 = { 1201, 0 };
+    g_clientState.m_own.m_lookType13 = 3;
     CPlayer* player = MakePlayer();
     g_GuildInfo.m_guildId = 0;
     g_clientState.m_own.m_lookType2 = {};
+    g_clientState.m_own.m_lookType13 = 0;
     EXPECT_EQ(player->m_weapon, 1201) << "the weapon of the own look type 2";
+    EXPECT_EQ(player->m_costume, 3) << "the body style of the own look type 13";
     EXPECT_EQ(player->m_gid, 2000001);
     EXPECT_EQ(player->GetGuildId(), 77) << "the own guild";
     EXPECT_EQ(player->m_cellX, 52);

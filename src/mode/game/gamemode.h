@@ -1051,7 +1051,8 @@ public:
     // whenever an item list changes; a quick move takes it.
     std::uint8_t itemChanged = 0;
     // The exchange: the partner's name (stored when the exchange is asked for or offered),
-    // whether it is open, and the own offer sent and waiting for its answer with its count.
+    // whether it is open (from its start until it is cancelled or complete; the feed answers
+    // refuse meanwhile), and the own offer sent and waiting for its answer with its count.
     std::string exchangePartnerName;
     std::int32_t exchangeOpen = 0;
     std::int32_t exchangeOfferPending = 0;
