@@ -1560,6 +1560,8 @@ public:
     int m_channelCopId = 0;
     std::uint8_t m_bLockItemDropFromItemWnd = 0;
     std::uint8_t m_noWarningPriceCheck = 0;
+    // The own shops' sale sound switch (1: every sale plays the steal sound): the own-shop
+    // windows' sound box turns it over and the options file keeps it.
     std::uint8_t m_noSoundEffectInItemSellWnd = 0;
     int m_initTime = 0;
     std::uint8_t m_bGuildMemberListSort = 0;
@@ -1705,10 +1707,8 @@ public:
     std::int32_t m_ownTitleId = 0; // the title the own character wears (the equipment window shows it)
     SStoreSearchState m_storeSearch; // the store search packets fill it, its window reads it
     SPlayValues m_play;
-    // The shops' own values: the own shops' sale sound switch (1: every sale plays the steal
-    // sound; the own-shop windows turn it over), the point shop's two balances, and whether
-    // the account came in through the Sorvik portal (set at login).
-    std::uint8_t m_shopSaleSound = 1;
+    // The shops' own values: the point shop's two balances, and whether the account came in
+    // through the Sorvik portal (set at login).
     std::int32_t m_pointBalance = 0;
     std::int32_t m_secondBalance = 0;
     int m_isPortalAccount = 0;
