@@ -1634,7 +1634,6 @@ public:
     SMapSessionValues m_mapSession;
     int m_sexCached = 0;
     int m_petAid = 0; // the own pet's id, 0 while there is none
-    std::string m_petName;
     std::array<int, 2> m_petStateIds { -1, -1 };
     std::vector<std::pair<int, int>> m_actorDurations; // {actor id, duration}
     std::array<SShortcutEntry, 2> m_spareShortcuts;
