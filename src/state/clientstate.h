@@ -1725,7 +1725,6 @@ public:
     SPetInfo m_petInfo;
     SMemorialDungeonValues m_memorialDungeon;
     std::uint8_t m_partyFlagByte = 0;
-    int m_partyValue = 0; // read by the party, mini-party and memorial dungeon windows
     int m_partyMemberValue = 0; // set by the party member list packets
     std::string m_partySecondText;
     std::array<int, 6> m_loginProgressFlags {}; // all 1 once the login has finished
