@@ -14,13 +14,20 @@ class DragView final : public QuietGameModeView {
 public:
     SItemDragRecord* DragRecord() override { return &drag; }
     std::string GetDraggedName() const override { return drag.m_itemName; }
+    // As the game mode: the previous drag is dropped first, and an empty slot starts none.
     void BeginItemDrag(int kind, const SItemInfo& item, int count, int slot) override
     {
+        drag = SItemDragRecord {};
+        if (item.m_index == 0) {
+            return;
+        }
         drag.m_kind = kind;
         drag.m_index = item.m_index;
         drag.m_count = count;
         drag.m_slot = slot;
         drag.m_itemName = item.m_itemId;
+        drag.m_itemType = item.m_itemType;
+        drag.m_identified = item.m_isIdentified;
     }
     bool TakeItemMoveReady() override
     {
@@ -35,10 +42,21 @@ public:
         barterGood = good;
         barterGood.item.m_count = count;
     }
+    // As the game mode, the good is read back from what a drag record carries: the item's id,
+    // type and count (identified, index 1) and the barter values, nothing else of the item.
     bool GetDraggedBarterGood(SBarterItem& good) override
     {
+        if (drag.m_kind == 0) {
+            return false;
+        }
         good = barterGood;
-        return drag.m_kind != 0;
+        good.item = SItemInfo {};
+        good.item.m_index = 1;
+        good.item.m_itemId = drag.m_itemName;
+        good.item.m_itemType = drag.m_itemType;
+        good.item.m_count = drag.m_count;
+        good.item.m_isIdentified = 1;
+        return true;
     }
 
     SItemDragRecord drag;

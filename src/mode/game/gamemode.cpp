@@ -501,6 +501,8 @@ void CGameMode::ResetWorldState()
     lastSkillShoutTime = now;
     chatRoomJoinTime = now;
     lastShopListRequestTime = now;
+    // The item windows' quick moves start allowed on every map; each then waits for its answer.
+    itemChanged = 1;
     m_statRaises.fill(0);
     if (g_SoundMgr && m_view) {
         g_SoundMgr->SetListenerDirection(static_cast<int>(m_view->Yaw()));

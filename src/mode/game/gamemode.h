@@ -1047,8 +1047,8 @@ public:
     std::int32_t heldItemsFlag = 0;
     // Packet 0x0363 waits for its answer (no further one goes out until then).
     std::int32_t itemDropPending = 0;
-    // The item-move-ready byte: set by the item handlers (and the answer to an own trade offer)
-    // whenever an item list changes; a quick move takes it.
+    // The item-move-ready byte: set on entering a map and by the item handlers (and the answer
+    // to an own trade offer) whenever an item list changes; a quick move takes it.
     std::uint8_t itemChanged = 0;
     // The exchange: the partner's name (stored when the exchange is asked for or offered),
     // whether it is open (from its start until it is cancelled or complete; the feed answers
@@ -1726,6 +1726,9 @@ private:
     void ApplyStorageList(const CPacketView& packet, bool named, std::size_t recordBytes, const ItemRecordReader& read);
     // Makes the storage window and shows the storage's name as its title (none when empty).
     void OpenStorageWindow(std::string_view name);
+    // A whole storage list has arrived: the open storage window refills and shows its items
+    // instead of its waiting notice.
+    void ShowArrivedStorageList();
     // The identify (73) or card (74) window: cleared, then the existing items of the packet's
     // indexes, then redrawn; the card window also gets the chosen card's index.
     void FillItemChoiceWindow(int windowId, const CPacketView& packet, bool withCardIndex);

@@ -138,8 +138,18 @@ void CGameMode::ApplyStorageList(
     for (std::size_t n = 0; n < count; ++n) {
         g_clientState.AddStorageItem(read(packet, head + n * recordBytes), false);
     }
-    if (m_host.HasWindow(CClientState::kStorageWnd)) {
-        m_host.SendWindowMsg(CClientState::kStorageWnd, kListRefreshMsg);
+    // An older list is whole in its packet: no list end follows to end the window's wait.
+    ShowArrivedStorageList();
+}
+
+void CGameMode::ShowArrivedStorageList()
+{
+    if (!m_host.HasWindow(CClientState::kStorageWnd)) {
+        return;
+    }
+    m_host.SendWindowMsg(CClientState::kStorageWnd, kListRefreshMsg);
+    if (auto* storage = dynamic_cast<IStorageListComplete*>(m_host.GetWindow(CClientState::kStorageWnd))) {
+        storage->SetStorageListComplete();
     }
 }
 

@@ -1,13 +1,10 @@
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodehost.h"
-#include "mode/game/handlerwindows.h"
 #include "mode/packets/gamepackettable.h"
-#include "mode/packets/handlerids.h"
 #include "mode/packets/itemrecords.h"
 #include "mode/packets/packetguard.h"
 #include "mode/packets/packetview.h"
 #include "state/clientstate.h"
-#include "ui/window/uiwindow.h"
 
 namespace {
 
@@ -127,11 +124,8 @@ void CGameMode::OnRecvItemListEnd(std::uint8_t kind, std::uint8_t result)
         RefreshShortcutWnds();
     } else if (kind == kItemListCart) {
         RefreshCartWnd();
-    } else if (IsStorageListKind(kind) && m_host.HasWindow(CClientState::kStorageWnd)) {
-        m_host.SendWindowMsg(CClientState::kStorageWnd, kListRefreshMsg);
-        if (auto* storage = dynamic_cast<IStorageListComplete*>(m_host.GetWindow(CClientState::kStorageWnd))) {
-            storage->SetStorageListComplete();
-        }
+    } else if (IsStorageListKind(kind)) {
+        ShowArrivedStorageList();
     }
 }
 

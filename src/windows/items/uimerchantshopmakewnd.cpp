@@ -203,8 +203,8 @@ std::intptr_t UIMerchantShopMakeWnd::SendMsg(UIWindow* sender, int message, std:
         return 0;
     case kShopMakeMsgReplayState: {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(value1);
-        if (bytes && value3 > 0) {
-            RestoreReplayState(std::span(bytes, static_cast<std::size_t>(value3)));
+        if (bytes && value2 > 0) {
+            RestoreReplayState(std::span(bytes, static_cast<std::size_t>(value2)));
         }
         return 0;
     }

@@ -93,10 +93,10 @@ std::intptr_t UIVendingGridWnd::SendMsg(UIWindow* sender, int message, std::intp
         return 0;
     case kVendingGridMsgReplayState: {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(value1);
-        if (m_replayTag == 0 || !bytes || value3 <= 0) {
+        if (m_replayTag == 0 || !bytes || value2 <= 0) {
             return 0;
         }
-        const auto data = std::span(bytes, static_cast<std::size_t>(value3));
+        const auto data = std::span(bytes, static_cast<std::size_t>(value2));
         const auto read = WalkReplaySection(data, m_replayTag,
             [this](std::uint16_t tag, std::span<const std::uint8_t> payload) { OnReplayValue(tag, payload); });
         if (read.ended) {

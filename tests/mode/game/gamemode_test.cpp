@@ -497,6 +497,7 @@ TEST_F(GameModeTest, EnteringAMapRestartsTheRequestGatesAndTheShakeFollowsItsOpt
     Enter("yuno.rsw");
     ASSERT_FALSE(mode->LoadFailed());
     ASSERT_NE(mode->View(), nullptr);
+    EXPECT_TRUE(mode->TakeItemMoveReady()) << "the first quick move on a map goes without an answer";
     mode->emotionPending = 1;
     mode->chatRoomJoinPending = 1;
     // A drop whose answer the last map never sent would hold every later drop and item use.
@@ -505,6 +506,8 @@ TEST_F(GameModeTest, EnteringAMapRestartsTheRequestGatesAndTheShakeFollowsItsOpt
     mode->ResetWorldState();
     EXPECT_EQ(mode->emotionPending, 0);
     EXPECT_EQ(mode->chatRoomJoinPending, 0);
+    EXPECT_TRUE(mode->TakeItemMoveReady()) << "a quick move whose answer the last map never sent";
+    EXPECT_FALSE(mode->TakeItemMoveReady());
     host.log.clear();
     mode->SendMsg(GMSG_REQ_DROP_ITEM, 5, 1);
     EXPECT_EQ(host.Count("send 63 03 05 00 01 00"), 1) << "a drop goes out on the new map";

@@ -240,7 +240,9 @@ TEST_F(ItemListPacketsTest, EveryRecordLayoutFillsItsItemFields)
     EXPECT_EQ(storage.titles, std::vector<std::string>(5, "Bank"));
 }
 
-TEST_F(ItemListPacketsTest, OlderStorageListsWithAndWithoutANameAddUpAndRefreshOnce)
+// An older storage list comes whole in one packet, so each one also ends the storage window's
+// wait for its contents.
+TEST_F(ItemListPacketsTest, OlderStorageListsWithAndWithoutANameAddUpRefreshOnceAndEndTheWait)
 {
     host.existingWindows = { 33 };
     g_clientState.m_storageList = { Item(7, kItemListItemId, 4, 1) };
@@ -254,10 +256,12 @@ TEST_F(ItemListPacketsTest, OlderStorageListsWithAndWithoutANameAddUpAndRefreshO
     EXPECT_EQ(g_clientState.FindStorageItem(8).m_count, 5);
     EXPECT_TRUE(storage.titles.empty());
     EXPECT_EQ(host.Count("window 33 msg 23"), 1);
+    EXPECT_EQ(storage.completed, 1);
 
     DeliverPacket(ListPacket(0x0296, ByteWriter())); // no records: the window still opens
     EXPECT_EQ(host.Count("make 33"), 2);
     EXPECT_EQ(g_clientState.GetStorageItemCount(), 2);
+    EXPECT_EQ(storage.completed, 2);
 }
 
 TEST_F(ItemListPacketsTest, TheStartEmptiesTheListOfItsKindOrOpensTheStorage)

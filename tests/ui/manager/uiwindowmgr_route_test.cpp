@@ -38,7 +38,6 @@ public:
         switch (message) {
         case 15:
         case 37:
-        case 65:
         case 115:
         case 154:
             entry += "(" + std::string(reinterpret_cast<const char*>(value1)) + "," + Hex(value2) + ","

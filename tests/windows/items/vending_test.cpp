@@ -1009,20 +1009,44 @@ TEST_F(VendingTest, EveryVendingWindowReadsItsOwnStateRecordOnly)
     browse->SendMsg(nullptr, 119, 4321, 0, 0, 0);
     const std::vector<std::uint8_t> record = browse->GetReplayData();
     browse->SendMsg(nullptr, 119, 0, 0, 0, 0);
-    browse->SendMsg(nullptr, 123, reinterpret_cast<std::intptr_t>(record.data()), 0,
-        static_cast<std::intptr_t>(record.size()), 0);
+    browse->SendMsg(
+        nullptr, 123, reinterpret_cast<std::intptr_t>(record.data()), static_cast<std::intptr_t>(record.size()), 0, 0);
     EXPECT_EQ(browse->GetRemainingBudget(), 4321);
     std::vector<std::uint8_t> foreign;
     MakeReplayBlock(foreign, 21200, {});
     MakeReplayValueBlock(foreign, 21253, std::int32_t { 7 });
-    browse->SendMsg(nullptr, 123, reinterpret_cast<std::intptr_t>(foreign.data()), 0,
-        static_cast<std::intptr_t>(foreign.size()), 0);
+    browse->SendMsg(nullptr, 123, reinterpret_cast<std::intptr_t>(foreign.data()),
+        static_cast<std::intptr_t>(foreign.size()), 0, 0);
     std::vector<std::uint8_t> lying = record;
     lying[8] = 0xFF; // the budget block claims more bytes than follow
     browse->SendMsg(nullptr, 119, 1, 0, 0, 0);
-    browse->SendMsg(nullptr, 123, reinterpret_cast<std::intptr_t>(lying.data()), 0,
-        static_cast<std::intptr_t>(lying.size()), 0);
+    browse->SendMsg(
+        nullptr, 123, reinterpret_cast<std::intptr_t>(lying.data()), static_cast<std::intptr_t>(lying.size()), 0, 0);
     EXPECT_EQ(browse->GetRemainingBudget(), 1);
+}
+
+// Playback hands every recorded window its state record back through the window manager, as
+// the record and its length: the buying store's browse window gets its budget again and the
+// set-up reopens its source window.
+TEST_F(VendingTest, ReplayPlaybackRestoresTheVendingWindowsThroughTheWindowManager)
+{
+    UIWindowMgr::CreateInstance();
+    g_WindowMgr->RegisterWindowClass(177, { [](int) -> UIWindow* { return new UIMerchantItemShopWnd(1); } });
+    g_WindowMgr->RegisterWindowClass(174, { [](int) -> UIWindow* { return new UIMerchantShopMakeWnd(1); } });
+    g_clientState.m_buyShopSlotCount = 5;
+    auto* browse = dynamic_cast<UIMerchantItemShopWnd*>(g_WindowMgr->MakeWindow(177));
+    ASSERT_NE(browse, nullptr);
+    ASSERT_NE(g_WindowMgr->MakeWindow(174), nullptr);
+    browse->SendMsg(nullptr, 119, 4321, 0, 0, 0);
+    std::vector<std::uint8_t> block;
+    g_WindowMgr->WriteWindowBlock(block);
+    browse->SendMsg(nullptr, 119, 0, 0, 0, 0);
+    host.madeIds.clear();
+
+    EXPECT_EQ(g_WindowMgr->ReadWindowBlock(block), int(block.size()));
+    EXPECT_EQ(browse->GetRemainingBudget(), 4321);
+    EXPECT_EQ(host.madeIds, std::vector<int> { 175 });
+    UIWindowMgr::DestroyInstance();
 }
 
 } // namespace
