@@ -9,6 +9,7 @@
 #include "3dlib/renderer.h"
 #include "3dlib/screenoverlays.h"
 #include "gamedata/guildinfo.h"
+#include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
@@ -44,6 +45,7 @@ constexpr int kObjectSkillRange = 5;
 constexpr int kOwnRangeSkill = 124;
 constexpr int kSkill220Window = 101;
 constexpr int kGroundSkillWindowMsg = 68;
+constexpr int kNoHomunTargetMsg = 3287;
 
 // The skills an option-bit-1 character may still use on a target (and, but the last, on a cell).
 constexpr int kHiddenTargetSkills[] = { 137, 212, 529, 530, 592 };
@@ -301,6 +303,18 @@ void CPlayer::OnTurnToCell(std::int32_t cellX, std::int32_t cellY)
 
 void CPlayer::OnGroundSkillExecute()
 {
+    // A homunculus skill needs a target the player marked for the homunculus: without one the
+    // player is told how to mark one and nothing is asked.
+    if (g_clientState.m_hasHomun && CClientState::IsSkillId8000Range(m_skillId)) {
+        const IActorHost* host = ActorHost();
+        const CWorld* world = host ? host->World() : nullptr;
+        if (!world || !world->HasMarkedActors()) {
+            if (g_WindowMgr) {
+                g_WindowMgr->SendMsg(1, GetMsgString(kNoHomunTargetMsg), 0, 0, 0);
+            }
+            return;
+        }
+    }
     SGroundSkill request { m_skillId, m_groundX, m_groundY, m_skillLevel };
     // Two skills carry a text: a window of their own asks for it, and its OK hands the skill
     // with the text to the game mode.
