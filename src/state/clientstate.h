@@ -1725,7 +1725,7 @@ public:
     SCompanionAiState m_companionAi;
     SPetInfo m_petInfo;
     SMemorialDungeonValues m_memorialDungeon;
-    std::uint8_t m_partyFlagByte = 0;
+    std::uint8_t m_friendNoticeSwitch = 0; // the friend-login notice switch the server last confirmed
     int m_partyValue = 0; // read by the party, mini-party and memorial dungeon windows
     int m_partyMemberValue = 0; // set by the party member list packets
     std::string m_partySecondText;

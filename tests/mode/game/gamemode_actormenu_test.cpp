@@ -69,7 +69,7 @@ protected:
     {
         s_menuKeysDown.clear();
         SetPrivileged(false);
-        g_clientState.m_partyFlagByte = 0;
+        g_clientState.m_friendNoticeSwitch = 0;
         g_clientState.m_isPartyLeader = 0;
         g_clientState.m_partyList.clear();
         SetOwnUnits(-1, -1, -1, -1);
@@ -174,7 +174,7 @@ TEST_F(GameModeActorMenuTest, APlayersEntriesFollowItsStateAndTheOwnAccount)
     player->m_option = 0;
     // Leading a party: the invitation unless the target is a member already. The friend-notice
     // switch the server confirms is no party state.
-    g_clientState.m_partyFlagByte = 1;
+    g_clientState.m_friendNoticeSwitch = 1;
     EXPECT_EQ(Open(), (std::vector<std::int32_t> { 42, 4, 20, 10, 58, 12 }));
     g_clientState.m_isPartyLeader = 1;
     EXPECT_EQ(Open(), (std::vector<std::int32_t> { 42, 4, 5, 20, 10, 58, 12 }));
