@@ -1724,7 +1724,9 @@ public:
     SCompanionAiState m_companionAi;
     SPetInfo m_petInfo;
     SMemorialDungeonValues m_memorialDungeon;
-    std::uint8_t m_partyFlagByte = 0;
+    // The invitation switch that "/accept" and "/refuse" ask for (1: invitations refused), as
+    // the server last confirmed it; the replay snapshot keeps it.
+    std::uint8_t m_refuseInvitations = 0;
     int m_partyMemberValue = 0; // set by the party member list packets
     std::string m_partySecondText;
     std::array<int, 6> m_loginProgressFlags {}; // all 1 once the login has finished

@@ -4,6 +4,7 @@
 #include "actor/actormsg.h"
 #include "actor/player.h"
 #include "gamedata/guildinfo.h"
+#include "gamedata/msgstringtable.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
@@ -261,6 +262,36 @@ TEST_F(PlayerTest, ASkillIsAskedWithinItsOwnRangeNotTheAttackRange)
         player->SendMsg(nullptr, AMSG_STOP_ATTACK, 0, 0, 0, 0);
     }
     g_clientState.m_own.m_attackRange = 0;
+}
+
+// A homunculus skill on a cell waits for a target marked for the homunculus: with none marked
+// the player reads how to mark one and nothing is asked; once one is marked the skill is asked.
+TEST_F(PlayerTest, AHomunculusGroundSkillWithNothingMarkedTellsHowToMarkAndAsksNothing)
+{
+    CPlayer* player = MakePlayer();
+    auto* target = static_cast<CPc*>(m_world->AddActor(std::make_unique<CPc>()));
+    target->m_gid = 700;
+    g_clientState.m_hasHomun = true;
+    m_host.skillRanges[8010] = 9;
+    LoadMsgStringTable(); // the text is built in
+    for (const bool marked : { false, true }) {
+        SCOPED_TRACE(marked ? "a target marked" : "nothing marked");
+        if (marked) {
+            m_world->MarkActor(700);
+        }
+        ActorChatRecorder::s_lines.clear();
+        m_host.sent.clear();
+        m_clock.AdvanceMs(1000);
+        player->SendMsg(nullptr, AMSG_SKILL_ON_GROUND, 8010, player->m_cellX + 1, player->m_cellY, 0);
+        player->StepCommand();
+        EXPECT_EQ(SentCount(CPlayer::GMSG_GROUND_SKILL_REQUEST), marked ? 1 : 0);
+        ASSERT_EQ(ActorChatRecorder::s_lines.size(), marked ? 0u : 1u);
+        if (!marked) {
+            EXPECT_EQ(ActorChatRecorder::s_lines[0].text, GetMsgString(3287));
+        }
+        player->SendMsg(nullptr, AMSG_STOP_ATTACK, 0, 0, 0, 0);
+    }
+    g_clientState.m_hasHomun = false;
 }
 
 // Orders out of reach walk to a free cell at their reach on the character's side, not onto the

@@ -10,7 +10,7 @@ class UIEditCtrl;
 // The talk-box trap input window (84): asks for the message a talk-box trap will hold. The own
 // player sends it the pending skill request (message 68: four 32-bit values, skill id, cell x,
 // cell y, skill level); OK hands the request and the typed text to the game mode (message 131
-// with an STalkboxTrapRequest), cancel drops it. Each window keeps its own request.
+// with the game mode's SGroundSkillTextRequest), cancel drops it. Each window keeps its own request.
 //
 // Made anew on every request and owned by the window manager; main thread only.
 class UITalkboxTrapInputWnd : public UIFrameWnd {
