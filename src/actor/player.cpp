@@ -302,10 +302,10 @@ void CPlayer::OnTurnToCell(std::int32_t cellX, std::int32_t cellY)
 void CPlayer::OnGroundSkillExecute()
 {
     SGroundSkill request { m_skillId, m_groundX, m_groundY, m_skillLevel };
-    // Two skills are asked through their own windows; without the window nothing is asked.
+    // Two skills ask for a text through their own windows, opened here; the window sends the skill.
     const int windowId = m_skillId == 125 ? kSkill125Window : m_skillId == 220 ? kSkill220Window : 0;
     if (windowId != 0) {
-        if (UIWindow* window = g_WindowMgr ? g_WindowMgr->GetWindow(windowId) : nullptr) {
+        if (UIWindow* window = g_WindowMgr ? g_WindowMgr->MakeWindow(windowId) : nullptr) {
             window->SendMsg(nullptr, kGroundSkillWindowMsg, ToArg(&request), 0, 0, 0);
         }
         return;
