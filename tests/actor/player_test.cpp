@@ -127,6 +127,44 @@ TEST_F(PlayerTest, TheCameraInformationWindowIsRedrawnOnlyWhileItIsSwitchedOn)
     g_clientState.m_showCameraInfo = 0;
 }
 
+// A window that keeps the ground-skill record it is handed.
+class GroundSkillTextProbe final : public UIWindow {
+public:
+    std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override
+    {
+        if (message == 68) {
+            s_record = *reinterpret_cast<const CPlayer::SGroundSkill*>(value1);
+            ++s_count;
+            return 0;
+        }
+        return UIWindow::SendMsg(sender, message, value1, value2, value3, value4);
+    }
+    static inline CPlayer::SGroundSkill s_record {};
+    static inline int s_count = 0;
+};
+
+TEST_F(PlayerTest, TheTwoTextGroundSkillsOpenTheirTextWindowWithThePendingSkill)
+{
+    CPlayer* player = MakePlayer();
+    for (const auto& [skill, window] : { std::pair { 125, 84 }, std::pair { 220, 101 } }) {
+        g_WindowMgr->RegisterWindowClass(window, { [](int) -> UIWindow* { return new GroundSkillTextProbe; } });
+        GroundSkillTextProbe::s_count = 0;
+        player->SendMsg(nullptr, AMSG_SKILL_ON_GROUND, skill, 60, 61, 0);
+        player->SendMsg(nullptr, AMSG_SET_SKILL_LEVEL, 3, 0, 0, 0);
+        m_host.sent.clear();
+        player->SendMsg(nullptr, AMSG_GROUND_SKILL_EXECUTE, 0, 0, 0, 0);
+        EXPECT_NE(g_WindowMgr->GetWindow(window), nullptr) << skill;
+        ASSERT_EQ(GroundSkillTextProbe::s_count, 1) << skill;
+        EXPECT_EQ(GroundSkillTextProbe::s_record.skillId, skill);
+        EXPECT_EQ(GroundSkillTextProbe::s_record.x, 60);
+        EXPECT_EQ(GroundSkillTextProbe::s_record.y, 61);
+        EXPECT_EQ(GroundSkillTextProbe::s_record.level, 3);
+        EXPECT_EQ(SentCount(CPlayer::GMSG_GROUND_SKILL_REQUEST), 0) << "the window sends the skill";
+        g_WindowMgr->DeleteWindow(window);
+    }
+}
+
 TEST_F(PlayerTest, WalkRequestsAreThrottledAndDeferredWhileAttacking)
 {
     CPlayer* player = MakePlayer();

@@ -48,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -311,6 +312,23 @@ TEST(GameModeSetup, TheItemWindowsAreMadeById)
     }
     EXPECT_NE(dynamic_cast<IPetItemInfo*>(g_WindowMgr->GetWindow(12)), nullptr);
     DestroyWindowMgr();
+}
+
+// A change of the worn equipment refreshes the attack and defence display (50), which sums the
+// worn items again.
+TEST(GameModeSetup, AnEquipmentChangeReachesTheAttackAndDefenceDisplay)
+{
+    std::vector<std::string> log;
+    s_probeLog = &log;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->RegisterWindowClass(
+        UIItemParamChangeDisplayWnd::kWindowId, { [](int) -> UIWindow* { return new StateWindowProbe(); } });
+    ASSERT_NE(g_WindowMgr->MakeWindow(UIItemParamChangeDisplayWnd::kWindowId), nullptr);
+    log.clear();
+    g_clientState.OnItemUnequipped(0x8000, 0);
+    EXPECT_NE(std::find(log.begin(), log.end(), "msg 60 0"), log.end());
+    DestroyWindowMgr();
+    s_probeLog = nullptr;
 }
 
 TEST(GameModeSetup, TheCharacterWindowsAreMadeByIdAndHearTheClientState)

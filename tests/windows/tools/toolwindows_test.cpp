@@ -411,10 +411,10 @@ TEST(BargainStartTime, UsesTheDaylightSavingRuleOfTheChosenDate)
 
 TEST_F(ToolWndTest, TalkboxTrapHandsItsOwnRecordAndTextToTheGameMode)
 {
-    // The record the game mode reads for this message.
+    // The game mode reads message 131 as the ground-skill text record.
     std::vector<SGroundSkillTextRequest> requests;
     host.onModeMsg = [&](int message, std::intptr_t value1, std::intptr_t) {
-        if (message == UITalkboxTrapInputWnd::kTrapModeMsg) {
+        if (message == GMSG_REQ_GROUND_SKILL_TEXT) {
             requests.push_back(*reinterpret_cast<const SGroundSkillTextRequest*>(value1));
         }
     };
@@ -436,6 +436,7 @@ TEST_F(ToolWndTest, TalkboxTrapHandsItsOwnRecordAndTextToTheGameMode)
     second->Input()->SetText("hello");
     second->SendMsg(nullptr, 0, 0, 0, 0, 0); // Enter presses OK
     ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].skillId, 125);
     EXPECT_EQ(requests[0].cellX, 10);
     EXPECT_EQ(requests[0].level, 5);
     EXPECT_EQ(requests[0].text, "");
