@@ -1449,10 +1449,10 @@ public:
     // The client-time packet, at most once every 12 s unless forced.
     void SendClientTime(bool force);
     // The same map again (the server moved the character within it): every object goes, the
-    // map loads anew with a new own character, the mouse pointer and the camera follow, and
-    // the map's sign boards are attached again.
+    // map loads anew with a new own character, and the mouse pointer and the camera follow.
     void ReloadWorld();
-    // The map's sign boards join the world: the last step of every world (re)load.
+    // The map's sign boards join the world: the last step of every map set-up, after the
+    // map's windows were reset (their windows are top-level windows of the map).
     void AttachSignBoards();
     // Takes a ground item out of the list of asked-for pick-ups; nothing when it is not there.
     void RemoveReportedId(std::uint32_t id);
