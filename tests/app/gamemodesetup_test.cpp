@@ -59,12 +59,13 @@
 
 namespace {
 
-// The members of SGameModeHooks whose answer is not built yet; the program's set-up leaves
-// them unset. A change that builds one sets it in the game mode's set-up and takes it off here.
-const std::set<std::string_view> kGameModeHooksNotBuilt = {
-    // Managers that do not exist: the entry queue.
+// The members of SGameModeHooks that the window manager's row leaves unset: the managers
+// made later in the start-up chain set them in their own rows (entryqueuesetup_test and the
+// whisper block list's tests check those).
+const std::set<std::string_view> kGameModeHooksSetElsewhere = {
+    // The entry-queue manager's row.
     "entryQueue",
-    // The whisper block list sets its own members in its start-up row.
+    // The whisper block list's row.
     "addWhisperBlock", "removeWhisperBlock", "isWhisperBlocked", "clearWhisperBlocks", "whisperBlockNames",
 };
 
@@ -96,7 +97,7 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     s_probeLog = &log;
     ASSERT_TRUE(CreateWindowMgr());
     for (const SHookMemberState& member : ListGameModeHooks(GameModeHooks())) {
-        EXPECT_EQ(member.set, !kGameModeHooksNotBuilt.contains(member.name)) << member.name;
+        EXPECT_EQ(member.set, !kGameModeHooksSetElsewhere.contains(member.name)) << member.name;
     }
 
     const SClientStateHooks& state = ClientStateHooks();
