@@ -3,6 +3,7 @@
 #include "3dlib/texture.h"
 #include "nlib/hookmembers.h"
 #include "platform/clock.h"
+#include "state/displaysettings.h"
 
 CTexMgr g_TexMgr;
 
@@ -58,9 +59,10 @@ const STexMgrHooks& CTexMgr::Hooks()
     return s_hooks;
 }
 
-void CTexMgr::SetDetailDivisor(std::int32_t divisor)
+std::int32_t CTexMgr::DetailDivisor()
 {
-    m_divisor.store(divisor < 1 ? 1 : divisor, std::memory_order_release);
+    const int divisor = g_textureDetailDivisor.load();
+    return divisor < 1 ? 1 : divisor;
 }
 
 std::size_t CTexMgr::CachedCount()

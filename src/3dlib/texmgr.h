@@ -2,7 +2,6 @@
 
 #include "nlib/hookmembers.h"
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -83,10 +82,8 @@ public:
     // Deletes every cached texture, in use or not.
     void ReleaseAll();
 
-    // The texture-detail divisor (1, 2 or 4; anything below 1 counts as 1), set by the
-    // graphics settings before ReloadAll.
-    void SetDetailDivisor(std::int32_t divisor);
-    std::int32_t DetailDivisor() const { return m_divisor.load(std::memory_order_acquire); }
+    // The texture-detail divisor of the display settings (anything below 1 counts as 1).
+    static std::int32_t DetailDivisor();
 
     std::size_t CachedCount();
 
@@ -96,7 +93,6 @@ private:
 
     std::recursive_mutex m_mutex;
     std::map<std::string, std::unique_ptr<CTexture>, std::less<>> m_textures;
-    std::atomic<std::int32_t> m_divisor { 1 };
 };
 
 extern CTexMgr g_TexMgr;

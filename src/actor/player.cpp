@@ -9,6 +9,7 @@
 #include "3dlib/renderer.h"
 #include "3dlib/screenoverlays.h"
 #include "gamedata/guildinfo.h"
+#include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
@@ -44,6 +45,7 @@ constexpr int kObjectSkillRange = 5;
 constexpr int kOwnRangeSkill = 124;
 constexpr int kSkill220Window = 101;
 constexpr int kGroundSkillWindowMsg = 68;
+constexpr int kNoHomunTargetMsg = 3287;
 
 // The skills an option-bit-1 character may still use on a target (and, but the last, on a cell).
 constexpr int kHiddenTargetSkills[] = { 137, 212, 529, 530, 592 };
@@ -127,7 +129,7 @@ void CPlayer::Init()
     m_bodyState = bodyState;
     m_option = option;
     m_healthState = healthState;
-    SetCostume(0, 0);
+    SetCostume(g_clientState.m_own.m_lookType13, 0);
     SetLookWithOption(g_clientState.GetDisplayJob(), m_sex, g_clientState.m_head, g_clientState.m_own.m_lookType2[0], 0,
         g_clientState.m_accessoryBottom, g_clientState.m_accessoryTop, g_clientState.m_accessoryMid,
         g_clientState.m_headPalette, g_clientState.m_bodyPalette, option);
@@ -301,11 +303,24 @@ void CPlayer::OnTurnToCell(std::int32_t cellX, std::int32_t cellY)
 
 void CPlayer::OnGroundSkillExecute()
 {
+    // A homunculus skill needs a target the player marked for the homunculus: without one the
+    // player is told how to mark one and nothing is asked.
+    if (g_clientState.m_hasHomun && CClientState::IsSkillId8000Range(m_skillId)) {
+        const IActorHost* host = ActorHost();
+        const CWorld* world = host ? host->World() : nullptr;
+        if (!world || !world->HasMarkedActors()) {
+            if (g_WindowMgr) {
+                g_WindowMgr->SendMsg(1, GetMsgString(kNoHomunTargetMsg), 0, 0, 0);
+            }
+            return;
+        }
+    }
     SGroundSkill request { m_skillId, m_groundX, m_groundY, m_skillLevel };
-    // Two skills are asked through their own windows; without the window nothing is asked.
+    // Two skills carry a text: a window of their own asks for it, and its OK hands the skill
+    // with the text to the game mode.
     const int windowId = m_skillId == 125 ? kSkill125Window : m_skillId == 220 ? kSkill220Window : 0;
     if (windowId != 0) {
-        if (UIWindow* window = g_WindowMgr ? g_WindowMgr->GetWindow(windowId) : nullptr) {
+        if (UIWindow* window = g_WindowMgr ? g_WindowMgr->MakeWindow(windowId) : nullptr) {
             window->SendMsg(nullptr, kGroundSkillWindowMsg, ToArg(&request), 0, 0, 0);
         }
         return;

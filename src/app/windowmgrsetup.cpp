@@ -681,9 +681,9 @@ void RegisterWindowClasses(UIWindowMgr& windows)
 }
 
 // The window that shows what the client state tells about; -1 where no window id is fixed
-// for it: the item-change and vending-goods windows and the skill window the three skill
-// lists share are named by no id; the equipment window's item panel is a part of that
-// window's class.
+// for it: the vending-goods window and the skill window the three skill lists share are named
+// by no id; the equipment window's item panel is a part of that window's class. The item
+// change goes to the attack and defence display, which sums the worn equipment again.
 int StateWindowId(EStateWindow window)
 {
     switch (window) {
@@ -707,6 +707,7 @@ int StateWindowId(EStateWindow window)
     case EStateWindow::MailCompose:
         return kMailComposeWnd;
     case EStateWindow::ItemChange:
+        return UIItemParamChangeDisplayWnd::kWindowId;
     case EStateWindow::VendingGoods:
     case EStateWindow::SharedSkillList:
         break;

@@ -457,27 +457,28 @@ void CLoginMode::EnterCharSelect()
     m_screen.CloseWindow(kPasswordInputWnd2);
     m_screen.CloseWindow(kCharNoticeWnd);
     SLoginValues& login = g_clientState.m_login;
+    // The key pad reads the setting flag when it is made: the flag goes first.
     switch (login.securityState) {
     case 2:
     case 3:
         SetBackground();
+        login.settingSecurityPassword = false;
         m_screen.MakeWindow(kPasswordInputWnd);
         if (login.securityState == 3) {
             m_screen.SendWindowMsg(kPasswordInputWnd, kStateButtonMsg, kPasswordFormMsg);
         }
-        login.settingSecurityPassword = false;
         break;
     case 4:
         SetBackground();
+        login.settingSecurityPassword = true;
         m_screen.MakeWindow(kPasswordSetWnd);
         m_screen.SendWindowMsg(kPasswordSetWnd, kStateButtonMsg, kPasswordFormMsg);
         m_screen.SendWindowMsg(kPasswordSetWnd, kStateButtonMsg, kAnswerOk, 1);
-        login.settingSecurityPassword = true;
         break;
     case 5:
         SetBackground();
-        m_screen.MakeWindow(kPasswordSetWnd);
         login.settingSecurityPassword = true;
+        m_screen.MakeWindow(kPasswordSetWnd);
         break;
     default:
         break;

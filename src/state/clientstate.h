@@ -159,7 +159,7 @@ public:
 
     // Adds: true when appended, false when merged. A stack of a new index is refused (false)
     // once the list holds kMaxItemListEntries (serverlistlimits.h).
-    bool AddItem(const SItemInfo& item, bool refresh); // a merge also takes the state bytes
+    bool AddItem(const SItemInfo& item, bool refresh); // a merge also takes the state bytes and the new mark
     bool AddCartItem(const SItemInfo& item);
     bool AddStorageItem(const SItemInfo& item, bool refresh); // true, unchanged, under a replay
     // The shop lists a server fills (merchant, own shop, goods) refuse a new record once they
@@ -1560,6 +1560,8 @@ public:
     int m_channelCopId = 0;
     std::uint8_t m_bLockItemDropFromItemWnd = 0;
     std::uint8_t m_noWarningPriceCheck = 0;
+    // The own shops' sale sound switch (1: every sale plays the steal sound): the own-shop
+    // windows' sound box turns it over and the options file keeps it.
     std::uint8_t m_noSoundEffectInItemSellWnd = 0;
     int m_initTime = 0;
     std::uint8_t m_bGuildMemberListSort = 0;
@@ -1632,7 +1634,6 @@ public:
     SMapSessionValues m_mapSession;
     int m_sexCached = 0;
     int m_petAid = 0; // the own pet's id, 0 while there is none
-    std::string m_petName;
     std::array<int, 2> m_petStateIds { -1, -1 };
     std::vector<std::pair<int, int>> m_actorDurations; // {actor id, duration}
     std::array<SShortcutEntry, 2> m_spareShortcuts;
@@ -1705,10 +1706,8 @@ public:
     std::int32_t m_ownTitleId = 0; // the title the own character wears (the equipment window shows it)
     SStoreSearchState m_storeSearch; // the store search packets fill it, its window reads it
     SPlayValues m_play;
-    // The shops' own values: the own shops' sale sound switch (1: every sale plays the steal
-    // sound; the own-shop windows turn it over), the point shop's two balances, and whether
-    // the account came in through the Sorvik portal (set at login).
-    std::uint8_t m_shopSaleSound = 1;
+    // The shops' own values: the point shop's two balances, and whether the account came in
+    // through the Sorvik portal (set at login).
     std::int32_t m_pointBalance = 0;
     std::int32_t m_secondBalance = 0;
     int m_isPortalAccount = 0;
@@ -1725,8 +1724,9 @@ public:
     SCompanionAiState m_companionAi;
     SPetInfo m_petInfo;
     SMemorialDungeonValues m_memorialDungeon;
-    std::uint8_t m_partyFlagByte = 0;
-    int m_partyValue = 0; // read by the party, mini-party and memorial dungeon windows
+    // The invitation switch that "/accept" and "/refuse" ask for (1: invitations refused), as
+    // the server last confirmed it; the replay snapshot keeps it.
+    std::uint8_t m_refuseInvitations = 0;
     int m_partyMemberValue = 0; // set by the party member list packets
     std::string m_partySecondText;
     std::array<int, 6> m_loginProgressFlags {}; // all 1 once the login has finished

@@ -156,9 +156,12 @@ bool CClientState::AddItem(const SItemInfo& item, bool refresh)
         return false;
     }
     auto it = Merge(m_itemList, item, ByIndex(item.m_index));
+    // A stack that grows shows the added record's new mark: a pick-up of more of an item
+    // already held is marked as new as a fresh stack is.
     if (it != m_itemList.end()) {
         it->m_stateB = item.m_stateB;
         it->m_stateA = item.m_stateA;
+        it->m_isNewItem = item.m_isNewItem;
     }
     if (refresh) {
         RefreshItemWindows();

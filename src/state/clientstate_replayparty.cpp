@@ -15,8 +15,8 @@ constexpr std::uint16_t kPartyTextBuffer = 260;
 constexpr std::uint16_t kPartyMembers = 4015;
 constexpr std::uint16_t kFriends = 4016;
 constexpr StateField kPartyFields[] = {
-    MakeReplayField<CClientState>(4010, EReplayFieldKind::Integer, [](auto& s) -> auto& { return s.m_partyFlagByte; }),
-    MakeReplayField<CClientState>(4011, EReplayFieldKind::Integer, [](auto& s) -> auto& { return s.m_partyValue; }),
+    MakeReplayField<CClientState>(4010, EReplayFieldKind::Integer, [](auto& s) -> auto& { return s.m_refuseInvitations; }),
+    MakeReplayField<CClientState>(4011, EReplayFieldKind::Integer, [](auto& s) -> auto& { return s.m_isPartyLeader; }),
     MakeReplayField<CClientState>(4012, EReplayFieldKind::Integer, [](auto& s) -> auto& { return s.m_partyMemberValue; }),
     MakeReplayField<CClientState>(
         4013, EReplayFieldKind::BufferedText, [](auto& s) -> auto& { return s.m_partyName; }, kPartyTextBuffer),

@@ -61,17 +61,6 @@ bool IsRunning(const SShortcutCooldown& cooldown)
     return static_cast<std::int32_t>(cooldown.endMs - plat::Ms32()) > 0;
 }
 
-bool RemoveShownAt(SShortcutCooldown& cooldown, int entryIndex)
-{
-    for (auto it = cooldown.shownAt.begin(); it != cooldown.shownAt.end(); ++it) {
-        if (*it == entryIndex) {
-            cooldown.shownAt.erase(it);
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 bool CClientState::IsShortcutForSkill(std::uint64_t packed, int kind, int id, int level)
@@ -145,7 +134,7 @@ void CClientState::SetShortcutEntry(int kind, int id, int level, int slot, int b
     if (id == 0) {
         if (kind != 0) {
             for (SShortcutCooldown& cooldown : m_shortcutCooldowns) {
-                if (RemoveShownAt(cooldown, slot)) {
+                if (EraseGaugeAt(cooldown.shortcutGauges, slot)) {
                     break;
                 }
             }
@@ -163,7 +152,7 @@ void CClientState::SetShortcutEntry(int kind, int id, int level, int slot, int b
             for (SShortcutCooldown& cooldown : m_shortcutCooldowns) {
                 if (cooldown.id == wanted.id) {
                     if (IsRunning(cooldown)) {
-                        RemoveShownAt(cooldown, static_cast<int>(shownBase - base + i));
+                        EraseGaugeAt(cooldown.shortcutGauges, static_cast<int>(shownBase - base + i));
                     }
                     break;
                 }

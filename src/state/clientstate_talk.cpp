@@ -255,7 +255,7 @@ std::string CClientState::FormatTalkLine(std::string_view text, int speakerAid, 
     const auto actorName = ClientStateHooks().actorName;
     std::string speaker = actorName ? actorName(speakerAid) : std::string();
     if (speaker.empty() && speakerAid == m_petAid) {
-        speaker = m_petName;
+        speaker = m_petInfo.name.Get();
     }
     if (speaker.empty()) {
         return {};

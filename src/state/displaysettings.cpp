@@ -15,4 +15,4 @@ int g_windowWidth = 1024;
 int g_windowHeight = 768;
 std::atomic<int> g_spriteHalfWidth { 0 };
 std::atomic<int> g_spriteHalfHeight { 0 };
-int g_textureDetailDivisor = 1;
+std::atomic<int> g_textureDetailDivisor { 1 };

@@ -21,4 +21,6 @@ extern int g_windowHeight;
 // Read by the sprite loader, which may run on the world loader's thread.
 extern std::atomic<int> g_spriteHalfWidth;
 extern std::atomic<int> g_spriteHalfHeight;
-extern int g_textureDetailDivisor; // 1, 2 or 4
+// The texture detail (1, 2 or 4): every texture made from an image is reduced by it, also on
+// the world loader's thread.
+extern std::atomic<int> g_textureDetailDivisor;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <list>
 #include <vector>
 
 // Where a skill's icon is drawn in the shortcut bar or the quick-slot window: its slot index
@@ -24,18 +24,28 @@ struct SCooldownGauge {
     std::uint32_t color = kColor;
 };
 
-// The cooldown of one shortcut id: when it ends (milliseconds of the clock, which wraps) and
-// the shortcut entries that show it, each by its entry index. The shortcut windows add the
-// display records; the client state removes them when the entry they show changes.
-//
-// The skill cool-down packets also give the record its total time (0 when unknown) and a pie
-// gauge per icon place that shows the skill when the record is made, kept apart for the
-// shortcut bar and the quick-slot window; those windows draw them.
+// The cooldown of one shortcut id: when it ends (milliseconds of the clock, which wraps), its
+// total time (0 when unknown) and a pie gauge per icon place that shows it, kept apart for the
+// shortcut bar and the quick-slot window. The skill cool-down packets make the record with
+// the gauges of the places that show the skill then; those windows draw the gauges, add and
+// move them as icons are dropped, and the client state removes a bar gauge when the entry
+// it shows changes.
 struct SShortcutCooldown {
     std::uint32_t id = 0;
     std::uint32_t endMs = 0;
-    std::list<int> shownAt;
     std::uint32_t totalMs = 0;
     std::vector<SCooldownGauge> shortcutGauges {};
     std::vector<SCooldownGauge> quickSlotGauges {};
 };
+
+// Takes the first gauge drawn at the visible slot index; false when there is none.
+inline bool EraseGaugeAt(std::vector<SCooldownGauge>& gauges, int slot)
+{
+    const auto found
+        = std::find_if(gauges.begin(), gauges.end(), [slot](const SCooldownGauge& g) { return g.place.slot == slot; });
+    if (found == gauges.end()) {
+        return false;
+    }
+    gauges.erase(found);
+    return true;
+}

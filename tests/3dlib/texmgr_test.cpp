@@ -103,7 +103,7 @@ TEST_F(TexMgr, NamesAreCachedByteForByte)
 TEST_F(TexMgr, AMissingImageGetsOneCachedTransparentTexelAtEveryDivisor)
 {
     for (std::int32_t divisor : { 1, 2, 4 }) {
-        g_TexMgr.SetDetailDivisor(divisor);
+        g_textureDetailDivisor = divisor;
         const std::string name = "missing" + std::to_string(divisor) + ".bmp";
         const int loadsBefore = s_loads;
         CTexture* placeholder = g_TexMgr.GetTexture(name, true, false);
@@ -201,7 +201,7 @@ TEST_F(TexMgr, ReloadAllAppliesTheDivisorAndKeepsEveryTexture)
     CTexture* full = g_TexMgr.GetTexture("full.bmp", false, true);
     CTexture* placeholder = g_TexMgr.GetTexture("missing.bmp", false, false);
     EXPECT_EQ(reduced->Width(), 64u);
-    g_TexMgr.SetDetailDivisor(2);
+    g_textureDetailDivisor = 2;
     g_TexMgr.ReloadAll();
     EXPECT_EQ(g_TexMgr.Find("reduced.bmp"), reduced);
     EXPECT_EQ(g_TexMgr.Find("full.bmp"), full);
@@ -221,4 +221,15 @@ TEST_F(TexMgr, ReloadAllAppliesTheDivisorAndKeepsEveryTexture)
     EXPECT_EQ(made->Width(), 8u);
     EXPECT_EQ(TexelAt(*made, 7, 3), 0xFFFFu);
     EXPECT_EQ(g_TexMgr.CachedCount(), 3u);
+}
+
+TEST_F(TexMgr, TexturesFollowTheDetailTheOptionsLoadedFromTheStart)
+{
+    // What loading the options leaves for a saved quarter detail, before the graphics settings
+    // were ever opened.
+    g_textureDetailDivisor = 4;
+    AddImage("ground.bmp", 64, 32);
+    const CTexture* ground = g_TexMgr.GetTexture("ground.bmp", false, false);
+    EXPECT_EQ(ground->Width(), 16u);
+    EXPECT_EQ(ground->Height(), 8u);
 }

@@ -7,6 +7,7 @@
 #include "platform/device3d_headless.h"
 #include "platform/devicetexture.h"
 #include "platform/display.h"
+#include "state/displaysettings.h"
 #include "rendererfixture.h"
 #include "support/headlessrendererfixture.h"
 
@@ -33,7 +34,7 @@ protected:
     {
         g_TexMgr.ReleaseAll();
         CTexMgr::SetHooks({});
-        g_TexMgr.SetDetailDivisor(1);
+        g_textureDetailDivisor = 1;
         StopHeadlessRenderer();
         ResetDeviceGlobals();
     }

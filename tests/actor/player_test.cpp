@@ -4,6 +4,7 @@
 #include "actor/actormsg.h"
 #include "actor/player.h"
 #include "gamedata/guildinfo.h"
+#include "gamedata/msgstringtable.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
@@ -52,10 +53,13 @@ TEST_F(PlayerTest, TheOwnCharacterStartsAtTheOwnCellWithItsIdAndMoveEffect)
 {
     g_GuildInfo.m_guildId = 77;
     g_clientState.m_own.m_lookType2 = { 1201, 0 };
+    g_clientState.m_own.m_lookType13 = 3;
     CPlayer* player = MakePlayer();
     g_GuildInfo.m_guildId = 0;
     g_clientState.m_own.m_lookType2 = {};
+    g_clientState.m_own.m_lookType13 = 0;
     EXPECT_EQ(player->m_weapon, 1201) << "the weapon of the own look type 2";
+    EXPECT_EQ(player->m_costume, 3) << "the body style of the own look type 13";
     EXPECT_EQ(player->m_gid, 2000001);
     EXPECT_EQ(player->GetGuildId(), 77) << "the own guild";
     EXPECT_EQ(player->m_cellX, 52);
@@ -121,6 +125,44 @@ TEST_F(PlayerTest, TheCameraInformationWindowIsRedrawnOnlyWhileItIsSwitchedOn)
         EXPECT_EQ(PlayerRedrawProbe::s_count, shown) << shown;
     }
     g_clientState.m_showCameraInfo = 0;
+}
+
+// A window that keeps the ground-skill record it is handed.
+class GroundSkillTextProbe final : public UIWindow {
+public:
+    std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override
+    {
+        if (message == 68) {
+            s_record = *reinterpret_cast<const CPlayer::SGroundSkill*>(value1);
+            ++s_count;
+            return 0;
+        }
+        return UIWindow::SendMsg(sender, message, value1, value2, value3, value4);
+    }
+    static inline CPlayer::SGroundSkill s_record {};
+    static inline int s_count = 0;
+};
+
+TEST_F(PlayerTest, TheTwoTextGroundSkillsOpenTheirTextWindowWithThePendingSkill)
+{
+    CPlayer* player = MakePlayer();
+    for (const auto& [skill, window] : { std::pair { 125, 84 }, std::pair { 220, 101 } }) {
+        g_WindowMgr->RegisterWindowClass(window, { [](int) -> UIWindow* { return new GroundSkillTextProbe; } });
+        GroundSkillTextProbe::s_count = 0;
+        player->SendMsg(nullptr, AMSG_SKILL_ON_GROUND, skill, 60, 61, 0);
+        player->SendMsg(nullptr, AMSG_SET_SKILL_LEVEL, 3, 0, 0, 0);
+        m_host.sent.clear();
+        player->SendMsg(nullptr, AMSG_GROUND_SKILL_EXECUTE, 0, 0, 0, 0);
+        EXPECT_NE(g_WindowMgr->GetWindow(window), nullptr) << skill;
+        ASSERT_EQ(GroundSkillTextProbe::s_count, 1) << skill;
+        EXPECT_EQ(GroundSkillTextProbe::s_record.skillId, skill);
+        EXPECT_EQ(GroundSkillTextProbe::s_record.x, 60);
+        EXPECT_EQ(GroundSkillTextProbe::s_record.y, 61);
+        EXPECT_EQ(GroundSkillTextProbe::s_record.level, 3);
+        EXPECT_EQ(SentCount(CPlayer::GMSG_GROUND_SKILL_REQUEST), 0) << "the window sends the skill";
+        g_WindowMgr->DeleteWindow(window);
+    }
 }
 
 TEST_F(PlayerTest, WalkRequestsAreThrottledAndDeferredWhileAttacking)
@@ -258,6 +300,36 @@ TEST_F(PlayerTest, ASkillIsAskedWithinItsOwnRangeNotTheAttackRange)
         player->SendMsg(nullptr, AMSG_STOP_ATTACK, 0, 0, 0, 0);
     }
     g_clientState.m_own.m_attackRange = 0;
+}
+
+// A homunculus skill on a cell waits for a target marked for the homunculus: with none marked
+// the player reads how to mark one and nothing is asked; once one is marked the skill is asked.
+TEST_F(PlayerTest, AHomunculusGroundSkillWithNothingMarkedTellsHowToMarkAndAsksNothing)
+{
+    CPlayer* player = MakePlayer();
+    auto* target = static_cast<CPc*>(m_world->AddActor(std::make_unique<CPc>()));
+    target->m_gid = 700;
+    g_clientState.m_hasHomun = true;
+    m_host.skillRanges[8010] = 9;
+    LoadMsgStringTable(); // the text is built in
+    for (const bool marked : { false, true }) {
+        SCOPED_TRACE(marked ? "a target marked" : "nothing marked");
+        if (marked) {
+            m_world->MarkActor(700);
+        }
+        ActorChatRecorder::s_lines.clear();
+        m_host.sent.clear();
+        m_clock.AdvanceMs(1000);
+        player->SendMsg(nullptr, AMSG_SKILL_ON_GROUND, 8010, player->m_cellX + 1, player->m_cellY, 0);
+        player->StepCommand();
+        EXPECT_EQ(SentCount(CPlayer::GMSG_GROUND_SKILL_REQUEST), marked ? 1 : 0);
+        ASSERT_EQ(ActorChatRecorder::s_lines.size(), marked ? 0u : 1u);
+        if (!marked) {
+            EXPECT_EQ(ActorChatRecorder::s_lines[0].text, GetMsgString(3287));
+        }
+        player->SendMsg(nullptr, AMSG_STOP_ATTACK, 0, 0, 0, 0);
+    }
+    g_clientState.m_hasHomun = false;
 }
 
 // Orders out of reach walk to a free cell at their reach on the character's side, not onto the

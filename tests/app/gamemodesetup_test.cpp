@@ -48,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -58,12 +59,13 @@
 
 namespace {
 
-// The members of SGameModeHooks whose answer is not built yet; the program's set-up leaves
-// them unset. A change that builds one sets it in the game mode's set-up and takes it off here.
-const std::set<std::string_view> kGameModeHooksNotBuilt = {
-    // Managers that do not exist: the entry queue.
+// The members of SGameModeHooks that the window manager's row leaves unset: the managers
+// made later in the start-up chain set them in their own rows (entryqueuesetup_test and the
+// whisper block list's tests check those).
+const std::set<std::string_view> kGameModeHooksSetElsewhere = {
+    // The entry-queue manager's row.
     "entryQueue",
-    // The whisper block list sets its own members in its start-up row.
+    // The whisper block list's row.
     "addWhisperBlock", "removeWhisperBlock", "isWhisperBlocked", "clearWhisperBlocks", "whisperBlockNames",
 };
 
@@ -95,7 +97,7 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     s_probeLog = &log;
     ASSERT_TRUE(CreateWindowMgr());
     for (const SHookMemberState& member : ListGameModeHooks(GameModeHooks())) {
-        EXPECT_EQ(member.set, !kGameModeHooksNotBuilt.contains(member.name)) << member.name;
+        EXPECT_EQ(member.set, !kGameModeHooksSetElsewhere.contains(member.name)) << member.name;
     }
 
     const SClientStateHooks& state = ClientStateHooks();
@@ -311,6 +313,23 @@ TEST(GameModeSetup, TheItemWindowsAreMadeById)
     }
     EXPECT_NE(dynamic_cast<IPetItemInfo*>(g_WindowMgr->GetWindow(12)), nullptr);
     DestroyWindowMgr();
+}
+
+// A change of the worn equipment refreshes the attack and defence display (50), which sums the
+// worn items again.
+TEST(GameModeSetup, AnEquipmentChangeReachesTheAttackAndDefenceDisplay)
+{
+    std::vector<std::string> log;
+    s_probeLog = &log;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->RegisterWindowClass(
+        UIItemParamChangeDisplayWnd::kWindowId, { [](int) -> UIWindow* { return new StateWindowProbe(); } });
+    ASSERT_NE(g_WindowMgr->MakeWindow(UIItemParamChangeDisplayWnd::kWindowId), nullptr);
+    log.clear();
+    g_clientState.OnItemUnequipped(0x8000, 0);
+    EXPECT_NE(std::find(log.begin(), log.end(), "msg 60 0"), log.end());
+    DestroyWindowMgr();
+    s_probeLog = nullptr;
 }
 
 TEST(GameModeSetup, TheCharacterWindowsAreMadeByIdAndHearTheClientState)

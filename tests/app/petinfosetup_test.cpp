@@ -44,7 +44,6 @@ protected:
         mode.reset();
         host.reset();
         g_clientState.m_petAid = 0;
-        g_clientState.m_petName.clear();
         g_clientState.m_petInfo = SPetInfo {};
         DestroyWindowMgr();
     }

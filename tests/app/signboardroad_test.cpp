@@ -1,12 +1,14 @@
 // The sign boards of a map through the program's wiring: entered with the map, and made anew
 // when the server moves the character within the same map (0x0091), without the windows of
-// the boards that went.
+// the boards that went. The game mode talks to the program's own host, whose map reset
+// removes the windows of the map.
 #include "app/windowmgrsetup.h"
 
 #include "appmode/modemgr.h"
 #include "mode/game/gamemode.h"
 #include "mode/moderesources.h"
-#include "mode/recordinggamehost.h"
+#include "mode/game/gamemodewindows.h"
+#include "net/qenconnection.h"
 #include "state/clientstate.h"
 #include "support/bytewriter.h"
 #include "support/mainluascope.h"
@@ -65,7 +67,8 @@ struct SMoveResult {
 SMoveResult EnterAndMoveWithinTheMap(ManualClock& clock)
 {
     SMoveResult result;
-    CRecordingGameHost host;
+    CQenConnection connection;
+    CGameModeWindows host(*g_WindowMgr, connection);
     CModeMgr modeMgr;
     CGameMode mode(host, modeMgr);
     mode.OnInit("yuno.rsw");
@@ -77,7 +80,7 @@ SMoveResult EnterAndMoveWithinTheMap(ManualClock& clock)
     };
     frame();
     result.entered = BoardWindowSerials();
-    EXPECT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x0091).Fixed("yuno.gat", 16).I16(4).I16(5).Data()));
+    EXPECT_TRUE(connection.InjectReceived(ByteWriter().U16(0x0091).Fixed("yuno.gat", 16).I16(4).I16(5).Data()));
     frame();
     EXPECT_EQ(modeMgr.GetNextWorldName(), "") << "the same map is reloaded, not switched";
     result.objectsAfterMove = mode.World()->ObjectCount();

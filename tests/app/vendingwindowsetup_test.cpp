@@ -1,7 +1,7 @@
 // The program's window manager makes the vending windows for the landed packet handlers: the
 // set-up window with its backup button, the own shop after the opening answer with the set-up
 // gone, and a sales-log row for a sale: the log is made hidden, and the sale sound plays only
-// while the own shop's sound box is on.
+// while the own shop's sound box is on, which starts as the options file left it.
 #include "app/windowmgrsetup.h"
 #include "appbase/soundmgr.h"
 #include "appmode/modemgr.h"
@@ -44,6 +44,8 @@ TEST(VendingWindowSetup, TheLandedHandlersReachTheVendingWindows)
         onSale.SetItemId(501);
         onSale.m_count = 5;
         g_clientState.AddMyShopItem(onSale);
+        // A saved "bSoundEffectInItemSellWnd" of 1 loads as the switch off.
+        g_clientState.m_noSoundEffectInItemSellWnd = 0;
         mode.OnRecvShopOpenResult(0);
         EXPECT_EQ(g_WindowMgr->GetWindow(41), nullptr);
         auto* shop = dynamic_cast<UIMerchantItemMyShopWnd*>(g_WindowMgr->GetWindow(45));
@@ -74,24 +76,25 @@ TEST(VendingWindowSetup, TheLandedHandlersReachTheVendingWindows)
         EXPECT_EQ(log->Rows()[0].charId, 77u);
         EXPECT_EQ(log->Rows()[0].time, 1000);
         EXPECT_EQ(log->Items()[0].m_price, 5000);
-        EXPECT_EQ(sounds, std::vector<std::string> { "effect\\ef_steal.wav" });
+        EXPECT_TRUE(sounds.empty());
 
-        // The sound box turns the sale sound off and on again.
+        // The sound box turns the sale sound on and off again, in the switch the options save.
         ASSERT_NE(shop->SoundBox(), nullptr);
-        EXPECT_EQ(shop->SoundBox()->GetCheck(), 1);
-        shop->SoundBox()->SetCheck(0);
-        EXPECT_EQ(g_clientState.m_shopSaleSound, 0);
+        EXPECT_EQ(shop->SoundBox()->GetCheck(), 0);
+        shop->SoundBox()->SetCheck(1);
+        EXPECT_EQ(g_clientState.m_noSoundEffectInItemSellWnd, 1);
         sale(78);
         EXPECT_EQ(log->Rows().size(), 2u);
-        EXPECT_EQ(sounds.size(), 1u);
-        shop->SoundBox()->SetCheck(1);
+        EXPECT_EQ(sounds, std::vector<std::string> { "effect\\ef_steal.wav" });
+        shop->SoundBox()->SetCheck(0);
+        EXPECT_EQ(g_clientState.m_noSoundEffectInItemSellWnd, 0);
         sale(79);
         EXPECT_EQ(log->Rows().size(), 3u);
-        EXPECT_EQ(sounds.size(), 2u);
+        EXPECT_EQ(sounds.size(), 1u);
         EXPECT_EQ(log->IsShown(), 0);
     }
     DestroyWindowMgr();
-    g_clientState.m_shopSaleSound = 1;
+    g_clientState.m_noSoundEffectInItemSellWnd = 1;
     g_clientState.ClearMyShopList();
     g_clientState.ClearMyShopMakeList();
 }

@@ -28,19 +28,26 @@
 namespace {
 
 constexpr int kPostLineMsg = 37;
+// The chat lines of the outcomes: text and colour, as the chat window takes them.
 std::vector<std::string> s_postLines;
 
 class PostLineWindow : public UIWindow {
 public:
-    std::intptr_t SendMsg(UIWindow*, int message, std::intptr_t value1, std::intptr_t, std::intptr_t,
+    std::intptr_t SendMsg(UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t,
         std::intptr_t) override
     {
         if (message == kPostLineMsg) {
-            s_postLines.emplace_back(reinterpret_cast<const char*>(value1));
+            s_postLines.push_back(std::string(reinterpret_cast<const char*>(value1)) + " @" + std::to_string(value2));
         }
         return 0;
     }
 };
+
+// Both outcomes are red lines.
+std::string RedLine(int msgId)
+{
+    return std::string(GetMsgString(msgId)) + " @255";
+}
 
 std::string UrlScript(const std::string& table)
 {
@@ -148,7 +155,7 @@ TEST_F(CTwitterDataMgrTest, APostSendsItsFieldsInOrderAndReportsTheOutcome)
     SnsPostService()->Send("", "ScreenShot\\ForSnsscreen000.jpg");
     ASSERT_TRUE(WaitForLines(2));
     // A completed exchange is a success whatever the service answered.
-    EXPECT_EQ(s_postLines, (std::vector<std::string> { GetMsgString(3240), GetMsgString(3240) }));
+    EXPECT_EQ(s_postLines, (std::vector<std::string> { RedLine(3240), RedLine(3240) }));
 
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -169,7 +176,7 @@ TEST_F(CTwitterDataMgrTest, APostSendsItsFieldsInOrderAndReportsTheOutcome)
     s_postLines.clear();
     SnsPostService()->Send("gone", ::testing::TempDir() + "sns_no_such_shot.jpg");
     ASSERT_TRUE(WaitForLines(1));
-    EXPECT_EQ(s_postLines, (std::vector<std::string> { GetMsgString(3478) }));
+    EXPECT_EQ(s_postLines, (std::vector<std::string> { RedLine(3478) }));
     EXPECT_EQ(server.Requests().size(), 2u);
 }
 

@@ -337,6 +337,32 @@ TEST_F(LoginModeTest, SecurityPasswordStatesSetTheStateAndTheNextStep)
     }
 }
 
+// The key pad takes its create flag when it is made, so the flag of the security state is set
+// before the pad's window is asked for, whatever the previous state left in it.
+TEST_F(LoginModeTest, TheCharacterSelectionSetsTheKeyPadsCreateFlagBeforeMakingThePad)
+{
+    struct SRow {
+        int securityState;
+        int padWindow;
+        bool creates;
+    };
+    for (const SRow& row : { SRow { 2, 199, false }, SRow { 3, 199, false }, SRow { 4, 200, true },
+             SRow { 5, 200, true } }) {
+        SCOPED_TRACE(row.securityState);
+        LoginRig rig;
+        g_clientState.m_login.securityState = row.securityState;
+        g_clientState.m_login.settingSecurityPassword = !row.creates;
+        std::vector<bool> flagAtMake;
+        rig.screen.onMakeWindow = [&](int windowId) {
+            if (windowId == row.padWindow) {
+                flagAtMake.push_back(g_clientState.m_login.settingSecurityPassword);
+            }
+        };
+        rig.Enter(CLoginMode::kCharSelect);
+        EXPECT_EQ(flagAtMake, std::vector<bool> { row.creates });
+    }
+}
+
 // The character server's two values go where the windows read them: the weight percentage from
 // which the basic information window shows the weight in red, and the inventory's extra places.
 TEST_F(LoginModeTest, TheWeightWarningAndTheExtraInventoryPlacesReachTheClientState)

@@ -35,10 +35,12 @@ TEST_F(ItemLists, AddMergesIntoTheEntryWithTheSameIndexInPlace)
     SItemInfo more = MakeItem(2, 5);
     more.m_stateA = 7;
     more.m_stateB = 9;
+    more.m_isNewItem = 1;
     EXPECT_FALSE(state.AddItem(more, true));
     EXPECT_EQ(Counts(state.m_itemList), (std::vector<int> { 6, 4 }));
     EXPECT_EQ(state.GetInventoryItemAt(0).m_stateA, 7);
     EXPECT_EQ(state.GetInventoryItemAt(0).m_stateB, 9);
+    EXPECT_EQ(state.GetInventoryItemAt(0).m_isNewItem, 1);
     EXPECT_EQ(notices.log, (std::vector<std::string> { "shortcuts" }));
 
     EXPECT_TRUE(state.AddCartItem(MakeItem(2, 1)));

@@ -280,6 +280,9 @@ TEST_F(ReplaySections, APlaybackRestoresWhatTheRecordingWrote)
     EXPECT_EQ(played->m_itemList.back().WriteTagged(), recorded->m_itemList.back().WriteTagged());
     EXPECT_EQ(played->m_tradeYourSlots[3].WriteTagged(), recorded->m_tradeYourSlots[3].WriteTagged());
     EXPECT_EQ(played->m_friendList.front().m_name, "Friend");
+    // The party, mini-party and memorial dungeon windows show the restored leadership.
+    EXPECT_NE(played->m_isPartyLeader, 0);
+    EXPECT_EQ(played->m_isPartyLeader, recorded->m_isPartyLeader);
     EXPECT_EQ(played->m_spareShortcuts[1], (SShortcutEntry { 3, 0xAABBCCDD, 0x1234 }));
     EXPECT_EQ(played->m_swapSlots[0].m_count, 0);
     EXPECT_EQ(played->m_mailAttachments[0].m_count, 0);

@@ -28,6 +28,20 @@ SShortcutEntry ShortcutsEntry(int kind, int id, int level)
     return { static_cast<std::uint8_t>(kind), static_cast<std::uint32_t>(id), static_cast<std::uint16_t>(level) };
 }
 
+// A cooldown of `id` ending at `endMs` with a bar gauge at each of the visible slots.
+SShortcutCooldown BarCooldown(std::uint32_t id, std::uint32_t endMs, std::vector<int> slots)
+{
+    SShortcutCooldown cooldown;
+    cooldown.id = id;
+    cooldown.endMs = endMs;
+    for (const int slot : slots) {
+        SCooldownGauge gauge;
+        gauge.place.slot = slot;
+        cooldown.shortcutGauges.push_back(gauge);
+    }
+    return cooldown;
+}
+
 class ShortcutsTest : public ::testing::Test {
 protected:
     ShortcutsTest()
@@ -140,17 +154,18 @@ TEST_F(ShortcutsTest, CooldownDisplaysLeaveWithTheirEntry)
         m_clock.SetMs(c.now);
         m_state.m_shortcutBanks[0] = {};
         m_state.m_shortcutBanks[0][0] = ShortcutsEntry(1, 29, 1);
-        m_state.m_shortcutCooldowns = { { 29, c.end, { 4, 0 } } };
+        m_state.m_shortcutCooldowns = { BarCooldown(29, c.end, { 4, 0 }) };
         m_state.SetShortcutEntry(1, 29, 1, 2, 0);
-        EXPECT_EQ(m_state.m_shortcutCooldowns.front().shownAt.size(), c.removed ? 1u : 2u) << c.now << " " << c.end;
+        EXPECT_EQ(m_state.m_shortcutCooldowns.front().shortcutGauges.size(), c.removed ? 1u : 2u)
+            << c.now << " " << c.end;
     }
 
     // Clearing a slot takes the first display record of that slot, over all cooldowns.
-    m_state.m_shortcutCooldowns = { { 7, 0, { 1 } }, { 8, 0, { 3 } }, { 9, 0, { 3 } } };
+    m_state.m_shortcutCooldowns = { BarCooldown(7, 0, { 1 }), BarCooldown(8, 0, { 3 }), BarCooldown(9, 0, { 3 }) };
     m_state.SetShortcutEntry(1, 0, 0, 3, 0);
-    EXPECT_EQ(m_state.m_shortcutCooldowns.front().shownAt.size(), 1u);
-    EXPECT_TRUE(std::next(m_state.m_shortcutCooldowns.begin())->shownAt.empty());
-    EXPECT_EQ(m_state.m_shortcutCooldowns.back().shownAt.size(), 1u);
+    EXPECT_EQ(m_state.m_shortcutCooldowns.front().shortcutGauges.size(), 1u);
+    EXPECT_TRUE(std::next(m_state.m_shortcutCooldowns.begin())->shortcutGauges.empty());
+    EXPECT_EQ(m_state.m_shortcutCooldowns.back().shortcutGauges.size(), 1u);
 }
 
 TEST_F(ShortcutsTest, SpareEntriesAndPackedEntries)

@@ -39,7 +39,7 @@ protected:
         state.m_jobSpriteNames[1002] = "PORING";
         state.m_talkRandom.seed(7);
         state.m_petAid = 77;
-        state.m_petName = "Pet";
+        state.m_petInfo.name.Set("Pet");
     }
     void TearDown() override
     {

@@ -44,6 +44,7 @@
 #include "world/mapenvironment.h"
 #include "world/navigationmgr.h"
 #include "world/pathfinder.h"
+#include "world/playerblindflag.h"
 #include "world/view.h"
 #include "world/world.h"
 
@@ -441,6 +442,9 @@ void CGameMode::ResetWorldState()
     g_PathFinder.SetAttr(m_world ? m_world->Attr() : nullptr);
     // A guide across maps goes on into the map its route leads to; any other entry ends it.
     g_NavigationMgr.EnterMap();
+    // The ground and the models darken while the own character is blind; the new map starts
+    // clear, and the server's status word makes the character blind again if it still is.
+    PlayerBlindFlag = 0;
 
     lastWalkRequestTime = 0;
     itemUsePending = 0;

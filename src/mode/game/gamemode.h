@@ -1051,7 +1051,8 @@ public:
     // to an own trade offer) whenever an item list changes; a quick move takes it.
     std::uint8_t itemChanged = 0;
     // The exchange: the partner's name (stored when the exchange is asked for or offered),
-    // whether it is open, and the own offer sent and waiting for its answer with its count.
+    // whether it is open (from its start until it is cancelled or complete; the feed answers
+    // refuse meanwhile), and the own offer sent and waiting for its answer with its count.
     std::string exchangePartnerName;
     std::int32_t exchangeOpen = 0;
     std::int32_t exchangeOfferPending = 0;
@@ -1448,10 +1449,10 @@ public:
     // The client-time packet, at most once every 12 s unless forced.
     void SendClientTime(bool force);
     // The same map again (the server moved the character within it): every object goes, the
-    // map loads anew with a new own character, the mouse pointer and the camera follow, and
-    // the map's sign boards are attached again.
+    // map loads anew with a new own character, and the mouse pointer and the camera follow.
     void ReloadWorld();
-    // The map's sign boards join the world: the last step of every world (re)load.
+    // The map's sign boards join the world: the last step of every map set-up, after the
+    // map's windows were reset (their windows are top-level windows of the map).
     void AttachSignBoards();
     // Takes a ground item out of the list of asked-for pick-ups; nothing when it is not there.
     void RemoveReportedId(std::uint32_t id);

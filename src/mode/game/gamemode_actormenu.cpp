@@ -130,7 +130,7 @@ void CGameMode::OpenActorMenu(const SPickRecord* pick, bool suppress)
         add(42, FormatMsg(1360, shown));
         add(4, FormatMsg(391, shown));
     }
-    if (g_clientState.m_partyFlagByte != 0 && !inParty) {
+    if (g_clientState.m_isPartyLeader != 0 && !inParty) {
         add(5, FormatMsg(392, shown));
     }
     if (g_clientState.CanAdopt(static_cast<int>(id))) {

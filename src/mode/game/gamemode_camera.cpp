@@ -281,7 +281,6 @@ void CGameMode::ReloadWorld()
     if (m_view && m_world->Player()) {
         m_view->PlaceLookAt(m_world->Player()->Position());
     }
-    AttachSignBoards();
 }
 
 void CGameMode::AttachSignBoards()

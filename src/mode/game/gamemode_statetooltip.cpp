@@ -6,7 +6,6 @@
 #include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/game/gamemodehost.h"
-#include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
 #include "ui/controls/uitransballoontext.h"
@@ -200,7 +199,8 @@ void CGameMode::FillStateTooltip(UITransBalloonText& balloon, int state, int tim
         }
     }
     if (state == kOverheatState) {
-        if (plat::Ms32() - g_ownStatusList.status373Stamp > kOverheatLifeMs) {
+        // The stamp is taken on the client clock, which follows the replay while one plays.
+        if (CCooltimerMgr::Now() - g_ownStatusList.status373Stamp > kOverheatLifeMs) {
             g_ownStatusList.status373Value = 0;
         } else if (g_ownStatusList.status373Value != 0) {
             balloon.AddStringItem(FormatMsg(kOverheatMsg, g_ownStatusList.status373Value), 0);

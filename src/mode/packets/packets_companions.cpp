@@ -85,6 +85,9 @@ void CGameMode::OnRecvPetState(std::int8_t kind, std::uint32_t petId, std::int32
 {
     SPetInfo& pet = g_clientState.m_petInfo;
     CGameActor* actor = ViewedActor(petId);
+    // Whatever its kind, the packet's value is kept as the pet's last state value, which the
+    // replay snapshot records.
+    g_clientState.m_pet.m_stateValue = value;
     switch (kind) {
     case 0:
         g_clientState.m_petAid = static_cast<int>(petId);

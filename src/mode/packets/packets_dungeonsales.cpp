@@ -92,6 +92,7 @@ void CGameMode::OnRecvMemorialDungeonInfo(const CPacketView& packet)
     dungeon.m_name = packet.Text(2, kDungeonNameBytes);
     dungeon.m_value02CD63 = packet.I32(63);
     dungeon.m_value02CD67 = packet.I32(67);
+    dungeon.m_value02CD67Second = packet.I32(67);
     const int oldState = dungeon.m_state;
     dungeon.m_state = DungeonStateOf(packet.U32(67));
     if (!(oldState == dungeon.m_state && dungeon.m_state == 2 && g_clientState.m_isMemorialDunWndOpen == 0)) {

@@ -151,6 +151,7 @@ void CGameMode::OnRecvWhisperSettingAck2(const std::string& name, std::uint8_t k
 
 void CGameMode::OnRecvSwitchNotice(std::uint8_t value)
 {
+    g_clientState.m_refuseInvitations = value;
     m_host.AddChatLineOfKind(GetMsgString(value != 0 ? kFriendSwitchOnMsg : kFriendSwitchOffMsg), kFriendSwitchColor, 0);
 }
 

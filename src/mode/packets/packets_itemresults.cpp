@@ -264,6 +264,7 @@ void CGameMode::OnRecvTradeItemAddResult(std::uint8_t result)
 void CGameMode::OnRecvTradeCancelled()
 {
     exchangeOfferPending = 0;
+    exchangeOpen = 0;
     SendMsg(kResultEndDragMsg);
     m_host.DeleteWindow(kResultExchangeWnd);
     m_host.DeleteWindow(kResultExchangeAcceptWnd);
@@ -275,6 +276,7 @@ void CGameMode::OnRecvTradeCancelled()
 
 void CGameMode::OnRecvTradeComplete(std::uint8_t result)
 {
+    exchangeOpen = 0;
     SendMsg(kResultEndDragMsg);
     m_host.DeleteWindow(kResultExchangeWnd);
     m_host.SendManagerMsg(kChatShowMsg);

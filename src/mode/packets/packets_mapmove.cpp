@@ -87,6 +87,8 @@ void CGameMode::OnRecvMapChange(const CPacketView& packet)
         ReloadWorld();
         ResetForMapChange();
         ResetWorldState();
+        // The boards' windows are made after the map's windows were reset, which removes them.
+        AttachSignBoards();
         FadeOut(false);
         StartFadeIn();
     }

@@ -112,7 +112,7 @@ void CGameMode::RecordVendingSale(
             m_host.SendWindowMsg(kSaleOwnShopWnd, kSaleCloseMsg, kCloseButton);
         }
     }
-    if (m_host.HasWindow(kSaleOwnShopWnd) && g_clientState.m_shopSaleSound == 1) {
+    if (m_host.HasWindow(kSaleOwnShopWnd) && g_clientState.m_noSoundEffectInItemSellWnd == 1) {
         playSkillWave(SWaveRequest { kSaleWave });
     }
 }
@@ -136,7 +136,7 @@ void CGameMode::RecordBuyingStoreSale(std::uint32_t time, std::uint32_t itemId, 
     }
     m_host.SendWindowMsg(kSaleOwnStoreWnd, kSaleLimitMsg, moneyLimit);
     m_host.SendWindowMsg(kSaleOwnStoreWnd, kListRefreshMsg);
-    if (g_clientState.m_shopSaleSound == 1) {
+    if (g_clientState.m_noSoundEffectInItemSellWnd == 1) {
         playSkillWave(SWaveRequest { kSaleWave });
     }
     if (g_clientState.GetMyShopItemCount() == 0) {

@@ -115,7 +115,6 @@ void CGameMode::ApplyOwnPetName(std::uint32_t id, const std::string& name)
     if (g_clientState.m_petAid == 0 || id != static_cast<std::uint32_t>(g_clientState.m_petAid)) {
         return;
     }
-    g_clientState.m_petName = name;
     g_clientState.m_petInfo.name.Set(name);
     if (auto* window = dynamic_cast<IPetNameDisplay*>(m_host.GetWindow(kPetInfoWnd))) {
         window->SetPetName(name);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -273,8 +274,8 @@ void CGameMode::OnRecvActorRemoved(std::uint32_t id)
     RemoveViewedActor(id, false);
 }
 
-// An id names an actor first, else a ground item (with the mark kept for it), else a skill
-// object.
+// An id names an actor first, else a ground item (with the minimap mark of that number, which
+// only an id below 256 can name), else a skill object.
 void CGameMode::OnRecvObjectsRemoved(const CPacketView& packet)
 {
     const std::size_t count = packet.RecordCount(kListHeadBytes, 4);
@@ -283,7 +284,9 @@ void CGameMode::OnRecvObjectsRemoved(const CPacketView& packet)
         if (m_world->RemoveActor(id)) {
             SendMsg(kActorLeftModeMsg, static_cast<std::intptr_t>(id));
         } else if (m_world->RemoveItem(id)) {
-            m_otherMarks.erase(id);
+            if (id <= std::numeric_limits<std::uint8_t>::max()) {
+                RemoveBlinkMark(static_cast<std::uint8_t>(id));
+            }
         } else {
             m_world->RemoveSkill(id);
         }

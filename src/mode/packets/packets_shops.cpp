@@ -423,9 +423,14 @@ void CGameMode::OnRecvItemUpgrade(const CPacketView& packet)
     }
 }
 
+// An index the inventory does not hold changes nothing: storing the empty record would add a
+// blank entry to the inventory.
 void CGameMode::OnRecvItemUpgradeEx(const CPacketView& packet)
 {
     SItemInfo item = g_clientState.GetItemByIndex(packet.I16(2));
+    if (item.m_index == 0) {
+        return;
+    }
     ReadUpgrade(packet, 4, item);
     g_clientState.UpdateInventoryItem(item, false);
     if (m_host.MakeWindow(kItemCollectionWnd)) {

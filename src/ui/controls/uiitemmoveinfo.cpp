@@ -5,7 +5,7 @@
 void UIItemMoveInfo::OnMouseHover(int, int)
 {
     if (UIWindow* tooltip = GetUIHost().MakeWindow(kTooltipWindow)) {
-        tooltip->SendMsg(nullptr, 147, m_tooltipValue, 0, 0, 0);
+        tooltip->SendMsg(nullptr, 147, m_item.GetItemId(), 0, 0, 0);
     }
 }
 

@@ -53,6 +53,9 @@ int UITransBalloonText::SetText(std::string_view text, int bytesPerLine)
     if (m_lines.size() > kMaxLines) {
         m_lines.resize(kMaxLines);
     }
+    // The new lines take the text colour: colours of the lines they replace (a balloon is
+    // reused by texts of other colours) must not stay on them, nor shift lines added after.
+    m_lineColors.assign(m_lines.size(), 0);
     if (!m_lines.empty()) {
         Layout();
     }

@@ -25,8 +25,8 @@ public:
     void OnDraw() override;
 
     // Wraps the text into lines of at most that many bytes (colour codes not counted while
-    // they are on) and lays out; an empty text changes nothing and answers 0, else 1. Lines past
-    // kMaxLines are left out.
+    // they are on), all in the text colour, and lays out; an empty text changes nothing and
+    // answers 0, else 1. Lines past kMaxLines are left out.
     int SetText(std::string_view text, int bytesPerLine);
     // One more line in a colour (0: the text colour); nothing once the balloon holds kMaxLines.
     void AddStringItem(std::string_view text, std::uint32_t color);

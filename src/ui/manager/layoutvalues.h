@@ -13,7 +13,8 @@ struct SLayoutValues {
     float minimapZoom = kMinZoom; // the minimap zoom window's factor, 1.0 to 4.0
     std::int32_t drawCompass = 1; // the minimap's compass
     std::uint32_t minimapColor = kMinimapTranslucent;
-    // The minimap shows the towns' facility marks; switched by the minimap window, not saved.
+    // The corner minimap shows the towns' facility marks; switched by the minimap zoom window,
+    // not saved.
     std::uint8_t minimapShowTownInfo = 0;
     std::int32_t chatStatus = 1; // the chat window's display state
     std::int32_t itemStoreCount = 0; // the item store sub-records saved (8 once saved)

@@ -22,15 +22,6 @@ constexpr int kCloseButtonIds[] = { 132, 181, 184, 203, 281 };
 // Windows that are simply queued for deletion.
 constexpr int kQueuedIds[] = { 157, 158, 159, 165, 166, 167, 171, 182, 183, 191 };
 
-void ResetTreeAndInvalidate(UIWindow& window)
-{
-    window.SetState(0);
-    window.Invalidate();
-    for (UIWindow* child : window.Children()) {
-        ResetTreeAndInvalidate(*child);
-    }
-}
-
 } // namespace
 
 void UIWindowMgr::RaiseComparisonWnd(UIWindow* window)
@@ -138,7 +129,7 @@ void UIWindowMgr::ResetAndInvalidateAll()
     const Snapshot pass(*this);
     for (UIWindow* window : pass.Windows()) {
         if (IsTopLevel(window)) {
-            ResetTreeAndInvalidate(*window);
+            window->ResetState();
         }
     }
 }

@@ -619,7 +619,6 @@ void UIGraphicSettingWnd::Apply()
         const int divisor = m_textureDetail == 0 ? 4 : (m_textureDetail == 1 ? 2 : 1);
         const bool divisorChanged = divisor != g_textureDetailDivisor;
         g_textureDetailDivisor = divisor;
-        g_TexMgr.SetDetailDivisor(divisor);
         const int trilinear = GetSwitchBox(ESwitch::Trilinear)->GetCheck();
         if (trilinear != (g_trilinearFilter != 0 ? 1 : 0)) {
             g_trilinearFilter = trilinear;

@@ -101,11 +101,7 @@ SCooldownGauge MakeCooldownGauge(const SIconPlace& place, const SShortcutCooldow
 void RemoveFirstGaugeOnSlot(GaugeList gauges, int slot)
 {
     for (SShortcutCooldown& cooldown : g_clientState.m_shortcutCooldowns) {
-        std::vector<SCooldownGauge>& list = cooldown.*gauges;
-        const auto found
-            = std::find_if(list.begin(), list.end(), [slot](const SCooldownGauge& g) { return g.place.slot == slot; });
-        if (found != list.end()) {
-            list.erase(found);
+        if (EraseGaugeAt(cooldown.*gauges, slot)) {
             return;
         }
     }

@@ -14,7 +14,6 @@
 #include "ui/controls/uicheckbox.h"
 #include "ui/controls/uiheadsprbutton.h"
 #include "ui/manager/uilayoutstore.h"
-#include "ui/manager/uiwindowmgr.h"
 #include "ui/navigationservice.h"
 #include "ui/uihost.h"
 #include "windows/windowsupport.h"
@@ -313,10 +312,6 @@ void UIMiniMapWnd::OnButton(int id)
 {
     if (id == kFacilityCheckId) {
         ApplyFacilityCheck();
-        // The game mode's corner minimap shows the facilities by the same switch.
-        if (g_WindowMgr && m_facilityCheck) {
-            g_WindowMgr->LayoutValues().minimapShowTownInfo = static_cast<std::uint8_t>(m_facilityCheck->GetCheck());
-        }
     } else if (id == kQuestCheckId) {
         ApplyQuestCheck();
     } else if (id == kMemberCheckId) {

@@ -392,6 +392,7 @@ void UINewChatWnd::ToggleInput()
             g_WindowMgr->SetChatInputActive(false);
             ShowInputLine();
             g_WindowMgr->SetFocusEdit(nullptr);
+            g_WindowMgr->SetActiveWindow(nullptr);
         }
     } else {
         g_WindowMgr->SetChatInputActive(true);
@@ -401,6 +402,7 @@ void UINewChatWnd::ToggleInput()
         if (!changeMode) {
             SetSizeLevel(GetState());
         }
+        g_WindowMgr->SetActiveWindow(m_lastEdit);
     }
     m_chatInput->RemoveAllItemTags();
 }

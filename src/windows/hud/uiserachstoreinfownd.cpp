@@ -90,6 +90,13 @@ std::string StoreSearchPageLabel(int page)
     return " " + std::to_string(page) + " ";
 }
 
+// The minimap marks the store last opened from the results until the window closes or
+// searches again.
+void ForgetStoreMark()
+{
+    g_clientState.m_own.m_storeSearchMark = { -1, -1 };
+}
+
 } // namespace
 
 UIEditCtrl* UISerachStoreInfoWnd::MakeEdit(int x)
@@ -267,6 +274,7 @@ bool UISerachStoreInfoWnd::TrySearch()
 
 void UISerachStoreInfoWnd::Search()
 {
+    ForgetStoreMark();
     m_searching = true;
     m_findButton->SetGreyed(true);
     if (!TrySearch()) {
@@ -378,6 +386,7 @@ std::intptr_t UISerachStoreInfoWnd::SendMsg(UIWindow* sender, int message, std::
         case kCloseButtonId: {
             SStoreSearchState& search = g_clientState.m_storeSearch;
             SendWindowTablePacket(kStoreCloseRequest, 2, [](CPacketWriter&) {});
+            ForgetStoreMark();
             search.selectedStores.fill(-1);
             search.results.clear();
             GetUIHost().DeleteWindow(kWindowId);

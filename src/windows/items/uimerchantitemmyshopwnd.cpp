@@ -64,7 +64,7 @@ void UIMerchantItemMyShopWnd::OnCreate(int width, int height)
     m_soundBox->Create(240, 12);
     m_soundBox->FitToCaption();
     m_soundBox->SetId(kSoundBox);
-    m_soundBox->SetCheckQuiet(g_clientState.m_shopSaleSound != 0 ? 1 : 0);
+    m_soundBox->SetCheckQuiet(g_clientState.m_noSoundEffectInItemSellWnd != 0 ? 1 : 0);
     AddChild(m_soundBox);
     m_closeButton = AddStateButton<UIBitmapButton>(
         *this, kCloseButton, width - 61, height - 24, PlainABNames("유저인터페이스\\btn_close"));
@@ -140,7 +140,7 @@ void UIMerchantItemMyShopWnd::ShowEndButton()
         m_endButton->SetId(kEndButton);
         AddChild(m_endButton);
     }
-    g_clientState.m_shopSaleSound = 0;
+    g_clientState.m_noSoundEffectInItemSellWnd = 0;
     if (m_soundBox) {
         m_soundBox->SetShow(0);
     }
@@ -197,7 +197,7 @@ std::intptr_t UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int message, st
         if (value1 == kCloseButton) {
             Close();
         } else if (value1 == kSoundBox) {
-            g_clientState.m_shopSaleSound = g_clientState.m_shopSaleSound != 0 ? 0 : 1;
+            g_clientState.m_noSoundEffectInItemSellWnd = g_clientState.m_noSoundEffectInItemSellWnd != 0 ? 0 : 1;
         } else if (value1 == kEndButton && m_ended != 0) {
             EndShop();
         }

@@ -39,9 +39,10 @@ public:
         return 0;
     }
 
-    // The messages whose first value is the address of a text.
+    // The messages whose first value is the address of a text (for 177 and 178 a zero-filled
+    // 24-byte name field, which the tests fill with shorter names).
     static inline const std::set<int> kTextMessages = { 11, 58, 59, 62, 91, 92, 106, 112, 155, 156, 157, 158, 161,
-        261, 267, 284, 315 };
+        177, 178, 261, 267, 284, 315 };
     std::vector<std::string> messages;
 };
 

@@ -69,7 +69,8 @@ protected:
     {
         s_menuKeysDown.clear();
         SetPrivileged(false);
-        g_clientState.m_partyFlagByte = 0;
+        g_clientState.m_refuseInvitations = 0;
+        g_clientState.m_isPartyLeader = 0;
         g_clientState.m_partyList.clear();
         SetOwnUnits(-1, -1, -1, -1);
         SetGameModeHooks({});
@@ -171,8 +172,11 @@ TEST_F(GameModeActorMenuTest, APlayersEntriesFollowItsStateAndTheOwnAccount)
     player->m_option = 0x2;
     EXPECT_EQ(Open(), (std::vector<std::int32_t> { 20, 10, 58, 12 }));
     player->m_option = 0;
-    // A party: the invitation unless the target is a member already.
-    g_clientState.m_partyFlagByte = 1;
+    // Leading a party: the invitation unless the target is a member already. The switch that
+    // refuses invitations to the own character is no party state.
+    g_clientState.m_refuseInvitations = 1;
+    EXPECT_EQ(Open(), (std::vector<std::int32_t> { 42, 4, 20, 10, 58, 12 }));
+    g_clientState.m_isPartyLeader = 1;
     EXPECT_EQ(Open(), (std::vector<std::int32_t> { 42, 4, 5, 20, 10, 58, 12 }));
     SMemberInfo member;
     member.m_name = "alice";

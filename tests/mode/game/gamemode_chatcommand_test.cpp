@@ -170,6 +170,8 @@ TEST_F(GameModeChatCommandTest, RequestsAndEmotionsSendTheirMessages)
         { 150, {}, { "285 2 0 0" } },
         { 183, {}, { "253 1 0 0" } },
         { 249, { "bob" }, { "315 bob 0 0" } },
+        { 141, { "bob" }, { "177 bob 0 0" } },
+        { 142, { "bob" }, { "178 bob 0 0" } },
         { 29, {}, { "31 0 0 0" } },
         { 79, {}, { "31 14 0 0" } },
         { 78, {}, { "31 27 0 0" } },

@@ -197,6 +197,17 @@ TEST_F(GameModeStateTooltipTest, AmmunitionAndOverheatHaveTheirOwnLines)
     mode->UpdateStateIconTooltip(782, 168 + 35);
     EXPECT_EQ(Balloon()->GetLines(), std::vector<std::string> { "heat" });
     EXPECT_EQ(g_ownStatusList.status373Value, 0);
+
+    // While a replay plays, the status stamps the replay's play time and the line lasts by it.
+    ASSERT_TRUE(CReplayMgr::CreateInstance());
+    g_ReplayPlaying = true;
+    clock.AdvanceMs(600000);
+    mode->ApplyStatusChange(kActorWorldOwnId, 1, 373, 10000, 150, 0, 0, 0, 10000);
+    mode->UpdateStateIconTooltip(782, 168 + 35);
+    EXPECT_EQ(Balloon()->GetLines().size(), 2u);
+    EXPECT_EQ(g_ownStatusList.status373Value, 150);
+    g_ReplayPlaying = false;
+    CReplayMgr::DestroyInstance();
     g_clientState.m_itemList.clear();
     g_clientState.m_ammoIndex = 0;
 }

@@ -62,6 +62,7 @@
 #include "world/gameobject.h"
 #include "world/mapenvironment.h"
 #include "world/pathfinder.h"
+#include "world/playerblindflag.h"
 #include "world/view.h"
 #include "world/world.h"
 #include "world/worldobjectfactory.h"
@@ -548,6 +549,16 @@ TEST_F(GameModeTest, EnteringAMapLetsTheModelsDrawTheirLightmapsAndTheCommandSwi
     mode->SendMsg(GMSG_RUN_CHAT_COMMAND, 117, 0);
     EXPECT_EQ(g_cmdLightmap, 1);
     EXPECT_EQ(g_MapEnvironment.LightmapOff(), 0);
+    mode->OnExit();
+}
+
+TEST_F(GameModeTest, EnteringAMapEndsTheDarkeningOfABlindnessTheLastMapLeft)
+{
+    // Only a status word sets the flag, and a map whose server sends none must not stay dark.
+    PlayerBlindFlag = 1;
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    EXPECT_EQ(PlayerBlindFlag, 0);
     mode->OnExit();
 }
 

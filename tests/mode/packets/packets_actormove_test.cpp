@@ -243,7 +243,6 @@ TEST_F(ActorMovePacketsTest, SidesFontsAndNamesFollowTheOwnValues)
     EXPECT_EQ(mode->GetActorName(kMoveWalkerId), "ABCDEFGHIJKLMNOPQRSTUVWX");
     EXPECT_EQ(g_clientState.m_petInfo.name.Get(), "ABCDEFGHIJKLMNOPQRSTUVWX");
     g_clientState.m_petAid = 0;
-    g_clientState.m_petName.clear();
     g_clientState.m_petInfo = SPetInfo {};
 }
 

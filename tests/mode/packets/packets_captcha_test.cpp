@@ -12,7 +12,9 @@
 
 namespace {
 
-// Every captcha window family at once, recording the typed calls into the host log.
+// Every captcha window family at once, recording the typed calls into the host log. Its
+// picture behaves as the real windows' does: clearing forgets the key too, and every beginning
+// starts the received bytes afresh.
 class CaptchaTestWindow final : public UIWindow,
                                 public ICaptchaPictureWindow,
                                 public IMacroDetectorWindow,
@@ -28,9 +30,14 @@ public:
     void ClearImage() override
     {
         picture.clear();
+        key = {};
         m_host.Log("clear image");
     }
-    void BeginImage(std::uint16_t sizeBytes) override { m_host.Log("begin image " + std::to_string(sizeBytes)); }
+    void BeginImage(std::uint16_t sizeBytes) override
+    {
+        picture.clear();
+        m_host.Log("begin image " + std::to_string(sizeBytes));
+    }
     void AddImageData(std::span<const std::uint8_t> data) override
     {
         picture.insert(picture.end(), data.begin(), data.end());
@@ -95,15 +102,16 @@ TEST_F(CaptchaPacketsTest, DetectorPictureArrivesUnderItsKey)
     EXPECT_EQ(host.log, (std::vector<std::string> { "show 285", "answer state 2 -7" }));
 }
 
-TEST_F(CaptchaPacketsTest, PreviewWithTheSameKeyKeepsItsPieces)
+TEST_F(CaptchaPacketsTest, APreviewAnnouncedAgainUnderItsKeyStartsAFreshPictureUnderThatKey)
 {
     Open(288, &window);
     window.key = { 5, 6, 7, 8 };
     window.picture = { 'k' };
     DeliverPacket(ByteWriter().U16(0x0A6A).I32(0).U16(64).U8(5).U8(6).U8(7).U8(8));
-    EXPECT_EQ(host.log, (std::vector<std::string> { "make 288", "hide 288", "begin image 64" }));
+    EXPECT_EQ(host.log, (std::vector<std::string> { "make 288", "hide 288", "begin image 64" })) << "no clearing";
+    EXPECT_EQ(window.key, (ICaptchaPictureWindow::PictureKey { 5, 6, 7, 8 }));
     DeliverPacket(Piece(0x0A6B, { 5, 6, 7, 8 }, "ey"));
-    EXPECT_EQ(Picture(), "key");
+    EXPECT_EQ(Picture(), "ey") << "every announcement starts a fresh picture";
 
     host.log.clear();
     DeliverPacket(ByteWriter().U16(0x0A6A).I32(1).U16(64).U32(0));

@@ -48,6 +48,7 @@ protected:
         g_clientState.m_petAid = 0;
         g_clientState.m_homunInfo = SHomunInfo {};
         g_clientState.m_homun = SHomunValues {};
+        g_clientState.m_pet = SPetValues {};
         g_clientState.m_hasHomun = false;
         g_clientState.m_mercInfo = SMercInfo {};
         g_clientState.m_merc = SMercValues {};
@@ -102,6 +103,10 @@ TEST_F(CompanionPacketsTest, PetStateKindsStoreTheirValues)
 
     PetState(4, kCompanionTestPetId, 3);
     EXPECT_EQ(actors[2]->m_entryState, 3);
+    // Every kind leaves its value as the pet's last state value for the replay snapshot.
+    EXPECT_EQ(g_clientState.m_pet.m_stateValue, 3);
+    PetState(5, kCompanionTestPetId, -8);
+    EXPECT_EQ(g_clientState.m_pet.m_stateValue, -8);
 }
 
 TEST_F(CompanionPacketsTest, PetEggHatchesAndReturnsWithoutGhostItems)

@@ -30,6 +30,7 @@ TEST_F(DungeonSalePacketsTest, MemorialDungeonPacketsKeepTheBlockAndTheWindow)
     EXPECT_EQ(Run(DungeonInfo(5)), (std::vector<std::string> { "make 137", "window 137 msg 60" }));
     EXPECT_EQ(dungeon.m_state, 1);
     EXPECT_EQ(dungeon.m_value02CD67, 5);
+    EXPECT_EQ(dungeon.m_value02CD67Second, 5) << "the recording's copy of the second time";
 
     EXPECT_EQ(Run(ByteWriter().U16(0x02CE).U32(2).U32(0)),
         (std::vector<std::string> { "delete 137", "chat 64FFFF m1347" }));

@@ -125,8 +125,11 @@ TEST_F(FriendNoticePacketsTest, WhisperSettingAnswersNameTheSettingsName)
 
 TEST_F(FriendNoticePacketsTest, SwitchAndNumberedNotices)
 {
+    // The switch is kept as the server confirms it, for the replay snapshot.
     Deliver(ByteWriter().U16(0x02C9).U8(3).Data());
+    EXPECT_EQ(g_clientState.m_refuseInvitations, 3);
     Deliver(ByteWriter().U16(0x02C9).U8(0).Data());
+    EXPECT_EQ(g_clientState.m_refuseInvitations, 0);
     Deliver(ByteWriter().U16(0x0215).I32(26).Data());
     Deliver(ByteWriter().U16(0x0215).I32(21).Data());
     Deliver(ByteWriter().U16(0x0215).I32(40).Data());

@@ -187,6 +187,13 @@ TEST_F(GroundItemPacketsTest, ANewItemIsAddedShownAndMarkedAsItsGenerationSays)
     DeliverPacket(ItemAdded(kItemAdded[2], 9, 5, 501, 0, 3));
     EXPECT_EQ(g_clientState.GetItemByIndex(9).m_isNewItem, 0);
     EXPECT_EQ(host.Count("window 307 msg 6"), 1);
+
+    // More of an item already held grows its stack, which takes the new mark and flag 3 too.
+    DeliverPacket(ItemAdded(kItemAdded[5], 9, 2, 501, 0, 0));
+    const SItemInfo grown = g_clientState.GetItemByIndex(9);
+    EXPECT_EQ(grown.m_count, 7);
+    EXPECT_EQ(grown.m_isNewItem, 1);
+    EXPECT_EQ(grown.m_stateB, 1);
 }
 
 TEST_F(GroundItemPacketsTest, AReplacedItemShowsTheDifferenceAndReturnsTheHeldItems)

@@ -295,6 +295,7 @@ TEST_F(ItemResultPacketsTest, TradeEndsCloseTheWindowsAndReturnHeldItems)
         g_clientState.m_itemList.clear();
         g_clientState.m_tradeMySlots[0] = Item(5, 502, 0, 2);
         mode->heldItemsFlag = 1;
+        mode->exchangeOpen = 1; // what the feed answers refuse on
         host.log.clear();
     };
     hold();
@@ -302,6 +303,7 @@ TEST_F(ItemResultPacketsTest, TradeEndsCloseTheWindowsAndReturnHeldItems)
     DeliverPacket(ByteWriter().U16(0x00EE));
     EXPECT_TRUE(InOrder({ "delete 31", "delete 32", "manager msg 3", "chat 0000FF " + std::string(GetMsgString(74)) }));
     EXPECT_EQ(mode->exchangeOfferPending, 0);
+    EXPECT_EQ(mode->exchangeOpen, 0);
     EXPECT_EQ(mode->heldItemsFlag, 0);
     EXPECT_EQ(CountOf(5), 2);
 
@@ -326,6 +328,7 @@ TEST_F(ItemResultPacketsTest, TradeEndsCloseTheWindowsAndReturnHeldItems)
         EXPECT_EQ(LogLines("chat").size(), c.line.empty() ? 0u : 1u);
         EXPECT_EQ(CountOf(5), c.returned ? 2 : 0);
         EXPECT_EQ(mode->heldItemsFlag, c.returned ? 0 : 1);
+        EXPECT_EQ(mode->exchangeOpen, 0) << int(c.result);
     }
 }
 

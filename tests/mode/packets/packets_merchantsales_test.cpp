@@ -57,7 +57,7 @@ TEST_F(MerchantSalePacketsTest, SellingTheLastItemClosesTheOwnShop)
 
     // The older notice logs money and buyer 0; an unknown index still logs, the sound is off.
     g_clientState.AddMyShopItem(Item(6, 502, 0, 9));
-    g_clientState.m_shopSaleSound = 0;
+    g_clientState.m_noSoundEffectInItemSellWnd = 0;
     host.log.clear();
     mode->RecordVendingSale(77, 4, 1, 0, 0);
     EXPECT_EQ(host.log[2], "  log  x1 $0 from 0 at 77");

@@ -86,7 +86,6 @@ protected:
         g_clientState.m_partyName.clear();
         g_clientState.m_isPartyLeader = 0;
         g_clientState.m_petAid = 0;
-        g_clientState.m_petName.clear();
         g_clientState.m_petInfo = SPetInfo {};
         CPlayerNameDictionary::DestroyInstance();
         ActorWorldPacketFixture::TearDown();
@@ -189,12 +188,11 @@ TEST_F(NamePacketsTest, ActorNamesFillTheNameCardAndTheOwnPetKeepsItsName)
     EXPECT_EQ(pet.partyName, "");
     EXPECT_EQ(pet.extraLine, "Brave");
     EXPECT_EQ(pet.groupNumber, 12);
-    EXPECT_EQ(g_clientState.m_petName, "100% Pup");
     EXPECT_EQ(g_clientState.m_petInfo.name.Get(), "100% Pup");
     EXPECT_EQ(petWindow.shown, "100% Pup");
 
     Deliver(ByteWriter().U16(0x0ADF).U32(kActorWorldStrangerId).U32(0).Fixed("Gus", 24).Zeros(24).Data());
-    EXPECT_EQ(g_clientState.m_petName, "100% Pup");
+    EXPECT_EQ(g_clientState.m_petInfo.name.Get(), "100% Pup");
     host.windowObjects.clear();
 }
 

@@ -268,12 +268,14 @@ protected:
 
 TEST_F(OtherNoticeWorldTest, RemovalsTakeActorsThenItemsThenSkillObjects)
 {
-    constexpr std::uint32_t kItem = 700;
+    constexpr std::uint32_t kItem = 70;
     constexpr std::uint32_t kSkill = 701;
     CWorld& world = *mode->World();
     world.AddItem(std::make_unique<CRecordingGameActor>(actorLog, kItem));
     world.AddSkill(std::make_unique<CRecordingGameActor>(actorLog, kSkill));
-    mode->OtherMarks()[kItem] = SMinimapMark {};
+    // The removed item takes the minimap mark of its number along, and only that one.
+    mode->SetBlinkMark(kItem, 10, 20, 1, 0xFF0000FF);
+    mode->SetBlinkMark(kItem + 1, 10, 20, 1, 0xFF0000FF);
 
     Deliver(ByteWriter().U16(0x0A8A).U32(999).Data());
     EXPECT_TRUE(host.log.empty());
@@ -284,7 +286,7 @@ TEST_F(OtherNoticeWorldTest, RemovalsTakeActorsThenItemsThenSkillObjects)
     EXPECT_EQ(world.GetGameActorByAID(kActorWorldStrangerId), nullptr);
     EXPECT_FALSE(world.RemoveItem(kItem));
     EXPECT_FALSE(world.RemoveSkill(kSkill));
-    EXPECT_FALSE(mode->OtherMarks().contains(kItem));
+    EXPECT_EQ(mode->BlinkMarkCount(), 1u);
 }
 
 TEST_F(OtherNoticeWorldTest, CoolTimesListEachSkillOnce)

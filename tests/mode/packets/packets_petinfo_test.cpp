@@ -49,7 +49,6 @@ protected:
         g_clientState.m_companionAi = SCompanionAiState {};
         g_clientState.m_itemList.clear();
         g_clientState.m_petAid = 0;
-        g_clientState.m_petName.clear();
         g_clientState.m_petTalkDoc.Clear();
         g_clientState.m_play = SPlayValues {};
         g_clientState.m_cmdNoTalkMsg2 = 0;
@@ -139,7 +138,8 @@ TEST_F(PetInfoPacketsTest, TheOwnPetKeepsItsPreviousHungerAndRenamesItsWindow)
 }
 
 // A one-line talk table, so the random pick has one choice: job 1010 in hunger word 2
-// ("noting") and situation 1 ("hunting").
+// ("noting") and situation 1 ("hunting"). The pet's name card is not known, so the pet speaks
+// under the name its information packet gave.
 TEST_F(PetInfoPacketsTest, ReactionsShowEmotionsOrSpokenLines)
 {
     root->WriteFile("data/PetTalkTable.xml",
@@ -151,7 +151,7 @@ TEST_F(PetInfoPacketsTest, ReactionsShowEmotionsOrSpokenLines)
     SetGameDataHooks(hooks);
     g_clientState.LoadXmlTables();
     g_clientState.m_petAid = static_cast<int>(kActorWorldStrangerId);
-    g_clientState.m_petName = "Pet";
+    Run(PetInfo(5, 40));
 
     Run(Reaction(kActorWorldStrangerId, 342));
     EXPECT_EQ(actorLog, std::vector<std::string> { "msg 21 34 0 0 0" });
@@ -161,8 +161,8 @@ TEST_F(PetInfoPacketsTest, ReactionsShowEmotionsOrSpokenLines)
         const char* line; // null: nothing is said
     };
     const Case cases[] = {
-        { 1010120, "Pet : 언니 안녕" }, // type 0: the owner's female word forms
-        { 1010121, "Pet : 오빠 안녕" },
+        { 1010120, "Poring : 언니 안녕" }, // type 0: the owner's female word forms
+        { 1010121, "Poring : 오빠 안녕" },
         { 1002120, nullptr }, // a job the table has no talk for
         { -342, nullptr }, // type -2 looks up a negative job and finds nothing
     };

@@ -329,6 +329,23 @@ TEST_F(ShopPacketsTest, AnUpgradeIsWrittenBackWhereTheItemIsKept)
     EXPECT_EQ(g_clientState.FindCostumeSlotByIndex(9, slot).m_cards[0], 4001);
     EXPECT_EQ(g_clientState.GetItemCount(), 1);
     EXPECT_EQ(g_clientState.GetItemByIndex(40).m_index, 0);
+
+    // The inventory-only form: a held item is rewritten and shown, an unknown index adds no
+    // blank entry and opens nothing.
+    const auto inventoryUpgrade = [](std::int16_t index, std::uint16_t refine) {
+        ByteWriter packet;
+        packet.U16(0x0AB9).I16(index).U16(refine).I32(4002).I32(0).I32(0).I32(0).Zeros(25);
+        return packet;
+    };
+    host.log.clear();
+    DeliverPacket(inventoryUpgrade(7, 8));
+    EXPECT_EQ(g_clientState.GetItemByIndex(7).m_refineLevel, 8);
+    EXPECT_EQ(g_clientState.GetItemByIndex(7).m_cards[0], 4002);
+    EXPECT_EQ(host.log, (std::vector<std::string> { "make 12", "window 12 msg 24" }));
+    host.log.clear();
+    DeliverPacket(inventoryUpgrade(40, 3));
+    EXPECT_EQ(g_clientState.GetItemCount(), 1);
+    EXPECT_TRUE(host.log.empty());
 }
 
 TEST_F(ShopPacketsTest, HeldItemsAndMoneyGoToThePartnersOffer)

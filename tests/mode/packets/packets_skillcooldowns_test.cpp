@@ -127,7 +127,7 @@ TEST_F(SkillCooldownsTest, TheListsReplaceOrAppendWithTheClientClock)
     g_clientState.m_shortcutIconPlaces = { { kCoolSkill, 1, 0, 0 } };
     g_clientState.m_quickSlotIconPlaces = { { kCoolSkill, 6, 0, 0 } };
     Cooldown(9, 100);
-    g_clientState.m_shortcutCooldowns.push_back({ 99, 0, {}, 0, {}, {} });
+    g_clientState.m_shortcutCooldowns.push_back({ 99, 0, 0, {}, {} });
     // Full list: emptied first; a remaining time above the total gives elapsed 0.
     const std::uint32_t now = clock.Ms32();
     Deliver(ByteWriter()

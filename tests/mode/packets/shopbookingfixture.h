@@ -65,7 +65,7 @@ protected:
         state.m_own = SOwnStatusValues {};
         state.m_ammoIndex = 0;
         state.m_bBlockPrivateTab = 0;
-        state.m_shopSaleSound = 1;
+        state.m_noSoundEffectInItemSellWnd = 1;
         state.m_pointBalance = 0;
         state.m_secondBalance = 0;
         state.m_isPortalAccount = 0;

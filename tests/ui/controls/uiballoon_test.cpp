@@ -135,6 +135,16 @@ TEST_F(BalloonTest, LineColoursFallBackToTheTextColour)
     EXPECT_EQ((std::vector<int> { drawn[0].y, drawn[1].y, drawn[2].y }), (std::vector<int> { 4, 20, 36 }));
     EXPECT_EQ(drawn[2].text, "last");
 
+    // A text set anew is drawn in the text colour, and a line added after it keeps its own.
+    FontKindTextBackend::Log().clear();
+    balloon.SetText("alpha beta", 5);
+    balloon.AddStringItem("gamma", 0x654321);
+    balloon.OnDraw();
+    const std::vector<SBalloonPass> redrawn = PassesAt(6);
+    ASSERT_EQ(redrawn.size(), 3u);
+    EXPECT_EQ((std::vector<std::uint32_t> { redrawn[0].color, redrawn[1].color, redrawn[2].color }),
+        (std::vector<std::uint32_t> { 0xABCDEF, 0xABCDEF, 0x654321 }));
+
     FontKindTextBackend::Log().clear();
     UIColorTransBalloonText colored;
     colored.Create(40, 20);

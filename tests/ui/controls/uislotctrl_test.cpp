@@ -279,7 +279,9 @@ TEST_F(SlotCtrlTest, ASkillSlotTakesUsableSkillsAndShowsTheirLevel)
 TEST_F(SlotCtrlTest, TheMoveInfoButtonShowsAndHidesTheTooltipBox)
 {
     auto& button = Place(new UIItemMoveInfo(), 0, 0);
-    button.SetTooltipValue(33);
+    SItemInfo item;
+    item.SetItemId(33);
+    button.SetItem(item);
     button.OnMouseHover(1, 1);
     ASSERT_EQ(m_tooltip.messages.size(), 1u);
     EXPECT_EQ(m_tooltip.messages[0].message, 147);

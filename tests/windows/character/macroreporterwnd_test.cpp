@@ -365,6 +365,33 @@ TEST_F(MacroReporterWndTest, TheListAndTheActiveFlagComeBackWithTheNextOpening)
     EXPECT_EQ(second.GetEntries()[0].name, "pc2000001");
 }
 
+// The map's windows go at every map entry; the reporter open then comes back with the game's
+// windows (the basic information window, 0), a reporter the player closed does not.
+TEST_F(MacroReporterWndTest, AnOpenReporterComesBackWithItsListAtTheNextMapEntry)
+{
+    constexpr int kBasicInfoWnd = 0;
+    g_WindowMgr->RegisterWindowClass(kBasicInfoWnd, { [](int) -> UIWindow* { return new UIWindow; } });
+    OpenWithSuspects(2);
+    for (const bool closedFirst : { false, true }) {
+        SCOPED_TRACE(closedFirst ? "closed by the player" : "open at the map change");
+        if (closedFirst) {
+            g_WindowMgr->DeleteWindow(UIMacroReporterWnd::kWindowId);
+            FlushDeletes();
+        }
+        g_WindowMgr->RemoveWindowsKeepChat();
+        ASSERT_EQ(g_WindowMgr->GetWindow(UIMacroReporterWnd::kWindowId), nullptr);
+        ASSERT_NE(g_WindowMgr->MakeWindow(kBasicInfoWnd), nullptr);
+        auto* again = dynamic_cast<UIMacroReporterWnd*>(g_WindowMgr->GetWindow(UIMacroReporterWnd::kWindowId));
+        if (closedFirst) {
+            EXPECT_EQ(again, nullptr);
+            continue;
+        }
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again->IsShown(), 0);
+        EXPECT_EQ(again->GetRowCount(), 2u);
+    }
+}
+
 TEST_F(MacroReporterWndTest, TheAreaReportCarriesTheCellAndTheRadius)
 {
     UIMacroReporterWnd& window = Open();

@@ -111,7 +111,6 @@ struct SGraphicSettingSaved {
         g_textureMode = textureMode;
         g_trilinearFilter = trilinear;
         g_textureDetailDivisor = divisor;
-        g_TexMgr.SetDetailDivisor(divisor);
         g_spriteHalfWidth = halfWidth;
         g_spriteHalfHeight = halfHeight;
         g_maxOutdoorViewDistance = maxView;

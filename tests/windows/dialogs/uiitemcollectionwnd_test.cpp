@@ -74,7 +74,7 @@ protected:
         host.factories[234] = CollectionFactory<UIItemCollection_ComparisonWnd>();
         host.factories[82] = CollectionFactory<UICombinedCardItemCollectionWnd>();
         host.factories[250] = CollectionFactory<UICombinedCardItemCollection_ComparisonWnd>();
-        for (const int id : { 47, 106, 294 }) {
+        for (const int id : { 47, 106, 276, 294 }) {
             host.factories[id] = [this, id] {
                 auto* recorder = new InfoWndRecorder;
                 recorders[id] = recorder;
@@ -322,9 +322,9 @@ TEST_F(ItemCollectionTest, AMoveRestrictionNoticeStandsUnderTheText)
     SetErrorBox([](const std::string&) {});
     data.Root().WriteFile("data/ItemMoveInfoV5.txt", "1101 1 0 0 0 0 0 0 0 \r\n");
     LoadItemTables();
-    const auto notice = [](const UIWindow& window) -> const UIWindow& {
-        for (const UIWindow* child : window.Children()) {
-            if (dynamic_cast<const UIItemMoveInfo*>(child)) {
+    const auto notice = [](const UIWindow& window) -> UIWindow& {
+        for (UIWindow* child : window.Children()) {
+            if (dynamic_cast<UIItemMoveInfo*>(child)) {
                 return *child;
             }
         }
@@ -346,11 +346,16 @@ TEST_F(ItemCollectionTest, AMoveRestrictionNoticeStandsUnderTheText)
         ASSERT_NE(window, nullptr) << c.what;
         window->OnDraw();
         const UITextViewer& viewer = Viewer(*window);
-        const UIWindow& place = notice(*window);
+        UIWindow& place = notice(*window);
         if (c.shown) {
             EXPECT_EQ(place.GetX(), viewer.GetX()) << c.what;
             EXPECT_EQ(place.GetY(), viewer.GetY() + viewer.GetHeight()) << c.what;
             EXPECT_LE(place.GetY() + place.GetHeight(), window->GetHeight()) << c.what;
+            // The notice hands the tooltip box the shown item's id, whose restrictions it lists.
+            place.OnMouseHover(1, 1);
+            ASSERT_TRUE(recorders.contains(276)) << c.what;
+            EXPECT_EQ(recorders[276]->messages.back().message, 147) << c.what;
+            EXPECT_EQ(recorders[276]->messages.back().value1, Scope::kSword) << c.what;
         } else {
             EXPECT_EQ(place.GetX(), -1000) << c.what;
         }

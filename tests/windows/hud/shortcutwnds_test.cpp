@@ -440,6 +440,22 @@ TEST_F(ShortcutBarTest, DroppedSkillsTakeTheirRunningGauges)
         << "a gauge that cannot move goes; the quick slots never make one";
 }
 
+TEST_F(ShortcutBarTest, ASkillPlacedAgainOnItsPageTakesTheGaugeOfTheSlotItLeaves)
+{
+    g_clientState.m_shortcutCooldowns = { Cooldown(kHeal, clock.Ms32() + 5000, 10000) };
+    auto& heal = g_clientState.m_shortcutCooldowns.front().shortcutGauges;
+    heal = { Gauge(kHeal, 0, 16, 4) };
+    Stored(0) = { 1, kHeal, 3 };
+    auto bar = Bar();
+
+    // Heal's level cannot be chosen, so the copy on slot 0 goes, and its pie with it.
+    SItemDragRecord drag = SkillDrag(2, kHeal, 3, -1);
+    bar->OnDropItem(80, 10, &drag); // slot 2
+    EXPECT_EQ(Stored(0), SShortcutEntry {});
+    EXPECT_EQ(Stored(2), (SShortcutEntry { 1, kHeal, 3 }));
+    EXPECT_EQ(Places(heal), (std::vector<std::array<int, 3>> { { 2, 74, 4 } }));
+}
+
 // Message 41 on the bar and on the quick slots, slot 0 holding `entry`.
 struct UseCase {
     const char* what;

@@ -19,7 +19,9 @@
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/controls/uiheadsprbutton.h"
+#include "ui/manager/layoutvalues.h"
 #include "ui/manager/uilayoutstore.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/navigationservice.h"
 #include "ui/uihost.h"
 #include "windows/hud/uieditctrlwnd.h"
@@ -197,6 +199,31 @@ TEST_F(MiniMapTest, AFacilityClickGuidesToItsCellAndWarpsBecomePoints)
     minimap.SendMsg(nullptr, 6, 1000, 0, 0, 0);
     minimap.SendMsg(nullptr, 6, 1005, 0, 0, 0);
     EXPECT_EQ(guide.calls, (std::vector<std::string> { "prontera 0 5 1 150 160 1002" }));
+}
+
+// The facility box shows and hides this window's icons only: the corner minimap's facility
+// marks keep the switch of the zoom window, which also shows and hides its clickable marks.
+TEST_F(MiniMapTest, TheFacilityBoxLeavesTheCornerMinimapsSwitch)
+{
+    UIWindowMgr::CreateInstance();
+    SetUIHost(&host);
+    g_TownInfoMgr->AddTownInfo("prontera", "Tool shop", 150, 160, 1);
+    UIMiniMapWnd& minimap = Open();
+    auto* box = ChildWithId<UICheckBox>(minimap, UIMiniMapWnd::kFacilityCheckId);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(minimap.FacilityIcons().size(), 1u);
+    const UIBitmapButton* icon = minimap.FacilityIcons().begin()->second;
+    for (const std::uint8_t corner : { 0, 1 }) {
+        g_WindowMgr->LayoutValues().minimapShowTownInfo = corner;
+        box->SetCheck(0);
+        EXPECT_FALSE(icon->IsShown());
+        EXPECT_EQ(g_WindowMgr->LayoutValues().minimapShowTownInfo, corner);
+        box->SetCheck(1);
+        EXPECT_TRUE(icon->IsShown());
+        EXPECT_EQ(g_WindowMgr->LayoutValues().minimapShowTownInfo, corner);
+    }
+    window.reset();
+    UIWindowMgr::DestroyInstance();
 }
 
 TEST_F(MiniMapTest, MemosAreReadTwentyAtMostWithTheirTokensMerged)

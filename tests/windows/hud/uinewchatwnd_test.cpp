@@ -130,6 +130,7 @@ TEST_F(NewChatWndTest, EnterTogglesTheInputLineAsTheChatModeSays)
         { false, true, "abc", true, "", true },
     };
     UINewChatWnd& chat = Chat();
+    UIWindow* other = g_WindowMgr->MakeWindow(132);
     for (const SRow& row : rows) {
         SCOPED_TRACE(std::string(row.changeMode ? "mode on, " : "mode off, ") + (row.active ? "active, " : "closed, ")
             + "typed \"" + row.typed + "\"");
@@ -137,12 +138,16 @@ TEST_F(NewChatWndTest, EnterTogglesTheInputLineAsTheChatModeSays)
         g_WindowMgr->SetChatInputActive(row.active);
         chat.LayoutInput();
         g_WindowMgr->SetFocusEdit(row.active ? chat.ChatInput() : nullptr);
+        g_WindowMgr->SetActiveWindow(other);
         chat.ChatInput()->SetText(row.typed);
         chat.ToggleInput();
         EXPECT_EQ(g_WindowMgr->IsChatInputActive(), row.activeAfter);
         EXPECT_EQ(chat.ChatInput()->GetText(), row.textAfter);
         EXPECT_EQ(g_WindowMgr->GetFocusEdit() == chat.ChatInput(), row.focused);
         EXPECT_EQ(chat.ChatInput()->GetX(), row.activeAfter ? 110 : -100);
+        // The page keys go to the window that holds the keyboard.
+        const bool kept = row.changeMode && row.active && *row.typed != '\0';
+        EXPECT_EQ(g_WindowMgr->GetActiveWindow(), kept ? other : row.focused ? &chat : nullptr);
     }
 }
 

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,7 @@ protected:
         SetWindowPacketSender(nullptr);
         SetWindowMsgBoxHook(nullptr);
         g_clientState.m_storeSearch = {};
+        g_clientState.m_own.m_storeSearchMark = { -1, -1 };
         ClearItemTables();
         LoadMsgStringTable();
     }
@@ -350,6 +353,24 @@ TEST_F(StoreSearchWndTest, CloseTellsTheServerAndForgetsTheResults)
     EXPECT_TRUE(g_clientState.m_storeSearch.results.empty());
     EXPECT_EQ(g_clientState.m_storeSearch.selectedStores, (std::array<std::int32_t, 3> { -1, -1, -1 }));
     EXPECT_EQ(host.deletedIds, std::vector<int> { UISerachStoreInfoWnd::kWindowId });
+}
+
+TEST_F(StoreSearchWndTest, TheMinimapsStoreMarkGoesWhenTheWindowSearchesAgainOrCloses)
+{
+    struct SCase {
+        const char* name;
+        std::function<void()> act;
+    };
+    const SCase cases[] = {
+        { "a new search", [this] { Type("Red"); Press(UISerachStoreInfoWnd::kFindButton); } },
+        { "a refused search", [this] { Type(""); Press(UISerachStoreInfoWnd::kFindButton); } },
+        { "closing", [this] { Press(UIFrameWnd::kCloseButtonId); } },
+    };
+    for (const SCase& c : cases) {
+        g_clientState.m_own.m_storeSearchMark = { 120, 85 }; // as the found store's cell packet leaves it
+        c.act();
+        EXPECT_EQ(g_clientState.m_own.m_storeSearchMark, (std::array<int, 2> { -1, -1 })) << c.name;
+    }
 }
 
 TEST_F(StoreSearchWndTest, AnEmptyItemTextDisablesTheSearchControls)

@@ -126,7 +126,7 @@ protected:
         g_clientState.ClearMerchantPurchaseList();
         g_clientState.m_own.m_money = 0;
         g_clientState.m_noWarningPriceCheck = 0;
-        g_clientState.m_shopSaleSound = 1;
+        g_clientState.m_noSoundEffectInItemSellWnd = 1;
         g_rememberedShopTitle.clear();
     }
 
@@ -799,7 +799,7 @@ TEST_F(VendingTest, ClosingTheOwnShopShowsTheLogWhereItStoodAndSavesTheBackup)
     auto* ended = Open(45, new UIMerchantItemMyShopWnd(0), 280, 120);
     ended->SendMsg(nullptr, 28, 4242, 0, 0, 0);
     ended->ShowEndButton();
-    EXPECT_EQ(g_clientState.m_shopSaleSound, 0);
+    EXPECT_EQ(g_clientState.m_noSoundEffectInItemSellWnd, 0);
     EXPECT_EQ(ended->SoundBox()->IsShown(), 0);
     host.boxAnswer = 170;
     ended->SendMsg(nullptr, 6, 489, 0, 0, 0);
