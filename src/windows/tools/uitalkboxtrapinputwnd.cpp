@@ -1,6 +1,6 @@
 #include "windows/tools/uitalkboxtrapinputwnd.h"
 
-#include "appmode/talkboxtraprequest.h"
+#include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/manager/windowids.h"
@@ -10,6 +10,7 @@
 #include "windows/windowsupport.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -56,9 +57,9 @@ std::intptr_t UITalkboxTrapInputWnd::SendMsg(UIWindow* sender, int message, std:
         return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
     }
     if (value1 == kOkButton) {
-        const std::string text = m_input ? m_input->GetText() : std::string();
-        STalkboxTrapRequest request { m_request[0], m_request[1], m_request[2], m_request[3], text.c_str() };
-        GetUIHost().SendModeMsg(kTrapModeMsg, reinterpret_cast<std::intptr_t>(&request), 0, 0, 0);
+        SGroundSkillTextRequest request { m_request[0], m_request[1], m_request[2], m_request[3],
+            m_input ? m_input->GetText() : std::string() };
+        GetUIHost().SendModeMsg(GMSG_REQ_GROUND_SKILL_TEXT, reinterpret_cast<std::intptr_t>(&request), 0, 0, 0);
         GetUIHost().PostDelete(this);
     } else if (value1 == kCancelButton) {
         GetUIHost().PostDelete(this);

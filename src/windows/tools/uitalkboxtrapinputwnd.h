@@ -10,14 +10,14 @@ class UIEditCtrl;
 // The talk-box trap input window (84): asks for the message a talk-box trap will hold. The own
 // player sends it the pending skill request (message 68: four 32-bit values, skill id, cell x,
 // cell y, skill level); OK hands the request and the typed text to the game mode (message 131
-// with an STalkboxTrapRequest), cancel drops it. Each window keeps its own request.
+// with the SGroundSkillTextRequest the game mode reads), cancel drops it. Each window keeps its
+// own request.
 //
 // Made anew on every request and owned by the window manager; main thread only.
 class UITalkboxTrapInputWnd : public UIFrameWnd {
 public:
     static constexpr int kWindowId = 84;
     static constexpr int kRequestMsg = 68;
-    static constexpr int kTrapModeMsg = 131;
     static constexpr int kMaxTextBytes = 78;
 
     void OnCreate(int width, int height) override;

@@ -6,7 +6,7 @@
 #include "windows/tools/uibargainsaletoolwnd.h"
 #include "windows/tools/uitalkboxtrapinputwnd.h"
 
-#include "appmode/talkboxtraprequest.h"
+#include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
@@ -411,13 +411,11 @@ TEST(BargainStartTime, UsesTheDaylightSavingRuleOfTheChosenDate)
 
 TEST_F(ToolWndTest, TalkboxTrapHandsItsOwnRecordAndTextToTheGameMode)
 {
-    std::vector<STalkboxTrapRequest> requests;
-    std::vector<std::string> texts;
+    // The game mode reads the record of message 131 as the graffiti window hands it too.
+    std::vector<SGroundSkillTextRequest> requests;
     host.onModeMsg = [&](int message, std::intptr_t value1, std::intptr_t) {
-        if (message == UITalkboxTrapInputWnd::kTrapModeMsg) {
-            const auto* request = reinterpret_cast<const STalkboxTrapRequest*>(value1);
-            requests.push_back(*request);
-            texts.emplace_back(request->text);
+        if (message == GMSG_REQ_GROUND_SKILL_TEXT) {
+            requests.push_back(*reinterpret_cast<const SGroundSkillTextRequest*>(value1));
         }
     };
     auto first = CreateInfoWindow<UITalkboxTrapInputWnd>(280, 120);
@@ -439,10 +437,10 @@ TEST_F(ToolWndTest, TalkboxTrapHandsItsOwnRecordAndTextToTheGameMode)
     second->SendMsg(nullptr, 0, 0, 0, 0, 0); // Enter presses OK
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].cellX, 10);
-    EXPECT_EQ(requests[0].skillLevel, 5);
-    EXPECT_EQ(texts[0], "");
+    EXPECT_EQ(requests[0].level, 5);
+    EXPECT_EQ(requests[0].text, "");
     EXPECT_EQ(requests[1].cellY, 40);
-    EXPECT_EQ(texts[1], "hello");
+    EXPECT_EQ(requests[1].text, "hello");
     EXPECT_EQ(host.postDeleted, (std::vector<UIWindow*> { second.get(), first.get(), second.get() }));
 }
 
