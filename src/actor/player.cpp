@@ -302,10 +302,11 @@ void CPlayer::OnTurnToCell(std::int32_t cellX, std::int32_t cellY)
 void CPlayer::OnGroundSkillExecute()
 {
     SGroundSkill request { m_skillId, m_groundX, m_groundY, m_skillLevel };
-    // Two skills are asked through their own windows; without the window nothing is asked.
+    // Two skills ask for their text in a window of their own, made for the request; its OK
+    // sends the skill with the text.
     const int windowId = m_skillId == 125 ? kSkill125Window : m_skillId == 220 ? kSkill220Window : 0;
     if (windowId != 0) {
-        if (UIWindow* window = g_WindowMgr ? g_WindowMgr->GetWindow(windowId) : nullptr) {
+        if (UIWindow* window = g_WindowMgr ? g_WindowMgr->MakeWindow(windowId) : nullptr) {
             window->SendMsg(nullptr, kGroundSkillWindowMsg, ToArg(&request), 0, 0, 0);
         }
         return;
