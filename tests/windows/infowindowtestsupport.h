@@ -103,7 +103,17 @@ public:
     UIWindow* GetCapture() const override { return capture; }
     void SetCapture(UIWindow* window) override { capture = window; }
     void ReleaseCapture() override { capture = nullptr; }
-    void SetFocusEdit(UIWindow* window) override { focus = window; }
+    // As the window manager does: the old focus hears it lose the focus, the new one gain it.
+    void SetFocusEdit(UIWindow* window) override
+    {
+        if (focus) {
+            focus->OnKillFocus();
+        }
+        focus = window;
+        if (focus) {
+            focus->OnSetFocus();
+        }
+    }
     UIWindow* GetWindow(int windowId) override
     {
         const auto found = windows.find(windowId);

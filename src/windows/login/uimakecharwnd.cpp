@@ -244,10 +244,13 @@ void UIMakeCharWnd::Confirm()
         if (ILoginModeView* login = GetLoginModeView()) {
             login->SelectedCharacter() = m_record;
         }
-        if (!IsReservedCharName(text)) {
-            GetUIHost().SendModeMsg(kCreateModeMsg, 0, 0, 0, 0);
-            GetUIHost().PostDelete(this);
+        // A reserved name ends here, silently: nothing is created and the login mode keeps
+        // the name and settings of the last attempt.
+        if (IsReservedCharName(text)) {
+            return;
         }
+        GetUIHost().SendModeMsg(kCreateModeMsg, 0, 0, 0, 0);
+        GetUIHost().PostDelete(this);
     }
     // The login mode learns the name and the settings even when the name was refused.
     const std::array<std::int32_t, 8> settings = Settings();
