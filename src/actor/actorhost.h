@@ -69,9 +69,9 @@ public:
     virtual void ClearInputTimers() = 0;
     // The name the game mode knows for an account id; empty when none.
     virtual std::string GetActorName(std::uint32_t id) = 0;
-    // The projectile of a ranged attack from a position at a target, with a speed and the
-    // shooter's display job.
-    virtual void LaunchArrow(const std::array<float, 3>& from, std::uint32_t targetGid, int speed, int job) = 0;
+    // The projectile of a ranged attack from a position at a target, with its delay in frames
+    // (fractional: the attack frame times the frame delay) and the shooter's display job.
+    virtual void LaunchArrow(const std::array<float, 3>& from, std::uint32_t targetGid, float delay, int job) = 0;
     virtual void LaunchMandragoraAttack(std::uint32_t targetGid, int job) = 0;
     // Makes the emblem window over an actor (kept in the game mode's list); its window serial,
     // 0 when none was made.

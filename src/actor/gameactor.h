@@ -167,8 +167,9 @@ public:
     // of the time per cell. False when there is none.
     bool FindPath(std::uint32_t startTime, std::int32_t fromX, std::int32_t fromY, std::int32_t fromSubX,
         std::int32_t fromSubY, std::int32_t toX, std::int32_t toY, std::int32_t speed);
-    // The projectile of a ranged attack for the display job; nothing for other jobs.
-    void LaunchRangedAttackEffect(std::int32_t targetGid, int speed);
+    // The projectile of a ranged attack for the display job, with its delay in frames; nothing
+    // for other jobs.
+    void LaunchRangedAttackEffect(std::int32_t targetGid, float delay);
 
     // Effects on the actor (gameactor_effects.cpp).
 

@@ -327,7 +327,7 @@ void CGameActor::SetAction(int kind, int flag)
         SetMotionDelay(b, 0, kOnce);
         FaceTarget();
         if (GetDisplayJob() == 1285) {
-            LaunchRangedAttackEffect(m_targetGid, 28);
+            LaunchRangedAttackEffect(m_targetGid, 28.0f);
         }
         m_attackMotion = float(GetAttackMotion());
         ReportStandCell();
@@ -718,7 +718,7 @@ bool CGameActor::FindPath(std::uint32_t startTime, std::int32_t fromX, std::int3
         m_objectType);
 }
 
-void CGameActor::LaunchRangedAttackEffect(std::int32_t targetGid, int speed)
+void CGameActor::LaunchRangedAttackEffect(std::int32_t targetGid, float delay)
 {
     IActorHost* host = ActorHost();
     if (!host) {
@@ -726,7 +726,7 @@ void CGameActor::LaunchRangedAttackEffect(std::int32_t targetGid, int speed)
     }
     const int j = GetDisplayJob();
     if (IsArrowJob(j)) {
-        host->LaunchArrow(m_pos, std::uint32_t(targetGid), speed, j);
+        host->LaunchArrow(m_pos, std::uint32_t(targetGid), delay, j);
     } else if (IsRootAttackJob(j)) {
         host->LaunchMandragoraAttack(std::uint32_t(targetGid), j);
     }

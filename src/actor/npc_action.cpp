@@ -113,7 +113,7 @@ void CNpc::SetAction(int kind, int /*flag*/)
             SetMotionDelay(action, 0, kOnce);
             m_attackMotion = float(GetAttackMotion());
             ReportStandCell();
-            LaunchRangedAttackEffect(m_targetGid, int(std::clamp(m_frameDelay * m_attackMotion, 0.0f, 1.0e6f)));
+            LaunchRangedAttackEffect(m_targetGid, m_frameDelay * m_attackMotion);
             break;
         }
         case 3:

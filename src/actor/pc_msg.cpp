@@ -375,7 +375,7 @@ int CPc::GetReadyAction(int kind) const
 void CPc::LaunchAttackArrow()
 {
     if (IActorHost* host = ActorHost()) {
-        host->LaunchArrow(m_pos, std::uint32_t(m_targetGid), int(m_attackMotion * m_speedFactor), GetDisplayJob());
+        host->LaunchArrow(m_pos, std::uint32_t(m_targetGid), m_attackMotion * m_speedFactor, GetDisplayJob());
     }
     m_attackMotion += 8.0f / m_speedFactor;
 }

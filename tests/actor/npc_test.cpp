@@ -241,6 +241,29 @@ TEST_F(NpcTest, SetActionPlaysTheTableOfNonPlayerActions)
     }
 }
 
+TEST_F(NpcTest, AnArcherMonstersArrowWaitsTheFractionalFramesOfItsAttackFrame)
+{
+    // Action 16 (the attack): 6 frames, so the attack frame is 4, at 1.3 ticks a frame.
+    ActWriter writer(0x205);
+    for (int action = 0; action <= 16; ++action) {
+        std::vector<ActWriter::SMotion> motions(6);
+        for (ActWriter::SMotion& motion : motions) {
+            motion.clips = { ActWriter::SClip {} };
+        }
+        writer.AddAction(motions);
+    }
+    writer.SetDelay(16, 1.3f);
+    WriteSprite("archer.act", writer.Build());
+    NpcRecorder* archer = AddNpc(23, 1016);
+    archer->SetActName("archer.act");
+    ASSERT_NE(archer->GetActRes(), nullptr);
+    archer->m_targetGid = 77;
+    archer->SetAction(2, 1);
+    ASSERT_EQ(m_host.arrowDelays.size(), 1u);
+    EXPECT_EQ(m_host.projectiles[0].value1, 77);
+    EXPECT_FLOAT_EQ(m_host.arrowDelays[0], 4 * 1.3f);
+}
+
 TEST_F(NpcTest, DeathOfAFrozenUnitAndHurtDuringATimedSequence)
 {
     NpcRecorder* frozen = AddNpc(21, 1002);

@@ -79,9 +79,10 @@ public:
         const auto it = names.find(id);
         return it == names.end() ? std::string() : it->second;
     }
-    void LaunchArrow(const std::array<float, 3>&, std::uint32_t target, int speed, int job) override
+    void LaunchArrow(const std::array<float, 3>&, std::uint32_t target, float delay, int job) override
     {
-        projectiles.push_back({ 0, std::intptr_t(target), speed, job });
+        projectiles.push_back({ 0, std::intptr_t(target), 0, job });
+        arrowDelays.push_back(delay);
     }
     void LaunchMandragoraAttack(std::uint32_t target, int job) override
     {
@@ -205,7 +206,8 @@ public:
     std::vector<std::uint32_t> removedEmblems;
     std::vector<SCorpseRequest> corpses;
     std::map<std::uint32_t, std::string> names;
-    std::vector<SSent> projectiles; // kind 0 arrow, 1 root attack; target, speed, job
+    std::vector<SSent> projectiles; // kind 0 arrow, 1 root attack; target, 0, job
+    std::vector<float> arrowDelays; // one per arrow, in frames
     std::vector<int> emblemRequests;
     // Makes the message sprite of a request (in the world); unset: none is made.
     std::function<CGameObject*(const SSpriteRequest&)> makeSprite;

@@ -96,9 +96,9 @@ void CGameModeActorHost::MakeGrannyCorpse(
     m_mode.MakeGrannyCorpse(position, yaw, modelName);
 }
 
-void CGameModeActorHost::LaunchArrow(const std::array<float, 3>& from, std::uint32_t targetGid, int speed, int job)
+void CGameModeActorHost::LaunchArrow(const std::array<float, 3>& from, std::uint32_t targetGid, float delay, int job)
 {
-    m_mode.LaunchArrow(from, targetGid, static_cast<float>(speed), job);
+    m_mode.LaunchArrow(from, targetGid, delay, job);
 }
 
 void CGameModeActorHost::LaunchMandragoraAttack(std::uint32_t targetGid, int job)

@@ -35,7 +35,7 @@ public:
     std::string GetActorName(std::uint32_t id) override;
     // Projectiles through the game mode's creators; the arrow's speed is its delay in frames,
     // the attack sprite starts at once.
-    void LaunchArrow(const std::array<float, 3>& from, std::uint32_t targetGid, int speed, int job) override;
+    void LaunchArrow(const std::array<float, 3>& from, std::uint32_t targetGid, float delay, int job) override;
     void LaunchMandragoraAttack(std::uint32_t targetGid, int job) override;
     // The game mode's emblem window over a game actor (none over other objects); the version
     // is not needed, as the window asks the guild manager for the current emblem.
