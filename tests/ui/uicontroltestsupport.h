@@ -6,6 +6,7 @@
 #include "resource/resmgr.h"
 #include "support/bmpwriter.h"
 #include "support/tempinstallroot.h"
+#include "support/focushandover.h"
 #include "ui/uihost.h"
 #include "ui/window/uiwindow.h"
 
@@ -84,16 +85,7 @@ public:
     FocusEditHost() { SetUIHost(this); }
     ~FocusEditHost() override { SetUIHost(nullptr); }
     UIWindow* GetFocusEdit() const override { return focus; }
-    void SetFocusEdit(UIWindow* window) override
-    {
-        if (focus) {
-            focus->OnKillFocus();
-        }
-        focus = window;
-        if (focus) {
-            focus->OnSetFocus();
-        }
-    }
+    void SetFocusEdit(UIWindow* window) override { HandOverFocus(focus, window); }
 
     UIWindow* focus = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "gamedata/iteminfo.h"
 #include "state/clientstatehooks.h"
 #include "ui/controls/chatroominfo.h"
+#include "support/focushandover.h"
 #include "ui/uihost.h"
 #include "ui/window/uiwindow.h"
 
@@ -103,17 +104,7 @@ public:
     UIWindow* GetCapture() const override { return capture; }
     void SetCapture(UIWindow* window) override { capture = window; }
     void ReleaseCapture() override { capture = nullptr; }
-    // As the window manager does: the old focus hears it lose the focus, the new one gain it.
-    void SetFocusEdit(UIWindow* window) override
-    {
-        if (focus) {
-            focus->OnKillFocus();
-        }
-        focus = window;
-        if (focus) {
-            focus->OnSetFocus();
-        }
-    }
+    void SetFocusEdit(UIWindow* window) override { HandOverFocus(focus, window); }
     UIWindow* GetWindow(int windowId) override
     {
         const auto found = windows.find(windowId);

@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "state/characterrecord.h"
 #include "support/tempinstallroot.h"
+#include "support/focushandover.h"
 #include "ui/uihost.h"
 #include "ui/window/uiwindow.h"
 #include "windows/windowsupport.h"
@@ -91,16 +92,7 @@ public:
         }
         return 0;
     }
-    void SetFocusEdit(UIWindow* window) override
-    {
-        if (focus) {
-            focus->OnKillFocus();
-        }
-        focus = window;
-        if (focus) {
-            focus->OnSetFocus();
-        }
-    }
+    void SetFocusEdit(UIWindow* window) override { HandOverFocus(focus, window); }
     void PostDelete(UIWindow* window) override { posted.push_back(window); }
     bool DeleteWindow(int windowId) override
     {
