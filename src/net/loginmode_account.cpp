@@ -163,9 +163,9 @@ void CLoginMode::OnLoginAccepted(const SLoginAccepted& accepted)
     login.loginCode1 = accepted.loginCode1;
     login.loginCode2 = accepted.loginCode2;
     g_clientState.m_accountId = static_cast<int>(accepted.accountId);
-    const int sex = accepted.sex >= 10 ? accepted.sex - 10 : accepted.sex;
-    g_clientState.SetCharSex(sex);
-    login.accountSex = sex;
+    // The reader has already taken the 10 off a sex byte of 10 or more.
+    g_clientState.SetCharSex(accepted.sex);
+    login.accountSex = accepted.sex;
     ApplyServiceNameBalloons();
     login.lastLoginAddress = accepted.lastLoginAddress;
     login.lastLoginTime = accepted.lastLoginTime;

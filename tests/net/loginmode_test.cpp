@@ -47,6 +47,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -984,6 +985,22 @@ TEST_F(LoginModeTest, TheAcceptSetsTheNameBalloonsFromTheSavedNameSwitch)
         EXPECT_EQ(g_clientState.m_cmdShowName, row.switchAfter);
     }
     g_clientState.m_cmdShowName = 0;
+}
+
+// A sex byte of 10 or more is the sex plus 10, taken off once: the character's sex keeps the
+// lowest bit, the account's sex keeps the value.
+TEST_F(LoginModeTest, TheAcceptTakesTenOffTheSexByteOnce)
+{
+    for (const auto& [sexByte, charSex, accountSex] :
+        { std::tuple { 11, 1, 1 }, { 1, 1, 1 }, { 10, 0, 0 }, { 21, 1, 11 } }) {
+        SCOPED_TRACE(sexByte);
+        LoginRig rig;
+        ByteWriter head;
+        head.U32(1).U32(2000001).U32(2).U32(0).Bytes(std::string(26, 'T')).U8(static_cast<std::uint8_t>(sexByte));
+        rig.Inject(LoginPacket(0x0AC9, head, true));
+        EXPECT_EQ(g_clientState.GetCharSex(), charSex);
+        EXPECT_EQ(g_clientState.m_login.accountSex, accountSex);
+    }
 }
 
 // The map server's extended accept (0x02EB) starts the equipment window's state afresh; the
