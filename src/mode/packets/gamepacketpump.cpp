@@ -13,6 +13,7 @@
 #include <utility>
 
 std::uint32_t CGamePacketPump::s_hoursAnnounced = 0;
+std::uint32_t CGamePacketPump::s_hoursLoginMs = 0;
 std::bitset<CGamePacketPump::kSlotCount> CGamePacketPump::s_pendingLogged;
 
 namespace {
@@ -150,7 +151,12 @@ void CGamePacketPump::Run()
 
 void CGamePacketPump::NoticePlayTime(std::uint32_t now)
 {
-    const std::uint32_t hours = (now - g_clientState.m_login.acceptTimeMs) / kHourMs;
+    const std::uint32_t loginMs = g_clientState.m_login.acceptTimeMs;
+    if (loginMs != s_hoursLoginMs) {
+        s_hoursLoginMs = loginMs;
+        s_hoursAnnounced = 0;
+    }
+    const std::uint32_t hours = (now - loginMs) / kHourMs;
     if (hours == 0 || hours == s_hoursAnnounced) {
         return;
     }

@@ -93,7 +93,8 @@ public:
     // so a crowded frame pays for the clock once; the clock itself outside a run.
     std::uint32_t ClockMs() const { return m_depth > 0 ? m_runMs : plat::Ms32(); }
 
-    // The hours last announced are the process's, not one map's.
+    // The hours last announced belong to the account login, not to one map: a new login
+    // counts from 0 again.
     static void ResetPlayTimeNotice() { s_hoursAnnounced = 0; }
 
 private:
@@ -132,5 +133,7 @@ private:
     bool m_depthLogged = false;
 
     static std::uint32_t s_hoursAnnounced;
+    // The login time s_hoursAnnounced counts from.
+    static std::uint32_t s_hoursLoginMs;
     static std::bitset<kSlotCount> s_pendingLogged;
 };

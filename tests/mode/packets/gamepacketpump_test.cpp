@@ -234,15 +234,22 @@ TEST_F(GamePumpTest, PlayTimeNoticeComesOncePerWholeHourAcrossTheClockWrap)
     EXPECT_TRUE(runAt(61).empty());
     EXPECT_EQ(runAt(120), (std::vector<std::string> { "notice 2" }));
 
-    // The hours announced are the process's: a pump of the next map does not repeat them.
+    // The hours announced belong to the login, not to a pump: the next map's does not repeat them.
     CGamePacketPump nextMap(connection, Events());
     log.clear();
     nextMap.Run();
     EXPECT_TRUE(log.empty());
 
+    // A new account login in the same run counts its hours from 0 again, also after a login
+    // whose last notice was of its first hour.
+    for (const std::uint32_t relogin : { 130u, 200u }) {
+        g_clientState.m_login.acceptTimeMs = login + relogin * 60000u;
+        EXPECT_EQ(runAt(relogin + 60), (std::vector<std::string> { "notice 1" })) << relogin;
+    }
+
     CGamePacketPump::ResetPlayTimeNotice();
     g_ReplayPlaying = true;
-    EXPECT_TRUE(runAt(180).empty());
+    EXPECT_TRUE(runAt(300).empty());
 }
 
 TEST_F(GamePumpTest, ANestedPumpReadsIntoItsOwnBufferAndStopsBeyondThreeLevels)
