@@ -10,7 +10,6 @@
 #include "actor/screenpixels.h"
 
 #include "3dlib/renderer.h"
-#include "appbase/clientinfo.h"
 #include "gamedata/luabridge.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
@@ -180,9 +179,9 @@ void CPc::OnEntry(int message, std::intptr_t value1, std::intptr_t value2)
             SetAction(0, 1);
         }
     }
-    // The spawn effect of a character that appears where it was made; privileged accounts
-    // appear without it.
-    if (appear && value2 == 2 && !IsOptionBit6(std::uint32_t(m_option)) && !IsPrivilegedAid(std::uint32_t(gid))) {
+    // The appearing effect, whoever the character is; a character hidden by option bit 6
+    // appears without it.
+    if (appear && value2 == 2 && !IsOptionBit6(std::uint32_t(m_option))) {
         LaunchEffect(kSpawnEffect);
     }
     if (message != AMSG_PLACE && message != AMSG_PC_PLACE) {

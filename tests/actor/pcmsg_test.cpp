@@ -4,6 +4,7 @@
 #include "actor/actorrandom.h"
 #include "actor/actorrecords.h"
 #include "actor/overheadwindow.h"
+#include "appbase/clientinfo.h"
 #include "ui/controls/uipcgage.h"
 #include "world/view.h"
 
@@ -121,16 +122,28 @@ TEST_F(PcMsgTest, TheOwnFarSightJobBringsTheCameraWithinTheOutdoorLimitWhenItSta
     g_clientState.m_accountId = 0;
 }
 
+// A privileged account's character appears with the effect too: only option bit 6 holds it back.
 TEST_F(PcMsgTest, TheSpawnEffectStartsOnceUnlessOptionBit6)
 {
-    for (const int option : { 0, 1 << 6 }) {
+    auto& privileged = const_cast<SClientInfo&>(GetClientInfo()).privilegedAids;
+    privileged = { 500 };
+    struct SCase {
+        int gid;
+        int option;
+        int effects;
+    };
+    const SCase cases[] = { { 501, 0, 1 }, { 501, 1 << 6, 0 }, { 500, 0, 1 }, { 500, 1 << 6, 0 } };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gid << " " << c.option);
         launched.clear();
         CPc pc;
         SActorEntryRecord record = Standing(0);
-        record.option = option;
+        record.gid = c.gid;
+        record.option = c.option;
         pc.SendMsg(nullptr, AMSG_PC_APPEAR, ToArg(&record), 2, 0, 0);
-        EXPECT_EQ(std::count(launched.begin(), launched.end(), 344), option == 0 ? 1 : 0);
+        EXPECT_EQ(std::count(launched.begin(), launched.end(), 344), c.effects);
     }
+    privileged.clear();
 }
 
 TEST_F(PcMsgTest, HitPointBarHeadTurnAndRefresh)

@@ -233,30 +233,46 @@ TEST_F(OverlayTest, TheIllustrationIsPlacedByItsPositionCodeAndNotShownTwice)
 {
     OverlayIllustWnd window;
     host.windowObjects[78] = &window;
+    // The values the window reads: message 34's layout value and message 78's picture name.
+    std::vector<std::string> values;
+    host.onWindowMsg = [&values](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t,
+                           std::intptr_t) {
+        if (id == 78 && message == 34) {
+            values.push_back(std::to_string(value1));
+        } else if (id == 78 && message == 78) {
+            values.emplace_back(reinterpret_cast<const char*>(value1));
+        }
+    };
     struct SCase {
         int position;
         std::vector<std::string> log;
+        std::vector<std::string> values;
     };
     // Without a renderer the screen is 0 x 0 with its centre at (0, 0).
     const SCase cases[] = {
-        { 0, { "make 78", "window 78 msg 34", "window 78 msg 78", "move 78 150 -50" } },
-        { 1, { "make 78", "window 78 msg 34", "window 78 msg 78", "move 78 -50 -50" } },
-        { 2, { "make 78", "window 78 msg 34", "window 78 msg 78", "move 78 -250 -50" } },
+        { 0, { "make 78", "window 78 msg 34", "window 78 msg 78", "move 78 150 -50" }, { "-1", "npc0.bmp" } },
+        { 1, { "make 78", "window 78 msg 34", "window 78 msg 78", "move 78 -50 -50" }, { "-1", "npc1.bmp" } },
+        { 2, { "make 78", "window 78 msg 34", "window 78 msg 78", "move 78 -250 -50" }, { "-1", "npc2.bmp" } },
         { 3,
             { "make 78", "window 78 msg 34", "window 78 msg 34", "window 78 msg 78", "window 78 msg 34",
-                "move 78 -50 -25" } },
-        { 4, { "make 78", "window 78 msg 34", "window 78 msg 78", "window 78 msg 34", "move 78 -50 -25" } },
-        { 7, { "make 78", "window 78 msg 34", "move 78 110 0" } },
+                "move 78 -50 -25" },
+            { "-1", "-2", "npc3.bmp", "3" } },
+        { 4, { "make 78", "window 78 msg 34", "window 78 msg 78", "window 78 msg 34", "move 78 -50 -25" },
+            { "-1", "npc4.bmp", "4" } },
+        { 7, { "make 78", "window 78 msg 34", "move 78 110 0" }, { "-1" } },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.position);
         host.log.clear();
+        values.clear();
         host.existingWindows.clear();
         mode->illustName = "npc" + std::to_string(c.position) + ".bmp";
         mode->illustPos = c.position;
         mode->ShowIllustration();
         EXPECT_EQ(host.log, c.log);
+        EXPECT_EQ(values, c.values);
     }
+    host.onWindowMsg = nullptr;
 
     host.existingWindows = { 78 };
     host.log.clear();
