@@ -43,7 +43,7 @@ public:
     }
     void ClearInputTimers() override { }
     std::string GetActorName(std::uint32_t) override { return {}; }
-    void LaunchArrow(const std::array<float, 3>&, std::uint32_t, int, int) override { }
+    void LaunchArrow(const std::array<float, 3>&, std::uint32_t, float, int) override { }
     void LaunchMandragoraAttack(std::uint32_t, int) override { }
     std::uint32_t MakeEmblemWnd(CGameObject*, int, int) override { return 0; }
     void ClearItemUsePending() override { }
