@@ -33,8 +33,8 @@ public:
         std::int32_t& subY) const override;
     void ClearInputTimers() override;
     std::string GetActorName(std::uint32_t id) override;
-    // Projectiles through the game mode's creators; the arrow's speed is its delay in frames,
-    // the attack sprite starts at once.
+    // Projectiles through the game mode's creators; the arrow waits its delay in frames, the
+    // attack sprite starts at once.
     void LaunchArrow(const std::array<float, 3>& from, std::uint32_t targetGid, float delay, int job) override;
     void LaunchMandragoraAttack(std::uint32_t targetGid, int job) override;
     // The game mode's emblem window over a game actor (none over other objects); the version

@@ -252,7 +252,7 @@ void UIMakeCharWnd::Confirm()
         GetUIHost().SendModeMsg(kCreateModeMsg, 0, 0, 0, 0);
         GetUIHost().PostDelete(this);
     }
-    // The login mode learns the name and the settings even when the name was refused.
+    // The login mode learns the name and the settings also when a check above refused the name.
     const std::array<std::int32_t, 8> settings = Settings();
     GetUIHost().SendModeMsg(kNameModeMsg, reinterpret_cast<std::intptr_t>(text.c_str()), 0, 0, 0);
     GetUIHost().SendModeMsg(kSettingsModeMsg, reinterpret_cast<std::intptr_t>(settings.data()), 0, 0, 0);
