@@ -4,6 +4,7 @@
 #include "support/tempinstallroot.h"
 #include "ui/manager/uilayoutstore.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 
