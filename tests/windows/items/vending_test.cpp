@@ -2,6 +2,7 @@
 // the source and the purchase lists, the own shop and the cart, the chat summaries, the sales
 // log and the state records every vending window writes and reads.
 #include "3dlib/dcbitmap.h"
+#include "3dlib/textdc.h"
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/gamedatahooks.h"
@@ -937,10 +938,6 @@ TEST_F(VendingTest, TheSalesLogAsksForUnknownNamesEveryFrameUntilTheyArrive)
     EXPECT_EQ(log->Rows()[1].charId, 0u);
     EXPECT_EQ(UIMerchantItemLogWnd::FormatTradeTime(1709615167), "03/05 - 05:06:07");
 
-    // A 30-byte double-byte name is cut to 24 bytes, never inside a character.
-    const std::string name(30, '\xB0');
-    EXPECT_EQ(UIMerchantItemLogWnd::CutName(name, 25), std::string(24, '\xB0'));
-    EXPECT_EQ(UIMerchantItemLogWnd::CutName("abcdefghijklmnopqrstuvwxyz0", 25).size(), 25u);
 
     log->SendMsg(nullptr, 14, 3, 450, 130, 0);
     EXPECT_EQ(log->GetHeight(), 120);
@@ -948,6 +945,56 @@ TEST_F(VendingTest, TheSalesLogAsksForUnknownNamesEveryFrameUntilTheyArrive)
     log->SendMsg(nullptr, 14, 3, 450, 400, 0);
     EXPECT_EQ(log->GetHeight(), 312);
     EXPECT_EQ(log->GetRowCount(), 8);
+    CPlayerNameDictionary::DestroyInstance();
+}
+
+STextLanguage JapaneseLogService()
+{
+    STextLanguage language;
+    language.serviceType = 2;
+    return language;
+}
+
+// A buyer's name is cut to 25 bytes on the row, never inside a character of the service's code
+// page: on the Japanese service a half-width character is one byte.
+TEST_F(VendingTest, TheSalesLogCutsNamesByTheCharactersOfTheServicesCodePage)
+{
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    auto* log = Open(257, new UIMerchantItemLogWnd(0), 450, 152);
+    std::string halfWidthFirst = "\xB1";
+    for (int n = 0; n < 15; ++n) {
+        halfWidthFirst += "\x82\xA0";
+    }
+    const struct {
+        const char* what;
+        TextLanguageSource service;
+        std::string name;
+        std::string drawn;
+    } cases[] = {
+        { "Korean, double-byte", nullptr, std::string(30, '\xB0'), std::string(24, '\xB0') },
+        { "Korean, single-byte", nullptr, "abcdefghijklmnopqrstuvwxyz0", "abcdefghijklmnopqrstuvwxy" },
+        { "Japanese", &JapaneseLogService, halfWidthFirst, halfWidthFirst.substr(0, 25) },
+    };
+    const FakeTextScope text;
+    std::uint32_t buyer = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_PlayerNameDictionary->AddName(buyer, c.name);
+        SItemInfo sold = VendingItem(2, 501, 1, 10);
+        log->SendMsg(nullptr, 23, reinterpret_cast<std::intptr_t>(&sold), buyer++, 0, 0);
+        SetTextLanguageSource(c.service);
+        FakeTextBackend::Log().clear();
+        log->OnDraw();
+        SetTextLanguageSource(nullptr);
+        std::vector<std::string> names;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.x == 450 - 370) {
+                names.push_back(call.text);
+            }
+        }
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.back(), c.drawn);
+    }
     CPlayerNameDictionary::DestroyInstance();
 }
 
