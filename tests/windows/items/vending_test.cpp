@@ -1120,27 +1120,24 @@ TEST_F(VendingTest, ReplayPlaybackRestoresTheVendingWindowsThroughTheWindowManag
 
 } // namespace
 
-// A name too long for its column goes over two lines 13 pixels apart (a 12-pixel line and one
-// between), the first half a line above the row's text.
 // A forged item in a shop's list names its crafter: a crafter the client does not know yet is
 // asked for while the row is drawn (nothing hovers it), and once the name came the row shows it
 // in the crafter's colour.
 TEST_F(VendingTest, AShopRowAsksForTheNameOfItsUnknownCrafter)
 {
-    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
-    const FakeTextScope text;
-    static std::vector<std::uint32_t> asked;
-    asked.clear();
-    SGameDataHooks hooks;
-    hooks.sendPacket = [](std::span<const std::uint8_t> packet) {
-        asked.push_back(std::uint32_t(packet[2]) | std::uint32_t(packet[3]) << 8);
-    };
-    SetGameDataHooks(hooks);
     GetItemTable()[501].m_identifiedName = "Sword";
     SItemInfo forged = VendingItem(4, 501, 1, 10, 4);
     forged.m_cards = { 255, 0, 9, 0 };
     g_clientState.AddMerchantItem(forged);
     UIWindow* shop = Open(43, new UIMerchantItemShopWnd(0), 280, 120);
+    const FakeTextScope text;
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    using Packet = std::vector<std::uint8_t>;
+    static std::vector<Packet> sent;
+    sent.clear();
+    SGameDataHooks hooks;
+    hooks.sendPacket = [](std::span<const std::uint8_t> packet) { sent.emplace_back(packet.begin(), packet.end()); };
+    SetGameDataHooks(hooks);
     const auto drawnInCrafterColour = [&] {
         FakeTextBackend::Log().clear();
         shop->OnDraw();
@@ -1150,7 +1147,7 @@ TEST_F(VendingTest, AShopRowAsksForTheNameOfItsUnknownCrafter)
 
     EXPECT_FALSE(drawnInCrafterColour());
     g_PlayerNameDictionary->ProcessRequests();
-    EXPECT_EQ(asked, (std::vector<std::uint32_t> { 9 }));
+    EXPECT_EQ(sent, (std::vector<Packet> { { 0x69, 0x03, 9, 0, 0, 0 } }));
     g_PlayerNameDictionary->AddName(9, "Smith");
     EXPECT_TRUE(drawnInCrafterColour());
     SetGameDataHooks({});
@@ -1158,6 +1155,8 @@ TEST_F(VendingTest, AShopRowAsksForTheNameOfItsUnknownCrafter)
     CPlayerNameDictionary::DestroyInstance();
 }
 
+// A name too long for its column goes over two lines 13 pixels apart (a 12-pixel line and one
+// between), the first half a line above the row's text.
 TEST_F(VendingTest, LongItemNamesWrapOverTwoLinesTwelvePixelsHigh)
 {
     const FakeTextScope text;
