@@ -73,12 +73,18 @@ bool IsAchievementCompleted(int id)
     return g_clientState.GetAchievementInfo(id).progress.completed == 1;
 }
 
-// The dictionary's name of a character id; empty while it holds none (nothing is asked for).
+// The dictionary's name of a character id. While it holds none the answer is empty, not the
+// "nameless" text, so a ranking goes on waiting, and the dictionary asks the server for it.
 std::string KnownPlayerName(std::uint32_t characterId)
 {
-    return g_PlayerNameDictionary && g_PlayerNameDictionary->HasName(characterId)
-        ? g_PlayerNameDictionary->GetName(characterId)
-        : std::string();
+    if (!g_PlayerNameDictionary) {
+        return {};
+    }
+    if (!g_PlayerNameDictionary->HasName(characterId)) {
+        g_PlayerNameDictionary->QueueRequest(characterId);
+        return {};
+    }
+    return g_PlayerNameDictionary->GetName(characterId);
 }
 
 void SetHooks(bool on)
