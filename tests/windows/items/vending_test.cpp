@@ -902,6 +902,7 @@ TEST_F(VendingTest, PriceTextsAndCellBalloons)
     g_clientState.AddCartItem(VendingItem(3, 501, 6));
     g_clientState.AddCartItem(optioned);
     auto* cart = Open(40, new UIMerchantItemWnd, 280, 120);
+    cart->Move(100, 200);
     cart->OnMouseHover(50, 30);
     cart->OnMouseHover(82, 30);
     // The source window of a sale shop lists the cart.
@@ -914,6 +915,10 @@ TEST_F(VendingTest, PriceTextsAndCellBalloons)
     EXPECT_EQ(host.balloons[0].text, g_clientState.GetCartItemAt(0).GetFullName() + " 6 " + GetMsgString(588));
     EXPECT_EQ(host.balloons[1].text, FormatMsg(2551, optioned.GetFullName(), 2, 2));
     EXPECT_EQ(host.balloons[2].text, FormatMsg(2756, listed.GetFullName(), 2, listed.m_count));
+    // The second cell's balloon starts at the cell's left edge (100 + 72), 16 pixels above its
+    // top (200 + 17).
+    EXPECT_EQ(host.balloons[1].id, 172);
+    EXPECT_EQ(host.balloons[1].value, 201);
 }
 
 TEST_F(VendingTest, TheSalesLogAsksForUnknownNamesEveryFrameUntilTheyArrive)
