@@ -955,6 +955,21 @@ TEST_F(VendingTest, TheSalesLogAsksForUnknownNamesEveryFrameUntilTheyArrive)
     CPlayerNameDictionary::DestroyInstance();
 }
 
+// A busy day's trades all stay in the log until it is closed, the oldest first.
+TEST_F(VendingTest, TheSalesLogKeepsEveryTradeOfABusyDay)
+{
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    auto* log = Open(257, new UIMerchantItemLogWnd(0), 450, 152);
+    for (int n = 0; n < 1000; ++n) {
+        SItemInfo sold = VendingItem(2, 501, 1, n);
+        log->SendMsg(nullptr, 23, reinterpret_cast<std::intptr_t>(&sold), 11, n, 0);
+    }
+    ASSERT_EQ(log->Rows().size(), 1000u);
+    EXPECT_EQ(log->Rows().front().time, 0);
+    EXPECT_EQ(log->Items().back().m_price, 999);
+    CPlayerNameDictionary::DestroyInstance();
+}
+
 // A long run of sale notices: the log keeps its newest rows, and the three buyers on them are
 // each asked for once however many rows and frames name them; the older packets' id 0 never.
 TEST_F(VendingTest, TheSalesLogKeepsItsNewestRowsAndAsksEachBuyerOnce)
