@@ -10,8 +10,10 @@
 // The roulette's prize table: one prize-list packet carries the whole table, 42 entries.
 inline constexpr std::size_t kMaxRoulettePrizes = 42;
 
-// Rows of each sales log window (the own shop's and the buying store's).
-inline constexpr std::size_t kMaxSaleLogRows = 200;
+// Rows of each sales log window (the own shop's and the buying store's). The log keeps every
+// trade until it is closed; a full shop that sells one piece at a time for a whole day stays
+// far below this, which only stops a server that floods trade reports.
+inline constexpr std::size_t kMaxSaleLogRows = 10000;
 
 // Records of each shop list a server fills: an NPC's goods, another player's vending shop or
 // buying store, the own vending shop, a barter market's goods and the items a stocked purchase

@@ -372,9 +372,6 @@ public:
 
     // Small helpers. The use-level getters give 0 for an id outside their table.
     int GetSkillUseLevel(int id) const;
-    // While set, the skill list window is not redrawn every frame.
-    bool IsSkillListRedrawHeld() const { return m_skillListRedrawHeld; }
-    void SetSkillListRedrawHeld(bool held) { m_skillListRedrawHeld = held; }
     // The equipment window's extra panel is open (its placement may then be 345 high).
     bool IsEquipExtraPanelOpen() const { return m_equipExtraPanel; }
     void SetEquipExtraPanelOpen(bool open) { m_equipExtraPanel = open; }
@@ -1649,7 +1646,6 @@ public:
     std::mt19937 m_talkRandom; // seeded at start-up with the clock
     std::vector<ProhibitionLogEntry> m_prohibitionLog;
     int m_lastCountedCharId = 0;
-    bool m_skillListRedrawHeld = false;
     bool m_equipExtraPanel = false;
 
     // 14. Skill lists, shortcut banks, swap sets and mail attachments. The own skill list is

@@ -89,7 +89,8 @@ void UIWindowMgr::InvalidateAnimatedWindows()
             window->Invalidate();
         }
     }
-    if (UIWindow* skills = m_slots[37]; skills && !g_clientState.IsSkillListRedrawHeld()) {
+    // Only the skill tree view draws an animated character; the list view rests.
+    if (UIWindow* skills = m_slots[37]; skills && g_clientState.m_isSimpleSkillWnd == 0) {
         skills->Invalidate();
     }
 }

@@ -143,6 +143,8 @@ void UITipboxWnd::OnCreate(int width, int /*height*/)
     int blue = 0;
     GetColorChipRGB(2, 2, red, green, blue);
     m_viewer->SetViewerColor(0xFF000000u | RgbColour(red, green, blue));
+    // The tip texts wrap at 32 bytes, so a link keeps one button per row it spans.
+    m_viewer->SetSplitTipboxLinks(true);
     AddChild(m_viewer);
 
     for (int i = 0; i < 2; ++i) {

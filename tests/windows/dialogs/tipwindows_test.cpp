@@ -29,6 +29,7 @@
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/controls/uistatictext.h"
+#include "ui/controls/uitextbutton.h"
 #include "ui/lists/uilistbox.h"
 #include "ui/lists/uilistboxid.h"
 #include "ui/manager/windowmessages.h"
@@ -243,6 +244,21 @@ TEST_F(TipWindowsTest, ATitleOfTwoLinesMovesTheViewerDown)
     EXPECT_EQ(box->Viewer()->GetY(), 90);
     EXPECT_EQ(box->Viewer()->GetWidth(), 226);
     EXPECT_EQ(box->Viewer()->GetHeight(), 225);
+}
+
+// The viewer wraps a tip at 32 bytes: a link that the wrap breaks gets a button on each row.
+TEST_F(TipWindowsTest, ALinkBrokenByTheWrapKeepsAButtonOnEachRow)
+{
+    AddTip(1, "links", { std::string(27, 'a') + " <TIPBOX>click here for the next tip<INFO>5</INFO></TIPBOX>" });
+    auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+    box->ShowTipPage(1);
+    box->OnProcess();
+    const std::vector<UITextButton*>& buttons = box->Viewer()->GetLinkButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->GetDisplayText(), "clic");
+    EXPECT_EQ(buttons[1]->GetDisplayText(), "k here for the next tip");
+    EXPECT_EQ(buttons[1]->GetRowValue(), 1);
+    EXPECT_EQ(buttons[1]->GetParams(), (std::vector<std::string> { "5" }));
 }
 
 TEST_F(TipWindowsTest, SearchListsOneRowPerFoundTipAndARowOpensIt)

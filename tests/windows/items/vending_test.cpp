@@ -904,6 +904,7 @@ TEST_F(VendingTest, PriceTextsAndCellBalloons)
     g_clientState.AddCartItem(VendingItem(3, 501, 6));
     g_clientState.AddCartItem(optioned);
     auto* cart = Open(40, new UIMerchantItemWnd, 280, 120);
+    cart->Move(100, 200);
     cart->OnMouseHover(50, 30);
     cart->OnMouseHover(82, 30);
     // The source window of a sale shop lists the cart.
@@ -916,6 +917,10 @@ TEST_F(VendingTest, PriceTextsAndCellBalloons)
     EXPECT_EQ(host.balloons[0].text, g_clientState.GetCartItemAt(0).GetFullName() + " 6 " + GetMsgString(588));
     EXPECT_EQ(host.balloons[1].text, FormatMsg(2551, optioned.GetFullName(), 2, 2));
     EXPECT_EQ(host.balloons[2].text, FormatMsg(2756, listed.GetFullName(), 2, listed.m_count));
+    // The second cell's balloon starts at the cell's left edge (100 + 72), 16 pixels above its
+    // top (200 + 17).
+    EXPECT_EQ(host.balloons[1].id, 172);
+    EXPECT_EQ(host.balloons[1].value, 201);
 }
 
 TEST_F(VendingTest, TheSalesLogAsksForUnknownNamesEveryFrameUntilTheyArrive)
@@ -995,6 +1000,21 @@ TEST_F(VendingTest, TheSalesLogCutsNamesByTheCharactersOfTheServicesCodePage)
         ASSERT_FALSE(names.empty());
         EXPECT_EQ(names.back(), c.drawn);
     }
+    CPlayerNameDictionary::DestroyInstance();
+}
+
+// A busy day's trades all stay in the log until it is closed, the oldest first.
+TEST_F(VendingTest, TheSalesLogKeepsEveryTradeOfABusyDay)
+{
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    auto* log = Open(257, new UIMerchantItemLogWnd(0), 450, 152);
+    for (int n = 0; n < 1000; ++n) {
+        SItemInfo sold = VendingItem(2, 501, 1, n);
+        log->SendMsg(nullptr, 23, reinterpret_cast<std::intptr_t>(&sold), 11, n, 0);
+    }
+    ASSERT_EQ(log->Rows().size(), 1000u);
+    EXPECT_EQ(log->Rows().front().time, 0);
+    EXPECT_EQ(log->Items().back().m_price, 999);
     CPlayerNameDictionary::DestroyInstance();
 }
 
