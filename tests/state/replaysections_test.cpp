@@ -246,7 +246,7 @@ TEST_F(ReplaySections, APlaybackRestoresWhatTheRecordingWrote)
 {
     const auto recorded = std::make_unique<CClientState>();
     Fill(*recorded);
-    SectQuests().FindOrAddOngoingQuest(5).state = 1;
+    SectQuests().FindOrAddOngoingQuest(5)->state = 1;
     queue.selected = 4;
     std::vector<std::pair<const SSectKind*, SectBytes>> sections;
     for (const SSectKind& kind : kSectKinds) {
