@@ -94,3 +94,16 @@ inline constexpr std::size_t kMaxGroundSkillUnits = 2048;
 // list holds a few dozen, and the chat window keeps 240 lines). The names past the bound are not
 // shown.
 inline constexpr std::size_t kMaxWhisperBlockListNames = 100;
+
+// Sounds a server's scripts repeat at once (a scene plays a handful and stops them when it ends);
+// each is played again in its turn every frame. A further one drops the oldest.
+inline constexpr std::size_t kMaxTimedSounds = 64;
+
+// Results of the store search, which a server sends ten a page while the player pages on (a real
+// search stops after a few dozen pages). The results past the bound are not kept.
+inline constexpr std::size_t kMaxStoreSearchResults = 1000;
+
+// Guild emblems waiting for their download, one leaving a frame (a crowded town shows a few
+// hundred guilds). A further one is refused; the window that wants it asks again the next time it
+// draws.
+inline constexpr std::size_t kMaxPendingEmblemRequests = 1024;

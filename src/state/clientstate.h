@@ -1479,11 +1479,12 @@ public:
     int m_shortcutPage = 0;
     // The keyboard side: the chat channel of chat macros (1 party, 2 guild, 3 clan, other
     // values normal chat), the ground-cell highlight switch, and whether the player has a
-    // homunculus or a mercenary (their actor ids are in m_homun and m_merc).
+    // homunculus or a mercenary (1 while it has; their actor ids are in m_homun and m_merc;
+    // 32-bit words, as the replay snapshot carries them).
     int m_chatChannel = 0;
     int m_cellHighlight = 0;
-    bool m_hasHomun = false;
-    bool m_hasMerc = false;
+    int m_hasHomun = 0;
+    int m_hasMerc = 0;
     std::list<int> m_skillRangeQueue; // skill ids whose marks are to be removed
 
     // 11. Options and game-mode state.

@@ -145,6 +145,25 @@ TEST_F(GuildEmblems, MissingEmblemIsDownloadedOncePerMinuteAndOncePerFrame)
     EXPECT_EQ(s_downloads, (std::vector<std::pair<int, int>> { { 42, 1 } }));
 }
 
+// More guilds than the queue holds: the queue stops at its bound, and an emblem it refused is
+// asked for again when it is drawn next.
+TEST_F(GuildEmblems, PendingRequestsStopAtTheirBound)
+{
+    const int guilds = int(kMaxPendingEmblemRequests) + 5;
+    for (int id = 1; id <= guilds; ++id) {
+        mgr().SetEmblemVersion(id, 1);
+        mgr().GetEmblemFileName(id);
+    }
+    for (int frame = 0; frame < guilds; ++frame) {
+        Frame(0);
+    }
+    EXPECT_EQ(s_downloads.size(), kMaxPendingEmblemRequests);
+    mgr().GetEmblemFileName(guilds);
+    Frame(0);
+    ASSERT_FALSE(s_downloads.empty());
+    EXPECT_EQ(s_downloads.back(), std::make_pair(guilds, 1));
+}
+
 TEST_F(GuildEmblems, AMissingNameIsKnownUntilTheEmblemIsStored)
 {
     mgr().SetEmblemVersion(42, 1);

@@ -1,5 +1,6 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/renewquestmgr.h"
+#include "gamedata/serverlistlimits.h"
 #include "luatesthelpers.h"
 #include "support/mainluascope.h"
 #include "platform/fs.h"
@@ -194,6 +195,19 @@ TEST_F(QuestLists, ScriptFunctionsFillTheLists)
                         "AddRecommendedQuestInfo(5, 0, 'x') SetRecommendedQuestActive(5) AddOngoingRewardInfo(1, 2, 3)"),
         "")
         << "without the manager the functions do nothing";
+}
+
+// The scripts append to quests of any id, but a full list takes no new one from them.
+TEST_F(QuestLists, ScriptsAddNoQuestToAFullList)
+{
+    for (std::uint32_t id = 1; id <= kMaxOngoingQuests; ++id) {
+        Quests().FindOrAddOngoingQuest(id);
+    }
+    EXPECT_EQ(m_lua.Run("AddOngoingDescription(1, 'kept') AddOngoingDescription(5000, 'x') "
+                        "AddOngoingRewardInfo(5001, 2, 3)"),
+        "");
+    EXPECT_EQ(Quests().OngoingQuests().size(), kMaxOngoingQuests);
+    EXPECT_EQ(Quests().GetOngoingQuestInfo(1).descriptions, std::vector<std::string> { "kept" });
 }
 
 TEST_F(QuestLists, RefreshTellsTheQuestWindows)

@@ -246,7 +246,7 @@ TEST_F(ReplaySections, APlaybackRestoresWhatTheRecordingWrote)
 {
     const auto recorded = std::make_unique<CClientState>();
     Fill(*recorded);
-    SectQuests().FindOrAddOngoingQuest(5).state = 1;
+    SectQuests().FindOrAddOngoingQuest(5)->state = 1;
     queue.selected = 4;
     std::vector<std::pair<const SSectKind*, SectBytes>> sections;
     for (const SSectKind& kind : kSectKinds) {
@@ -295,6 +295,8 @@ TEST_F(ReplaySections, APlaybackFillsTheCompanionBlocksThatGaugesAndWindowsRead)
 {
     const auto owned = std::make_unique<CClientState>();
     CClientState& recorded = *owned;
+    recorded.m_hasHomun = 1;
+    recorded.m_hasMerc = 1;
     recorded.m_homunInfo.name.Set("Lif");
     recorded.m_homunInfo.hp = 40;
     recorded.m_homunInfo.maxHp = 80;
@@ -313,6 +315,9 @@ TEST_F(ReplaySections, APlaybackFillsTheCompanionBlocksThatGaugesAndWindowsRead)
     CClientState& played = *playedOwned;
     const SectBytes bytes = recorded.MakeReplayCompanionSection();
     EXPECT_EQ(played.ReadReplayCompanionSection(bytes), static_cast<int>(bytes.size()));
+    // The companion windows' hotkeys and the AI ask whether the player has them.
+    EXPECT_EQ(played.m_hasHomun, 1);
+    EXPECT_EQ(played.m_hasMerc, 1);
     EXPECT_EQ(played.m_homunInfo.name.Get(), "Lif");
     EXPECT_EQ((std::array<int, 5> { played.m_homunInfo.hp, played.m_homunInfo.maxHp, played.m_homunInfo.sp,
                   played.m_homunInfo.maxSp, played.m_homunInfo.flags }),

@@ -92,7 +92,8 @@ struct SMinimapMarkDraw {
     bool clampToEdge = false;
 };
 
-// A sound that repeats while the map lasts, at an actor (id) or at the listener (id 0).
+// A sound that repeats while the map lasts, at an actor (id) or at the listener (id 0). The
+// mode keeps kMaxTimedSounds of them, dropping the oldest for a further one.
 struct STimedSound {
     std::string waveName;
     std::uint32_t actorId = 0;
