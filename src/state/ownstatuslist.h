@@ -20,6 +20,8 @@ struct SOwnStatusEntry {
     std::uint32_t remainingMs = 0;
     SMsTimer timer;
     std::int32_t value = 0; // the first value the status came with
+    // An icon that no server status stands behind: it has no end time at all.
+    bool iconOnly = false;
 
     bool IsLasting() const { return timer.lasting; }
     // What is left at `nowMs` on the client clock; 0 once it ran out, the sent value while
