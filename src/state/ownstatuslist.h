@@ -67,9 +67,6 @@ public:
     // next start show them again.
     bool effectsStarted = false;
     std::int32_t status373Value = 0;
-    // 1 while status 260 runs on the own character (the disguise view). Nothing draws by it
-    // yet: no description says which bodies the other actors would take under it.
-    std::int32_t status260Shown = 0;
 
 private:
     std::vector<SOwnStatusEntry> m_entries;
