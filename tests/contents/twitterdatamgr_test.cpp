@@ -114,8 +114,9 @@ TEST_F(CTwitterDataMgrTest, BothAddressesMustComeFromTheScripts)
         { "no table", UrlScript(""), false, "Upload;" },
         { "no upload", UrlScript("TwitterDataUrl = { Auth = 'a' }"), false, "Upload;" },
         { "no sign-in", UrlScript("TwitterDataUrl = { Upload = 'u' }"), false, "Upload;Auth;" },
-        { "both", UrlScript("TwitterDataUrl = { Upload = 'http://up.example/post', Auth = 'https://web.example:3000/in' }"), true,
-            "Upload;Auth;" },
+        { "both",
+            UrlScript("TwitterDataUrl = { Upload = 'http://up.example/post', Auth = 'https://web.example:3000/in' }"),
+            true, "Upload;Auth;" },
     };
     for (const Case& c : cases) {
         MainLuaScope scope;

@@ -245,7 +245,8 @@ TEST_F(ReplayBlocksTest, StatusAndDialogBlocks)
 {
     const std::uint32_t now = clock.Ms32();
     // Status 10 for the own character: total 5000, remaining 3000, values 7, 8, 9.
-    Deliver(ByteWriter().U16(0x0983).I16(10).U32(kActorWorldOwnId).U8(1).U32(5000).U32(3000).I32(7).I32(8).I32(9).Data());
+    Deliver(
+        ByteWriter().U16(0x0983).I16(10).U32(kActorWorldOwnId).U8(1).U32(5000).U32(3000).I32(7).I32(8).I32(9).Data());
     g_ownStatusList.Add(11, 0, 5000, 1000, now - 4000);
     g_ownStatusList.Add(12, 0, 0, SOwnStatusEntry::kLastingMs, now);
     g_ownStatusList.SetIconShown(695, true, now - 500);

@@ -1,5 +1,5 @@
-#include "actorworldpacketfixture.h"
 #include "actor/eventspriteflag.h"
+#include "actorworldpacketfixture.h"
 #include "gamedata/formatmsg.h"
 #include "mode/game/gamemodehooks.h"
 #include "mode/game/statustable.h"

@@ -1,5 +1,5 @@
-#include "actorworldpacketfixture.h"
 #include "actor/eventspriteflag.h"
+#include "actorworldpacketfixture.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/game/gamemodehooks.h"
