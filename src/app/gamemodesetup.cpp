@@ -57,7 +57,6 @@
 #include "world/world.h"
 #include "world/worldobjectfactory.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +109,13 @@ CGameActor* WorldGameActor(int aid)
     return world ? AsGameActor(world->GetGameActorByAID(static_cast<std::uint32_t>(aid))) : nullptr;
 }
 
+// Like WorldGameActor, but the own account id names the own player.
+CGameActor* WorldAnyActor(int aid)
+{
+    CWorld* world = CurrentWorld();
+    return world ? AsGameActor(world->GetAnyActorByAID(static_cast<std::uint32_t>(aid))) : nullptr;
+}
+
 bool GameModeRuns()
 {
     return CurrentGameMode() != nullptr;
@@ -130,23 +136,17 @@ void SetPartyMarkerHooks(SClientStateHooks& state)
         const CWorld* world = CurrentWorld();
         return world && !world->Actors().empty();
     };
+    // The marker ends on the own player too, who is a member of the own party.
     state.anyActorHasEffect = [](int aid, int effectId) {
-        const CWorld* world = CurrentWorld();
-        if (!world) {
-            return false;
-        }
-        const auto carries = [&](CGameObject* object) {
-            CGameActor* actor = AsGameActor(object);
-            return actor && object->ServerId() == static_cast<std::uint32_t>(aid) && IsEffectRunning(*actor, effectId);
-        };
-        return std::any_of(world->Actors().begin(), world->Actors().end(), carries);
+        CGameActor* actor = WorldAnyActor(aid);
+        return actor && IsEffectRunning(*actor, effectId);
     };
     state.gameActorEffect = [](int aid, int effectId) {
         CGameActor* actor = WorldGameActor(aid);
         return actor ? int(IsEffectRunning(*actor, effectId)) : -1;
     };
     state.sendActorMsg = [](int aid, int message, int value1, int value2, int value3) {
-        if (CGameActor* actor = WorldGameActor(aid)) {
+        if (CGameActor* actor = WorldAnyActor(aid)) {
             actor->SendMsg(nullptr, message, value1, value2, value3, 0);
         }
     };

@@ -15,10 +15,17 @@ inline constexpr std::size_t kMaxRoulettePrizes = 42;
 // far below this, which only stops a server that floods trade reports.
 inline constexpr std::size_t kMaxSaleLogRows = 10000;
 
-// Records of each shop list a server fills: an NPC's goods, another player's vending shop or
-// buying store, the own vending shop, a barter market's goods and the items a stocked purchase
-// brought. A longer list scrolls; a record past the bound is refused, while a record that
-// merges into a kept one still counts.
+// Records of the goods lists that one packet fills whole: the goods of an NPC, market, special
+// or point shop, the items offered to a shop for sale and a barter market's goods. Each list
+// packet empties its list first, so a list holds no more than one packet carries: at most 5,040
+// goods of 13 bytes after the 4-byte head of a packet of 65,535 bytes. A record past the bound is
+// refused, while a record that merges into a kept one still counts.
+inline constexpr std::size_t kMaxShopPacketRecords = (0xFFFF - 4) / 13;
+
+// Records of the players' shop lists (another player's vending shop or buying store, the own
+// vending shop), far above the dozen slots a player's shop has, and rows of the result window
+// that lists the items a stocked purchase brought, which grows by a row's height for each. A
+// record past the bound is refused, while a record that merges into a kept one still counts.
 inline constexpr std::size_t kMaxShopListEntries = 500;
 
 // Mails of each mailbox tab.

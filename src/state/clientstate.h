@@ -162,8 +162,9 @@ public:
     bool AddItem(const SItemInfo& item, bool refresh); // a merge also takes the state bytes and the new mark
     bool AddCartItem(const SItemInfo& item);
     bool AddStorageItem(const SItemInfo& item, bool refresh); // true, unchanged, under a replay
-    // The shop lists a server fills (merchant, own shop, goods) refuse a new record once they
-    // hold kMaxShopListEntries; a record that merges into a kept entry still counts.
+    // The shop lists a server fills refuse a new record once they hold their bound: the
+    // merchant and own shop lists kMaxShopListEntries, the goods kMaxShopPacketRecords; a record
+    // that merges into a kept entry still counts.
     void AddMerchantItem(const SItemInfo& item);
     void AddMyShopItem(const SItemInfo& item);
     void AddMerchantPurchaseItem(const SItemInfo& item);

@@ -230,8 +230,9 @@ struct SClientStateHooks {
     void (*showMsgBox)(std::string_view text, std::string_view caption, int width, int height) = nullptr;
 
     // The game mode and its world, for the party marker effect. Unset: there is no game mode.
-    // anyActorHasEffect: whether any actor of the world with that account id carries the
-    // effect (false when there is none); gameActorEffect: -1 when no game actor has that
+    // anyActorHasEffect: whether the world's actor of that account id (the own player for the
+    // own account id) carries the effect (false when there is none); sendActorMsg reaches the
+    // same actor; gameActorEffect: -1 when no game actor other than the own player has that
     // account id, else whether it carries the effect (0 or 1).
     bool (*hasGameMode)() = nullptr;
     bool (*worldHasActors)() = nullptr;
