@@ -89,8 +89,3 @@ inline constexpr std::size_t kMaxPendingNameIds = 4096;
 // cover). A further new one is refused until one goes; each carries its effects, and each logic
 // step walks them all.
 inline constexpr std::size_t kMaxGroundSkillUnits = 2048;
-
-// Names of the whisper block list a server sends, each shown as a chat line in one frame (a real
-// list holds a few dozen, and the chat window keeps 240 lines). The names past the bound are not
-// shown.
-inline constexpr std::size_t kMaxWhisperBlockListNames = 100;
