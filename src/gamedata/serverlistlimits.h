@@ -97,11 +97,6 @@ inline constexpr std::size_t kMaxPendingNameIds = 4096;
 // step walks them all.
 inline constexpr std::size_t kMaxGroundSkillUnits = 2048;
 
-// Names of the whisper block list a server sends, each shown as a chat line in one frame (a real
-// list holds a few dozen, and the chat window keeps 240 lines). The names past the bound are not
-// shown.
-inline constexpr std::size_t kMaxWhisperBlockListNames = 100;
-
 // Sounds a server's scripts repeat at once (a scene plays a handful and stops them when it ends);
 // each is played again in its turn every frame. A further one drops the oldest.
 inline constexpr std::size_t kMaxTimedSounds = 64;

@@ -1748,11 +1748,13 @@ private:
     // is set.
     void UpdateAmmoIcon();
     // Takes the item worn at the location's first slot of the set back into the inventory with
-    // a chat line of that kind; nothing when the first slot is not 0..9 or holds nothing.
-    void ReturnWornItem(SlotSet& slots, int location, int chatKind);
-    // "<full name> has been taken off" as a chat line of that kind.
-    void ChatTakenOff(const SItemInfo& item, int chatKind) const;
-    static constexpr int kTakenOffChatKind = 6;
+    // its taken-off line; nothing when the first slot is not 0..9 or holds nothing.
+    void ReturnWornItem(SlotSet& slots, int location);
+    // "<full name> has been taken off" as a chat line of the equipment kind.
+    void ChatTakenOff(const SItemInfo& item) const;
+    // The chat kind of the lines of equipment put on or taken off: the chat tabs show or hide
+    // them by their option of that kind, apart from public chat (kind 1).
+    static constexpr int kEquipChatKind = 6;
     // Appends to the extra list, outside the tree's cells (cell -1, number A 0).
     void AppendExtraSkill(const SSkillInfo& record);
     void RefreshEquipItemPanel();

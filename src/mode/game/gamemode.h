@@ -1439,7 +1439,6 @@ public:
         // A value held within its bounds; where a preset row gives a lower bound above the
         // upper one, the upper one wins.
         float BoundDistance(float distance) const;
-        float BoundPitch(float pitch) const;
         // A free yaw is brought within one turn of 0, the same direction.
         float BoundYaw(float yaw) const;
     };

@@ -243,11 +243,6 @@ float CGameMode::SCameraLimits::BoundDistance(float distance) const
     return Bounded(distance, distanceMin, distanceMax);
 }
 
-float CGameMode::SCameraLimits::BoundPitch(float pitch) const
-{
-    return Bounded(pitch, pitchMin, pitchMax);
-}
-
 float CGameMode::SCameraLimits::BoundYaw(float yaw) const
 {
     return freeYaw ? std::fmod(yaw, kCameraFullTurn) : Bounded(yaw, yawMin, yawMax);
