@@ -191,12 +191,10 @@ void CGameMode::OnRecvFightRank(std::uint32_t id, std::int32_t number, std::int3
             } else if (ownRankNumber <= kRankShown && number > kRankShown) {
                 m_host.AddChatLineOfKind(FormatMsg(kRankLeftMsg, g_clientState.GetCharName(), number), kRankLineColor, 0);
             }
+            // The sound is at the own character, which is the listener: no offset.
             if (g_SoundMgr) {
                 SWaveRequest wave;
                 wave.waveName = kRankChangeWave;
-                wave.x = player->m_pos[0];
-                wave.y = player->m_pos[1];
-                wave.z = player->m_pos[2];
                 g_SoundMgr->PlayWave(wave);
             }
         }
