@@ -73,20 +73,6 @@ bool IsAchievementCompleted(int id)
     return g_clientState.GetAchievementInfo(id).progress.completed == 1;
 }
 
-// The dictionary's name of a character id. While it holds none the answer is empty, not the
-// "nameless" text, so a ranking goes on waiting, and the dictionary asks the server for it.
-std::string KnownPlayerName(std::uint32_t characterId)
-{
-    if (!g_PlayerNameDictionary) {
-        return {};
-    }
-    if (!g_PlayerNameDictionary->HasName(characterId)) {
-        g_PlayerNameDictionary->QueueRequest(characterId);
-        return {};
-    }
-    return g_PlayerNameDictionary->GetName(characterId);
-}
-
 void SetHooks(bool on)
 {
     SGameDataHooks dataHooks = GameDataHooks();
@@ -118,7 +104,9 @@ void SetHooks(bool on)
     stateHooks.sendModeTextMsg = on ? &SendCurrentModeTextMsg : nullptr;
     SetClientStateHooks(stateHooks);
     SScheduleHooks scheduleHooks = ScheduleHooks();
-    scheduleHooks.playerName = on ? &KnownPlayerName : nullptr;
+    // A ranking goes on waiting while a name is not known (the answer is empty, not the
+    // "nameless" text), and the dictionary asks the server for it.
+    scheduleHooks.playerName = on ? &GetKnownPlayerNameByCharId : nullptr;
     SetScheduleHooks(std::move(scheduleHooks));
 }
 

@@ -5,7 +5,14 @@
 #include "app/gamedataservices.h"
 #include "app/navigationsetup.h"
 #include "app/windowmgrsetup.h"
+#include "appmode/modemgr.h"
 #include "gamedata/mainlua.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetview.h"
+#include "net/network.h"
+#include "support/bytewriter.h"
 #include "support/quietgamemodeview.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uicheckbox.h"
@@ -20,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -84,4 +92,33 @@ TEST(WorldMapSetup, TheFactoryTheHooksAndTheCallbacksAreSet)
                 << name;
         }
     }
+}
+
+// The minimap that the program makes shows one marker per quest mark the server gives with an
+// icon: a new mark adds one, a mark whose icon becomes 0 loses its marker, none is doubled.
+TEST(WorldMapSetup, TheMinimapShowsOneMarkerPerQuestMarkWithAnIcon)
+{
+    TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    {
+        const QuietGameModeView view;
+        auto* minimap = dynamic_cast<UIMiniMapWnd*>(g_WindowMgr->MakeWindow(UIMiniMapWnd::kWindowId));
+        ASSERT_NE(minimap, nullptr);
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        const auto rows = NoticePacketRows();
+        const auto row = std::find_if(rows.begin(), rows.end(), [](const SGamePacketRow& r) { return r.id == 0x0446; });
+        ASSERT_NE(row, rows.end());
+        const auto questMark = [&](std::uint32_t npcId, std::uint16_t x, std::uint16_t icon) {
+            row->handle(mode, CPacketView(ByteWriter().U16(0x0446).U32(npcId).U16(x).U16(20).U16(1).U16(icon).Data()));
+        };
+        questMark(7, 10, 3);
+        EXPECT_EQ(minimap->QuestMarkers().size(), 1u);
+        questMark(8, 30, 3);
+        EXPECT_EQ(minimap->QuestMarkers().size(), 2u);
+        questMark(7, 10, 0);
+        EXPECT_EQ(minimap->QuestMarkers().size(), 1u) << "the mark without an icon leaves the minimap";
+    }
+    DestroyWindowMgr();
 }

@@ -115,6 +115,21 @@ protected:
         root.WriteFile(folder / (std::string(name) + ".spr"), Bytes(spr));
         root.WriteFile(folder / (std::string(name) + ".act"), Bytes(act.Build()));
     }
+
+    // The sound manager over a null output at effect volume 100, with one short wave at
+    // "data/wav/<waveName>"; the test destroys the manager. Null when it could not be made.
+    plat::NullAudio* StartSoundWith(const std::string& waveName)
+    {
+        soundWaves.RegisterType("wav", "wav\\", PrototypeOf<CWave>());
+        root.WriteFile("data/wav/" + waveName, Bytes(PcmWaveFile(20)));
+        plat::NullAudio* audio = CreateNullAudioSoundMgr(soundWaves);
+        if (audio) {
+            g_SoundMgr->SetEffectVolume(100);
+        }
+        return audio;
+    }
+
+    CResMgr soundWaves;
 };
 
 } // namespace
@@ -416,12 +431,8 @@ TEST_F(GameModeMapEntryTest, TheMapTypeAfterTheEntryLeavesTheStatusEffects)
 
 TEST_F(GameModeMapEntryTest, TimedSoundsOfAnActorSoundFromItsPlace)
 {
-    CResMgr waves;
-    waves.RegisterType("wav", "wav\\", PrototypeOf<CWave>());
-    root.WriteFile("data/wav/bell.wav", Bytes(PcmWaveFile(20)));
-    plat::NullAudio* audio = CreateNullAudioSoundMgr(waves);
+    plat::NullAudio* audio = StartSoundWith("bell.wav");
     ASSERT_NE(audio, nullptr);
-    g_SoundMgr->SetEffectVolume(100);
     EnterMap(kEntryMap, 2, 2);
     CRecordingGameActor* near = AddStandingActor(70, 2, 2);
     CRecordingGameActor* far = AddStandingActor(71, 2, 2);
@@ -436,6 +447,26 @@ TEST_F(GameModeMapEntryTest, TimedSoundsOfAnActorSoundFromItsPlace)
     const std::vector<plat::NullAudio::Played> played = audio->SamplesPlayed();
     ASSERT_EQ(played.size(), 1u) << "the far one is out of hearing";
     EXPECT_EQ(played[0].volume, 40) << "attenuated as 40 / 100 of the volume";
+    CSoundMgr::DestroyInstance();
+}
+
+// A change of the own fight rank sounds at the own character, the listener, wherever on the map
+// it stands: far from the map's centre too.
+TEST_F(GameModeMapEntryTest, TheOwnRankChangeSoundsAtTheOwnCharacterFarFromTheMapsCentre)
+{
+    plat::NullAudio* audio = StartSoundWith("effect/number_change.wav");
+    ASSERT_NE(audio, nullptr);
+    // 120 cells wide: the own cell is 55 cells, 275 world units, off the centre.
+    const std::string row(120, '.');
+    EnterMap({ row, row, row, row }, 115, 2);
+    mode->World()->m_mapFlagC = 1;
+    mode->ownRankNumber = 12;
+    ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x019A).U32(kMapFixtureOwnId).I32(7).I32(500).Data()));
+    mode->ProcessPackets();
+    EXPECT_EQ(mode->ownRankNumber, 7);
+    const std::vector<plat::NullAudio::Played> played = audio->SamplesPlayed();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].volume, 100) << "at full volume";
     CSoundMgr::DestroyInstance();
 }
 

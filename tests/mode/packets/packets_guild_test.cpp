@@ -1,5 +1,6 @@
 #include "chatlogcapture.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/guildhooks.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/guildmgr.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,22 @@ TEST_F(GuildPacketsTest, MemberStatusSetsStateLooksAndLines)
         (std::vector<std::string> { "chat FFFF00 kind 4 " + FormatMsg(485, std::string("Ann")),
             "chat FFFF00 kind 4 " + FormatMsg(486, std::string("Ann")) }));
     EXPECT_EQ(g_guildTestRefreshes, 2);
+
+    // A member whose name the dictionary does not hold yet is not announced as nameless; the
+    // dictionary asks the map server for the name.
+    const SGameDataHooks savedHooks = GameDataHooks();
+    SGameDataHooks hooks = savedHooks;
+    static std::vector<std::string> s_nameRequests;
+    s_nameRequests.clear();
+    hooks.sendPacket = [](std::span<const std::uint8_t> bytes) { s_nameRequests.push_back(GameModeHex(bytes)); };
+    SetGameDataHooks(hooks);
+    host.log.clear();
+    Deliver(ByteWriter().U16(0x016D).I32(2).I32(12).I32(1).Data());
+    EXPECT_EQ(g_GuildInfo.m_onlineMemberCount, 1);
+    EXPECT_TRUE(Chat().empty());
+    g_PlayerNameDictionary->ProcessRequests();
+    EXPECT_EQ(s_nameRequests, (std::vector<std::string> { "69 03 0C 00 00 00" }));
+    SetGameDataHooks(savedHooks);
 }
 
 TEST_F(GuildPacketsTest, NoticeIsCutStoredAndShownWithGuildMessages)
