@@ -2,7 +2,6 @@
 
 #include "3dlib/surface.h"
 #include "gamedata/gamedatahooks.h"
-#include "platform/clock.h"
 #include "state/clientstate.h"
 #include "ui/manager/chattagtext.h"
 #include "ui/manager/chatwindow.h"
@@ -512,7 +511,6 @@ void UIWindowMgr::SetScreenSize(int width, int height)
 {
     m_screenWidth = width;
     m_screenHeight = height;
-    m_backgroundVariant = plat::LocalNow().second & 3;
     m_chatX = 0;
     m_chatY = height - m_chatHeight;
 }

@@ -476,7 +476,8 @@ public:
     bool HasWallpaper() const { return m_wallpaper != nullptr; }
     void DrawBitmapRecord(int x, int y, const SBitmapRecord* bitmap);
     // The login screen's background: tiles, the tape strip, the grade and rating marks, whose
-    // parts the player can drag with the left button (mouse of g_mouse).
+    // parts the player can drag with the left button (mouse of g_mouse). Outside the Korean
+    // service the start-up configuration's random pick 0 shows the second tile set.
     void DrawLoginBackground();
     void DrawLoginBackground(const SMouseFrame& mouse);
     // The background's ten offsets (A to J), the dragged part (0: none, 1 to 5) and the grade
@@ -484,9 +485,6 @@ public:
     const std::array<std::int16_t, 10>& LoginOffsets() const { return m_loginOffsets; }
     int GetLoginDragPart() const { return m_loginDragPart; }
     SWindowRect GetGradeMark() const { return m_gradeMark; }
-    // 0 to 3, from the start's local time: variant 0 shows the second tile set outside the
-    // Korean service.
-    int GetBackgroundVariant() const { return m_backgroundVariant; }
     void RequestRedraw(UIWindow* window) override;
     // Invalidates the listed windows in the order they asked and empties the list; the game
     // mode calls it once a second.
@@ -837,7 +835,6 @@ private:
     int m_wallpaperHeight = 0;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
-    int m_backgroundVariant = 0;
     std::array<std::int16_t, 10> m_loginOffsets {};
     int m_loginDragPart = 0;
     SWindowRect m_gradeMark { 0, 0, 203, 115 };
