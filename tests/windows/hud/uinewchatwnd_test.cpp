@@ -17,6 +17,7 @@
 #include "ui/text/tagmgr.h"
 #include "ui/text/uichateditctrl.h"
 #include "ui/text/uichathisbox.h"
+#include "ui/text/uiitemtagbutton.h"
 #include "ui/text/uiwhispereditctrl.h"
 #include "ui/uisupport.h"
 #include "windows/dialogs/uiwhisperwnd.h"
@@ -256,6 +257,111 @@ TEST_F(NewChatWndTest, CrafterNamesOfOneFrameRebuildTheBoxesOnceAtTheirDraw)
     EXPECT_EQ(rowsNaming("m581"), 0u);
     EXPECT_EQ(rowsNaming("Smith"), kCrafters);
     EXPECT_EQ(rowsNaming("Smith40"), 1u);
+    CPlayerNameDictionary::DestroyInstance();
+    ClearItemTables();
+}
+
+// A crafter's name lays out again, in place, only the lines that link that crafter's items: a
+// line that the longer name wraps pushes the rows behind it down, with their buttons and the
+// lines that still wait for their crafters, and the view the player paged up to stays.
+TEST_F(NewChatWndTest, ACrafterNameLaysOutOnlyTheLinesOfThatCrafterWhereTheyAre)
+{
+    constexpr int kKnife = 1201;
+    SetDefaultItemRecords();
+    GetItemTable()[kKnife].m_identifiedName = "Knife";
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    UINewChatWnd& chat = Chat();
+    chat.SendMsg(nullptr, 15, 13, 0, 0, 0);
+    const UIChatHisBox& box = *chat.GetBoxes()[0];
+    const auto line = [](const std::string& text) { g_WindowMgr->SendMsg(1, text, 0xFFFFFF, 0, 0); };
+    // At 6 pixels a byte, a link line that fits its row with "nameless" and wraps with a
+    // 40-byte name.
+    const std::string filler(std::size_t(box.GetWidth() - 16) / 6 - 30, 'x');
+    for (int i = 0; i < 30; ++i) {
+        line("early " + std::to_string(i));
+    }
+    line(filler + " " + CraftedItemLink(kKnife, 1));
+    line(filler + " " + CraftedItemLink(kKnife, 2));
+    line(filler + " " + CraftedItemLink(kKnife, 1));
+    for (int i = 0; i < 30; ++i) {
+        line("late " + std::to_string(i));
+    }
+    chat.DoDraw(false);
+    chat.SendMsg(nullptr, 3, 0, 0, 0, 0); // the player pages up
+    const int firstRow = box.GetFirstRow();
+    ASSERT_LT(firstRow + box.VisibleRows(), box.GetItemCount());
+    const auto rowOf = [&](const std::string& text) {
+        const std::vector<std::string>& rows = box.GetItems();
+        return int(std::find_if(rows.begin(), rows.end(), [&](const std::string& row) { return Contains(row, text); })
+            - rows.begin());
+    };
+    // Each button sits on the row that shows its caption.
+    const auto expectButtonsOnTheirRows = [&] {
+        for (const auto& group : box.GetItemLinkGroups()) {
+            for (const UIItemTagButton* button : group) {
+                ASSERT_LT(button->GetRowIndex(), box.GetItemCount());
+                EXPECT_TRUE(Contains(box.GetItems()[std::size_t(button->GetRowIndex())], button->GetCaption()))
+                    << button->GetCaption() << " on row " << button->GetRowIndex();
+            }
+        }
+        EXPECT_EQ(box.GetRowData().size(), std::size_t(box.GetItemCount()));
+        EXPECT_EQ(box.GetRowColors().size(), std::size_t(box.GetItemCount()));
+    };
+    const int rows = box.GetItemCount();
+    const int lateRow = rowOf("late 0");
+    ASSERT_EQ(rowOf("m581"), 30);
+
+    const std::string longName(40, 'L');
+    g_PlayerNameDictionary->AddName(1, longName);
+    chat.SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>(longName.c_str()), 0, 0, 0);
+    chat.DoDraw(false);
+    EXPECT_EQ(box.GetItemCount(), rows + 2);
+    EXPECT_EQ(rowOf("late 0"), lateRow + 2);
+    EXPECT_EQ(rowOf("m581"), 32) << "the second crafter still waits, a row lower";
+    EXPECT_EQ(box.GetFirstRow(), firstRow) << "the view stays where the player paged it";
+    expectButtonsOnTheirRows();
+
+    g_PlayerNameDictionary->AddName(2, "Smith");
+    chat.SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>("Smith"), 0, 0, 0);
+    chat.DoDraw(false);
+    EXPECT_EQ(rowOf("m581"), box.GetItemCount());
+    EXPECT_EQ(rowOf("Smith"), 32);
+    EXPECT_EQ(box.GetItemCount(), rows + 2);
+    expectButtonsOnTheirRows();
+    CPlayerNameDictionary::DestroyInstance();
+    ClearItemTables();
+}
+
+// A waiting line whose first row the half drop took is laid out again with every stored line,
+// so its kept row shows the name all the same.
+TEST_F(NewChatWndTest, ACrafterLineCutByTheHalfDropStillShowsTheName)
+{
+    constexpr int kKnife = 1201;
+    SetDefaultItemRecords();
+    GetItemTable()[kKnife].m_identifiedName = "Knife";
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    UINewChatWnd& chat = Chat();
+    const UIChatHisBox& box = *chat.GetBoxes()[0];
+    const auto line = [](const std::string& text) { g_WindowMgr->SendMsg(1, text, 0xFFFFFF, 0, 0); };
+    for (int i = 0; i < 119; ++i) {
+        line("row " + std::to_string(i));
+    }
+    // Rows 119 and 120: the filler, then the link.
+    line(std::string(std::size_t(box.GetWidth() - 16) / 6 - 6, 'x') + " " + CraftedItemLink(kKnife, 1));
+    for (int i = 121; i <= 240; ++i) {
+        line("row " + std::to_string(i));
+    }
+    ASSERT_EQ(box.GetItemCount(), 121);
+    ASSERT_TRUE(Contains(box.GetItems().front(), "m581"));
+
+    g_PlayerNameDictionary->AddName(1, "Smith");
+    chat.SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>("Smith"), 0, 0, 0);
+    chat.DoDraw(false);
+    ASSERT_EQ(box.GetItemCount(), 121);
+    EXPECT_TRUE(Contains(box.GetItems().front(), "<Smithm450Knife>")) << box.GetItems().front();
+    const std::vector<UIItemTagButton*>& buttons = box.GetItemLinkGroups().front();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->GetRowIndex(), 0);
     CPlayerNameDictionary::DestroyInstance();
     ClearItemTables();
 }
