@@ -56,6 +56,32 @@ protected:
     }
 };
 
+// Chat lines that link knives made by crafters whose names the name dictionary does not hold
+// yet, so the links show "nameless" (message 581) until a name arrives.
+class CrafterNamesTest : public NewChatWndTest {
+protected:
+    static constexpr int kKnife = 1201;
+
+    void SetUp() override
+    {
+        SetDefaultItemRecords();
+        GetItemTable()[kKnife].m_identifiedName = "Knife";
+        ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    }
+    void TearDown() override
+    {
+        CPlayerNameDictionary::DestroyInstance();
+        ClearItemTables();
+    }
+    static void Line(const std::string& text) { g_WindowMgr->SendMsg(1, text, 0xFFFFFF, 0, 0); }
+    // The name reaches the dictionary and the chat window as the game mode hands it on.
+    static void NameArrives(UINewChatWnd& chat, std::uint32_t crafter, const std::string& name)
+    {
+        g_PlayerNameDictionary->AddName(crafter, name);
+        chat.SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>(name.c_str()), 0, 0, 0);
+    }
+};
+
 TEST(NewChatWndLevels, StepsHeightsAndResizerLevelsFollowOneRule)
 {
     std::vector<int> grow { 0 };
@@ -227,17 +253,13 @@ TEST_F(NewChatWndTest, AShortLogsEmptyScrollBarLetsClicksThroughToTheWorld)
 // Links to crafted items show "nameless" until the crafter's name arrives (message 154 for each
 // name). A server may send a thousand names in one write: the boxes are rebuilt once, when the
 // window is drawn, instead of once a name, and then show every name of the frame.
-TEST_F(NewChatWndTest, CrafterNamesOfOneFrameRebuildTheBoxesOnceAtTheirDraw)
+TEST_F(CrafterNamesTest, CrafterNamesOfOneFrameRebuildTheBoxesOnceAtTheirDraw)
 {
-    constexpr int kKnife = 1201;
-    SetDefaultItemRecords();
-    GetItemTable()[kKnife].m_identifiedName = "Knife";
-    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
     UINewChatWnd& chat = Chat();
     chat.SendMsg(nullptr, 15, 13, 0, 0, 0);
     constexpr std::uint32_t kCrafters = 40;
     for (std::uint32_t crafter = 1; crafter <= kCrafters; ++crafter) {
-        g_WindowMgr->SendMsg(1, "made " + CraftedItemLink(kKnife, crafter), 0xFFFFFF, 0, 0);
+        Line("made " + CraftedItemLink(kKnife, crafter));
     }
     const UIChatHisBox& box = *chat.GetBoxes()[0];
     const auto rowsNaming = [&](const std::string& text) {
@@ -248,43 +270,34 @@ TEST_F(NewChatWndTest, CrafterNamesOfOneFrameRebuildTheBoxesOnceAtTheirDraw)
     ASSERT_EQ(rowsNaming("m581"), kCrafters);
 
     for (std::uint32_t crafter = 1; crafter <= kCrafters; ++crafter) {
-        const std::string name = "Smith" + std::to_string(crafter);
-        g_PlayerNameDictionary->AddName(crafter, name);
-        chat.SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>(name.c_str()), 0, 0, 0);
+        NameArrives(chat, crafter, "Smith" + std::to_string(crafter));
     }
     EXPECT_EQ(rowsNaming("m581"), kCrafters) << "no rebuild for each name";
     chat.DoDraw(false);
     EXPECT_EQ(rowsNaming("m581"), 0u);
     EXPECT_EQ(rowsNaming("Smith"), kCrafters);
     EXPECT_EQ(rowsNaming("Smith40"), 1u);
-    CPlayerNameDictionary::DestroyInstance();
-    ClearItemTables();
 }
 
 // A crafter's name lays out again, in place, only the lines that link that crafter's items: a
 // line that the longer name wraps pushes the rows behind it down, with their buttons and the
 // lines that still wait for their crafters, and the view the player paged up to stays.
-TEST_F(NewChatWndTest, ACrafterNameLaysOutOnlyTheLinesOfThatCrafterWhereTheyAre)
+TEST_F(CrafterNamesTest, ACrafterNameLaysOutOnlyTheLinesOfThatCrafterWhereTheyAre)
 {
-    constexpr int kKnife = 1201;
-    SetDefaultItemRecords();
-    GetItemTable()[kKnife].m_identifiedName = "Knife";
-    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
     UINewChatWnd& chat = Chat();
     chat.SendMsg(nullptr, 15, 13, 0, 0, 0);
     const UIChatHisBox& box = *chat.GetBoxes()[0];
-    const auto line = [](const std::string& text) { g_WindowMgr->SendMsg(1, text, 0xFFFFFF, 0, 0); };
     // At 6 pixels a byte, a link line that fits its row with "nameless" and wraps with a
     // 40-byte name.
     const std::string filler(std::size_t(box.GetWidth() - 16) / 6 - 30, 'x');
     for (int i = 0; i < 30; ++i) {
-        line("early " + std::to_string(i));
+        Line("early " + std::to_string(i));
     }
-    line(filler + " " + CraftedItemLink(kKnife, 1));
-    line(filler + " " + CraftedItemLink(kKnife, 2));
-    line(filler + " " + CraftedItemLink(kKnife, 1));
+    Line(filler + " " + CraftedItemLink(kKnife, 1));
+    Line(filler + " " + CraftedItemLink(kKnife, 2));
+    Line(filler + " " + CraftedItemLink(kKnife, 1));
     for (int i = 0; i < 30; ++i) {
-        line("late " + std::to_string(i));
+        Line("late " + std::to_string(i));
     }
     chat.DoDraw(false);
     chat.SendMsg(nullptr, 3, 0, 0, 0, 0); // the player pages up
@@ -311,9 +324,7 @@ TEST_F(NewChatWndTest, ACrafterNameLaysOutOnlyTheLinesOfThatCrafterWhereTheyAre)
     const int lateRow = rowOf("late 0");
     ASSERT_EQ(rowOf("m581"), 30);
 
-    const std::string longName(40, 'L');
-    g_PlayerNameDictionary->AddName(1, longName);
-    chat.SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>(longName.c_str()), 0, 0, 0);
+    NameArrives(chat, 1, std::string(40, 'L'));
     chat.DoDraw(false);
     EXPECT_EQ(box.GetItemCount(), rows + 2);
     EXPECT_EQ(rowOf("late 0"), lateRow + 2);
@@ -321,49 +332,38 @@ TEST_F(NewChatWndTest, ACrafterNameLaysOutOnlyTheLinesOfThatCrafterWhereTheyAre)
     EXPECT_EQ(box.GetFirstRow(), firstRow) << "the view stays where the player paged it";
     expectButtonsOnTheirRows();
 
-    g_PlayerNameDictionary->AddName(2, "Smith");
-    chat.SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>("Smith"), 0, 0, 0);
+    NameArrives(chat, 2, "Smith");
     chat.DoDraw(false);
     EXPECT_EQ(rowOf("m581"), box.GetItemCount());
     EXPECT_EQ(rowOf("Smith"), 32);
     EXPECT_EQ(box.GetItemCount(), rows + 2);
     expectButtonsOnTheirRows();
-    CPlayerNameDictionary::DestroyInstance();
-    ClearItemTables();
 }
 
 // A waiting line whose first row the half drop took is laid out again with every stored line,
 // so its kept row shows the name all the same.
-TEST_F(NewChatWndTest, ACrafterLineCutByTheHalfDropStillShowsTheName)
+TEST_F(CrafterNamesTest, ACrafterLineCutByTheHalfDropStillShowsTheName)
 {
-    constexpr int kKnife = 1201;
-    SetDefaultItemRecords();
-    GetItemTable()[kKnife].m_identifiedName = "Knife";
-    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
     UINewChatWnd& chat = Chat();
     const UIChatHisBox& box = *chat.GetBoxes()[0];
-    const auto line = [](const std::string& text) { g_WindowMgr->SendMsg(1, text, 0xFFFFFF, 0, 0); };
     for (int i = 0; i < 119; ++i) {
-        line("row " + std::to_string(i));
+        Line("row " + std::to_string(i));
     }
     // Rows 119 and 120: the filler, then the link.
-    line(std::string(std::size_t(box.GetWidth() - 16) / 6 - 6, 'x') + " " + CraftedItemLink(kKnife, 1));
+    Line(std::string(std::size_t(box.GetWidth() - 16) / 6 - 6, 'x') + " " + CraftedItemLink(kKnife, 1));
     for (int i = 121; i <= 240; ++i) {
-        line("row " + std::to_string(i));
+        Line("row " + std::to_string(i));
     }
     ASSERT_EQ(box.GetItemCount(), 121);
     ASSERT_TRUE(Contains(box.GetItems().front(), "m581"));
 
-    g_PlayerNameDictionary->AddName(1, "Smith");
-    chat.SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>("Smith"), 0, 0, 0);
+    NameArrives(chat, 1, "Smith");
     chat.DoDraw(false);
     ASSERT_EQ(box.GetItemCount(), 121);
     EXPECT_TRUE(Contains(box.GetItems().front(), "<Smithm450Knife>")) << box.GetItems().front();
     const std::vector<UIItemTagButton*>& buttons = box.GetItemLinkGroups().front();
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons[0]->GetRowIndex(), 0);
-    CPlayerNameDictionary::DestroyInstance();
-    ClearItemTables();
 }
 
 TEST_F(NewChatWndTest, TypedLinesLeaveAsModeMessagesOrAreRefused)
