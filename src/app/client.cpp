@@ -57,6 +57,7 @@
 #include "resource/errorbox.h"
 #include "resource/filemgr.h"
 #include "resource/resmgr.h"
+#include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
@@ -109,6 +110,13 @@ void ShowDataErrorBox(const std::string& text)
 void ShowDataErrorNumberBox(int number)
 {
     ErrorMsgNumber(number);
+}
+
+// Text for the clipboard belongs to the main window, as the language object's copies do.
+bool WriteMainWindowClipboard(std::string_view textBytes)
+{
+    plat::Window* window = MainWindow();
+    return window && window->SetClipboardText(textBytes);
 }
 
 bool InstallCrashReports()
@@ -492,6 +500,7 @@ int RunClient(const SClientEnvironment& environment)
     const SCrashReportsInstance crashReports;
     SetErrorBox(&ShowDataErrorBox); // the data readers' error boxes
     SetErrorNumberBox(&ShowDataErrorNumberBox);
+    SetClipboardWriter(&WriteMainWindowClipboard);
     // 3, 4. The command line. The replay manager takes mode 1 when the start-up chain makes it.
     g_startup = ParseCommandLine(environment.commandLine);
     const SArchivesOpen archives; // 5

@@ -27,7 +27,8 @@ int ParseNumberText(std::string_view text);
 // Texts shorter than three characters give 0.
 int HexTextToInt(std::string_view text);
 
-// "0x41, 0x42, 0x00" for "AB": every byte and the terminating zero. Null gives "".
+// "0x41, 0x42" for "AB": every byte of the text; an empty text lists its terminating zero
+// ("0x00"). Null gives "".
 std::string BytesToHexList(const char* text);
 
 // Turns the two-character sequences \r, \n and \" into the characters they name.
