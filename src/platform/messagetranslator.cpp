@@ -5,6 +5,7 @@
 #include "platform/keymap.h"
 
 #include <string_view>
+#include <utility>
 
 namespace plat {
 namespace {
@@ -101,6 +102,7 @@ void MessageTranslator::Translate(const InputEvent& event, std::deque<WindowMess
     m_lastWasClose = false;
     switch (event.kind) {
     case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyTaken:
         TranslateKey(event, true, out);
         break;
     case InputEvent::Kind::KeyUp:
@@ -234,9 +236,16 @@ void MessageTranslator::TranslateKey(const InputEvent& event, bool down, std::de
         bits |= kKeyReleased;
     }
     const std::uint32_t id = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    out.push_back(Message(id, static_cast<std::uintptr_t>(messageKey), KeyData(bits)));
+    // A key the input method took is named VK_PROCESSKEY, with the real key beside it, and
+    // types nothing itself: what it typed comes from the input method.
+    const bool taken = event.kind == InputEvent::Kind::KeyTaken;
+    WindowMessage message = Message(id, static_cast<std::uintptr_t>(taken ? VK_PROCESSKEY : messageKey), KeyData(bits));
+    if (taken) {
+        message.imeVirtualKey = messageKey;
+    }
+    out.push_back(std::move(message));
 
-    if (!down || system || IsKeyHeld(VK_CONTROL) || IsKeyHeld(VK_MENU)) {
+    if (taken || !down || system || IsKeyHeld(VK_CONTROL) || IsKeyHeld(VK_MENU)) {
         return;
     }
     // With an input method the typed text arrives on its own; without one each key types

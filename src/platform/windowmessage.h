@@ -24,6 +24,9 @@ struct WindowMessage {
     // UTF-8 (the language object converts the ones it shows), and how many of them its pages hold.
     std::vector<std::string> candidates;
     int candidatePageSize = 0;
+    // WM_KEYDOWN with VK_PROCESSKEY only: the key the input method took (a phonetic reading is
+    // spelled from these keys).
+    int imeVirtualKey = 0;
 };
 
 // Message numbers, by what the pump produces.
@@ -33,7 +36,7 @@ inline constexpr std::uint32_t WM_PAINT = 0x000F; // the window was exposed
 inline constexpr std::uint32_t WM_CLOSE = 0x0010; // one per close request
 inline constexpr std::uint32_t WM_SETCURSOR = 0x0020; // lParam low word: HTCLIENT (pointer entered) or HTNOWHERE (left)
 inline constexpr std::uint32_t WM_NCACTIVATE = 0x0086; // wParam: 1 activated, 0 deactivated
-inline constexpr std::uint32_t WM_KEYDOWN = 0x0100; // wParam: virtual key; lParam: key data below
+inline constexpr std::uint32_t WM_KEYDOWN = 0x0100; // wParam: virtual key or VK_PROCESSKEY; lParam: key data
 inline constexpr std::uint32_t WM_KEYUP = 0x0101;
 inline constexpr std::uint32_t WM_CHAR = 0x0102; // wParam: one byte of text in the input code page
 inline constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104; // keys pressed while Alt is held (without Ctrl), and F10
