@@ -85,7 +85,9 @@ inline constexpr int HTCLIENT = 1;
 // Key data of WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP and WM_CHAR: bits 0-15 the
 // repeat count (always 1: every repeat is its own message), bit 29 Alt held, bit 30 the key
 // was already down (a repeat, or any key-up), bit 31 the key is being released. The scan-code
-// and extended-key bits (16-24) are 0. The 32 bits are zero-extended to the pointer size.
+// and extended-key bits (16-24) are 0, except that a VK_PROCESSKEY key-down carries the scan
+// code of its real key where the main block has one (the window manager reads the key back
+// from it). The 32 bits are zero-extended to the pointer size.
 inline constexpr std::uint32_t kKeyRepeatOne = 0x0000'0001u;
 inline constexpr std::uint32_t kKeyAltDown = 1u << 29;
 inline constexpr std::uint32_t kKeyWasDown = 1u << 30;
