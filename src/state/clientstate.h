@@ -1634,7 +1634,7 @@ public:
     int m_sexCached = 0;
     int m_petAid = 0; // the own pet's id, 0 while there is none
     std::array<int, 2> m_petStateIds { -1, -1 };
-    std::vector<std::pair<int, int>> m_actorDurations; // {actor id, duration}
+    std::vector<std::pair<int, int>> m_actorDurations; // {actor id, duration}, oldest first (kMaxActorDelays)
     std::array<SShortcutEntry, 2> m_spareShortcuts;
     std::array<std::string, 10> m_emotionShortcutTexts;
     // The emotion shortcut texts as the account's settings service gave them: none until a
