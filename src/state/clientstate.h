@@ -601,9 +601,9 @@ public:
     static bool IsSpPercentItem(int id);
     // The wear locations of the costume set, and nothing else.
     static bool IsEquipLocationMask(int mask);
-    // The item types whose items the equipment lists carry: 4, 5, 8, 9 and 11 to 15.
-    static bool IsEquipItemType(int type);
     static bool IsItemTypeGroupA(int type);
+    // The item types of equipment, which the equipment lists carry and shops sell one at a
+    // time: 4, 5, 8, 9 and 11 to 15.
     static bool IsItemTypeGroupB(int type);
     static bool IsItemTypeGroupC(int type);
     static bool IsItemType18(int type);
