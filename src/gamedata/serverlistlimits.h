@@ -72,6 +72,11 @@ inline constexpr std::size_t kMaxItemListEntries = 1000;
 // effects, its gauges and its emblem, and each logic step walks them all.
 inline constexpr std::size_t kMaxMapActors = 2048;
 
+// Actors whose delay the server announced, one pair each, kept for the session: a map shows at
+// most kMaxMapActors at once, but monsters come back with new ids and the server names ids not
+// in view too. A further new actor drops the oldest pair.
+inline constexpr std::size_t kMaxActorDelays = 2 * kMaxMapActors;
+
 // Items lying on the map's ground: the server names only those in sight, a few dozen after a
 // big fight (a few hundred where players drop loot for sale). A further new item is refused
 // until one is taken; each is a sprite the logic step walks and the ground draws.

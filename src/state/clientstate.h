@@ -601,9 +601,9 @@ public:
     static bool IsSpPercentItem(int id);
     // The wear locations of the costume set, and nothing else.
     static bool IsEquipLocationMask(int mask);
-    // The item types whose items the equipment lists carry: 4, 5, 8, 9 and 11 to 15.
-    static bool IsEquipItemType(int type);
     static bool IsItemTypeGroupA(int type);
+    // The item types of equipment, which the equipment lists carry and shops sell one at a
+    // time: 4, 5, 8, 9 and 11 to 15.
     static bool IsItemTypeGroupB(int type);
     static bool IsItemTypeGroupC(int type);
     static bool IsItemType18(int type);
@@ -1634,7 +1634,7 @@ public:
     int m_sexCached = 0;
     int m_petAid = 0; // the own pet's id, 0 while there is none
     std::array<int, 2> m_petStateIds { -1, -1 };
-    std::vector<std::pair<int, int>> m_actorDurations; // {actor id, duration}
+    std::vector<std::pair<int, int>> m_actorDurations; // {actor id, duration}, oldest first (kMaxActorDelays)
     std::array<SShortcutEntry, 2> m_spareShortcuts;
     std::array<std::string, 10> m_emotionShortcutTexts;
     // The emotion shortcut texts as the account's settings service gave them: none until a

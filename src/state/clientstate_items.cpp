@@ -729,13 +729,13 @@ void CClientState::ClearItemList()
 
 void CClientState::RemoveEquipItems()
 {
-    m_itemList.remove_if([](const SItemInfo& entry) { return IsEquipItemType(entry.m_itemType); });
+    m_itemList.remove_if([](const SItemInfo& entry) { return IsItemTypeGroupB(entry.m_itemType); });
     RefreshItemWindows();
 }
 
 void CClientState::RemoveNonEquipItems()
 {
-    m_itemList.remove_if([](const SItemInfo& entry) { return !IsEquipItemType(entry.m_itemType); });
+    m_itemList.remove_if([](const SItemInfo& entry) { return !IsItemTypeGroupB(entry.m_itemType); });
     RefreshItemWindows();
 }
 

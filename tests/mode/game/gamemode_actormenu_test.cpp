@@ -1,6 +1,7 @@
 #include "gamemodemapfixture.h"
 
 #include "appbase/clientinfo.h"
+#include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
 #include "mode/game/gamemodehooks.h"
@@ -8,6 +9,7 @@
 #include "platform/windowmessage.h"
 #include "state/clientstatehooks.h"
 #include "state/prohibitionlogentry.h"
+#include "support/errorboxrecorder.h"
 #include "support/ownunits.h"
 #include "world/actorpicknode.h"
 
@@ -15,6 +17,8 @@
 
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -227,6 +231,25 @@ TEST_F(GameModeActorMenuTest, TheChatBanRecordCountsTheLoggedBansOfThisServer)
     EXPECT_NE(std::find(menuLog.begin(), menuLog.end(), "add " + FormatMsg(713, 2)), menuLog.end());
     g_clientState.m_prohibitionLog.clear();
     g_clientState.m_worldName.clear();
+    SetClientStateHooks({});
+}
+
+// The ban goes to the server and into the list; a log file that cannot be written says so.
+TEST_F(GameModeActorMenuTest, AChatBanTheLogCannotStoreNamesTheLogFile)
+{
+    SClientStateHooks hooks;
+    hooks.findActor = [](int aid) {
+        return aid == static_cast<int>(kMenuPlayerId) ? std::optional(SActorView { aid, 77 }) : std::nullopt;
+    };
+    SetClientStateHooks(hooks);
+    root.MakeFolder("ProhibitionLog.gd");
+    ErrorBoxRecorder boxes;
+    mode->menuTargetId = kMenuPlayerId;
+    mode->SendMsg(GMSG_CHAT_BAN_INCREASE, 30);
+    EXPECT_EQ(boxes.Boxes(), std::vector<std::string> { "ProhibitionLog.gd" });
+    ASSERT_EQ(g_clientState.m_prohibitionLog.size(), 1u);
+    EXPECT_EQ(g_clientState.m_prohibitionLog[0].charId, 77);
+    g_clientState.m_prohibitionLog.clear();
     SetClientStateHooks({});
 }
 
