@@ -31,7 +31,8 @@ int HexTextToInt(std::string_view text);
 // ("0x00"). Null gives "".
 std::string BytesToHexList(const char* text);
 
-// Turns the two-character sequences \r, \n and \" into the characters they name.
+// Turns the two-character sequences \r, then \n, then \" into the characters they name; each
+// kind is looked for from the start again after every replacement.
 void UnescapeText(std::string& text);
 
 // Lower-cases "A" to "Z" in place, never touching the byte after a byte of 0x80 or above

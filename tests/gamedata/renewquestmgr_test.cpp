@@ -155,7 +155,7 @@ TEST_F(QuestLists, UnknownIdsReadAsOneDefaultAndSetNothing)
 
 TEST_F(QuestLists, ScriptFunctionsFillTheLists)
 {
-    EXPECT_EQ(m_lua.Run("AddOngoingDescription(9, 'line') "
+    EXPECT_EQ(m_lua.Run("AddOngoingDescription(9, 'line') AddOngoingDescription(9, [[a\\\\\"b]]) "
                         "InsertRecommededQuestInfo(5, 'T', 'ico_gq', 'S', 'pic', 'spr', 'map', 1.5, -2.5) "
                         "AddRecommendedQuestInfo(5, 1, 'x\\\\\"y') "
                         "InsertRecommededQuestInfo(6, 'old', '', '', '', '', '', 0, 0) "
@@ -170,7 +170,8 @@ TEST_F(QuestLists, ScriptFunctionsFillTheLists)
     EXPECT_EQ(created->state, 1);
     EXPECT_TRUE(created->simpleView);
     EXPECT_TRUE(created->title.empty());
-    EXPECT_EQ(created->descriptions, std::vector<std::string> { "line" });
+    EXPECT_EQ(created->descriptions, (std::vector<std::string> { "line", "a\"b" }))
+        << "a backslash before an escaped quote makes a pair once that quote is replaced";
 
     const SRecommendedQuestInfo& five = Quests().GetRecommendedQuestInfo(5);
     EXPECT_EQ(five.title, "T");
