@@ -21,7 +21,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 class CSurface;
@@ -675,8 +674,8 @@ private:
     int ScreenHeight() const;
     // Puts the window into the list, at the top (or at the bottom with `front`).
     void ListWindow(UIWindow* window, bool front);
-    // Takes the window out of the list.
-    void DropFromList(const UIWindow* window);
+    // Takes the window out of the list, and out of the snapshots of the passes under way.
+    void DropFromList(UIWindow* window);
     // Takes the window out of the list and every member, StoreInfo first when asked; then
     // deletes it (deferred while a dispatch runs).
     void Unlist(UIWindow* window);
@@ -803,10 +802,9 @@ private:
     // The windows that left with LeaveAllWindows, out of every list, owned here.
     std::vector<UIWindow*> m_leftWindows;
 
-    std::vector<UIWindow*> m_windows; // owned; front = bottom of the drawing order
-    // The windows of m_windows, to tell a listed window in constant time (ListWindow and
-    // DropFromList keep the two alike).
-    std::unordered_set<const UIWindow*> m_listed;
+    // Owned; front = bottom of the drawing order. Each is marked as listed here (ListWindow
+    // and DropFromList keep the marks), which tells a top-level window in constant time.
+    std::vector<UIWindow*> m_windows;
     std::vector<UIWindow*> m_deleteList;
     std::vector<UIWindow*> m_redrawList;
     std::vector<std::unique_ptr<std::vector<UIWindow*>>> m_snapshots;
