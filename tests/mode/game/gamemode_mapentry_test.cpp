@@ -152,6 +152,25 @@ TEST_F(GameModeMapEntryTest, EntryShowsTheMapNameUnderItsOptionAndTheFramesDrawI
     }
 }
 
+// An instance's name carries a three-character number that begins four characters before its
+// last '@'; the banner is the one of the map without that number.
+TEST_F(GameModeMapEntryTest, AnInstanceShowsTheBannerOfItsMapWithoutTheInstanceNumber)
+{
+    g_MapInfoMgr->SetMapDisplayName("1@raduveri.rsw", "Instance", true);
+    g_MapInfoMgr->SetMapDisplayName("x1@raduveri.rsw", "Longer instance", true);
+    g_clientState.m_bShowMapName = 1;
+    for (const char* name : { "0011@raduveri", "x0011@raduveri" }) {
+        SCOPED_TRACE(name);
+        s_bannersMade = 0;
+        g_clientState.m_mapName.fill(0);
+        std::memcpy(g_clientState.m_mapName.data(), name, std::strlen(name));
+        EnterMap(kEntryMap, 2, 2);
+        EXPECT_EQ(s_bannersMade, 1);
+        mode->OnExit();
+        mode.reset();
+    }
+}
+
 TEST_F(GameModeMapEntryTest, TheMapsFirstDrawnFrameFadesInItsMusic)
 {
     static int s_musicFades;
