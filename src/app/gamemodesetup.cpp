@@ -60,6 +60,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -276,6 +277,8 @@ void InstallGameMode(UIWindowMgr& windows)
         }
     };
     state.worldFlag = &CurrentWorldFlag;
+    // The map-name tables list world files, as the game mode names its maps.
+    state.convertMapName = [](std::string_view mapName) { return std::string(mapName) + ".rsw"; };
     state.findActor = &FindWorldActor;
     state.actorName = &GameModeActorName;
     state.sendGameModeMsg = [](int message, int value1, int value2) {
@@ -362,6 +365,7 @@ void UninstallGameMode()
     SClientStateHooks state = ClientStateHooks();
     state.refreshGauges = nullptr;
     state.worldFlag = nullptr;
+    state.convertMapName = nullptr;
     state.findActor = nullptr;
     state.actorName = nullptr;
     state.sendGameModeMsg = nullptr;

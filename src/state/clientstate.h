@@ -115,7 +115,8 @@ public:
     // Chat commands: builds the table once at start-up, looks one word up (3 when unknown),
     // and turns a typed line into a command number and up to three arguments. The result of
     // ExecuteChatCommand is -1, or the byte index in `line` where the text to send as chat
-    // begins.
+    // begins. The words that are message texts are kept by reference, so the word table is
+    // built again from the new texts whenever the message table is loaded again.
     void BuildChatCommandTable();
     int FindChatCommand(const char* word) const;
     int ExecuteChatCommand(const char* line, int& id, std::array<std::string, 3>& args) const;
@@ -1741,6 +1742,8 @@ public:
     SElementalInfo m_elementalInfo;
 
 private:
+    // The 299 command words, sorted, with the current texts of the messages among them.
+    void BuildChatCommandWords();
     static void WearInSlots(SlotSet& slots, const SItemInfo& item);
     static void ClearSlots(SlotSet& slots);
     static SItemInfo SlotCopy(const SlotSet& slots, int slot);

@@ -191,7 +191,8 @@ struct SClientStateHooks {
     void (*refreshStatusPanel)() = nullptr;
     void (*sendCurrentModeMsg)(int message, int value1, int value2) = nullptr;
     std::string (*playerNameByCharId)(int charId) = nullptr;
-    // The game mode's conversion of a map name. Unset: the name as it is.
+    // The game mode's conversion of a map name into the world-file name that the map tables
+    // list. Unset: the name as it is.
     std::string (*convertMapName)(std::string_view mapName) = nullptr;
     // The own guild: its members, the further name its record keeps and its id. Unset: no
     // guild.
