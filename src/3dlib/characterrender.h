@@ -55,12 +55,12 @@ public:
     void RenderToWorld(std::vector<SCharWorldPrim>& out, bool trackBounds, bool& anyDrawn);
 
     // The layer rules, from the data scripts. A call that fails leaves the preset: the garment
-    // on top, offset (0, 0), priority -1, not a helm, not a top layer, not ignoring riding.
+    // on top, offset (0, 0), priority -1, not a helm, not ignoring riding. Whether a garment
+    // is a top layer the client state answers (CClientState::IsTopLayer).
     bool IsRobeOnTop() const;
     static void GetDoramOffset(int id, int direction, int sex, int& x, int& y);
     static int GetHeadgearPriority(int direction, int layer, int id);
     static bool IsHelmRobe(int robe, bool preset);
-    static bool IsTopLayer(int robe);
     // The motion index a headgear layer shows: `m_motion` scaled by the ratio of the item's
     // motion count to the head's when that is a whole number above 1. With `clip` given, the
     // item animation may then switch it (and `image`, where the new clip has one) to the

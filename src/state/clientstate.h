@@ -1176,8 +1176,10 @@ public:
     int GetMaxJobLevel(int job) const;
     // An actor of the world whose object kind is 1, 6 or 12; without one, the NPC job test.
     bool IsNpcKindActor(int aid, int job) const;
-    // Only the third head view value decides.
-    static bool IsSpecialHeadView(int first, int second, int third);
+    static bool IsNpcObjectKind(int objectKind);
+    // The top, middle and bottom headgear views of a drawn character: a bottom view of 331 or
+    // 1931 covers the head, which is then not drawn. Only the bottom view decides.
+    static bool IsSpecialHeadView(int top, int middle, int bottom);
     // Script predicates; false when the script does not answer. A look value of -1 stands
     // for the own look type 12, the garment.
     bool IsPetAccessory(int itemId);

@@ -1,3 +1,4 @@
+#include "gamedata/guildinfo.h"
 #include "gamedata/renewquestmgr.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
@@ -177,6 +178,8 @@ protected:
         SetClientStateHooks({});
         CRenewQuestMgr::DestroyInstance();
         s_sectLog = nullptr;
+        // The status section restores the own guild id into the guild record.
+        g_GuildInfo.Clear();
     }
 
     // A state with a value of its own in every stored field, list, set and bank.
@@ -346,9 +349,14 @@ TEST_F(ReplaySections, TheCharacterSectionsCarryTheValuesTheirReadersRead)
     recorded->m_buyShopSlotCount = 3;
     recorded->m_partySettings = { 1, 1, 0 };
     recorded->m_own.m_attackRange = 9;
+    // The own guild id is the guild record's, which the guild windows and emblem requests read.
+    g_GuildInfo.m_guildId = 5;
+    const SectBytes status = recorded->MakeReplayStatusSection();
+    g_GuildInfo.m_guildId = 0;
     const auto played = std::make_unique<CClientState>();
     played->ReadReplayCharacterSection(recorded->MakeReplayCharacterSection());
-    played->ReadReplayStatusSection(recorded->MakeReplayStatusSection());
+    played->ReadReplayStatusSection(status);
+    EXPECT_EQ(g_GuildInfo.m_guildId, 5);
     EXPECT_EQ(played->m_play.guildSkillPoints, 4);
     EXPECT_EQ(played->m_homun.m_skillPoints, 6);
     EXPECT_EQ(played->m_robe, 7);

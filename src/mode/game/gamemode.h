@@ -2035,14 +2035,12 @@ private:
     CGameActor* ReadyCompanion(int kind) const;
     static bool IsCompanionPresent(int kind);
     static std::array<int, 6>& CompanionSelection(int kind);
-    // Targeting: the press part of HoverPick, the attack request on an actor, the companion
-    // commands and skills on a target (true when a companion skill ended the handler), and
-    // whether an actor counts as a non-player character.
+    // Targeting: the press part of HoverPick, the attack request on an actor, and the companion
+    // commands and skills on a target (true when a companion skill ended the handler).
     int PressPick(const STargetContext& context, const SPickRecord& pick, CGameActor* actor, int result);
     void AttackRequestOn(const STargetContext& context, std::uint32_t actorId);
     bool RunCompanionHandlers(
         const STargetContext& context, std::uint32_t targetId, bool valid, bool commands, bool fallThroughWhenNotReady);
-    bool IsNpcLike(std::uint32_t id, int job) const;
     // Whispers and broadcasts: the automatic reply while away; a top balloon of a serial
     // (made when missing, its time set), its centred x and the y under the announcement balloon.
     void SendAwayReply(const std::string& name, std::string_view text);

@@ -1,5 +1,6 @@
 #include "gamemodemapfixture.h"
 
+#include "actor/actorviewof.h"
 #include "appbase/clientinfo.h"
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
@@ -12,6 +13,7 @@
 #include "support/errorboxrecorder.h"
 #include "support/ownunits.h"
 #include "world/actorpicknode.h"
+#include "world/world.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,14 @@ const std::vector<std::string_view> kMenuMap = {
 };
 
 std::set<int> s_menuKeysDown;
+// The world the client state looks actors up in, as the program's look-up finds the game mode's.
+const CWorld* s_menuWorld = nullptr;
+
+std::optional<SActorView> MenuWorldActor(int aid)
+{
+    const CGameObject* actor = s_menuWorld ? s_menuWorld->GetGameActorByAID(static_cast<std::uint32_t>(aid)) : nullptr;
+    return actor ? std::optional(ActorViewOf(*actor)) : std::nullopt;
+}
 
 bool MenuTestKeyHeld(int virtualKey)
 {
@@ -50,6 +60,10 @@ protected:
         EnterMap(kMenuMap, 1, 1);
         mode->keyHeld = &MenuTestKeyHeld;
         target = AddStandingActor(kMenuPlayerId, 3, 1);
+        s_menuWorld = mode->World();
+        SClientStateHooks stateHooks = ClientStateHooks();
+        stateHooks.findActor = &MenuWorldActor;
+        SetClientStateHooks(stateHooks);
         mode->NameCards().SetName(kMenuPlayerId, "alice");
         host.onWindowMsg = [this](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) {
             if (id != 18) {
@@ -78,6 +92,10 @@ protected:
         g_clientState.m_partyList.clear();
         SetOwnUnits(-1, -1, -1, -1);
         SetGameModeHooks({});
+        SClientStateHooks stateHooks = ClientStateHooks();
+        stateHooks.findActor = nullptr;
+        SetClientStateHooks(stateHooks);
+        s_menuWorld = nullptr;
         GameModeMapFixture::TearDown();
     }
     void RightRelease()
