@@ -66,6 +66,11 @@ void InstallActorHooks()
     hooks.hasEffect
         = [](std::uint32_t owner, int effectId) { return g_EffectMgr->HasEffect(std::int32_t(owner), effectId); };
     hooks.removeEffect = [](CEffect* effect) { g_EffectMgr->RemoveEffect(effect); };
+    hooks.checkAlive = [](CEffect* effect) {
+        if (effect) {
+            effect->CheckAlive();
+        }
+    };
     hooks.findEffect
         = [](std::uint32_t owner, int effectId) { return g_EffectMgr->FindEffect(std::int32_t(owner), effectId); };
     hooks.setRotation = [](CEffect* effect, float degrees) {
@@ -131,6 +136,7 @@ void ClearActorHooks()
     hooks.removeEffectById = {};
     hooks.hasEffect = {};
     hooks.removeEffect = {};
+    hooks.checkAlive = {};
     hooks.findEffect = {};
     hooks.setRotation = {};
     hooks.setStartPosition = {};
