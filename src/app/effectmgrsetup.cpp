@@ -236,9 +236,7 @@ void SetEffectModeHooks(SGameModeHooks& hooks)
     hooks.setEffectLifeTime = [](CEffect& effect, float lifeMs) { effect.SetLifeTime(lifeMs); };
     hooks.setEffectStartDelay = [](CEffect& effect, int delayMs) { effect.SetStartDelay(delayMs); };
     hooks.setSmokeEmitter = SetSmokeEmitter;
-    // The count travels as 16 bits; the effects read it unsigned.
-    hooks.setEffectCount
-        = [](CEffect& effect, std::int16_t count) { ApplyEffectCount(effect, std::uint16_t(count)); };
+    hooks.setEffectCount = [](CEffect& effect, std::int16_t count) { ApplyEffectCount(effect, count); };
     hooks.addWarningPlane = [](CEffect& effect, const std::array<float, 3>& at) {
         if (auto* area = dynamic_cast<CWarningPlaneEffect*>(&effect)) {
             area->AddPlane(at);

@@ -206,14 +206,18 @@ TEST(EffectMgrSetup, CountsAndWarningAreasReachTheirEffectsAndNoOther)
     ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
     SGameModeHooks hooks;
     SetEffectModeHooks(hooks);
-    // 0xFFFF coins travel as a signed 16-bit -1; they count as 65535, then the cap.
+    // The packet's count is signed: -1 is no coin and no soul, not 65535 of them.
     auto* coins = dynamic_cast<CRichsCoinEffect*>(hooks.createEffect(0, 1135, {}, -1, -1));
     ASSERT_NE(coins, nullptr);
+    hooks.setEffectCount(*coins, 3);
+    EXPECT_EQ(coins->Coins().size(), 3u);
     hooks.setEffectCount(*coins, -1);
-    EXPECT_EQ(coins->CoinCount(), 25);
-    EXPECT_EQ(coins->Coins().size(), 5u);
-    CEffect* souls = hooks.createEffect(0, 1225, {}, -1, -1);
+    EXPECT_EQ(coins->CoinCount(), 0);
+    EXPECT_TRUE(coins->Coins().empty() && coins->Lights().empty());
+    auto* souls = dynamic_cast<CSoulCollectEffect*>(hooks.createEffect(0, 1225, {}, -1, -1));
     ASSERT_NE(souls, nullptr);
+    hooks.setEffectCount(*souls, -1);
+    EXPECT_TRUE(souls->Souls().empty());
     hooks.setEffectCount(*souls, 7);
     EXPECT_EQ(souls->m_param, 7);
 

@@ -346,7 +346,7 @@ void CSunStanceEffect::Render()
     }
 }
 
-void ApplyEffectCount(CEffect& effect, std::uint16_t count)
+void ApplyEffectCount(CEffect& effect, int count)
 {
     if (auto* coins = dynamic_cast<CRichsCoinEffect*>(&effect)) {
         coins->SetCoinCount(count);
