@@ -249,6 +249,10 @@ private:
     SLookResources m_look;
     // The headgear of the render in progress, kept here so that no render sets up a new list.
     CPriorityLayers<SDeferred> m_deferred;
+    // The head's offset from the body, one pair per variant, which the headgear add to their
+    // own; a head whose anchors do not match the body's leaves it as it was. Kept by each
+    // composer rather than once for the whole program, so that one character's head never
+    // places another character's headgear.
     std::array<int, 2> m_headOffsetList {};
     std::array<int, 2> m_headOffsetWorld {};
     std::vector<SCharWorldPrim> m_scratch;

@@ -1,4 +1,5 @@
 #include "app/effectmgrsetup.h"
+#include "app/windowmgrsetup.h"
 
 #include "actor/actoreffecthooks.h"
 #include "actor/actorhost.h"
@@ -21,11 +22,14 @@
 #include "mode/game/emittersettings.h"
 #include "mode/game/gamemodehooks.h"
 #include "state/clientstate.h"
+#include "ui/manager/uirendertargetwnd.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/world.h"
 #include "world/worldeffecthooks.h"
 
 #include "support/fakeactorhost.h"
 #include "support/manualclock.h"
+#include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
 
@@ -293,4 +297,30 @@ TEST(EffectMgrSetup, APoisonCloudOutlivesItsGroundUnitAndFadesOut)
     world.ClearObjects();
     DestroyEffectMgr();
     CEffectMemoryMgr::DestroyInstance();
+}
+
+TEST(EffectMgrSetup, TheCharacterWindowIsMadeOnceAtAQuarterOfTheScreenAndEndsItsEffect)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    ASSERT_TRUE(CreateEffectMgr());
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    g_WindowMgr->SetScreenSize(800, 600);
+    auto* window = dynamic_cast<UIRenderTargetWnd*>(g_WindowMgr->MakeWindow(UIRenderTargetWnd::kWindowId));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetWidth(), 200);
+    EXPECT_EQ(window->GetHeight(), 150);
+    EXPECT_EQ(window->GetX(), 0);
+    EXPECT_EQ(window->GetY(), 0);
+    EXPECT_EQ(g_WindowMgr->MakeWindow(UIRenderTargetWnd::kWindowId), nullptr);
+    ASSERT_EQ(window->Effects().size(), 1u);
+    const std::uint64_t effect = window->Effects().front();
+    EXPECT_NE(g_EffectMgr->Resolve(effect), nullptr);
+
+    g_WindowMgr->DeleteWindow(UIRenderTargetWnd::kWindowId);
+    g_WindowMgr->OnProcess(SMouseFrame {}); // the next frame frees what was closed
+    EXPECT_EQ(g_EffectMgr->Resolve(effect), nullptr);
+    DestroyEffectMgr();
+    CEffectMemoryMgr::DestroyInstance();
+    DestroyWindowMgr();
 }
