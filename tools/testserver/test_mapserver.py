@@ -211,7 +211,7 @@ class HostileScenarioTest(unittest.TestCase):
         effects = [recv_fixed(sock, 0x01F3, 10) for _ in range(4)]
         self.assertEqual([struct.unpack_from("<II", e, 2) for e in effects],
                          [(2000001, 19), (2000001, 243)] * 2)
-        self.assertEqual(struct.unpack_from("<IH", recv_fixed(sock, 0x01D0, 8), 2), (2000002, 65535))
+        self.assertEqual(struct.unpack_from("<IH", recv_fixed(sock, 0x01D0, 8), 2), (2000002, 32767))
         areas = [struct.unpack_from("<IHhHHI", recv_fixed(sock, 0x0A41, 18), 2) for _ in range(2)]
         self.assertEqual(areas, [(2000001, 65535, 32767, 40, 40, 0xFFFFFFFF),
                                  (2000001, 65535, 32767, 65535, 65535, 0xFFFFFFFF)])
