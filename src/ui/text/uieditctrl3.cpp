@@ -337,6 +337,18 @@ void UIEditCtrl3::RepairWrappedLines()
     }
 }
 
+bool UIEditCtrl3::CheckNaviPlaceholders()
+{
+    const std::string before = m_text;
+    const std::vector<UIWindow*> buttons = m_linkButtons;
+    for (UIWindow* window : buttons) {
+        if (auto* button = dynamic_cast<UINaviLinkButton*>(window); button && CheckLinkPlaceholder(button)) {
+            break;
+        }
+    }
+    return m_text != before;
+}
+
 void UIEditCtrl3::FollowCaret(int caretLine, int caret)
 {
     const int visible = VisibleLines();
@@ -369,6 +381,9 @@ void UIEditCtrl3::DrawEditText()
         if (m_caret != m_targetCaret) {
             m_movingUp = m_movingDown = m_afterUp = false;
         }
+    }
+    if (CheckNaviPlaceholders() && focused) {
+        SyncFromInput();
     }
     const std::string tag = focused ? g_Language->GetCharsetTag(false) : std::string();
     m_tagLength = int(tag.size());

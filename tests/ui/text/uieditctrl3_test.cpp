@@ -230,6 +230,27 @@ TEST_F(MultiEditTest, TheWheelScrollsThreeLinesAndStopsTheViewFollowingUntilAKey
     EXPECT_EQ(m_edit->GetFirstVisibleLine(), 6); // one more for a caret right after a break
 }
 
+// In a body as in a single line, a bracket deleted next to the caret takes the whole
+// navigation placeholder and its button.
+TEST_F(MultiEditTest, ABrokenNavigationPlaceholderGoesWholeWithItsButton)
+{
+    m_edit->Resize(126, 2 * UIEditCtrl3::kDefaultLineHeight);
+    const std::string markup = "<NAVIL>town" + CTagMgr::EncodeBase62(5) + CTagMgr::EncodeBase62(7) + "</NAVIL>";
+    m_edit->SetText("ab ");
+    m_edit->SendMsg(nullptr, 153, reinterpret_cast<std::intptr_t>(markup.c_str()), 0, 0, 0);
+    const std::string text = m_edit->GetText() + " cd";
+    ASSERT_EQ(text, "ab <town 5,7> cd");
+    Start(text, 13);
+    ASSERT_EQ(m_edit->GetLinkButtons().size(), 1u);
+    m_edit->SendMsg(nullptr, 256, plat::VK_BACK, 0, 0, 0);
+    m_language->OnChar('\b', 0);
+    Draw();
+    EXPECT_EQ(m_language->GetInputText(), "ab  cd");
+    EXPECT_EQ(m_edit->GetText(), "ab  cd");
+    EXPECT_TRUE(m_edit->GetLinkButtons().empty());
+    EXPECT_EQ(m_edit->TakeComposedText(), "ab  cd");
+}
+
 TEST_F(MultiEditTest, ItemLinksGetAButtonOnTheirLineAndTakeANewColour)
 {
     SetDefaultItemRecords();
