@@ -33,11 +33,13 @@
 #include "ui/lists/uilistbox.h"
 #include "ui/lists/uilistboxid.h"
 #include "ui/manager/windowmessages.h"
-#include "ui/text/uieditctrl.h"
+#include "ui/text/uieditctrl4.h"
 #include "ui/text/uitextviewer.h"
+#include "ui/uihost.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -303,6 +305,25 @@ TEST_F(TipWindowsTest, SearchListsOneRowPerFoundTipAndARowOpensIt)
     EXPECT_TRUE(box->ResultList()->IsShown());
     EXPECT_EQ(box->ResultList()->GetItemCount(), 0);
     EXPECT_FALSE(g_TipBoxMgr->HasSearchResults()) << "the picture area shows the no-results picture";
+}
+
+// Unfocused, the search word stands in the hint's colour; a click into the field starts a new
+// word.
+TEST_F(TipWindowsTest, TheSearchWordShowsInTheHintColourAndAClickEmptiesTheField)
+{
+    AddTip(1, "apple", { "a" });
+    auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+    box->SearchField()->SetText("ap");
+    FakeTextBackend::Log().clear();
+    box->SearchField()->OnDraw();
+    const auto word = std::find_if(FakeTextBackend::Log().begin(), FakeTextBackend::Log().end(),
+        [](const STextCall& call) { return call.text == "ap"; });
+    ASSERT_NE(word, FakeTextBackend::Log().end());
+    EXPECT_EQ(word->color, 0xB1B1B1u);
+
+    box->SearchField()->OnLBtnDown(5, 5);
+    EXPECT_EQ(GetUIHost().GetFocusEdit(), box->SearchField());
+    EXPECT_EQ(box->SearchField()->GetText(), "");
 }
 
 TEST_F(TipWindowsTest, HostileMarkValuesAllocateAndDivideSafely)
