@@ -1,6 +1,7 @@
 #include "townsteps.h"
 
 #include "app/client.h"
+#include "gamedata/mapinfomgr.h"
 #include "mode/game/gamemode.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -37,6 +38,14 @@ constexpr int kTipboxCloseX = 425;
 constexpr int kTipboxCloseY = 346;
 // Where the pointer rests, from the screen's bottom right corner.
 constexpr int kRestInset = 8;
+
+// Whether the screen shows what the steps look at: the fade from black after an entry is over,
+// and so is the map's name banner, which lies over the windows across the top of the screen for
+// five seconds after the entry (a quick machine takes the first steps' screenshots within them).
+bool ScreenSettled(const CGameMode& mode)
+{
+    return !mode.IsFading() && !(g_MapInfoMgr && g_MapInfoMgr->HasBanner());
+}
 
 } // namespace
 
@@ -221,8 +230,7 @@ void CTownSession::OnFrame(
         return;
     }
     if (!m_baselineShot) {
-        // A screenshot shows the screen once its fade from black is over.
-        if (mode.IsFading()) {
+        if (!ScreenSettled(mode)) {
             return;
         }
         if (ShownWindow(UITipboxWnd::kWindowId)) {
@@ -297,8 +305,8 @@ void CTownSession::Step(CSampleRoadPlayer& player, plat::Window& window, std::ui
 
 void CTownSession::Look(CSampleRoadPlayer& player, std::uint32_t inMap)
 {
-    // A step that entered a map again looks once the screen's fade from black is over.
-    if (m_mode->IsFading()) {
+    // A step that entered a map again looks once the screen has settled there.
+    if (!ScreenSettled(*m_mode)) {
         return;
     }
     const STownStep& step = m_steps[m_current];
