@@ -27,8 +27,11 @@ namespace {
 // screenshot and the next step.
 constexpr std::uint32_t kSettleFrames = 60;
 constexpr std::uint32_t kStepGapFrames = 10;
-// Frames a step's answer is waited for before the session gives up.
+// How long a step's answer is waited for before the session gives up: so many frames and so
+// many seconds, whichever is longer, since the server times its answers (a fight's swings) by
+// the clock and a quick machine draws 900 frames in under four seconds.
 constexpr std::uint32_t kAnswerFrames = 900;
+constexpr std::uint32_t kAnswerMs = 15000;
 // A person takes half a second at least from one step to the next, and the talk windows
 // refuse presses closer than that.
 constexpr std::uint32_t kHumanGapMs = 500;
@@ -282,6 +285,7 @@ void CTownSession::Step(CSampleRoadPlayer& player, plat::Window& window, std::ui
         }
         m_phase = EPhase::Waiting;
         m_since = inMap;
+        m_sinceMs = plat::Ms32();
         return;
     case EPhase::Waiting:
         if (step.done()) {
@@ -293,7 +297,7 @@ void CTownSession::Step(CSampleRoadPlayer& player, plat::Window& window, std::ui
             ++seen.repeats;
             m_action = 0;
             m_phase = EPhase::Acting;
-        } else if (inMap - m_since > kAnswerFrames) {
+        } else if (inMap - m_since > kAnswerFrames && plat::Ms32() - m_sinceMs > kAnswerMs) {
             GiveUp(window, "no answer to the step: " + step.name);
         }
         return;
