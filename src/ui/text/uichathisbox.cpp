@@ -357,6 +357,12 @@ void UIChatHisBox::DropOldestRowHalf()
         line.firstRow -= int(half);
         return line.firstRow + line.rowCount <= 0;
     });
+    // A view the player scrolled up moves with its rows, so that it keeps showing them (or the
+    // oldest rows left) and never stands past the newest row, where the pane would be empty.
+    m_firstRow = std::max(m_firstRow - int(half), 0);
+    if (m_verticalBar) {
+        m_verticalBar->SetPos(m_firstRow);
+    }
     UpdateScrollBar();
 }
 
