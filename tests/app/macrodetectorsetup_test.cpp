@@ -9,6 +9,7 @@
 #include "mode/moderesources.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
+#include "programgamemode.h"
 #include "resource/resmgr.h"
 #include "support/bmpwriter.h"
 #include "support/bytewriter.h"
@@ -51,13 +52,8 @@ TEST(MacroDetectorSetup, ThePictureStreamAndTheChallengeFillAndShowTheDetector)
     ASSERT_EQ(compress(stream.data(), &size, bitmap.data(), uLong(bitmap.size())), Z_OK);
     stream.resize(size);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
-        const auto receive = [&mode](const std::vector<std::uint8_t>& packet) {
-            ASSERT_TRUE(InstanceCQenConnection().InjectReceived(packet));
-            mode.ProcessPackets();
-        };
+        SProgramGameMode program;
+        const auto receive = [&program](const std::vector<std::uint8_t>& packet) { program.Receive(packet); };
 
         ByteWriter start;
         start.U16(0x0A58).U16(std::uint16_t(stream.size())).U8(1).U8(2).U8(3).U8(4);
@@ -100,25 +96,19 @@ TEST(MacroDetectorSetup, AnOpenDetectorStillTakesTheChallengeAfterAMapChange)
     g_WindowMgr->SetScreenSize(1024, 768);
     ASSERT_NE(g_WindowMgr->MakeWindow(1), nullptr) << "the chat window, which a map change keeps";
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
-        const auto receive = [&mode](const std::vector<std::uint8_t>& packet) {
-            ASSERT_TRUE(InstanceCQenConnection().InjectReceived(packet));
-            mode.ProcessPackets();
-        };
-        receive(ByteWriter().U16(0x0A58).U16(64).U8(1).U8(2).U8(3).U8(4).Data());
+        SProgramGameMode program;
+        program.Receive(ByteWriter().U16(0x0A58).U16(64).U8(1).U8(2).U8(3).U8(4).Data());
         UIWindow* detector = g_WindowMgr->GetWindow(UIMacroDetectorWnd::kWindowId);
         ASSERT_NE(detector, nullptr);
 
-        mode.OnInit("yuno.rsw");
-        ASSERT_FALSE(mode.LoadFailed());
+        program.mode.OnInit("yuno.rsw");
+        ASSERT_FALSE(program.mode.LoadFailed());
         EXPECT_EQ(g_WindowMgr->GetWindow(UIMacroDetectorWnd::kWindowId), detector);
 
-        receive(ByteWriter().U16(0x0A5B).U8(3).I32(90000).Data());
+        program.Receive(ByteWriter().U16(0x0A5B).U8(3).I32(90000).Data());
         EXPECT_TRUE(detector->IsShown());
         EXPECT_EQ(dynamic_cast<UIMacroDetectorWnd*>(detector)->GetAttempts(), 3);
-        mode.OnExit();
+        program.mode.OnExit();
     }
     DestroyWindowMgr();
     InstanceCResMgr().UnloadAll();
