@@ -7,6 +7,7 @@
 #include "mode/game/gamemodewindows.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
+#include "programgamemode.h"
 #include "state/clientstate.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
@@ -57,13 +58,8 @@ TEST(ItemServiceWindowSetup, TheServiceListsReachTheirWindowsThroughThePacketPum
     g_WindowMgr->SetScreenSize(1024, 768);
     g_clientState.m_job = 10;
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
-        const auto receive = [&mode](const std::vector<std::uint8_t>& packet) {
-            ASSERT_TRUE(InstanceCQenConnection().InjectReceived(packet));
-            mode.ProcessPackets();
-        };
+        SProgramGameMode program;
+        const auto receive = [&program](const std::vector<std::uint8_t>& packet) { program.Receive(packet); };
 
         // 0x018D: two records of 16 bytes, the item id first.
         ByteWriter craft;

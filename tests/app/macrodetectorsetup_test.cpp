@@ -1,14 +1,19 @@
 // The program's window manager makes the macro detector for the server's picture stream: the
 // announcement (0x0A58), the pieces (0x0A59) and the challenge (0x0A5B) reach it through the
-// game mode's pump, and making it closes the option menu and the warp list.
+// game mode's pump, and making it closes the option menu and the warp list. An open detector
+// stays over a map change and still takes the challenge.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodewindows.h"
+#include "mode/moderesources.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
+#include "programgamemode.h"
+#include "resource/resmgr.h"
 #include "support/bmpwriter.h"
 #include "support/bytewriter.h"
+#include "support/manualclock.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uicaptchaimage.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -47,13 +52,8 @@ TEST(MacroDetectorSetup, ThePictureStreamAndTheChallengeFillAndShowTheDetector)
     ASSERT_EQ(compress(stream.data(), &size, bitmap.data(), uLong(bitmap.size())), Z_OK);
     stream.resize(size);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
-        const auto receive = [&mode](const std::vector<std::uint8_t>& packet) {
-            ASSERT_TRUE(InstanceCQenConnection().InjectReceived(packet));
-            mode.ProcessPackets();
-        };
+        SProgramGameMode program;
+        const auto receive = [&program](const std::vector<std::uint8_t>& packet) { program.Receive(packet); };
 
         ByteWriter start;
         start.U16(0x0A58).U16(std::uint16_t(stream.size())).U8(1).U8(2).U8(3).U8(4);
@@ -85,4 +85,31 @@ TEST(MacroDetectorSetup, ThePictureStreamAndTheChallengeFillAndShowTheDetector)
         EXPECT_EQ(g_WindowMgr->MakeWindow(155), nullptr) << "no option menu over the detector";
     }
     DestroyWindowMgr();
+}
+
+TEST(MacroDetectorSetup, AnOpenDetectorStillTakesTheChallengeAfterAMapChange)
+{
+    const SSmallMapInstall install;
+    ManualClock clock { 5000 };
+    const ScopedClock scopedClock { clock };
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    ASSERT_NE(g_WindowMgr->MakeWindow(1), nullptr) << "the chat window, which a map change keeps";
+    {
+        SProgramGameMode program;
+        program.Receive(ByteWriter().U16(0x0A58).U16(64).U8(1).U8(2).U8(3).U8(4).Data());
+        UIWindow* detector = g_WindowMgr->GetWindow(UIMacroDetectorWnd::kWindowId);
+        ASSERT_NE(detector, nullptr);
+
+        program.mode.OnInit("yuno.rsw");
+        ASSERT_FALSE(program.mode.LoadFailed());
+        EXPECT_EQ(g_WindowMgr->GetWindow(UIMacroDetectorWnd::kWindowId), detector);
+
+        program.Receive(ByteWriter().U16(0x0A5B).U8(3).I32(90000).Data());
+        EXPECT_TRUE(detector->IsShown());
+        EXPECT_EQ(dynamic_cast<UIMacroDetectorWnd*>(detector)->GetAttempts(), 3);
+        program.mode.OnExit();
+    }
+    DestroyWindowMgr();
+    InstanceCResMgr().UnloadAll();
 }

@@ -7,6 +7,7 @@
 #include "mode/game/gamemodewindows.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
+#include "programgamemode.h"
 #include "support/bytewriter.h"
 #include "support/quietgamemodeview.h"
 #include "support/tempinstallroot.h"
@@ -41,13 +42,8 @@ TEST(MacroReporterSetup, TheServersRequestOpensTheReporterAndItsSuspectsReachIt)
     g_WindowMgr->SetScreenSize(1024, 768);
     {
         const SuspectWorldView world;
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
-        const auto receive = [&mode](const std::vector<std::uint8_t>& packet) {
-            ASSERT_TRUE(InstanceCQenConnection().InjectReceived(packet));
-            mode.ProcessPackets();
-        };
+        SProgramGameMode program;
+        const auto receive = [&program](const std::vector<std::uint8_t>& packet) { program.Receive(packet); };
         receive(ByteWriter().U16(0x0A38).U8(3).Data());
         auto* reporter = dynamic_cast<UIMacroReporterWnd*>(g_WindowMgr->GetWindow(UIMacroReporterWnd::kWindowId));
         ASSERT_NE(reporter, nullptr);

@@ -146,6 +146,18 @@ public:
     bool IsWorldInputBlocked() override { return inputBlocked; }
     void ClearFocusEdit() override { Log("clear focus"); }
     void PressNaviButton() override { Log("navi button"); }
+    void MarkRouletteWnd() override
+    {
+        if (HasWindow(269)) {
+            Log("roulette ready");
+        }
+    }
+    void ReplayCloseWindow(int id) override
+    {
+        if (id != 251) {
+            DeleteWindow(id);
+        }
+    }
     std::uint32_t MakeNameBalloon(bool vertical) override
     {
         Log(vertical ? "make vertical name balloon" : "make name balloon");

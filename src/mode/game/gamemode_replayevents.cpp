@@ -72,7 +72,6 @@ constexpr int kEventShopMakeWnd = 41;
 constexpr int kEventShopMakeWnd2 = 174;
 constexpr int kEventNavigationWnd = 203;
 constexpr int kEventRouteListWnd = 26;
-constexpr int kEventKeptWnd = 251;
 // The windows a replay may make: the ones its recorders make.
 constexpr int kEventMadeWindows[] = { 8, kEventNavigationWnd, kQuestWnd };
 constexpr int kEventCaptureSkill = 10000;
@@ -273,13 +272,9 @@ void CGameMode::ApplyReplayWindowEvent(std::span<const std::uint8_t> packet)
         }
         return;
     }
-    case kEventCloseWindow: {
-        const std::int32_t windowId = reader.ReadI32();
-        if (windowId != kEventKeptWnd) {
-            m_host.DeleteWindow(windowId);
-        }
+    case kEventCloseWindow:
+        m_host.ReplayCloseWindow(reader.ReadI32());
         return;
-    }
     default:
         return;
     }

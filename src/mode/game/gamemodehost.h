@@ -115,6 +115,10 @@ public:
     // A press reached the world: the navigation window, when its auto-minimise box is checked,
     // shrinks to its compact layout.
     virtual void PressNaviButton() = 0;
+    // The roulette board, when it is open, takes the next spin again.
+    virtual void MarkRouletteWnd() = 0;
+    // A window-closed event of a replay being played back closes the window of that id, but 251.
+    virtual void ReplayCloseWindow(int windowId) = 0;
 
     // Name balloons. Makes a name balloon (8 x 8, the vertical kind when asked) at the bottom
     // of the drawing order; its serial, 0 when none could be made (FindWindowBySerial finds

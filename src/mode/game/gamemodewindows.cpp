@@ -297,6 +297,16 @@ void CGameModeWindows::PressNaviButton()
     m_windows.PressNaviButton();
 }
 
+void CGameModeWindows::MarkRouletteWnd()
+{
+    m_windows.MarkRouletteWnd();
+}
+
+void CGameModeWindows::ReplayCloseWindow(int windowId)
+{
+    m_windows.ReplayCloseWindow(windowId);
+}
+
 std::uint32_t CGameModeWindows::MakeNameBalloon(bool vertical)
 {
     constexpr int kNameBalloonSide = 8;

@@ -56,6 +56,8 @@ public:
     bool IsWorldInputBlocked() override;
     void ClearFocusEdit() override;
     void PressNaviButton() override;
+    void MarkRouletteWnd() override;
+    void ReplayCloseWindow(int windowId) override;
     std::uint32_t MakeNameBalloon(bool vertical) override;
     std::uint32_t MakeCaptionBalloon() override;
     bool DropOnWindow(int x, int y, SItemDragRecord& drag) override;

@@ -8,7 +8,6 @@
 #include "mode/packets/gamepackettable.h"
 #include "mode/packets/packetguard.h"
 #include "mode/packets/packetview.h"
-#include "ui/manager/roulettewindow.h"
 #include "ui/window/uiwindow.h"
 
 #include <algorithm>
@@ -169,9 +168,7 @@ void CGameMode::OnRecvRoulletteSpin(const CPacketView& packet)
     const std::uint8_t result = packet.U8(2);
     if (const int msg = SpinFailureMsg(result); msg != 0) {
         m_host.AddChatLine(GetMsgString(msg), kRouletteSpinColor);
-        if (auto* window = dynamic_cast<IRouletteWindow*>(m_host.GetWindow(kRouletteWnd))) {
-            window->SetReady(true);
-        }
+        m_host.MarkRouletteWnd();
         return;
     }
     IRouletteModel* model = RouletteModel();

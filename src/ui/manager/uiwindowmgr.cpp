@@ -13,7 +13,9 @@
 #include "ui/window/uiwindow.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 UIWindowMgr* g_WindowMgr = nullptr;
 
@@ -326,15 +328,18 @@ void UIWindowMgr::RemoveWindowsKeepChat()
     m_deleteList.erase(std::remove_if(m_deleteList.begin(), m_deleteList.end(),
                            [&kept](UIWindow* window) { return !Contains(kept, window); }),
         m_deleteList.end());
-    std::array<UIWindow*, std::size(kSubChatSlots)> subChats {};
-    for (std::size_t i = 0; i < subChats.size(); ++i) {
-        subChats[i] = m_slots[std::size_t(kSubChatSlots[i])];
+    // The windows that stay are still found through their slots: the chat window, the sub chat
+    // windows, and the macro detector, whose challenge and verdict the server sends later.
+    std::vector<int> keptSlotIds { kChatWindowId, kMacroDetectorId };
+    keptSlotIds.insert(keptSlotIds.end(), std::begin(kSubChatSlots), std::end(kSubChatSlots));
+    std::vector<UIWindow*> keptSlots;
+    for (int slot : keptSlotIds) {
+        keptSlots.push_back(m_slots[std::size_t(slot)]);
     }
     std::erase_if(m_snapRects, [chat](const auto& item) { return item.first != chat; });
     ResetMembers();
-    m_slots[kChatWindowId] = chat;
-    for (std::size_t i = 0; i < subChats.size(); ++i) {
-        m_slots[std::size_t(kSubChatSlots[i])] = subChats[i];
+    for (std::size_t i = 0; i < keptSlotIds.size(); ++i) {
+        m_slots[std::size_t(keptSlotIds[i])] = keptSlots[i];
     }
     m_subChats = subChatMap;
 }

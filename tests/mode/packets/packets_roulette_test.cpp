@@ -158,8 +158,8 @@ TEST_F(RoulettePacketsTest, SpinsTakingsCoinsAndClosingFollowTheirResults)
     const std::string cyan = "chat 64FFFF ";
     const std::string red = "chat 6464FF ";
     const SCase cases[] = {
-        { spin(1), { cyan + GetMsgString(2634) } },
-        { spin(5), { cyan + GetMsgString(2700) } },
+        { spin(1), { cyan + GetMsgString(2634), "roulette ready" } },
+        { spin(5), { cyan + GetMsgString(2700), "roulette ready" } },
         { spin(6), {} },
         { { 0x22, 0x0A, 2, 1, 0, 0, 0 }, { red + GetMsgString(2637) } },
         { { 0x22, 0x0A, 0, 1, 0, 0, 0 }, { "window 269 msg 60" } },

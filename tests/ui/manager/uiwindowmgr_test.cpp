@@ -365,4 +365,15 @@ TEST_F(WmLifecycleTest, WindowOptionTable)
     EXPECT_EQ(mgr.GetWindowOptionValue(3, 400), 0);
 }
 
+TEST_F(WmLifecycleTest, AReplaysClosedWindowEventClosesEveryWindowBut251)
+{
+    Register({ 30 });
+    ASSERT_NE(mgr.MakeWindow(30), nullptr);
+    EXPECT_EQ(mgr.ReplayCloseWindow(251), 251);
+    EXPECT_EQ(mgr.PendingDeleteCount(), 0u);
+    mgr.ReplayCloseWindow(30);
+    EXPECT_EQ(mgr.GetWindow(30), nullptr);
+    EXPECT_EQ(mgr.PendingDeleteCount(), 1u);
+}
+
 } // namespace
