@@ -8,15 +8,26 @@
 // microseconds per line over 20 repetitions; goal: at most 10 times the floor and under 100 us
 // per line, since a crowded map can deliver dozens of lines in one frame.
 //
-// CrafterNames/0: one frame of a main chat window with 5 docked tabs, each holding 240 lines
-// that link an item made by one of 240 crafters, in which 1,500 crafter names arrive (message
-// 154 each, as the client state sends it for every name a link waits for) before the window is
-// drawn. CrafterNames/1 is the floor: the same frame without names. The figure is milliseconds
-// per frame; goal: within one re-layout of the shown box of the floor, since a server may send a
-// thousand names in one write.
+// CrafterNames/0: one frame of a main chat window with 5 docked tabs, each holding 240 new lines
+// that link an item made by one of 240 crafters whose names the dictionary does not hold, so
+// the links show "nameless" (the built-in messages); the 240 names are stored (not timed) and
+// 1,500 crafter names arrive (message 154 each, as the client state sends it for every name a
+// link waits for) before the window is drawn. CrafterNames/1 is the floor: the same frame
+// without names. The figure is milliseconds per frame; goal: within one re-layout of the shown
+// box of the floor, since a server may send a thousand names in one write.
+//
+// CrafterNamesOneAFrame: the same window while its 240 crafters' names arrive one a frame, as the
+// name dictionary asks for them: each name frame (the name stored, message 154 to the window,
+// then the window manager's step and drawing of its windows) is followed by a frame around it,
+// the same frame without a name, which redraws the shown box once more because the new link
+// buttons' first drawing asks for it. The figures are the medians of this thread's CPU time of
+// both kinds of frame over the 240 names and their ratio, all from one run; goal: `ratio` at
+// most 2, since only the lines that link that crafter's items change. `quiet_cpu_ms` is a frame
+// once the names have stopped, in which no window draws anew.
 
 #include "gamedata/iteminfo.h"
 #include "gamedata/itemtable.h"
+#include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
@@ -27,6 +38,9 @@
 #include "ui/text/uichathisbox.h"
 #include "windows/hud/uinewchatwnd.h"
 #include "windows/hud/uisubchathiswnd.h"
+
+#include "percentile.h"
+#include "threadtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,37 +140,119 @@ void BusyChat(benchmark::State& state)
         double(kLines) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+constexpr std::uint32_t kCrafters = 240;
+
+std::string CrafterName(std::uint32_t crafter)
+{
+    return "Smith" + std::to_string(crafter);
+}
+
+// Every tab of the scene's chat window gets a new line that links an item of each crafter, whose
+// name the dictionary forgets, so the links show "nameless" and wait for the names.
+void AddNamelessCrafterLines()
+{
+    g_PlayerNameDictionary->Clear();
+    for (std::uint32_t crafter = 1; crafter <= kCrafters; ++crafter) {
+        g_WindowMgr->SendMsg(
+            1, CrafterName(crafter) + " : made " + CraftedItemLink(kLinkedItem, crafter), 0xFFFFFF, 1, 0);
+    }
+}
+
+// The scene's chat window on its first tab, its links waiting for names; the built-in
+// messages, since a link waits while its label holds their "nameless".
+class CrafterScene {
+public:
+    CrafterScene()
+    {
+        LoadMsgStringTable();
+        CPlayerNameDictionary::CreateInstance();
+        scene.chat->SendMsg(nullptr, 15, 13, 0, 0, 0);
+        AddNamelessCrafterLines();
+        Frame();
+    }
+    ~CrafterScene() { CPlayerNameDictionary::DestroyInstance(); }
+
+    // The window manager's frame: every window's step, then the drawing of the shown ones.
+    static void Frame()
+    {
+        g_WindowMgr->ProcessWindows();
+        g_WindowMgr->RenderWallpaper();
+    }
+
+    const ChatWindowScene scene { 0 };
+};
+
 void CrafterNames(benchmark::State& state)
 {
-    constexpr std::uint32_t kCrafters = 240;
     constexpr std::uint32_t kNamesPerFrame = 1500;
-    CPlayerNameDictionary::CreateInstance();
-    const ChatWindowScene scene(0);
-    scene.chat->SendMsg(nullptr, 15, 13, 0, 0, 0);
-    for (std::uint32_t crafter = 1; crafter <= kCrafters; ++crafter) {
-        const std::string name = "Smith" + std::to_string(crafter);
-        g_WindowMgr->SendMsg(1, name + " : made " + CraftedItemLink(kLinkedItem, crafter), 0xFFFFFF, 1, 0);
-        g_PlayerNameDictionary->AddName(crafter, name);
-    }
+    const CrafterScene crafters;
     const bool floor = state.range(0) != 0;
     std::vector<std::string> names;
     for (std::uint32_t i = 0; i < kNamesPerFrame; ++i) {
-        names.push_back("Smith" + std::to_string(i % kCrafters + 1));
+        names.push_back(CrafterName(i % kCrafters + 1));
     }
     for (auto _ : state) {
         if (!floor) {
+            // The names of one write are stored before the frame that shows them.
+            state.PauseTiming();
+            AddNamelessCrafterLines();
+            CrafterScene::Frame();
+            for (std::uint32_t crafter = 1; crafter <= kCrafters; ++crafter) {
+                g_PlayerNameDictionary->AddName(crafter, CrafterName(crafter));
+            }
+            state.ResumeTiming();
             for (const std::string& name : names) {
-                scene.chat->SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>(name.c_str()), 0, 0, 0);
+                crafters.scene.chat->SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>(name.c_str()), 0, 0, 0);
             }
         }
-        scene.chat->Invalidate();
-        scene.chat->DoDraw(false);
+        crafters.scene.chat->Invalidate();
+        crafters.scene.chat->DoDraw(false);
     }
-    CPlayerNameDictionary::DestroyInstance();
+}
+
+void CrafterNamesOneAFrame(benchmark::State& state)
+{
+    const CrafterScene crafters;
+    const auto frame = [] {
+        const double start = ThreadMs();
+        CrafterScene::Frame();
+        return ThreadMs() - start;
+    };
+    std::vector<double> nameFrames;
+    std::vector<double> framesAround;
+    std::vector<double> quietFrames;
+    for (auto _ : state) {
+        for (std::uint32_t crafter = 1; crafter <= kCrafters; ++crafter) {
+            const std::string name = CrafterName(crafter);
+            const double start = ThreadMs();
+            g_PlayerNameDictionary->AddName(crafter, name);
+            crafters.scene.chat->SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>(name.c_str()), 0, 0, 0);
+            const double arrived = ThreadMs() - start;
+            nameFrames.push_back(arrived + frame());
+            framesAround.push_back(frame());
+        }
+        // The last name's buttons have drawn; nothing changes any more.
+        frame();
+        for (std::uint32_t i = 0; i < kCrafters; ++i) {
+            quietFrames.push_back(frame());
+        }
+        state.PauseTiming();
+        AddNamelessCrafterLines();
+        frame();
+        state.ResumeTiming();
+    }
+    const double named = bench::Median(nameFrames);
+    const double around = bench::Median(framesAround);
+    state.counters["name_frame_cpu_ms"] = named;
+    state.counters["name_frame_cpu_p99_ms"] = bench::Percentile(nameFrames, 0.99);
+    state.counters["around_cpu_ms"] = around;
+    state.counters["ratio"] = around > 0 ? named / around : 0;
+    state.counters["quiet_cpu_ms"] = bench::Median(quietFrames);
 }
 
 } // namespace
 
 BENCHMARK(CrafterNames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CrafterNamesOneAFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BusyChat)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(20)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

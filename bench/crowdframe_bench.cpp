@@ -9,8 +9,9 @@
 // Some seconds after the map loaded the server makes it a siege map (every player shows its
 // guild's emblem) and 2,048 players walk into view around the own character (the bound on
 // actors: those past what the map's own actors leave room for are refused), each with its name,
-// its guild and its hit points, also as a party member's (a gauge under it; the guilds'
-// emblems are not downloaded, so their windows stay empty). Half of them have the sample
+// its guild and its hit points, also as a party member's (a gauge under it). The 50 guilds'
+// emblem pictures were downloaded in an earlier session, so every emblem window shows its
+// guild's picture. Half of them have the sample
 // character's job; the other half a job the data set holds no body files for, as a server may
 // name any job. Then every second each player steps one cell aside or back. Every frame runs
 // the packets, the logic step of the players and their overhead windows, and draws the world
@@ -27,12 +28,15 @@
 
 #include "3dlib/3ddevice.h"
 #include "appbase/appstate.h"
+#include "gamedata/guildmgr.h"
 #include "platform/display.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "world/world.h"
 
+#include "emblempictures.h"
 #include "framecost.h"
 #include "hexpacket.h"
+#include "playerpackets.h"
 #include "sampleroad.h"
 #include "stretchscenes.h"
 
@@ -56,12 +60,12 @@ constexpr std::uint32_t kFirstCharId = 250000;
 // The players stand two to a cell on a square around the start cell.
 constexpr int kSquare = 32;
 constexpr int kPlayersPerCell = 2;
-constexpr int kKnownJob = 0;
-constexpr int kJobWithoutFiles = 1;
+constexpr std::uint32_t kKnownJob = 0;
+constexpr std::uint32_t kJobWithoutFiles = 1;
 constexpr int kGuilds = 50;
+constexpr std::uint32_t kEmblemVersion = 1;
 constexpr std::uint32_t kWalkMs = 150;
 constexpr std::uint32_t kHitPoints = 400;
-constexpr std::uint32_t kNoGauge = 0xFFFFFFFF;
 // The map kind that shows guild emblems over the players.
 constexpr std::uint32_t kSiegeMapKind = 3;
 // From the map-loaded notice: the crowd appears, then steps aside and back each second.
@@ -92,31 +96,28 @@ SCell PlayerCell(const SSampleManifest& manifest, int index)
 // The crowd with its guild emblems and hit-point gauges, or the plain one without either.
 enum class ECrowd { Plain, Decorated };
 
-// A player walking onto its cell (the newest walking appearance, 0x09FD), with a name, and in
-// the decorated crowd a guild and its hit points (a plain player has no guild and the gauge
-// values -1, which show no gauge).
+// A player walking onto its cell, with a name, and in the decorated crowd a guild and its hit
+// points (a plain player has no guild and no gauge).
 std::string Appearance(const SSampleManifest& manifest, int index, ECrowd crowd)
 {
     const bool decorated = crowd == ECrowd::Decorated;
-    const std::uint32_t guild = decorated ? 1 + std::uint32_t(index % kGuilds) : 0;
-    const std::uint32_t gaugeMax = decorated ? kHitPoints : kNoGauge;
-    const std::uint32_t gaugeNow = decorated ? kHitPoints * 3 / 4 : kNoGauge;
     const SCell cell = PlayerCell(manifest, index);
-    const std::string name = "crowd" + std::to_string(index);
-    CHexPacket packet;
-    packet.U16(0x09FD).U16(std::uint32_t(90 + name.size())).U8(0);
-    packet.U32(kFirstPlayerId + std::uint32_t(index)).U32(kFirstCharId + std::uint32_t(index));
-    packet.U16(kWalkMs).U16(0).U16(0).U32(0); // speed, body state, ailments, option
-    packet.U16(index % 2 == 0 ? kKnownJob : kJobWithoutFiles).U16(1).U32(0).U32(0).U16(0); // job, hair, hands, gear
-    packet.U32(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0); // move start, gears, palettes, head, robe
-    packet.U32(guild).U16(1).U16(0).U32(0); // guild, emblem version, standing
-    packet.U8(0).U8(std::uint32_t(index % 2)).Move(cell.x, cell.y, cell.x, cell.y).U16(0);
-    packet.U16(50).U16(0).U32(gaugeMax).U32(gaugeNow).U8(0).U16(0); // level, font, gauge, mark, look
-    std::string hex = packet.Hex();
-    for (const char c : name) {
-        hex += CHexPacket().U8(std::uint32_t(static_cast<unsigned char>(c))).Hex();
+    SPlayerLook look;
+    look.id = kFirstPlayerId + std::uint32_t(index);
+    look.charId = kFirstCharId + std::uint32_t(index);
+    look.job = index % 2 == 0 ? kKnownJob : kJobWithoutFiles;
+    look.sex = std::uint32_t(index % 2);
+    look.x = cell.x;
+    look.y = cell.y;
+    look.walkMs = kWalkMs;
+    if (decorated) {
+        look.guild = 1 + std::uint32_t(index % kGuilds);
+        look.emblemVersion = kEmblemVersion;
+        look.gaugeMax = kHitPoints;
+        look.gaugeNow = kHitPoints * 3 / 4;
     }
-    return hex;
+    look.name = "crowd" + std::to_string(index);
+    return WalkingAppearance(look);
 }
 
 // A party member's hit points (0x0106), which show a gauge under the player.
@@ -189,6 +190,8 @@ struct SScene {
 struct SPlay {
     SScene bare;
     SScene crowd;
+    // The guilds whose emblem picture the program had loaded at the end.
+    int emblemPictures = 0;
 };
 
 // Plays the map once with `kind` of crowd on `backend`; an empty result with `error` set when
@@ -205,8 +208,12 @@ std::optional<SPlay> PlayCrowd(ECrowd kind, plat::WindowBackend backend, std::st
     std::vector<SFrameSample> frames;
     std::optional<double> crowdAtMs;
     bool closed = false;
+    int emblemPictures = 0;
     CSampleRoadPlayer player(
         [&](CSampleRoadPlayer& self, plat::Window& window, CGameMode&, CWorld& world, std::uint32_t inMap) {
+            if (inMap == 0) {
+                WriteEmblemPictures(road.Root(), 1, kGuilds, int(kEmblemVersion));
+            }
             if (inMap == kTipsFrame) {
                 self.CloseTipBox(window);
             }
@@ -222,6 +229,9 @@ std::optional<SPlay> PlayCrowd(ECrowd kind, plat::WindowBackend backend, std::st
                 crowdAtMs = time->atMs;
             }
             if (crowdAtMs && time->atMs > *crowdAtMs + kCrowdSettleMs + kCrowdFramesMs) {
+                for (int guild = 1; guild <= kGuilds; ++guild) {
+                    emblemPictures += g_GuildMgr->FindEmblem(guild) ? 1 : 0;
+                }
                 closed = true;
                 window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
             }
@@ -234,6 +244,7 @@ std::optional<SPlay> PlayCrowd(ECrowd kind, plat::WindowBackend backend, std::st
         return std::nullopt;
     }
     SPlay play;
+    play.emblemPictures = emblemPictures;
     for (const SFrameSample& frame : frames) {
         if (frame.atMs >= kSettleMs && frame.atMs < *crowdAtMs - 500) {
             play.bare.Add(frame);
@@ -273,6 +284,7 @@ void CrowdFrame(benchmark::State& state, plat::WindowBackend backend)
         state.counters["crowd_windows"] = crowd.Mean(crowd.windows);
         state.counters["plain_actors"] = plain->crowd.Mean(plain->crowd.actors);
         state.counters["plain_windows"] = plain->crowd.Mean(plain->crowd.windows);
+        state.counters["crowd_emblem_pictures"] = decorated->emblemPictures;
         crowd.cost.Report(state, "crowd_");
         bare.cost.Report(state, "bare_");
         plain->crowd.cost.Report(state, "plain_");

@@ -1,5 +1,7 @@
 #pragma once
 
+// The OpenGL entry points are called directly, as the driver exports them.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <SDL.h>
 

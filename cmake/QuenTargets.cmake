@@ -49,17 +49,22 @@ function(quen_precompile target group)
     target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
-# quen_unity(<target>)
+# quen_unity(<target> [TESTS])
 # Compiles the target's sources in batches: each translation unit pays once for the precompiled
 # header, the standard templates it instantiates and its debug information, which was most of
 # the time to compile the many small files. Under a sanitizer, where the code is optimised for
 # debugging or not at all and the front end is most of the work, a batch of sixteen takes a fifth
 # to a third less time than two of eight; optimised, eight, which keeps a rebuild after an edit
-# short. Names private to a file (anonymous namespaces, static functions) must therefore be
-# unique within its target (scripts/check-batch-names).
+# short. A test executable (TESTS) keeps batches of eight in every build: CI builds the unit
+# tests under the sanitizers only, and so compiles the very batches of a maintainer's build,
+# where a file that leans on what the file before it in its batch included fails in one batch
+# size and not in the other (the libraries it builds both ways). Names private to a file
+# (anonymous namespaces, static functions) must be unique within its target
+# (scripts/check-batch-names).
 function(quen_unity target)
+    cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
     if(QUEN_UNITY)
-        if(QUEN_SANITIZE OR QUEN_SANITIZE_THREAD)
+        if((QUEN_SANITIZE OR QUEN_SANITIZE_THREAD) AND NOT ARG_TESTS)
             set(batch 16)
         else()
             set(batch 8)
@@ -140,7 +145,7 @@ function(quen_test folder)
     quen_sources(sources ${ARG_SUBDIRS})
     add_executable(${folder}_tests ${sources})
     target_include_directories(${folder}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    quen_unity(${folder}_tests)
+    quen_unity(${folder}_tests TESTS)
     quen_test_code_options(${folder}_tests)
     target_link_libraries(${folder}_tests PRIVATE quen_${folder} quen_testsupport ${ARG_DEPS})
     quen_precompile(${folder}_tests tests DEPS GTest::gtest ${ARG_DEPS} HEADERS <gtest/gtest.h>)

@@ -96,19 +96,6 @@ bool CCharacterRender::IsHelmRobe(int robe, bool preset)
     return helm;
 }
 
-bool CCharacterRender::IsTopLayer(int robe)
-{
-    static CLuaAnswerCache<1, bool> answers;
-    CLuaBridge* lua = Lua();
-    return answers.Get(lua, { robe }, [&] {
-        bool top = false;
-        if (lua) {
-            lua->Call("IsTopLayer", "d>b", robe, &top);
-        }
-        return top;
-    });
-}
-
 bool CCharacterRender::IsRobeOnTop() const
 {
     static CLuaAnswerCache<6, bool> answers;
@@ -427,7 +414,7 @@ std::vector<SQuadPrim*>& CCharacterRender::RenderToList(std::vector<SQuadPrim*>&
     m_scratch.clear();
     c.out = &m_scratch;
     Compose(c);
-    if (IsTopLayer(m_robe)) {
+    if (g_clientState.IsTopLayer(m_robe)) {
         AddRobe(c, true);
     }
     for (const SCharWorldPrim& record : m_scratch) {
@@ -590,7 +577,7 @@ void CCharacterRender::Compose(SCompose& c)
     }
     AddRobe(c, false);
 
-    const bool hideHead = IsHeadHiddenByHeadgear(m_accessory[0]);
+    const bool hideHead = CClientState::IsSpecialHeadView(m_accessory[1], m_accessory[2], m_accessory[0]);
     m_deferred.Clear();
     const SLayerPlan& plan = LayerPlan(c, look);
     for (int i = 0; i < plan.count; ++i) {

@@ -55,12 +55,12 @@ public:
     void RenderToWorld(std::vector<SCharWorldPrim>& out, bool trackBounds, bool& anyDrawn);
 
     // The layer rules, from the data scripts. A call that fails leaves the preset: the garment
-    // on top, offset (0, 0), priority -1, not a helm, not a top layer, not ignoring riding.
+    // on top, offset (0, 0), priority -1, not a helm, not ignoring riding. Whether a garment
+    // is a top layer the client state answers (CClientState::IsTopLayer).
     bool IsRobeOnTop() const;
     static void GetDoramOffset(int id, int direction, int sex, int& x, int& y);
     static int GetHeadgearPriority(int direction, int layer, int id);
     static bool IsHelmRobe(int robe, bool preset);
-    static bool IsTopLayer(int robe);
     // The motion index a headgear layer shows: `m_motion` scaled by the ratio of the item's
     // motion count to the head's when that is a whole number above 1. With `clip` given, the
     // item animation may then switch it (and `image`, where the new clip has one) to the
@@ -249,6 +249,10 @@ private:
     SLookResources m_look;
     // The headgear of the render in progress, kept here so that no render sets up a new list.
     CPriorityLayers<SDeferred> m_deferred;
+    // The head's offset from the body, one pair per variant, which the headgear add to their
+    // own; a head whose anchors do not match the body's leaves it as it was. Kept by each
+    // composer rather than once for the whole program, so that one character's head never
+    // places another character's headgear.
     std::array<int, 2> m_headOffsetList {};
     std::array<int, 2> m_headOffsetWorld {};
     std::vector<SCharWorldPrim> m_scratch;

@@ -13,11 +13,6 @@ bool IsBattleAction(int action)
     return (action >= 32 && action <= 39) || (action >= 80 && action <= 95);
 }
 
-bool IsHeadHiddenByHeadgear(int bottomGear)
-{
-    return bottomGear == 331 || bottomGear == 1931;
-}
-
 const CMotion* StartItemAnimation(
     const CActRes* head, const CActRes* item, int action, int motion, std::uint32_t clockMs, int& shown)
 {

@@ -13,8 +13,6 @@ class CMotion;
 
 // Action indexes 32 to 39 and 80 to 95, where weapons and shields are shown.
 bool IsBattleAction(int action);
-// The bottom headgear views 331 and 1931 cover the head, which is then not drawn.
-bool IsHeadHiddenByHeadgear(int bottomGear);
 // The lua-free frame of an animated headgear: with h and k the motion counts of the action in
 // the head's and the item's action file, nothing unless 0 < h < k and k is a multiple of h;
 // else the item's motion shown = (time since clockMs / 24 / the item's whole delay, 4 when it

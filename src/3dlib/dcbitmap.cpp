@@ -417,6 +417,13 @@ void CDCBitmap::Upload()
         return;
     }
     Unpack();
+    // The owner changed the alpha flag since the textures were made (a window takes it from
+    // the last bitmap it drew): one ARGB8888 picture and ARGB1555 tiles cannot stand in for
+    // each other, so the surface starts again with textures of its new kind.
+    if (!m_textures.empty() && (m_textures.front()->Format() == kTexFormat8888) != m_alpha) {
+        m_textures.clear();
+        m_uploadedHashes.clear();
+    }
     if (!m_alpha) {
         for (std::uint32_t& p : m_pixels) {
             p |= 0xFF000000u;

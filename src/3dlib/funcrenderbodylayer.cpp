@@ -59,7 +59,7 @@ void FuncRenderBodyLayer::Render(const CMatrix& view, int mode, std::int8_t vari
     m_headX = 0;
     m_headY = 0;
     m_headDrawn = false;
-    m_headHidden = IsHeadHiddenByHeadgear(actor.HeadgearView(2));
+    m_headHidden = CClientState::IsSpecialHeadView(actor.HeadgearView(3), actor.HeadgearView(4), actor.HeadgearView(2));
     m_drawn = false;
     m_deferred.Clear();
 

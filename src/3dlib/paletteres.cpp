@@ -2,9 +2,15 @@
 
 #include "3dlib/3ddevice.h"
 #include "3dlib/filebytes.h"
+#include "3dlib/spritecache.h"
 #include "resource/errorbox.h"
 
 #include <algorithm>
+
+CPaletteRes::~CPaletteRes()
+{
+    CSpriteCache::ForgetPalette(m_device.data());
+}
 
 bool CPaletteRes::Load(const std::string& fullName)
 {

@@ -11,6 +11,8 @@
 // their own. Both palettes are zero until a file loads.
 class CPaletteRes : public CRes {
 public:
+    ~CPaletteRes() override;
+
     static constexpr std::size_t kFileBytes = kSpritePaletteEntries * 4;
 
     std::unique_ptr<CRes> Clone() const override { return std::make_unique<CPaletteRes>(); }

@@ -5,6 +5,9 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,11 +43,36 @@ bool IsOlderThan(std::uint32_t lastUseMs, std::uint32_t now, std::uint32_t limit
     return plat::MsSince(now, lastUseMs) > limitMs;
 }
 
+// The image a forgotten slot holds: no image record has its address, and it is not null, so
+// the slot is reused by its age like any used slot (a draw queued earlier in the frame may
+// still show it).
+const SSpriteImage kGoneImage {};
+
+// More records gone between two look-ups than this and the cache forgets every slot.
+constexpr std::size_t kMaxGone = 8192;
+
+// The live caches, which records that go away are reported to. Never freed: images are freed
+// by static objects at exit too.
+struct SCacheRegistry {
+    std::mutex mutex;
+    std::vector<CSpriteCache*> caches;
+};
+
+SCacheRegistry& Registry()
+{
+    static auto* registry = new SCacheRegistry;
+    return *registry;
+}
+
 } // namespace
 
 CSpriteCache::CSpriteCache(C3dDevice& device)
     : m_3dDevice(device)
 {
+    {
+        const std::lock_guard guard(Registry().mutex);
+        Registry().caches.push_back(this);
+    }
     m_pool.reserve(kPoolTextures);
     for (std::size_t i = 0; i < kPoolTextures; ++i) {
         auto texture = std::make_unique<CTexture>(kPageSide, kPageSide, kTexFormat1555, m_3dDevice);
@@ -58,6 +86,10 @@ CSpriteCache::CSpriteCache(C3dDevice& device)
 
 CSpriteCache::~CSpriteCache()
 {
+    {
+        const std::lock_guard guard(Registry().mutex);
+        std::erase(Registry().caches, this);
+    }
     Flush();
     for (const auto& texture : m_pool) {
         texture->ReleaseUse();
@@ -69,8 +101,64 @@ std::size_t CSpriteCache::BinOf(std::int32_t width, std::int32_t height)
     return 5 * SizeClass(width) + SizeClass(height);
 }
 
+void CSpriteCache::ForgetImage(const SSpriteImage* image)
+{
+    AddGone(image, nullptr);
+}
+
+void CSpriteCache::ForgetPalette(const std::uint32_t* palette)
+{
+    AddGone(nullptr, palette);
+}
+
+void CSpriteCache::AddGone(const SSpriteImage* image, const std::uint32_t* palette)
+{
+    const std::lock_guard guard(Registry().mutex);
+    for (CSpriteCache* cache : Registry().caches) {
+        SGone& gone = cache->m_gone;
+        if (!gone.all && gone.images.size() + gone.palettes.size() < kMaxGone) {
+            if (image) {
+                gone.images.push_back(image);
+            }
+            if (palette) {
+                gone.palettes.push_back(palette);
+            }
+        } else {
+            gone = { {}, {}, true };
+        }
+        cache->m_hasGone.store(true, std::memory_order_release);
+    }
+}
+
+void CSpriteCache::ForgetGone()
+{
+    if (!m_hasGone.load(std::memory_order_acquire)) {
+        return;
+    }
+    SGone gone;
+    {
+        const std::lock_guard guard(Registry().mutex);
+        gone = std::exchange(m_gone, {});
+        m_hasGone.store(false, std::memory_order_relaxed);
+    }
+    std::sort(gone.images.begin(), gone.images.end());
+    std::sort(gone.palettes.begin(), gone.palettes.end());
+    for (std::vector<SSpritePage>& pages : m_bins) {
+        for (SSpritePage& page : pages) {
+            for (SSpriteKey& key : page.keys) {
+                if (key.image && key.image != &kGoneImage
+                    && (gone.all || std::binary_search(gone.images.begin(), gone.images.end(), key.image)
+                        || std::binary_search(gone.palettes.begin(), gone.palettes.end(), key.palette))) {
+                    key = { &kGoneImage, nullptr };
+                }
+            }
+        }
+    }
+}
+
 CTexture* CSpriteCache::Find(const SSpriteImage* image, const std::uint32_t* palette, SSpriteTexCoords& out)
 {
+    ForgetGone();
     const std::uint32_t now = plat::Ms32();
     for (SSpritePage& page : m_bins[BinOf(image->width, image->height)]) {
         for (std::size_t i = 0; i < page.keys.size(); ++i) {
@@ -139,6 +227,7 @@ bool CSpriteCache::AddPage(std::vector<SSpritePage>& pages, std::size_t bin, std
 
 CTexture* CSpriteCache::Add(const SSpriteImage* image, const std::uint32_t* palette, SSpriteTexCoords& out)
 {
+    ForgetGone();
     const std::uint32_t now = plat::Ms32();
     const std::size_t bin = BinOf(image->width, image->height);
     std::vector<SSpritePage>& pages = m_bins[bin];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,7 @@ struct SSpriteTexCoords {
 };
 
 // What a slot holds: an image with the palette it was uploaded with; no image when the slot
-// was never used.
+// was never used, and an image that matches none when what it held went away.
 struct SSpriteKey {
     const SSpriteImage* image = nullptr;
     const std::uint32_t* palette = nullptr;
@@ -45,7 +46,7 @@ struct SSpritePage {
 // known by the pair (image record, palette). A slot is reused 3750 ms after its last use, a page
 // is given back 15000 ms after its last use. 256 x 256 pages take their textures from a pool of
 // fifty made at construction and give them back to it (last out, first in). Owned by the
-// renderer; main thread only.
+// renderer; main thread only, except ForgetImage and ForgetPalette.
 class CSpriteCache {
 public:
     static constexpr std::size_t kBins = 25;
@@ -71,6 +72,12 @@ public:
     // Gives back every page.
     void Flush();
 
+    // An image record or a palette is going away (on any thread): every cache stops finding
+    // the slots that hold it before its next look-up, since a record made later may take the
+    // same address. Such a slot keeps its picture until it is reused like any other.
+    static void ForgetImage(const SSpriteImage* image);
+    static void ForgetPalette(const std::uint32_t* palette);
+
     // The bin of a width x height image: 5 x width class + height class.
     static std::size_t BinOf(std::int32_t width, std::int32_t height);
     const std::vector<SSpritePage>& Pages(std::size_t bin) const { return m_bins.at(bin); }
@@ -82,8 +89,21 @@ private:
     static SSpritePage* FindReusableSlot(std::vector<SSpritePage>& pages, std::uint32_t now, std::size_t& index);
     bool AddPage(std::vector<SSpritePage>& pages, std::size_t bin, std::int32_t width, std::int32_t height);
     void GiveBack(SSpritePage& page);
+    // Applies what went away since the last look-up.
+    void ForgetGone();
+
+    // What went away since the last look-up, under the lock of the caches' registry; past a
+    // bound every slot is forgotten instead.
+    struct SGone {
+        std::vector<const SSpriteImage*> images;
+        std::vector<const std::uint32_t*> palettes;
+        bool all = false;
+    };
+    static void AddGone(const SSpriteImage* image, const std::uint32_t* palette);
 
     C3dDevice& m_3dDevice;
+    SGone m_gone;
+    std::atomic<bool> m_hasGone { false };
     std::array<std::vector<SSpritePage>, kBins> m_bins;
     std::vector<std::unique_ptr<CTexture>> m_pool;
 };

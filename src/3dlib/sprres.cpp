@@ -3,6 +3,7 @@
 #include "3dlib/3ddevice.h"
 #include "3dlib/filebytes.h"
 #include "3dlib/sprfile.h"
+#include "3dlib/spritecache.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/texture.h"
 #include "resource/errorbox.h"
@@ -23,10 +24,18 @@ template <class Record> std::unique_ptr<CSprImg> MakeImage(const Record& record)
 } // namespace
 
 CSprImg::CSprImg() = default;
-CSprImg::~CSprImg() = default;
+
+CSprImg::~CSprImg()
+{
+    CSpriteCache::ForgetImage(&image);
+}
 
 CSprRes::CSprRes() = default;
-CSprRes::~CSprRes() = default;
+
+CSprRes::~CSprRes()
+{
+    CSpriteCache::ForgetPalette(m_palette.data());
+}
 
 bool CSprRes::Load(const std::string& fullName)
 {

@@ -12,8 +12,8 @@ class CTexture;
 
 // One image of a sprite file. `image` holds the stored size (halved on a marked side) and, for
 // a palette image, the zero-run-coded indexes in `coded`; the sprite texture cache knows the
-// image by the address of `image`. A 32-bit image has its own texture instead. Owned by its
-// sprite resource.
+// image by the address of `image` and is told when the image goes. A 32-bit image has its own
+// texture instead. Owned by its sprite resource.
 struct CSprImg {
     CSprImg();
     ~CSprImg();

@@ -95,6 +95,7 @@ CSurfaceAtlas::lcSlot CSurfaceAtlas::Take(int width, int height)
     if (!FindCell(device, cellWidth, cellHeight, slot)) {
         return slot;
     }
+    m_lastPage = slot.m_page;
     slot.m_atlas = this;
     slot.m_width = width;
     slot.m_height = height;
@@ -117,38 +118,51 @@ bool CSurfaceAtlas::FindCell(
         slot.m_y = page.shelves[shelf].y;
         return true;
     };
-    for (const std::unique_ptr<SPage>& page : m_pages) {
-        if (page->device != device) {
-            continue;
-        }
-        for (std::size_t i = 0; i < page->shelves.size(); ++i) {
-            SShelf& shelf = page->shelves[i];
+    // A cell of a shelf of that size the page has already.
+    const auto onShelf = [&](SPage& page) {
+        for (std::size_t i = 0; i < page.shelves.size(); ++i) {
+            SShelf& shelf = page.shelves[i];
             if (shelf.cellWidth != cellWidth || shelf.cellHeight != cellHeight) {
                 continue;
             }
             if (!shelf.freeX.empty()) {
                 const std::uint32_t x = shelf.freeX.back();
                 shelf.freeX.pop_back();
-                return place(*page, i, x);
+                return place(page, i, x);
             }
-            if (shelf.nextX + cellWidth <= page->texture->Width()) {
+            if (shelf.nextX + cellWidth <= page.texture->Width()) {
                 shelf.nextX += cellWidth;
-                return place(*page, i, shelf.nextX - cellWidth);
+                return place(page, i, shelf.nextX - cellWidth);
             }
         }
-    }
-    const auto hasRoom = [&](const std::unique_ptr<SPage>& page) {
-        return page->device == device && page->nextY + cellHeight <= page->texture->Height();
-    };
-    const auto roomy = std::ranges::find_if(m_pages, hasRoom);
-    SPage* found = roomy != m_pages.end() ? roomy->get() : MakePage(*g_3dDevice.Device());
-    if (!found) {
         return false;
+    };
+    const auto onNewShelf = [&](SPage& page) {
+        if (page.nextY + cellHeight > page.texture->Height()) {
+            return false;
+        }
+        page.shelves.push_back({ cellWidth, cellHeight, page.nextY, cellWidth, {} });
+        page.nextY += cellHeight;
+        return place(page, page.shelves.size() - 1, 0);
+    };
+    // Surfaces drawn one after the other (a player's emblem and gauges, the next player's)
+    // stay on the page the last slot went to while it has room: where they alternated between
+    // two pages, each would cost a draw of its own.
+    if (m_lastPage && m_lastPage->device == device && (onShelf(*m_lastPage) || onNewShelf(*m_lastPage))) {
+        return true;
     }
-    SPage& page = *found;
-    page.shelves.push_back({ cellWidth, cellHeight, page.nextY, cellWidth, {} });
-    page.nextY += cellHeight;
-    return place(page, page.shelves.size() - 1, 0);
+    for (const std::unique_ptr<SPage>& page : m_pages) {
+        if (page->device == device && onShelf(*page)) {
+            return true;
+        }
+    }
+    for (const std::unique_ptr<SPage>& page : m_pages) {
+        if (page->device == device && onNewShelf(*page)) {
+            return true;
+        }
+    }
+    SPage* made = MakePage(*g_3dDevice.Device());
+    return made && onNewShelf(*made);
 }
 
 CSurfaceAtlas::SPage* CSurfaceAtlas::MakePage(plat::Device3D& device)
@@ -175,6 +189,9 @@ void CSurfaceAtlas::Give(lcSlot& slot)
     SPage* page = slot.m_page;
     page->shelves[slot.m_shelf].freeX.push_back(slot.m_x);
     if (--page->slots == 0) {
+        if (m_lastPage == page) {
+            m_lastPage = nullptr;
+        }
         std::erase_if(m_pages, [page](const std::unique_ptr<SPage>& held) { return held.get() == page; });
     }
 }

@@ -20,8 +20,9 @@ class Device3D;
 // cleared to transparent when taken, so the texels around the picture are those of that
 // texture and the screen shows the same pixels. Pages are 1024 x 1024 ARGB1555 textures of one
 // level on the device current when they are made (smaller where the device cannot make them so
-// large), cut into rows of cells of one size; a page is made when no page of the device has
-// room and deleted with its last slot. Main thread only.
+// large), cut into rows of cells of one size; a slot goes to the page of the slot taken before
+// it while that page has room, a page is made when no page of the device has room, and a page
+// is deleted with its last slot. Main thread only.
 class CSurfaceAtlas {
     struct SPage;
 
@@ -110,4 +111,6 @@ private:
     void Give(lcSlot& slot);
 
     std::vector<std::unique_ptr<SPage>> m_pages;
+    // The page of the slot taken last; null once that page is gone.
+    SPage* m_lastPage = nullptr;
 };

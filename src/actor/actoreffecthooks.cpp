@@ -31,6 +31,7 @@ constexpr NHookMemberList kActorEffectHookMembers {
     HookMember("removeEffectById", &SActorEffectHooks::removeEffectById),
     HookMember("hasEffect", &SActorEffectHooks::hasEffect),
     HookMember("removeEffect", &SActorEffectHooks::removeEffect),
+    HookMember("checkAlive", &SActorEffectHooks::checkAlive),
     HookMember("setCount", &SActorEffectHooks::setCount),
     HookMember("setPosition", &SActorEffectHooks::setPosition),
     HookMember("setRotation", &SActorEffectHooks::setRotation),

@@ -33,6 +33,9 @@ struct SActorEffectHooks {
     std::function<void(std::uint32_t ownerGid, int effectId)> removeEffectById;
     std::function<bool(std::uint32_t ownerGid, int effectId)> hasEffect;
     std::function<void(CEffect* effect)> removeEffect;
+    // Queues the effect for deletion only when it has ended (its own life test); a live one goes
+    // on and ends by its own rule. Null is ignored.
+    std::function<void(CEffect* effect)> checkAlive;
     std::function<void(CEffect* effect, int count)> setCount;
     std::function<void(CEffect* effect, const std::array<float, 3>& position)> setPosition;
     // Turns an effect about the vertical axis.

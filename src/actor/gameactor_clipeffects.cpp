@@ -5,6 +5,7 @@
 #include "3dlib/charlayerhooks.h"
 #include "3dlib/trigtables.h"
 #include "actor/drawflags.h"
+#include "state/optionbits.h"
 #include "state/ownstatuslist.h"
 
 #include <algorithm>

@@ -496,11 +496,14 @@ int LuaMoveToOwner(lua_State* state)
     return 0;
 }
 
-// The attack request of one companion kind, at most once per its attack delay.
+// The attack request of one companion kind, at most once per its attack delay: the last of the
+// companion's eight combat values, in milliseconds (its information window shows it as the
+// attack speed (2000 - delay) / 10).
 void SendAttack(int kind, std::uint32_t companionId, std::uint32_t targetId)
 {
     const std::uint32_t now = plat::Ms32();
-    const auto delay = std::uint32_t(std::max(g_clientState.m_companionAi.attackDelayMs[std::size_t(kind)], 0));
+    const auto& stats = kind == 0 ? g_clientState.m_homunInfo.stats : g_clientState.m_mercInfo.stats;
+    const auto delay = std::uint32_t(std::max(stats.back(), 0));
     if (s_attackSent[std::size_t(kind)] && now - s_attackSentMs[std::size_t(kind)] <= delay) {
         return;
     }

@@ -53,7 +53,8 @@ bool CNpc::IsHumanoidJob(int displayJob)
 
 bool CNpc::IsNpcLike() const
 {
-    return m_objectType == 1 || m_objectType == 6 || m_objectType == 12 || CClientState::IsNpcJob(GetDisplayJob());
+    // The world's actor of its id is this one: its own object kind answers.
+    return CClientState::IsNpcObjectKind(m_objectType) || CClientState::IsNpcJob(GetDisplayJob());
 }
 
 void CNpc::SetBasicLook(int job, int sex, int /*flag*/)

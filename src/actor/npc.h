@@ -44,8 +44,8 @@ public:
 
     // Shows, replaces or ends the quest mark from the game mode's table.
     void UpdateNpcMark();
-    // Whether the actor counts as a non-player character: object type 1, 6 or 12, or an NPC
-    // job.
+    // Whether the actor counts as a non-player character (CClientState::IsNpcKindActor for
+    // its own id): object type 1, 6 or 12, or an NPC display job.
     bool IsNpcLike() const;
     // The mercenary bodies 6017 to 6046, which draw and act like player characters.
     static bool IsHumanoidJob(int displayJob);

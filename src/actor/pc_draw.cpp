@@ -299,7 +299,7 @@ void CPc::DrawRobe(int pass, SBodyLayerFrame& frame)
             if (m_curAction >= 58 && m_curAction <= 61) {
                 Shift(quad, kRobeDepthStep, kRobeDepthStep);
             }
-        } else if (CCharacterRender::IsTopLayer(m_robe)) {
+        } else if (g_clientState.IsTopLayer(m_robe)) {
             const float lift = IsNear() ? 2.51e-4f : 1.1e-4f;
             quad.wBottom += lift;
             quad.wTop += lift;

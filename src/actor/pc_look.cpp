@@ -49,24 +49,6 @@ bool Exists(const std::string& name)
     return !name.empty() && InstanceCResMgr().IsExistFromString(name);
 }
 
-// The item groups of the dual-wield table: short swords, daggers and axes.
-enum class HandGroup { Short, Dagger, Axe, Other };
-
-HandGroup GroupOf(int item)
-{
-    if (Between(item, 1100, 1149) || Between(item, 13400, 13499) || Between(item, 500000, 509999)) {
-        return HandGroup::Short;
-    }
-    if (Between(item, 1200, 1249) || Between(item, 13000, 13099) || Between(item, 28700, 28899)
-        || Between(item, 510000, 519999)) {
-        return HandGroup::Dagger;
-    }
-    if (Between(item, 1300, 1349) || Between(item, 520000, 529999)) {
-        return HandGroup::Axe;
-    }
-    return HandGroup::Other;
-}
-
 // Operator accounts wear one fixed body and sword whatever their look; the accounts of the
 // second operator set wear a set of their own. By set, sex 0 or 1, body or sword, .Spr or .Act.
 constexpr const char* kOperatorLayerNames[2][2][2][2] = {
@@ -412,23 +394,7 @@ void CPc::SetWeapon(int weapon, int leftHand)
 
 int CPc::DualWieldClass(int weapon, int leftHand)
 {
-    if (weapon == 0) {
-        weapon = leftHand;
-        leftHand = 0;
-    }
-    const HandGroup right = GroupOf(weapon);
-    const HandGroup left = GroupOf(leftHand);
-    switch (right) {
-    case HandGroup::Short:
-        return left == HandGroup::Short ? 26 : left == HandGroup::Dagger ? 28 : left == HandGroup::Axe ? 30 : 2;
-    case HandGroup::Dagger:
-        return left == HandGroup::Short ? 28 : left == HandGroup::Dagger ? 25 : left == HandGroup::Axe ? 29 : 1;
-    case HandGroup::Axe:
-        return left == HandGroup::Axe ? 27 : 6;
-    case HandGroup::Other:
-        break;
-    }
-    return 0;
+    return CClientState::GetWeaponPairClass(weapon, leftHand);
 }
 
 int CPc::WeaponClassForSprite(int weaponClass) const

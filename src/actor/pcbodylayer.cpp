@@ -221,7 +221,11 @@ int CPcBodyLayer::GetRidingBodyOffset(const CMotion& headMotion) const
 
 void CPcBodyLayer::RaiseLayerEvent(std::string_view name)
 {
-    m_pc.m_pendingFrameSound = std::string(name.substr(0, kEventTextBytes - 1));
+    // A glow frame whose event was a wave name (emptied by the layer drawing) leaves a sound
+    // still waiting as it is.
+    if (!name.empty()) {
+        m_pc.m_pendingFrameSound = std::string(name.substr(0, kEventTextBytes - 1));
+    }
 }
 
 void CPcBodyLayer::UpdateScreenBox(float x, float y, const SScreenBox& box)

@@ -80,6 +80,13 @@ CGameActor* ActorById(std::int32_t id)
     return world ? dynamic_cast<CGameActor*>(world->GetAnyActorByAID(std::uint32_t(id))) : nullptr;
 }
 
+// The own character's walk speed as the server last gave it (ms per cell). Its walks and its
+// chase test read it at each order, so a speed change within the map holds from the next walk.
+std::int32_t OwnMoveSpeed()
+{
+    return g_clientState.m_own.m_param0 > 0 ? g_clientState.m_own.m_param0 : kDefaultMoveSpeed;
+}
+
 } // namespace
 
 CPlayer::CPlayer()
@@ -116,7 +123,7 @@ void CPlayer::Init()
     m_deferredMove = 0;
     m_deferredMoveX = m_deferredMoveY = -1;
     SetAction(0, 1);
-    m_moveSpeed = g_clientState.m_own.m_param0 > 0 ? g_clientState.m_own.m_param0 : kDefaultMoveSpeed;
+    m_moveSpeed = OwnMoveSpeed();
     m_effectGate = 1;
     m_sex = g_clientState.GetCharSex();
 
@@ -235,12 +242,12 @@ void CPlayer::OnMove(std::intptr_t value)
     m_repeatWalk = 0;
     m_moveStartTime = std::uint32_t(record->serverTime);
     bool found = FindPath(m_moveStartTime, record->fromX, record->fromY, record->fromSubX, record->fromSubY,
-        record->toX, record->toY, m_moveSpeed);
+        record->toX, record->toY, OwnMoveSpeed());
     if (!found) {
         if (const IActorHost* host = ActorHost()) {
             std::int32_t x = 0, y = 0, subX = 0, subY = 0;
             host->WorldToCellSub(m_pos[0], m_pos[2], x, y, subX, subY);
-            found = FindPath(m_moveStartTime, x, y, subX, subY, record->toX, record->toY, m_moveSpeed);
+            found = FindPath(m_moveStartTime, x, y, subX, subY, record->toX, record->toY, OwnMoveSpeed());
         }
     }
     if (found) {
@@ -363,7 +370,7 @@ std::intptr_t CPlayer::SendMsg(CGameObject* sender, int message, std::intptr_t v
             m_attackSent = 0;
             m_attackMode = std::int32_t(value2);
             m_attackCount = 0;
-            const auto slow = std::uint32_t(4 * m_moveSpeed / 3);
+            const auto slow = std::uint32_t(4 * OwnMoveSpeed() / 3);
             m_command = std::uint32_t(target->m_moveSpeed) > slow ? kChase : kAttack;
         }
         return 0;

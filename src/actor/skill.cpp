@@ -520,9 +520,11 @@ void CSkill::RemoveTrapModel()
         m_keptEffect = 0;
     }
     if (m_registryEffectCreated) {
+        // Only an effect that has ended goes now; a live one plays out by its own rule (the poison
+        // cloud stops emitting once it finds its unit gone and lets its puffs fade).
         const SActorEffectHooks& hooks = ActorEffectHooks();
-        if (hooks.removeEffectById) {
-            hooks.removeEffectById(std::uint32_t(m_unitId), m_triggerEffectId);
+        if (hooks.findEffect && hooks.checkAlive) {
+            hooks.checkAlive(hooks.findEffect(std::uint32_t(m_unitId), m_triggerEffectId));
         }
         m_registryEffectCreated = 0;
     }

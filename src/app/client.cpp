@@ -57,6 +57,7 @@
 #include "resource/errorbox.h"
 #include "resource/filemgr.h"
 #include "resource/resmgr.h"
+#include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
@@ -109,6 +110,13 @@ void ShowDataErrorBox(const std::string& text)
 void ShowDataErrorNumberBox(int number)
 {
     ErrorMsgNumber(number);
+}
+
+// Text for the clipboard belongs to the main window, as the language object's copies do.
+bool WriteMainWindowClipboard(std::string_view textBytes)
+{
+    plat::Window* window = MainWindow();
+    return window && window->SetClipboardText(textBytes);
 }
 
 bool InstallCrashReports()
@@ -278,14 +286,14 @@ void DestroyMainWindow(std::unique_ptr<plat::Window>& window)
     ForgetMainWindow(window);
 }
 
-// The main window's size, mode and place, and the display mode of the 3-D device: the display
-// settings of the options. The place saved at the last shut-down defaults to the centre of a
-// desktop of `desktop` size.
+// The main window's size, mode and place: the display settings of the options (the window
+// size is the one the options copied from the screen size). The place saved at the last
+// shut-down defaults to the centre of a desktop of `desktop` size.
 SWindowPlacement DisplayPlacement(plat::WindowSize desktop)
 {
     SWindowPlacement placement;
-    placement.width = g_screenWidth;
-    placement.height = g_screenHeight;
+    placement.width = g_windowWidth;
+    placement.height = g_windowHeight;
     placement.fullScreen = g_isFullScreenMode != 0;
     placement.bitPerPixel = g_bitPerPixel;
     placement.oldScreenWidth = g_oldScreenWidth;
@@ -311,14 +319,14 @@ C3dDevice::DeviceFactory DeviceFactoryFor(const SClientEnvironment& environment)
         [](plat::Window&, int width, int height, std::string*) { return plat::CreateHeadlessDevice3D(width, height); };
 }
 
-// Opens the 3-D device on the main window in the display mode of the options; false when it
-// cannot be made.
+// Opens the 3-D device on the main window in the display mode of the options (the screen
+// size); false when it cannot be made.
 bool InitDevice(const SClientEnvironment& environment, plat::Window& window, const SWindowPlacement& placement)
 {
     g_3dDevice.SetDeviceFactory(DeviceFactoryFor(environment));
     g_3dDevice.SetSettingsStore(&plat::Registry());
     g_3dDevice.SetTrilinearFilter(g_setupSettings.trilinearFilter != 0);
-    const SDisplayModeRequest mode { std::uint32_t(placement.width), std::uint32_t(placement.height),
+    const SDisplayModeRequest mode { std::uint32_t(g_screenWidth), std::uint32_t(g_screenHeight),
         std::uint32_t(placement.bitPerPixel), 0 };
     const SDeviceGuid device = ChosenDevice(g_setupSettings);
     const SDeviceGuid& driver = g_setupSettings.guidDriver;
@@ -492,6 +500,7 @@ int RunClient(const SClientEnvironment& environment)
     const SCrashReportsInstance crashReports;
     SetErrorBox(&ShowDataErrorBox); // the data readers' error boxes
     SetErrorNumberBox(&ShowDataErrorNumberBox);
+    SetClipboardWriter(&WriteMainWindowClipboard);
     // 3, 4. The command line. The replay manager takes mode 1 when the start-up chain makes it.
     g_startup = ParseCommandLine(environment.commandLine);
     const SArchivesOpen archives; // 5

@@ -66,6 +66,11 @@ void InstallActorHooks()
     hooks.hasEffect
         = [](std::uint32_t owner, int effectId) { return g_EffectMgr->HasEffect(std::int32_t(owner), effectId); };
     hooks.removeEffect = [](CEffect* effect) { g_EffectMgr->RemoveEffect(effect); };
+    hooks.checkAlive = [](CEffect* effect) {
+        if (effect) {
+            effect->CheckAlive();
+        }
+    };
     hooks.findEffect
         = [](std::uint32_t owner, int effectId) { return g_EffectMgr->FindEffect(std::int32_t(owner), effectId); };
     hooks.setRotation = [](CEffect* effect, float degrees) {
@@ -131,6 +136,7 @@ void ClearActorHooks()
     hooks.removeEffectById = {};
     hooks.hasEffect = {};
     hooks.removeEffect = {};
+    hooks.checkAlive = {};
     hooks.findEffect = {};
     hooks.setRotation = {};
     hooks.setStartPosition = {};
@@ -230,9 +236,7 @@ void SetEffectModeHooks(SGameModeHooks& hooks)
     hooks.setEffectLifeTime = [](CEffect& effect, float lifeMs) { effect.SetLifeTime(lifeMs); };
     hooks.setEffectStartDelay = [](CEffect& effect, int delayMs) { effect.SetStartDelay(delayMs); };
     hooks.setSmokeEmitter = SetSmokeEmitter;
-    // The count travels as 16 bits; the effects read it unsigned.
-    hooks.setEffectCount
-        = [](CEffect& effect, std::int16_t count) { ApplyEffectCount(effect, std::uint16_t(count)); };
+    hooks.setEffectCount = [](CEffect& effect, std::int16_t count) { ApplyEffectCount(effect, count); };
     hooks.addWarningPlane = [](CEffect& effect, const std::array<float, 3>& at) {
         if (auto* area = dynamic_cast<CWarningPlaneEffect*>(&effect)) {
             area->AddPlane(at);

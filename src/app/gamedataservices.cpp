@@ -73,14 +73,6 @@ bool IsAchievementCompleted(int id)
     return g_clientState.GetAchievementInfo(id).progress.completed == 1;
 }
 
-// The dictionary's name of a character id; empty while it holds none (nothing is asked for).
-std::string KnownPlayerName(std::uint32_t characterId)
-{
-    return g_PlayerNameDictionary && g_PlayerNameDictionary->HasName(characterId)
-        ? g_PlayerNameDictionary->GetName(characterId)
-        : std::string();
-}
-
 void SetHooks(bool on)
 {
     SGameDataHooks dataHooks = GameDataHooks();
@@ -112,7 +104,9 @@ void SetHooks(bool on)
     stateHooks.sendModeTextMsg = on ? &SendCurrentModeTextMsg : nullptr;
     SetClientStateHooks(stateHooks);
     SScheduleHooks scheduleHooks = ScheduleHooks();
-    scheduleHooks.playerName = on ? &KnownPlayerName : nullptr;
+    // A ranking goes on waiting while a name is not known (the answer is empty, not the
+    // "nameless" text), and the dictionary asks the server for it.
+    scheduleHooks.playerName = on ? &GetKnownPlayerNameByCharId : nullptr;
     SetScheduleHooks(std::move(scheduleHooks));
 }
 

@@ -57,10 +57,10 @@
 #include "world/world.h"
 #include "world/worldobjectfactory.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -110,6 +110,13 @@ CGameActor* WorldGameActor(int aid)
     return world ? AsGameActor(world->GetGameActorByAID(static_cast<std::uint32_t>(aid))) : nullptr;
 }
 
+// Like WorldGameActor, but the own account id names the own player.
+CGameActor* WorldAnyActor(int aid)
+{
+    CWorld* world = CurrentWorld();
+    return world ? AsGameActor(world->GetAnyActorByAID(static_cast<std::uint32_t>(aid))) : nullptr;
+}
+
 bool GameModeRuns()
 {
     return CurrentGameMode() != nullptr;
@@ -130,23 +137,17 @@ void SetPartyMarkerHooks(SClientStateHooks& state)
         const CWorld* world = CurrentWorld();
         return world && !world->Actors().empty();
     };
+    // The marker ends on the own player too, who is a member of the own party.
     state.anyActorHasEffect = [](int aid, int effectId) {
-        const CWorld* world = CurrentWorld();
-        if (!world) {
-            return false;
-        }
-        const auto carries = [&](CGameObject* object) {
-            CGameActor* actor = AsGameActor(object);
-            return actor && object->ServerId() == static_cast<std::uint32_t>(aid) && IsEffectRunning(*actor, effectId);
-        };
-        return std::any_of(world->Actors().begin(), world->Actors().end(), carries);
+        CGameActor* actor = WorldAnyActor(aid);
+        return actor && IsEffectRunning(*actor, effectId);
     };
     state.gameActorEffect = [](int aid, int effectId) {
         CGameActor* actor = WorldGameActor(aid);
         return actor ? int(IsEffectRunning(*actor, effectId)) : -1;
     };
     state.sendActorMsg = [](int aid, int message, int value1, int value2, int value3) {
-        if (CGameActor* actor = WorldGameActor(aid)) {
+        if (CGameActor* actor = WorldAnyActor(aid)) {
             actor->SendMsg(nullptr, message, value1, value2, value3, 0);
         }
     };
@@ -276,6 +277,8 @@ void InstallGameMode(UIWindowMgr& windows)
         }
     };
     state.worldFlag = &CurrentWorldFlag;
+    // The map-name tables list world files, as the game mode names its maps.
+    state.convertMapName = [](std::string_view mapName) { return std::string(mapName) + ".rsw"; };
     state.findActor = &FindWorldActor;
     state.actorName = &GameModeActorName;
     state.sendGameModeMsg = [](int message, int value1, int value2) {
@@ -362,6 +365,7 @@ void UninstallGameMode()
     SClientStateHooks state = ClientStateHooks();
     state.refreshGauges = nullptr;
     state.worldFlag = nullptr;
+    state.convertMapName = nullptr;
     state.findActor = nullptr;
     state.actorName = nullptr;
     state.sendGameModeMsg = nullptr;

@@ -38,11 +38,11 @@ const CView* SceneView()
 }
 
 // The world's actor (or the player, for the own account id) drawn on the screen; null without one.
+// Asked once a frame by each window over an actor, so by the kind query, not a dynamic_cast.
 const CRenderObject* SceneActor(int aid)
 {
     const CWorld* world = SceneWorld();
-    return world ? dynamic_cast<const CRenderObject*>(world->GetAnyActorByAID(static_cast<std::uint32_t>(aid)))
-                 : nullptr;
+    return world ? AsGameActor(world->GetAnyActorByAID(static_cast<std::uint32_t>(aid))) : nullptr;
 }
 
 SCharLayerHooks CharLayerAnswers()

@@ -1,6 +1,8 @@
 #include "app/guilddatahooks.h"
 
+#include "contents/asyncworkmgr.h"
 #include "contents/emblemdatamgr.h"
+#include "contents/emblemfilewriteasyncwork.h"
 #include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/guildhooks.h"
 #include "gamedata/guildinfo.h"
@@ -8,6 +10,11 @@
 #include "resource/emblemres.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,6 +39,17 @@ void AddBadEmblem(std::string_view name)
     }
 }
 
+bool PostEmblemFileWrites(std::shared_ptr<CEmblemFileWriter> writer)
+{
+    return g_AsyncWorkMgr
+        && g_AsyncWorkMgr->Request<CEmblemFileWriteAsyncWork>(CEmblemFileWriteAsyncWork::kPoolName, std::move(writer));
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> UnwrittenEmblemFile(std::string_view name)
+{
+    return g_GuildMgr ? g_GuildMgr->UnwrittenEmblemFile(name) : nullptr;
+}
+
 } // namespace
 
 void SetGuildDataHooks(SClientStateHooks& hooks)
@@ -49,11 +67,13 @@ void SetGuildDataHooks(SClientStateHooks& hooks)
             g_EmblemDataMgr->RequestDownload(static_cast<std::uint32_t>(guildId), static_cast<std::uint32_t>(version));
         }
     };
+    guildHooks.postEmblemFileWrites = &PostEmblemFileWrites;
     SetGuildHooks(guildHooks);
 
     SEmblemGuildHooks emblemHooks;
     emblemHooks.isBrokenEmblem = &IsBadEmblem;
     emblemHooks.addBrokenEmblem = &AddBadEmblem;
     emblemHooks.largestEmblemSize = [] { return static_cast<std::uint32_t>(CGuildMgr::kEmblemSizeBase); };
+    emblemHooks.unwrittenEmblemFile = &UnwrittenEmblemFile;
     CEmblemRes::SetGuildHooks(emblemHooks);
 }

@@ -6,8 +6,12 @@
 #include "gamedata/itemtexttables.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/texttablereader.h"
+#include "nlib/leadingint.h"
 #include "state/clientstatehooks.h"
 #include "ui/text/itemidtoken.h"
+
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -23,14 +27,10 @@ void LoadItemTablesAndFreeBuffers()
     FreeTableTextBuffers();
 }
 
+// An id the tables do not list takes the default record's picture, as its name does.
 std::string ItemResourceName(std::string_view itemIdText, bool identified)
 {
-    const ItemTable& table = GetItemTable();
-    const auto found = table.find(ReadLeadingInt(itemIdText));
-    if (found == table.end()) {
-        return {};
-    }
-    const ITEM_DESC& item = found->second;
+    const ITEM_DESC& item = GetItemTableEntry(ReadLeadingInt(itemIdText));
     return (identified ? item.m_identifiedResName : item.m_unidentifiedResName).value_or("");
 }
 

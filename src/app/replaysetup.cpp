@@ -24,7 +24,7 @@ struct SClientStateSection {
     SectionReader read;
 };
 
-// The client state's snapshot blocks by kind (kind 11 is always empty and never written).
+// The client state's snapshot blocks by kind.
 constexpr SClientStateSection kClientStateSections[] = {
     { 3, 1000, &CClientState::MakeReplayCharacterSection, &CClientState::ReadReplayCharacterSection },
     { 4, 2000, &CClientState::MakeReplayStatusSection, &CClientState::ReadReplayStatusSection },
@@ -68,6 +68,9 @@ const SGameModeSection kGameModeSections[] = {
         &CGameMode::RestoreReplaySkillObjectBlock },
 };
 
+// Kind 11 is always empty: the recorder writes nothing for it and its reader does nothing.
+constexpr int kEmptyKind = 11;
+
 constexpr int kRouteGuideKind = 23;
 constexpr std::uint16_t kRouteGuideTag = 8000;
 
@@ -93,6 +96,8 @@ void RegisterProducers(CReplayMgr& replay)
             [write = section.write] { return (g_clientState.*write)(); },
             [read = section.read](std::span<const std::uint8_t> block) { (g_clientState.*read)(block); } });
     }
+    replay.RegisterSnapshot({ kEmptyKind, 0, &CClientState::MakeReplayEmptySection,
+        [](std::span<const std::uint8_t> block) { CClientState::ReadReplayEmptySection(block); } });
     replay.RegisterSnapshot({ kRouteGuideKind, kRouteGuideTag, [] { return g_NavigationMgr.WriteSnapshot(); },
         [](std::span<const std::uint8_t> block) { g_NavigationMgr.ReadSnapshot(block); } });
     // The screen's blocks, read back in this order: the option value, the windows, the marker.

@@ -188,8 +188,10 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CSignBoardMgr::CreateInstance()", &CreateSignBoardMgr, &CSignBoardMgr::DestroyInstance },
 };
 
-// The managers destroyed before the wait for pending saves, the sign boards first. Emblem works
-// that complete after this find no manager.
+// The managers destroyed first when shut-down gives back its memory, the sign boards first. That
+// comes after the wait for pending saves and the workers' stop: a normal run ends the process as
+// soon as the saves are written, which frees what these hold, so the saves' time within the quit
+// signal's grace is not spent on them.
 constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
     &CSignBoardMgr::DestroyInstance,
     &DestroyWindowMgr,

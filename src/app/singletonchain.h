@@ -33,10 +33,10 @@ void DestroySingletons(std::span<const SingletonDestroy> order);
 
 // The program's start-up chain.
 std::span<const SSingletonStep> SingletonChain();
-// The managers destroyed before the wait for pending saves, in that order.
+// The managers destroyed first when shut-down gives back its memory (after the wait for pending
+// saves and the worker threads' stop), in that order.
 std::span<const SingletonDestroy> EarlyShutdownDestroyOrder();
-// The managers destroyed after the pending saves and the worker threads were stopped, in
-// that order (not the reverse of their creation).
+// The managers destroyed after those, in that order (not the reverse of their creation).
 std::span<const SingletonDestroy> ShutdownDestroyOrder();
 
 // Stops the background work manager's worker threads (when it exists) after the pending

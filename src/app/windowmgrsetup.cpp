@@ -725,8 +725,7 @@ void NotifyStateWindow(EStateWindow which, int message, int value)
         return;
     }
     auto* equipment = dynamic_cast<UIEquipWnd*>(window);
-    if (equipment && message == kUpdateEquipMsg
-        && (which == EStateWindow::Equipment || which == EStateWindow::EquipItemPanel)) {
+    if (equipment && message == kUpdateEquipMsg && which == EStateWindow::EquipItemPanel) {
         // The equipment sets changed: the set panel shows them again.
         equipment->RefreshSetPanel();
         return;

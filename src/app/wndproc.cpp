@@ -40,6 +40,16 @@ bool IsFirstPress(std::intptr_t lParam)
     return (static_cast<std::uintptr_t>(lParam) & plat::kKeyWasDown) == 0;
 }
 
+// The reading window follows the language object's reading.
+void ShowReadingWindow()
+{
+    if (s_textInput->GetReadingLength() != 0) {
+        s_windowInput->ShowReading();
+    } else {
+        s_windowInput->HideReading();
+    }
+}
+
 // The input method changed its candidates, composition or reading: show them in the game's own
 // windows. Edit controls show the composition themselves; while none has the focus the
 // composition window shows it, so the player sees what the input method holds.
@@ -65,11 +75,7 @@ void ShowImeWindows()
     } else {
         s_windowInput->HideComposition();
     }
-    if (s_textInput->GetReadingLength() != 0) {
-        s_windowInput->ShowReading();
-    } else {
-        s_windowInput->HideReading();
-    }
+    ShowReadingWindow();
 }
 
 void OnKeyDown(std::uintptr_t key, std::intptr_t lParam)
@@ -297,6 +303,15 @@ void PumpMainWindow()
     }
     plat::WindowMessage message;
     while (s_window->PeekMessage(message)) {
+        // A key the input method took comes as VK_PROCESSKEY; the language object learns the
+        // real key before the key's message runs. The desktop's input method sends no notice
+        // of its own for such a key, so the reading window is brought up to date here.
+        if (message.id == plat::WM_KEYDOWN && message.wParam == plat::VK_PROCESSKEY && s_textInput) {
+            s_textInput->AddReadingKey(message.imeVirtualKey);
+            if (s_windowInput) {
+                ShowReadingWindow();
+            }
+        }
         WndProc(message);
     }
 }

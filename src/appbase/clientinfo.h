@@ -74,7 +74,7 @@ struct SClientInfo {
     bool nameBalloonAltLayout = false;
     bool nameBalloonBold = false;
     int nameBalloonFontHeight = 12;
-    int randomPick = 0; // 0..3, taken once from the local time's seconds; no window picks by it
+    int randomPick = 0; // 0..3, taken once from the local time's seconds; the login background's tile set
     // The web services' base addresses by host; empty: that host has no address.
     std::string webServiceLive;
     std::string webServiceTest;

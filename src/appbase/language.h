@@ -65,7 +65,7 @@ public:
     virtual const std::string& GetReadingText();
     int GetReadingLength() const override;
     // The virtual key of a key the input method took.
-    virtual void AddReadingKey(int virtualKey);
+    void AddReadingKey(int virtualKey) override;
     // The reading the input method shows for the keys typed so far (current code page; empty
     // when it shows none). Only a language with a keystroke display keeps it.
     virtual void UpdateReading(std::string_view readingBytes);

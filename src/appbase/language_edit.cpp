@@ -5,6 +5,8 @@
 #include "platform/virtualkey.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 int CLanguage::InsertText(std::string_view text)
 {
@@ -263,18 +265,7 @@ void CLanguage::Paste()
     if (focus == macroAnswer || !m_window) {
         return;
     }
-    const std::optional<std::string> pasted = m_window->ClipboardText();
-    if (!pasted) {
-        return;
+    if (const std::optional<std::string> pasted = m_window->ClipboardText()) {
+        InsertText(*pasted);
     }
-    // Typed text never carries control bytes (OnChar drops them); pasted text keeps only its
-    // line ends, which multi-line fields break at.
-    std::string text;
-    text.reserve(pasted->size());
-    for (const char byte : *pasted) {
-        if (static_cast<unsigned char>(byte) >= 0x20 || byte == '\r' || byte == '\n') {
-            text.push_back(byte);
-        }
-    }
-    InsertText(text);
 }

@@ -29,6 +29,9 @@ public:
     virtual int GetCandidateSelection() const = 0;
     virtual std::string GetCandidate(int index) const = 0;
     virtual int GetReadingLength() const = 0;
+    // The real key of a key-down the input method took (the pump hands each one over before
+    // the key's message is dispatched).
+    virtual void AddReadingKey(int virtualKey) = 0;
     // The open composition in the current code page; empty when there is none.
     virtual const std::string& GetCompositionText() const = 0;
     virtual void OnChar(std::uintptr_t wParam, std::intptr_t lParam) = 0;

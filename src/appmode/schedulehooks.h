@@ -19,7 +19,7 @@ struct SScheduleHooks {
     std::function<void(std::string_view text, std::uint32_t colour)> addChatLine;
     // One whole packet to the server; false when there is no connection.
     std::function<bool(std::span<const std::uint8_t> packet)> sendPacket;
-    // The cached name of a character id; empty while it is not known.
+    // The cached name of a character id; empty while it is not known, and then asked for.
     std::function<std::string(std::uint32_t characterId)> playerName;
 };
 

@@ -53,14 +53,17 @@ void CShowRankingScheduler::Run(std::int64_t nowSec)
     AddScheduleChatLine(GetMsgString(kMsgWaitingForNames), kWaitColour);
 }
 
+// Every id is looked up, not only up to the first unknown one: each look-up of an unknown
+// name asks the server for it, so all of them can arrive within the wait.
 bool CShowRankingScheduler::AreNamesKnown() const
 {
+    bool known = true;
     for (const std::uint32_t id : m_record.characterIds) {
         if (id != 0 && SchedulePlayerName(id).empty()) {
-            return false;
+            known = false;
         }
     }
-    return true;
+    return known;
 }
 
 void CShowRankingScheduler::Print() const

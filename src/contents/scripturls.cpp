@@ -5,8 +5,6 @@
 
 #include <utility>
 
-namespace {
-
 bool ReadScriptUrl(const char* table, const char* key, std::string& url)
 {
     CLuaBridge* lua = MainLuaBridge();
@@ -17,8 +15,6 @@ bool ReadScriptUrl(const char* table, const char* key, std::string& url)
     url = std::move(read);
     return true;
 }
-
-} // namespace
 
 bool ReadScriptUrls(const char* table, const char* firstKey, std::string& first, const char* secondKey,
     std::string& second)

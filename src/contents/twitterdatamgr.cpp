@@ -53,7 +53,8 @@ bool CTwitterDataMgr::LoadUrls()
 {
     m_uploadUrl.clear();
     m_authUrl.clear();
-    m_ok = ReadScriptUrls("TwitterDataUrl", "Upload", m_uploadUrl, "Auth", m_authUrl);
+    // Without the upload address the sign-in address is not asked for.
+    m_ok = ReadScriptUrl("TwitterDataUrl", "Upload", m_uploadUrl) && ReadScriptUrl("TwitterDataUrl", "Auth", m_authUrl);
     return m_ok;
 }
 

@@ -246,7 +246,6 @@ int LuaSetEZ2STRInfo(lua_State* lua)
         }
         const double value = lua_tonumber(state, 3);
         switch (ToInt(lua_tonumber(state, 2))) {
-        case 0: effect->Reset(); break;
         case 47:
             if (const char* text = lua_isstring(state, 3) ? lua_tolstring(state, 3, nullptr) : nullptr) {
                 effect->SetFileName(text);

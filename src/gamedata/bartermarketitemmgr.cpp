@@ -62,7 +62,7 @@ void TakeFrom(std::list<SBarterItem>& list, std::list<SBarterItem>::iterator fou
 
 void CBarterMarketItemMgr::AddMarketItem(const SBarterMarketEntry& entry)
 {
-    if (m_marketList.size() >= kMaxShopListEntries) {
+    if (m_marketList.size() >= kMaxShopPacketRecords) {
         return;
     }
     SBarterItem good;

@@ -42,7 +42,7 @@ public:
     virtual ~CBarterMarketItemMgr() = default;
     bool IsConstructed() const { return m_constructed; }
 
-    // Appends a good of the market list; nothing once it holds kMaxShopListEntries.
+    // Appends a good of the market list; nothing once it holds kMaxShopPacketRecords.
     void AddMarketItem(const SBarterMarketEntry& entry);
     // Empties the purchase list, the market list and the totals.
     void Clear();

@@ -1,6 +1,7 @@
 #include "gamedata/guildemblemreqbundle.h"
 
 #include "gamedata/guildhooks.h"
+#include "gamedata/serverlistlimits.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ void CGuildEmblemReqBundle::QueueRequest(int guildId, int version)
 {
     const bool queued = std::any_of(m_pending.begin(), m_pending.end(),
         [&](const SEmblemRequest& request) { return request.guildId == guildId && request.version == version; });
-    if (!queued) {
+    if (!queued && m_pending.size() < kMaxPendingEmblemRequests) {
         m_pending.push_back({ guildId, version });
     }
 }

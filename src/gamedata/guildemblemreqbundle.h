@@ -24,7 +24,8 @@ public:
 
     virtual ~CGuildEmblemReqBundle() = default;
 
-    // Appends the pair unless the same pair is pending already.
+    // Appends the pair unless the same pair is pending already or kMaxPendingEmblemRequests
+    // pairs are.
     void QueueRequest(int guildId, int version);
     // The per-frame step: drops expired sent requests, then posts the oldest pending pair
     // that is not in flight through the downloader hook. Does nothing while no downloader

@@ -38,6 +38,7 @@ constexpr NHookMemberList kGuildHookMembers {
     HookMember("clearOwnActorGuildId", &SGuildHooks::clearOwnActorGuildId),
     HookMember("notifyEmblemWnds", &SGuildHooks::notifyEmblemWnds),
     HookMember("requestEmblemDownload", &SGuildHooks::requestEmblemDownload),
+    HookMember("postEmblemFileWrites", &SGuildHooks::postEmblemFileWrites),
     HookMember("worldName", &SGuildHooks::worldName),
     HookMember("ownCharId", &SGuildHooks::ownCharId),
 };

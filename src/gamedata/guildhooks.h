@@ -2,8 +2,11 @@
 
 #include "nlib/hookmembers.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class CEmblemFileWriter;
 
 // What the own guild record and the guild emblem manager need of the client state, the
 // window manager, the game mode and its world, and the emblem downloads, all of which sit
@@ -30,6 +33,10 @@ struct SGuildHooks {
     // Posts the download of a guild's emblem to the web service. Unset: there is no
     // downloader, and the emblem request queue keeps its requests.
     void (*requestEmblemDownload)(int guildId, int version) = nullptr;
+    // Has a background worker write the queued emblem files (CEmblemFileWriter::WriteNext
+    // until it answers false); false when no worker can take them. Unset: there is no
+    // background worker, and the files are written at once on the main thread.
+    bool (*postEmblemFileWrites)(std::shared_ptr<CEmblemFileWriter> writer) = nullptr;
     // The name of the world server chosen at login. Unset: empty.
     std::string (*worldName)() = nullptr;
     // The player's own character id. Unset: 0.

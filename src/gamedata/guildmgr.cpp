@@ -3,6 +3,7 @@
 #include "gamedata/guildhooks.h"
 #include "gamedata/replayflag.h"
 #include "gamedata/serverlistlimits.h"
+#include "platform/clock.h"
 #include "platform/fs.h"
 #include "resource/emblemres.h"
 #include "resource/resmgr.h"
@@ -40,6 +41,9 @@ std::string EmblemPath(std::string_view name)
 
 CGuildMgr::CGuildMgr()
     : m_requests(std::make_unique<CGuildEmblemReqBundle>())
+    , m_writer(std::make_shared<CEmblemFileWriter>(std::string(kEmblemFolder)))
+    , m_frameMs(plat::Ms32())
+    , m_lastSweepMs(m_frameMs)
 {
 }
 
@@ -47,7 +51,11 @@ CGuildMgr::~CGuildMgr() = default;
 
 void CGuildMgr::SetEmblemVersion(int guildId, int version)
 {
-    m_guilds[static_cast<std::uint32_t>(guildId)].m_emblemVersion = version;
+    int& known = m_guilds[static_cast<std::uint32_t>(guildId)].m_emblemVersion;
+    if (known != version) {
+        known = version;
+        EmblemsChanged();
+    }
 }
 
 int CGuildMgr::GetEmblemVersion(int guildId) const
@@ -87,16 +95,41 @@ bool CGuildMgr::IsEmblemMissing(std::string_view name) const
 
 CEmblemRes* CGuildMgr::FindEmblem(int guildId)
 {
-    const std::string name = GetEmblemFileName(guildId);
-    if (name.empty() || IsEmblemMissing(name)) {
-        return nullptr;
+    const auto key = static_cast<std::uint32_t>(guildId);
+    CResMgr& resources = InstanceCResMgr();
+    if (const auto found = m_shownEmblems.find(key); found != m_shownEmblems.end()
+        && found->second.resourceGeneration == resources.CacheGeneration()
+        && found->second.emblemGeneration == m_emblemGeneration) {
+        const SShownEmblem& shown = found->second;
+        if (shown.emblem) {
+            shown.emblem->StampLastUse(m_frameMs);
+        } else if (shown.missing && !g_ReplayPlaying) {
+            // As GetEmblemFileName asks: a window that still wants it has it downloaded again.
+            m_requests->QueueRequest(guildId, shown.version);
+        }
+        return shown.emblem;
     }
-    return InstanceCResMgr().GetAs<CEmblemRes>(name);
+    const std::string name = GetEmblemFileName(guildId);
+    const bool missing = !name.empty() && IsEmblemMissing(name);
+    CEmblemRes* emblem = name.empty() || missing ? nullptr : resources.GetAs<CEmblemRes>(name);
+    m_shownEmblems[key]
+        = { resources.CacheGeneration(), m_emblemGeneration, GetEmblemVersion(guildId), emblem, missing };
+    return emblem;
 }
 
 void CGuildMgr::ProcessEmblemRequests()
 {
+    m_frameMs = plat::Ms32();
     m_requests->ProcessRequests();
+    if (m_frameMs - m_lastSweepMs < kEmblemSweepMs) {
+        return;
+    }
+    m_lastSweepMs = m_frameMs;
+    CResMgr& resources = InstanceCResMgr();
+    resources.UnloadIdleType("ebm");
+    std::erase_if(m_shownEmblems, [generation = resources.CacheGeneration()](const auto& item) {
+        return item.second.resourceGeneration != generation;
+    });
 }
 
 void CGuildMgr::OnEmblemRecord(EEmblemRecord kind, int guildId, int version, std::span<const std::uint8_t> bytes)
@@ -144,24 +177,31 @@ void CGuildMgr::WriteEmblemFile(std::span<const std::uint8_t> fileBytes, int gui
 {
     const std::string name = MakeEmblemFileName(guildId, version);
     m_missingNames.erase(CEmblemFileIndex::FoldName(name));
-    if (!plat::CreateFolderPath(kEmblemFolder)) {
-        return;
-    }
+    EmblemsChanged();
     if (!m_emblemFiles.IsLoaded()) {
         m_emblemFiles.Load(plat::ListFolder(EmblemPath("*.ebm")));
     }
+    CEmblemFileWriter::SJob job;
     // Every earlier file of this guild on this world, chosen by literal comparison so that
-    // nothing in the world name can select other guilds' files. Removing a name needs only the
-    // folder's write permission, so read-only files go too.
-    for (const std::string& earlier : m_emblemFiles.TakePrefixed(EmblemNamePrefix(guildId))) {
-        plat::DeleteFile(EmblemPath(earlier));
+    // nothing in the world name can select other guilds' files.
+    job.replaced = m_emblemFiles.TakePrefixed(EmblemNamePrefix(guildId));
+    job.name = name;
+    job.bytes = std::make_shared<const std::vector<std::uint8_t>>(fileBytes.begin(), fileBytes.end());
+    job.pushedOut = m_emblemFiles.AddNewest(name, kMaxEmblemFiles);
+    CEmblemFileWriter::Queue(m_writer, std::move(job), GuildHooks().postEmblemFileWrites);
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> CGuildMgr::UnwrittenEmblemFile(std::string_view path) const
+{
+    return m_writer->Unwritten(AfterLastBackslash(path));
+}
+
+std::optional<std::vector<std::uint8_t>> CGuildMgr::ReadEmblemFile(std::string_view name) const
+{
+    if (const auto unwritten = m_writer->Unwritten(name)) {
+        return *unwritten;
     }
-    if (!plat::WriteWholeFile(EmblemPath(name), fileBytes)) {
-        return;
-    }
-    for (const std::string& oldest : m_emblemFiles.AddNewest(name, kMaxEmblemFiles)) {
-        plat::DeleteFile(EmblemPath(oldest));
-    }
+    return plat::ReadWholeFile(EmblemPath(name));
 }
 
 void CGuildMgr::OnEmblemStored(int guildId)
@@ -185,4 +225,5 @@ void CGuildMgr::AddBadEmblemName(std::string_view path)
     std::string key = CEmblemFileIndex::FoldName(AfterLastBackslash(path));
     m_missingNames.erase(key);
     m_badEmblemNames.insert(std::move(key));
+    EmblemsChanged();
 }

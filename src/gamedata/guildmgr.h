@@ -1,16 +1,19 @@
 #pragma once
 
 #include "gamedata/emblemfileindex.h"
+#include "gamedata/emblemfilewriter.h"
 #include "gamedata/guildemblemreqbundle.h"
 #include "nlib/singleton.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The value record of the guild table.
@@ -30,7 +33,7 @@ extern CGuildMgr* g_GuildMgr;
 // install root, zlib-compressed picture bytes without a header of their own), download
 // requests for missing files, the store of a received emblem and the names of emblem files
 // that turned out unusable. Made by the start-up chain; the game mode steps the requests
-// once a frame; main thread only.
+// once a frame; main thread only, apart from its file writer (see WriteEmblemFile).
 class CGuildMgr : public NSingleton<CGuildMgr, g_GuildMgr> {
 public:
     // Every emblem buffer, here and in the emblem reader, holds kEmblemSizeBase * 1.2 bytes.
@@ -66,10 +69,15 @@ public:
     bool IsEmblemMissing(std::string_view name) const;
     // The guild's current emblem from the resource manager, asked for by GetEmblemFileName;
     // null when the guild has no usable version or its file is missing, without a look on the
-    // disk. What windows that draw emblems every frame show.
+    // disk. What windows that draw emblems every frame show: the answer is kept per guild
+    // until the resource manager frees a resource or the guild's emblem changes here, so a
+    // frame's thousands of asks cost a look-up each (a missing one still queues its download).
     CEmblemRes* FindEmblem(int guildId);
-    // The per-frame step of the download requests.
+    // The per-frame step: the download requests, and every kEmblemSweepMs the emblem pictures
+    // that nothing asked for in the resource manager's idle time are freed, so the players of
+    // thousands of guilds passing through one map leave no pictures behind.
     void ProcessEmblemRequests();
+    static constexpr std::uint32_t kEmblemSweepMs = 5000;
 
     // One emblem data record of a download. A data record whose guild id or version differ
     // from the begin record's is ignored; an end record that matches stores the emblem and
@@ -83,9 +91,17 @@ public:
     // compressed form as the guild's emblem file of that version, after deleting every other
     // emblem file of the guild on this world (read-only ones too). The folder keeps at most
     // kMaxEmblemFiles files across sessions: the oldest go first. It is listed once, at the
-    // first write; later writes go by the index that listing began. Folder and file errors end
+    // first write; later writes go by the index that listing began. The disk work is queued
+    // for a background worker (the hook postEmblemFileWrites), in order; until the file is
+    // complete the emblem reads from memory (UnwrittenEmblemFile). Folder and file errors end
     // it silently.
     void WriteEmblemFile(std::span<const std::uint8_t> fileBytes, int guildId, int version);
+    // The bytes of an emblem file whose write is still queued, by the part of the path after
+    // its last backslash (letter case ignored); null when none waits. Any thread.
+    std::shared_ptr<const std::vector<std::uint8_t>> UnwrittenEmblemFile(std::string_view path) const;
+    // The emblem file of that name (without folder) as it will be on the disk: the queued
+    // bytes, else the file's; nothing when there is neither.
+    std::optional<std::vector<std::uint8_t>> ReadEmblemFile(std::string_view name) const;
     // Tells the emblem windows over actors and the guild information page.
     void OnEmblemStored(int guildId);
     // Both take the part of the path after its last backslash; letter case is ignored, as
@@ -94,11 +110,30 @@ public:
     void AddBadEmblemName(std::string_view path);
 
 private:
+    // What FindEmblem found for a guild, and when.
+    struct SShownEmblem {
+        std::uint64_t resourceGeneration = 0;
+        std::uint64_t emblemGeneration = 0;
+        int version = 0;
+        CEmblemRes* emblem = nullptr;
+        bool missing = false; // a usable version whose file is not there
+    };
+
+    // Tells FindEmblem that what a guild shows may have changed.
+    void EmblemsChanged() { ++m_emblemGeneration; }
+
     std::map<std::uint32_t, CGuild> m_guilds;
     std::unique_ptr<CGuildEmblemReqBundle> m_requests;
     CEmblemFileIndex m_emblemFiles;
+    // Shared with the background work that writes the files, which may outlive the manager.
+    std::shared_ptr<CEmblemFileWriter> m_writer;
     std::set<std::string> m_badEmblemNames; // letters A to Z folded to lower case
     std::set<std::string> m_missingNames; // folded as the bad names
+    std::unordered_map<std::uint32_t, SShownEmblem> m_shownEmblems;
+    std::uint64_t m_emblemGeneration = 0;
+    // The clock read once a frame, for the last-use stamps of the emblems shown.
+    std::uint32_t m_frameMs = 0;
+    std::uint32_t m_lastSweepMs = 0;
     int m_transferGuildId = 0;
     int m_transferVersion = 0;
     std::vector<std::uint8_t> m_transferBuffer;

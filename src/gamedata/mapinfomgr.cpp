@@ -59,10 +59,12 @@ constexpr SLuaFunction kMapInfoRows[] = {
     { "AddMapBackgroundBmp", &AddMapBackgroundBmp },
 };
 
-// Instanced maps are named with a three-character prefix before "<n>@<map>"; the record is
-// kept under the name without it.
+// Instanced maps are named with a three-character instance number before "<n>@<map>"; the
+// record is kept under the name without it. The number is taken as the three characters that
+// begin four before the last '@', so the one right before the '@' stays, as every other look-up
+// of a map by its instance's name does.
 constexpr std::size_t kInstancePrefixBytes = 3;
-constexpr std::size_t kFirstPrefixedAt = 4;
+constexpr std::size_t kPrefixStartBeforeAt = 4;
 
 } // namespace
 
@@ -103,10 +105,10 @@ void CMapInfoMgr::SetMapBackgroundBmp(std::string_view worldName, std::string_vi
 
 const SMapInfo* CMapInfoMgr::FindMapInfo(std::string_view worldName) const
 {
-    std::string_view key = worldName;
-    const std::size_t at = worldName.rfind('@');
-    if (at != std::string_view::npos && at >= kFirstPrefixedAt) {
-        key.remove_prefix(kInstancePrefixBytes);
+    std::string key(worldName);
+    const std::size_t at = key.rfind('@');
+    if (at != std::string::npos && at >= kPrefixStartBeforeAt) {
+        key.erase(at - kPrefixStartBeforeAt, kInstancePrefixBytes);
     }
     const auto found = m_records.find(key);
     return found != m_records.end() ? &found->second : nullptr;

@@ -52,7 +52,8 @@ public:
     void SetMapBackgroundBmp(std::string_view worldName, std::string_view pictureName);
 
     // The record of a name; a name whose last '@' stands at index 4 or later is looked up
-    // without its first three characters (an instance's prefix). Null when there is none.
+    // without the three characters that begin four before that '@' (an instance's number).
+    // Null when there is none.
     const SMapInfo* FindMapInfo(std::string_view worldName) const;
     // The found record's display name, even when empty; the default name without a record.
     const std::string& GetMapDisplayName(std::string_view worldName) const;

@@ -123,3 +123,15 @@ std::string GetPlayerNameByCharId(std::uint32_t charId)
 {
     return g_PlayerNameDictionary ? g_PlayerNameDictionary->GetName(charId) : std::string();
 }
+
+std::string GetKnownPlayerNameByCharId(std::uint32_t charId)
+{
+    if (!g_PlayerNameDictionary) {
+        return {};
+    }
+    if (!g_PlayerNameDictionary->HasName(charId)) {
+        g_PlayerNameDictionary->QueueRequest(charId);
+        return {};
+    }
+    return g_PlayerNameDictionary->GetName(charId);
+}

@@ -74,3 +74,6 @@ private:
 
 // The name of a character id through the dictionary; empty while it does not exist.
 std::string GetPlayerNameByCharId(std::uint32_t charId);
+// The name the dictionary holds for a character id, or empty (not the "nameless" text) while it
+// holds none, with the request queued: for the steps that show a name only once it is known.
+std::string GetKnownPlayerNameByCharId(std::uint32_t charId);

@@ -94,9 +94,14 @@ const char* CRenewQuestMgr::TypeTextOfIcon(const std::string& iconName)
     return "NORMAL QUEST";
 }
 
+bool CRenewQuestMgr::HasOngoingRoomFor(std::uint32_t questId) const
+{
+    return m_ongoing.size() < kMaxOngoingQuests || m_ongoing.contains(questId);
+}
+
 bool CRenewQuestMgr::AddOngoingQuest(std::uint32_t questId, SOngoingQuestInfo& record)
 {
-    if (m_ongoing.size() >= kMaxOngoingQuests && !m_ongoing.contains(questId)) {
+    if (!HasOngoingRoomFor(questId)) {
         return false;
     }
     CLuaBridge* lua = MainLuaBridge();
@@ -167,9 +172,12 @@ bool CRenewQuestMgr::EraseOngoingQuest(std::uint32_t questId)
     return m_ongoing.erase(questId) != 0;
 }
 
-SOngoingQuestInfo& CRenewQuestMgr::FindOrAddOngoingQuest(std::uint32_t questId)
+SOngoingQuestInfo* CRenewQuestMgr::FindOrAddOngoingQuest(std::uint32_t questId)
 {
-    return m_ongoing.try_emplace(questId).first->second;
+    if (!HasOngoingRoomFor(questId)) {
+        return nullptr;
+    }
+    return &m_ongoing.try_emplace(questId).first->second;
 }
 
 SRecommendedQuestInfo& CRenewQuestMgr::FindOrAddRecommendedQuest(std::uint32_t questId)

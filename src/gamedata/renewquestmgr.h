@@ -54,8 +54,8 @@ public:
     bool SetOngoingQuestView(std::uint32_t questId, bool simpleView);
     bool EraseOngoingQuest(std::uint32_t questId);
     // The record of the id, a default one inserted first when absent (the scripts append to
-    // quests the client does not have).
-    SOngoingQuestInfo& FindOrAddOngoingQuest(std::uint32_t questId);
+    // quests the client does not have); null for a new id while kMaxOngoingQuests are listed.
+    SOngoingQuestInfo* FindOrAddOngoingQuest(std::uint32_t questId);
     const OngoingList& OngoingQuests() const { return m_ongoing; }
 
     // Replaces any record of the id by a copy of `record`.
@@ -92,6 +92,9 @@ public:
     static const char* TypeTextOfIcon(const std::string& iconName);
 
 private:
+    // Whether the ongoing list may hold the id: it does already, or it is below its bound.
+    bool HasOngoingRoomFor(std::uint32_t questId) const;
+
     OngoingList m_ongoing;
     RecommendedList m_recommended;
     bool m_constructed = false;

@@ -43,8 +43,8 @@ int LuaAddOngoingDescription(lua_State* lua)
     const std::uint32_t questId = CheckedId(lua, 1);
     const std::string_view line = CheckedText(lua, 2);
     try {
-        if (g_RenewQuestMgr) {
-            g_RenewQuestMgr->FindOrAddOngoingQuest(questId).descriptions.push_back(Unescaped(line));
+        if (SOngoingQuestInfo* quest = g_RenewQuestMgr ? g_RenewQuestMgr->FindOrAddOngoingQuest(questId) : nullptr) {
+            quest->descriptions.push_back(Unescaped(line));
         }
     } catch (...) {
     }
@@ -58,8 +58,8 @@ int LuaAddOngoingRewardInfo(lua_State* lua)
     const std::uint32_t itemId = CheckedId(lua, 2);
     const std::uint32_t count = CheckedId(lua, 3);
     try {
-        if (g_RenewQuestMgr) {
-            g_RenewQuestMgr->FindOrAddOngoingQuest(questId).rewardItems.emplace_back(itemId, count);
+        if (SOngoingQuestInfo* quest = g_RenewQuestMgr ? g_RenewQuestMgr->FindOrAddOngoingQuest(questId) : nullptr) {
+            quest->rewardItems.emplace_back(itemId, count);
         }
     } catch (...) {
     }

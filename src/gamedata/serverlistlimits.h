@@ -10,13 +10,22 @@
 // The roulette's prize table: one prize-list packet carries the whole table, 42 entries.
 inline constexpr std::size_t kMaxRoulettePrizes = 42;
 
-// Rows of each sales log window (the own shop's and the buying store's).
-inline constexpr std::size_t kMaxSaleLogRows = 200;
+// Rows of each sales log window (the own shop's and the buying store's). The log keeps every
+// trade until it is closed; a full shop that sells one piece at a time for a whole day stays
+// far below this, which only stops a server that floods trade reports.
+inline constexpr std::size_t kMaxSaleLogRows = 10000;
 
-// Records of each shop list a server fills: an NPC's goods, another player's vending shop or
-// buying store, the own vending shop, a barter market's goods and the items a stocked purchase
-// brought. A longer list scrolls; a record past the bound is refused, while a record that
-// merges into a kept one still counts.
+// Records of the goods lists that one packet fills whole: the goods of an NPC, market, special
+// or point shop, the items offered to a shop for sale and a barter market's goods. Each list
+// packet empties its list first, so a list holds no more than one packet carries: at most 5,040
+// goods of 13 bytes after the 4-byte head of a packet of 65,535 bytes. A record past the bound is
+// refused, while a record that merges into a kept one still counts.
+inline constexpr std::size_t kMaxShopPacketRecords = (0xFFFF - 4) / 13;
+
+// Records of the players' shop lists (another player's vending shop or buying store, the own
+// vending shop), far above the dozen slots a player's shop has, and rows of the result window
+// that lists the items a stocked purchase brought, which grows by a row's height for each. A
+// record past the bound is refused, while a record that merges into a kept one still counts.
 inline constexpr std::size_t kMaxShopListEntries = 500;
 
 // Mails of each mailbox tab.
@@ -63,6 +72,11 @@ inline constexpr std::size_t kMaxItemListEntries = 1000;
 // effects, its gauges and its emblem, and each logic step walks them all.
 inline constexpr std::size_t kMaxMapActors = 2048;
 
+// Actors whose delay the server announced, one pair each, kept for the session: a map shows at
+// most kMaxMapActors at once, but monsters come back with new ids and the server names ids not
+// in view too. A further new actor drops the oldest pair.
+inline constexpr std::size_t kMaxActorDelays = 2 * kMaxMapActors;
+
 // Items lying on the map's ground: the server names only those in sight, a few dozen after a
 // big fight (a few hundred where players drop loot for sale). A further new item is refused
 // until one is taken; each is a sprite the logic step walks and the ground draws.
@@ -88,7 +102,15 @@ inline constexpr std::size_t kMaxPendingNameIds = 4096;
 // step walks them all.
 inline constexpr std::size_t kMaxGroundSkillUnits = 2048;
 
-// Names of the whisper block list a server sends, each shown as a chat line in one frame (a real
-// list holds a few dozen, and the chat window keeps 240 lines). The names past the bound are not
-// shown.
-inline constexpr std::size_t kMaxWhisperBlockListNames = 100;
+// Sounds a server's scripts repeat at once (a scene plays a handful and stops them when it ends);
+// each is played again in its turn every frame. A further one drops the oldest.
+inline constexpr std::size_t kMaxTimedSounds = 64;
+
+// Results of the store search, which a server sends ten a page while the player pages on (a real
+// search stops after a few dozen pages). The results past the bound are not kept.
+inline constexpr std::size_t kMaxStoreSearchResults = 1000;
+
+// Guild emblems waiting for their download, one leaving a frame (a crowded town shows a few
+// hundred guilds). A further one is refused; the window that wants it asks again the next time it
+// draws.
+inline constexpr std::size_t kMaxPendingEmblemRequests = 1024;

@@ -90,40 +90,44 @@ void ImeSource::OnKeyAnswer(std::uint64_t serial, bool handled)
     if (!m_waiting || m_waiting->serial != serial) {
         return; // a key-up's answer, or a key already let go
     }
-    if (handled) {
-        m_waiting.reset();
-    } else {
+    if (!handled) {
         ReleaseWaiting();
+        return;
     }
+    InputEvent taken = m_waiting->key;
+    taken.kind = InputEvent::Kind::KeyTaken;
+    m_waiting.reset();
+    m_sink(taken);
+    FlushHeldBack();
 }
 
 void ImeSource::OnCommit(std::string utf8)
 {
     if (!utf8.empty()) {
-        m_sink(InputEvent::Typed(std::move(utf8)));
+        Emit(InputEvent::Typed(std::move(utf8)));
     }
 }
 
 void ImeSource::OnPreedit(std::string utf8, int cursorChars)
 {
-    m_sink(InputEvent::Composing(std::move(utf8), cursorChars));
+    Emit(InputEvent::Composing(std::move(utf8), cursorChars));
 }
 
 void ImeSource::OnCandidates(std::vector<std::string> utf8, int selected, int pageSize)
 {
-    m_sink(InputEvent::CandidateList(std::move(utf8), selected, pageSize));
+    Emit(InputEvent::CandidateList(std::move(utf8), selected, pageSize));
 }
 
 void ImeSource::OnAuxiliary(std::string utf8)
 {
-    m_sink(InputEvent::ReadingText(std::move(utf8)));
+    Emit(InputEvent::ReadingText(std::move(utf8)));
 }
 
 void ImeSource::OnLost()
 {
     m_connected = false;
     ReleaseWaiting();
-    m_sink(InputEvent::Composing("", 0));
+    Emit(InputEvent::Composing("", 0));
     CloseShown();
 }
 
@@ -143,19 +147,38 @@ void ImeSource::Deliver(const InputEvent& key, const std::string& typedUtf8)
     }
 }
 
+void ImeSource::Emit(InputEvent event)
+{
+    if (m_waiting) {
+        m_heldBack.push_back(std::move(event));
+    } else {
+        m_sink(event);
+    }
+}
+
+void ImeSource::FlushHeldBack()
+{
+    std::vector<InputEvent> held = std::move(m_heldBack);
+    m_heldBack.clear();
+    for (const InputEvent& event : held) {
+        m_sink(event);
+    }
+}
+
 void ImeSource::ReleaseWaiting()
 {
     if (m_waiting) {
         const WaitingKey waiting = std::move(*m_waiting);
         m_waiting.reset();
+        FlushHeldBack();
         Deliver(waiting.key, waiting.typedUtf8);
     }
 }
 
 void ImeSource::CloseShown()
 {
-    m_sink(InputEvent::CandidateList({}, 0, 0));
-    m_sink(InputEvent::ReadingText(""));
+    Emit(InputEvent::CandidateList({}, 0, 0));
+    Emit(InputEvent::ReadingText(""));
 }
 
 } // namespace plat

@@ -8,17 +8,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
 // The text input of the main window while the program speaks to the desktop's input method
-// itself: each key goes to the input context first and reaches the program only when the input
-// method leaves it, or when it has not answered within kKeyAnswerWaitMs (then as typed); what
-// the input method sends back (finished text, pre-edit, candidates, reading) becomes input
-// events. While a key waits, the window reads no further input, so the order of keys, typed
-// text and everything else stays as it was typed. When the connection is lost, keys go
-// straight to the program again and what the input method showed is closed. Owned by the
-// window; main thread only.
+// itself: each key goes to the input context first and reaches the program as typed when the
+// input method leaves it or has not answered within kKeyAnswerWaitMs, and as taken (KeyTaken)
+// when the input method took it; what the input method sends back (finished text, pre-edit,
+// candidates, reading) becomes input events. While a key waits, the window reads no further
+// input, and what the input method says meanwhile is held back until the answer, so a taken key
+// comes before what the input method made of it, and the order of keys, typed text and
+// everything else stays as it was typed. When the connection is lost, keys go straight to the
+// program again and what the input method showed is closed. Owned by the window; main thread
+// only.
 class ImeSource final : private ImeContextEvents {
 public:
     using Sink = std::function<void(const InputEvent&)>;
@@ -68,7 +71,10 @@ private:
 
     bool TakesKeys() const { return m_connected && m_enabled && m_focused; }
     void Deliver(const InputEvent& key, const std::string& typedUtf8);
-    // Lets the waiting key go to the program as typed.
+    // Hands an event of the input method's to the program, or holds it back while a key waits.
+    void Emit(InputEvent event);
+    void FlushHeldBack();
+    // Lets the waiting key go to the program as typed, after what was held back.
     void ReleaseWaiting();
     // Closes the candidates and the reading the program shows.
     void CloseShown();
@@ -76,6 +82,8 @@ private:
     std::unique_ptr<ImeContext> m_context;
     Sink m_sink;
     std::optional<WaitingKey> m_waiting;
+    // What the input method said while the key waits (bounded by the wait's time-out).
+    std::vector<InputEvent> m_heldBack;
     std::uint64_t m_nextSerial = 1;
     bool m_connected = true;
     bool m_enabled = true;

@@ -14,6 +14,7 @@ struct InputEvent {
     enum class Kind {
         KeyDown, // virtualKey, repeat, character, capsLock, withoutText
         KeyUp, // virtualKey
+        KeyTaken, // a key-down the input method took: virtualKey, repeat
         Text, // text: typed text, UTF-8
         Composition, // text: the pre-edit string, UTF-8, empty when it ended; cursor in characters
         Candidates, // candidates: the input method's whole list, UTF-8, empty when it closed;

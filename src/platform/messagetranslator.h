@@ -12,11 +12,12 @@
 namespace plat {
 
 // Turns input events into the main window's messages, the way the original window system
-// did: key messages with their key data, Alt combinations as system keys, the characters of
-// Backspace, Tab, Enter and Escape, typed text as one WM_CHAR per byte in the input code page
-// (a double-byte character as its lead and then its trail byte), the input method's
-// composition, candidates and reading, activation, and one WM_CLOSE per close request. It also keeps which keys and
-// buttons are held. Owned by the window; main thread only.
+// did: key messages with their key data (a key the input method took as VK_PROCESSKEY), Alt
+// combinations as system keys, the characters of Backspace, Tab, Enter and Escape, typed text
+// as one WM_CHAR per byte in the input code page (a double-byte character as its lead and then
+// its trail byte), the input method's composition, candidates and reading, activation, and one
+// WM_CLOSE per close request. It also keeps which keys and buttons are held. Owned by the
+// window; main thread only.
 class MessageTranslator {
 public:
     // Appends the messages of `event` to `out`.

@@ -64,6 +64,8 @@ inline constexpr int VK_OEM_5 = 0xDC; // \|
 inline constexpr int VK_OEM_6 = 0xDD; // ]}
 inline constexpr int VK_OEM_7 = 0xDE; // '"
 inline constexpr int VK_OEM_102 = 0xE2; // the extra key beside left Shift on ISO keyboards
+// The key a key-down names when the input method took the key; the message carries the real one.
+inline constexpr int VK_PROCESSKEY = 0xE5;
 
 // Keys are numbered below this bound; "is this key held" answers false for anything else.
 inline constexpr int kVirtualKeyCount = 256;

@@ -24,6 +24,9 @@ struct WindowMessage {
     // UTF-8 (the language object converts the ones it shows), and how many of them its pages hold.
     std::vector<std::string> candidates;
     int candidatePageSize = 0;
+    // WM_KEYDOWN with VK_PROCESSKEY only: the key the input method took (a phonetic reading is
+    // spelled from these keys).
+    int imeVirtualKey = 0;
 };
 
 // Message numbers, by what the pump produces.
@@ -33,7 +36,7 @@ inline constexpr std::uint32_t WM_PAINT = 0x000F; // the window was exposed
 inline constexpr std::uint32_t WM_CLOSE = 0x0010; // one per close request
 inline constexpr std::uint32_t WM_SETCURSOR = 0x0020; // lParam low word: HTCLIENT (pointer entered) or HTNOWHERE (left)
 inline constexpr std::uint32_t WM_NCACTIVATE = 0x0086; // wParam: 1 activated, 0 deactivated
-inline constexpr std::uint32_t WM_KEYDOWN = 0x0100; // wParam: virtual key; lParam: key data below
+inline constexpr std::uint32_t WM_KEYDOWN = 0x0100; // wParam: virtual key or VK_PROCESSKEY; lParam: key data
 inline constexpr std::uint32_t WM_KEYUP = 0x0101;
 inline constexpr std::uint32_t WM_CHAR = 0x0102; // wParam: one byte of text in the input code page
 inline constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104; // keys pressed while Alt is held (without Ctrl), and F10
@@ -82,7 +85,9 @@ inline constexpr int HTCLIENT = 1;
 // Key data of WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP and WM_CHAR: bits 0-15 the
 // repeat count (always 1: every repeat is its own message), bit 29 Alt held, bit 30 the key
 // was already down (a repeat, or any key-up), bit 31 the key is being released. The scan-code
-// and extended-key bits (16-24) are 0. The 32 bits are zero-extended to the pointer size.
+// and extended-key bits (16-24) are 0, except that a VK_PROCESSKEY key-down carries the scan
+// code of its real key where the main block has one (the window manager reads the key back
+// from it). The 32 bits are zero-extended to the pointer size.
 inline constexpr std::uint32_t kKeyRepeatOne = 0x0000'0001u;
 inline constexpr std::uint32_t kKeyAltDown = 1u << 29;
 inline constexpr std::uint32_t kKeyWasDown = 1u << 30;

@@ -81,12 +81,13 @@ EBmpResult ReadPlain(NByteReader& reader, bool exactSize, SDecodedImage& out)
     if (reader.Failed() || infoBytes < kMinInfoBytes || !reader.Seek(paletteStart)) {
         return EBmpResult::Malformed;
     }
+    // The depth goes first, so a 16- or 32-bit file (bit fields or not) reports its depth.
+    if (bitsPerPixel != 24 && bitsPerPixel != 8) {
+        return EBmpResult::UnsupportedDepth;
+    }
     // Run-length and bit-field files are not decoded; their bytes are no plain rows.
     if (compression != kUncompressed) {
         return EBmpResult::UnsupportedCompression;
-    }
-    if (bitsPerPixel != 24 && bitsPerPixel != 8) {
-        return EBmpResult::UnsupportedDepth;
     }
     if (!AcceptableSize(width, height, exactSize)) {
         return EBmpResult::Malformed;

@@ -62,20 +62,29 @@ bool CEmblemRes::Load(const std::string& fullName)
         m_picture.CreateBlank(kExactImageSide, kExactImageSide);
         return true;
     }
+    if (const auto unwritten = s_hooks.unwrittenEmblemFile ? s_hooks.unwrittenEmblemFile(fullName) : nullptr) {
+        LoadFileBytes(fullName, *unwritten);
+        return true;
+    }
     CFile file;
     if (!file.Open(fullName, CFile::kModeRead)) {
         return false;
     }
+    const std::uint8_t* bytes = file.Advance(file.GetSize());
+    LoadFileBytes(fullName, bytes ? std::span(bytes, file.GetSize()) : std::span<const std::uint8_t> {});
+    return true;
+}
+
+void CEmblemRes::LoadFileBytes(std::string_view name, std::span<const std::uint8_t> fileBytes)
+{
     const std::uint32_t largest = s_hooks.largestEmblemSize ? s_hooks.largestEmblemSize() : 0;
     std::vector<std::uint8_t> decompressed(static_cast<std::uint32_t>(largest * kBufferFactor));
     uLongf length = decompressed.size();
-    const std::uint8_t* bytes = file.Advance(file.GetSize());
-    const bool unpacked
-        = bytes && !decompressed.empty() && uncompress(decompressed.data(), &length, bytes, file.GetSize()) == Z_OK;
+    const bool unpacked = !fileBytes.empty() && !decompressed.empty()
+        && uncompress(decompressed.data(), &length, fileBytes.data(), fileBytes.size()) == Z_OK;
     if (!unpacked || !m_picture.LoadFromBuffer(kDecodeName, std::span(decompressed.data(), length), true)) {
-        MarkBroken(fullName);
+        MarkBroken(name);
     }
-    return true;
 }
 
 void CEmblemRes::MarkBroken(std::string_view name)
@@ -92,6 +101,7 @@ constexpr NHookMemberList kEmblemGuildHookMembers {
     HookMember("isBrokenEmblem", &SEmblemGuildHooks::isBrokenEmblem),
     HookMember("addBrokenEmblem", &SEmblemGuildHooks::addBrokenEmblem),
     HookMember("largestEmblemSize", &SEmblemGuildHooks::largestEmblemSize),
+    HookMember("unwrittenEmblemFile", &SEmblemGuildHooks::unwrittenEmblemFile),
 };
 static_assert(kEmblemGuildHookMembers.Count() == AggregateMemberCount<SEmblemGuildHooks>(), "a member without its row");
 

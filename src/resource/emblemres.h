@@ -5,6 +5,8 @@
 #include "resource/res.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +19,10 @@ struct SEmblemGuildHooks {
     void (*addBrokenEmblem)(std::string_view name) = nullptr;
     // The byte count of the largest emblem file the guild manager accepts.
     std::uint32_t (*largestEmblemSize)() = nullptr;
+    // The bytes of an emblem file that the guild manager has taken and not written yet (its
+    // files are written in the background); null when none waits. Unset: every emblem is
+    // read from its file.
+    std::shared_ptr<const std::vector<std::uint8_t>> (*unwrittenEmblemFile)(std::string_view name) = nullptr;
 };
 
 // CEmblemRes is the resource of a guild emblem (".ebm" in "..\_tmpEmblem\", beside the data
@@ -41,7 +47,8 @@ public:
     bool IsAnimated() const override { return m_picture.IsAnimated(); }
     void Reset() override { m_picture.Reset(); }
     std::unique_ptr<CRes> Clone() const override;
-    // False only for a missing file or a name that does not stay inside the emblem folder.
+    // False only for a missing file or a name that does not stay inside the emblem folder. An
+    // emblem whose file is still being written reads from the guild manager's bytes.
     bool Load(const std::string& fullName) override;
     // A missing emblem is normal (most guilds have none): no message.
     void OnLoadError(std::string_view) override { }
@@ -50,6 +57,8 @@ public:
     CGifRes& Picture() { return m_picture; }
 
 private:
+    // Decompresses and decodes the file's bytes; a failure marks the name broken.
+    void LoadFileBytes(std::string_view name, std::span<const std::uint8_t> fileBytes);
     void MarkBroken(std::string_view name);
 
     CGifRes m_picture;

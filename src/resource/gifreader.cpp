@@ -18,12 +18,11 @@ namespace {
 // Sub-blocks are a size byte and that many bytes, up to a zero size; data inside them may
 // hold any byte value, so they are always stepped over by their sizes. A graphic control
 // extension (first sub-block: packed flags with bit 0 for transparency, delay, transparent
-// index) applies to the one picture that follows it: an image or a plain-text extension.
+// index) holds for every image after it up to the next one, as the game's pictures expect.
 constexpr std::uint8_t kExtension = 0x21;
 constexpr std::uint8_t kImage = 0x2C;
 constexpr std::uint8_t kTrailer = 0x3B;
 constexpr std::uint8_t kGraphicControl = 0xF9;
-constexpr std::uint8_t kPlainText = 0x01;
 constexpr std::uint8_t kApplication = 0xFF;
 constexpr std::uint16_t kMinDelay = 10;
 constexpr int kMaxCodeBits = 12;
@@ -97,9 +96,6 @@ bool ReadExtension(NByteReader& reader, SFrameSettings& settings, SGifImage& ima
         settings.delay = std::max(block.ReadU16(), kMinDelay);
         settings.transparentIndex = block.ReadU8();
         settings.transparent = (packed & 1) != 0;
-    } else if (label == kPlainText) {
-        // The text is not drawn here, but it takes the graphic control block meant for it.
-        settings = SFrameSettings {};
     } else if (label == kApplication) {
         const std::string_view id(reinterpret_cast<const char*>(first.data()), first.size());
         if (id.find("NETSCAPE") != std::string_view::npos) {
@@ -290,7 +286,6 @@ std::optional<SGifImage> ReadGif(std::span<const std::uint8_t> bytes, bool exact
             if (!ReadImage(reader, global, background, settings, image)) {
                 return std::nullopt;
             }
-            settings = SFrameSettings {};
             break;
         case kTrailer:
             if (image.frames.empty()) {

@@ -8,7 +8,8 @@
 
 // One frame of a GIF picture: the whole logical screen as it looks while the frame shows.
 struct SGifFrame {
-    // Hundredths of a second; 10 at least when a graphic control block set it, 0 without one.
+    // Hundredths of a second; 10 at least when a graphic control block came before the image,
+    // 0 without one.
     std::uint16_t delay = 0;
     std::vector<std::uint32_t> canvas; // 0xAARRGGBB, rows from the top
 };
@@ -29,7 +30,8 @@ inline constexpr std::size_t kMaxGifFrames = 0xFFFF;
 // Reads a GIF file into full frames. Every image is painted over a copy of the previous frame
 // (the first over the background colour), clipped to the logical screen; in later frames a
 // pixel whose index is the transparent one keeps what was there. A graphic control block (delay,
-// transparency) holds for the one image after it. Interlaced images are de-interlaced.
+// transparency) holds for the images after it up to the next one. Interlaced images are
+// de-interlaced.
 // Colour indexes beyond the colour table, or without one, read as 0x00000000. With
 // `exactSize` the logical screen must be 24 x 24. Nullopt when the file ends without a
 // trailer, holds no image, or its frames would pass kMaxGifCanvasBytes or kMaxGifFrames.

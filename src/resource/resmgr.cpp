@@ -266,22 +266,51 @@ void CResMgr::Unload(CRes* resource)
     }
 }
 
+namespace {
+
+bool IsIdle(const CRes& resource, std::uint32_t nowMs)
+{
+    return resource.GetRefCount() == 0 && plat::MsSince(nowMs, resource.GetLastUseTime()) > CResMgr::kIdleUnloadMs;
+}
+
+} // namespace
+
 void CResMgr::UnloadIdle()
 {
+    UnloadWhere([now = plat::Ms32()](const CRes& resource) { return IsIdle(resource, now); });
+}
+
+int CResMgr::TypeOfExtension(std::string_view extension) const
+{
+    const auto it = m_extensions.find(extension);
+    return it == m_extensions.end() ? -1 : it->second;
+}
+
+void CResMgr::UnloadIdleType(std::string_view extension)
+{
+    const std::lock_guard guard(m_lock);
+    const int index = TypeOfExtension(extension);
+    if (index < 0) {
+        return;
+    }
+    Cache& cache = m_types[static_cast<std::size_t>(index)].cache;
     const std::uint32_t now = plat::Ms32();
-    UnloadWhere([now](const CRes& resource) {
-        return resource.GetRefCount() == 0 && plat::MsSince(now, resource.GetLastUseTime()) > kIdleUnloadMs;
-    });
+    for (auto it = cache.begin(); it != cache.end();) {
+        const auto next = std::next(it);
+        if (IsIdle(*it->second, now)) {
+            UnloadEntry(cache, it);
+        }
+        it = next;
+    }
 }
 
 void CResMgr::UnloadType(std::string_view extension)
 {
     const std::lock_guard guard(m_lock);
-    const auto it = m_extensions.find(extension);
-    if (it == m_extensions.end()) {
+    const int index = TypeOfExtension(extension);
+    if (index < 0) {
         return;
     }
-    const int index = it->second;
     UnloadWhere([index](const CRes& resource) { return resource.m_typeIndex == index && resource.GetRefCount() == 0; });
 }
 

@@ -73,10 +73,12 @@ public:
 
     // The sweeps. Unloading a resource takes it off the animated list, calls its Reset and
     // deletes it. Unload: that resource, when it is cached. UnloadIdle: every resource with
-    // count 0 unused for more than kIdleUnloadMs. UnloadType: every resource of the extension
-    // with count 0. UnloadUnreferenced: every resource with count 0. UnloadAll: every resource.
+    // count 0 unused for more than kIdleUnloadMs. UnloadIdleType: the same among the
+    // resources of the extension. UnloadType: every resource of the extension with count 0.
+    // UnloadUnreferenced: every resource with count 0. UnloadAll: every resource.
     void Unload(CRes* resource);
     void UnloadIdle();
+    void UnloadIdleType(std::string_view extension);
     void UnloadType(std::string_view extension);
     void UnloadUnreferenced();
     void UnloadAll();
@@ -120,6 +122,8 @@ private:
     static std::string FullName(const SType& type, std::string_view name);
     template <class Pred>
     void UnloadWhere(Pred pred);
+    // The type index of a registered extension; -1 otherwise. Called with m_lock held.
+    int TypeOfExtension(std::string_view extension) const;
     void UnloadEntry(Cache& cache, Cache::iterator it);
     // The resource's Load, through a box capture while loads are quiet.
     bool Load(CRes& resource, const std::string& fullName, std::vector<std::string>& reasons) const;

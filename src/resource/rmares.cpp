@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kSyntaxError = "Syntax Error in Rma";
 constexpr const char* kDuplicateAction = "중복되는 액션이 있음";
+// The word of an "#action" line where its extra values begin.
+constexpr std::size_t kFirstExtraWord = 5;
 
 // The C library's reading of a number, kept inside 32 bits.
 std::int32_t ToInt(const std::string& word)
@@ -109,9 +111,12 @@ void CRmaRes::DefineAction(const CTokenizer& words, int currentModel)
     action.first = ToInt(words[2]);
     action.second = ToInt(words[3]);
     action.third = ToInt(words[4]);
-    action.extras.clear();
-    for (std::size_t i = 5; i < words.Words().size(); ++i) {
-        action.extras.push_back(ToInt(words[i]));
+    // A line without extra values leaves those of an earlier definition of the id in place.
+    if (words.Words().size() > kFirstExtraWord) {
+        action.extras.clear();
+        for (std::size_t i = kFirstExtraWord; i < words.Words().size(); ++i) {
+            action.extras.push_back(ToInt(words[i]));
+        }
     }
     action.model = currentModel;
 }

@@ -26,7 +26,8 @@ public:
     std::unique_ptr<CRes> Clone() const override;
     // Always true: a missing file is an empty table. Unknown commands and action ids outside
     // 0 to kMaxActionId show "Syntax Error in Rma" and the line is skipped; an action defined
-    // twice shows the duplicate-action box and the later line wins.
+    // twice shows the duplicate-action box and the later line's values win (its extra values
+    // only when it gives some).
     bool Load(const std::string& fullName) override;
     // Empties the actions and model names; the display values stay.
     void Reset() override;

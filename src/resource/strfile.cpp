@@ -1,6 +1,7 @@
 #include "resource/strfile.h"
 
 #include "nlib/bytereader.h"
+#include "resource/floattoint.h"
 
 namespace {
 
@@ -63,15 +64,10 @@ bool ReadLayer(NByteReader& reader, SStrLayer& layer)
 
 } // namespace
 
-int SStrKeyFrame::TextureSlot(int textureCount) const
+int StrTextureSlot(float textureIndex)
 {
-    if (!(textureIndex >= 1.0f) || textureCount <= 1) {
-        return 0;
-    }
-    if (textureIndex >= float(textureCount - 1)) {
-        return textureCount - 1;
-    }
-    return int(textureIndex);
+    const std::optional<std::int32_t> slot = TruncToInt32(textureIndex);
+    return slot && *slot > 0 ? *slot : 0;
 }
 
 SStrReadResult ReadStrFile(std::span<const std::uint8_t> bytes)

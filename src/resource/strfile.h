@@ -18,7 +18,7 @@ struct SStrKeyFrame {
     float uv2[4] {};
     float cornerX[4] {};
     float cornerY[4] {};
-    float textureIndex = 0; // as stored; see TextureSlot
+    float textureIndex = 0; // as stored; see StrTextureSlot
     std::int32_t textureAnimMode = 0;
     float textureAnimSpeed = 0;
     float angle = 0; // 1024 units per full turn
@@ -26,11 +26,12 @@ struct SStrKeyFrame {
     std::int32_t sourceBlend = 0;
     std::int32_t destinationBlend = 0;
     std::int32_t multiTexturePreset = 0;
-
-    // The texture index as a slot of a layer with textureCount names: values below 1 (and
-    // values that are not numbers) are slot 0, values past the last name the last name.
-    int TextureSlot(int textureCount) const;
 };
+
+// The layer texture a texture index names, the index used as an integer: values below 1, and
+// values that are no number or pass 32 bits, are slot 0. A slot at or past the layer's names
+// draws the default texture (CEZeffectRes::GetTexture).
+int StrTextureSlot(float textureIndex);
 
 struct SStrLayer {
     // At most kMaxTextures names, each cut at its first zero byte (CP949 bytes as stored).

@@ -31,12 +31,16 @@ std::uint64_t Magnitude(std::int64_t value)
     return value < 0 ? std::uint64_t { 0 } - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
 
+// Replaces every two-byte `from` by `to`, searching again from the start after each
+// replacement, so that a pair the replacement completes is replaced too (a backslash before
+// an escaped quote). Only the byte before a replacement can start such a pair, so the search
+// goes on from there.
 void ReplaceAll(std::string& text, std::string_view from, char to)
 {
     std::size_t pos = 0;
     while ((pos = text.find(from, pos)) != std::string::npos) {
         text.replace(pos, from.size(), 1, to);
-        ++pos;
+        pos = pos > 0 ? pos - 1 : 0;
     }
 }
 

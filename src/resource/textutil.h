@@ -27,10 +27,12 @@ int ParseNumberText(std::string_view text);
 // Texts shorter than three characters give 0.
 int HexTextToInt(std::string_view text);
 
-// "0x41, 0x42, 0x00" for "AB": every byte and the terminating zero. Null gives "".
+// "0x41, 0x42" for "AB": every byte of the text; an empty text lists its terminating zero
+// ("0x00"). Null gives "".
 std::string BytesToHexList(const char* text);
 
-// Turns the two-character sequences \r, \n and \" into the characters they name.
+// Turns the two-character sequences \r, then \n, then \" into the characters they name; each
+// kind is looked for from the start again after every replacement.
 void UnescapeText(std::string& text);
 
 // Lower-cases "A" to "Z" in place, never touching the byte after a byte of 0x80 or above

@@ -13,8 +13,10 @@
 // inside "registrationweb" elements "&" stays as it is). One thread at a time.
 //
 // The reader is lenient: a closing tag of another name is skipped, an element never closed
-// takes in the rest of the document, and an "&" that does not start a short entity ending
-// in ";" is plain text. Nesting deeper than kMaxDepth fails the parse.
+// takes in the rest of the document, an empty-element tag is a leaf whether or not a space
+// stands before its "/>", an element's text begins after its opening tag's ">" (never with
+// its attributes), and an "&" that does not start a short entity ending in ";" is plain text.
+// Nesting deeper than kMaxDepth fails the parse.
 class XMLNode {
 public:
     static constexpr int kMaxDepth = 256;

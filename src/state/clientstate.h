@@ -115,7 +115,8 @@ public:
     // Chat commands: builds the table once at start-up, looks one word up (3 when unknown),
     // and turns a typed line into a command number and up to three arguments. The result of
     // ExecuteChatCommand is -1, or the byte index in `line` where the text to send as chat
-    // begins.
+    // begins. The words that are message texts are kept by reference, so the word table is
+    // built again from the new texts whenever the message table is loaded again.
     void BuildChatCommandTable();
     int FindChatCommand(const char* word) const;
     int ExecuteChatCommand(const char* line, int& id, std::array<std::string, 3>& args) const;
@@ -162,8 +163,9 @@ public:
     bool AddItem(const SItemInfo& item, bool refresh); // a merge also takes the state bytes and the new mark
     bool AddCartItem(const SItemInfo& item);
     bool AddStorageItem(const SItemInfo& item, bool refresh); // true, unchanged, under a replay
-    // The shop lists a server fills (merchant, own shop, goods) refuse a new record once they
-    // hold kMaxShopListEntries; a record that merges into a kept entry still counts.
+    // The shop lists a server fills refuse a new record once they hold their bound: the
+    // merchant and own shop lists kMaxShopListEntries, the goods kMaxShopPacketRecords; a record
+    // that merges into a kept entry still counts.
     void AddMerchantItem(const SItemInfo& item);
     void AddMyShopItem(const SItemInfo& item);
     void AddMerchantPurchaseItem(const SItemInfo& item);
@@ -372,9 +374,6 @@ public:
 
     // Small helpers. The use-level getters give 0 for an id outside their table.
     int GetSkillUseLevel(int id) const;
-    // While set, the skill list window is not redrawn every frame.
-    bool IsSkillListRedrawHeld() const { return m_skillListRedrawHeld; }
-    void SetSkillListRedrawHeld(bool held) { m_skillListRedrawHeld = held; }
     // The equipment window's extra panel is open (its placement may then be 345 high).
     bool IsEquipExtraPanelOpen() const { return m_equipExtraPanel; }
     void SetEquipExtraPanelOpen(bool open) { m_equipExtraPanel = open; }
@@ -603,9 +602,9 @@ public:
     static bool IsSpPercentItem(int id);
     // The wear locations of the costume set, and nothing else.
     static bool IsEquipLocationMask(int mask);
-    // The item types whose items the equipment lists carry: 4, 5, 8, 9 and 11 to 15.
-    static bool IsEquipItemType(int type);
     static bool IsItemTypeGroupA(int type);
+    // The item types of equipment, which the equipment lists carry and shops sell one at a
+    // time: 4, 5, 8, 9 and 11 to 15.
     static bool IsItemTypeGroupB(int type);
     static bool IsItemTypeGroupC(int type);
     static bool IsItemType18(int type);
@@ -1177,8 +1176,10 @@ public:
     int GetMaxJobLevel(int job) const;
     // An actor of the world whose object kind is 1, 6 or 12; without one, the NPC job test.
     bool IsNpcKindActor(int aid, int job) const;
-    // Only the third head view value decides.
-    static bool IsSpecialHeadView(int first, int second, int third);
+    static bool IsNpcObjectKind(int objectKind);
+    // The top, middle and bottom headgear views of a drawn character: a bottom view of 331 or
+    // 1931 covers the head, which is then not drawn. Only the bottom view decides.
+    static bool IsSpecialHeadView(int top, int middle, int bottom);
     // Script predicates; false when the script does not answer. A look value of -1 stands
     // for the own look type 12, the garment.
     bool IsPetAccessory(int itemId);
@@ -1482,11 +1483,12 @@ public:
     int m_shortcutPage = 0;
     // The keyboard side: the chat channel of chat macros (1 party, 2 guild, 3 clan, other
     // values normal chat), the ground-cell highlight switch, and whether the player has a
-    // homunculus or a mercenary (their actor ids are in m_homun and m_merc).
+    // homunculus or a mercenary (1 while it has; their actor ids are in m_homun and m_merc;
+    // 32-bit words, as the replay snapshot carries them).
     int m_chatChannel = 0;
     int m_cellHighlight = 0;
-    bool m_hasHomun = false;
-    bool m_hasMerc = false;
+    int m_hasHomun = 0;
+    int m_hasMerc = 0;
     std::list<int> m_skillRangeQueue; // skill ids whose marks are to be removed
 
     // 11. Options and game-mode state.
@@ -1635,7 +1637,7 @@ public:
     int m_sexCached = 0;
     int m_petAid = 0; // the own pet's id, 0 while there is none
     std::array<int, 2> m_petStateIds { -1, -1 };
-    std::vector<std::pair<int, int>> m_actorDurations; // {actor id, duration}
+    std::vector<std::pair<int, int>> m_actorDurations; // {actor id, duration}, oldest first (kMaxActorDelays)
     std::array<SShortcutEntry, 2> m_spareShortcuts;
     std::array<std::string, 10> m_emotionShortcutTexts;
     // The emotion shortcut texts as the account's settings service gave them: none until a
@@ -1649,7 +1651,6 @@ public:
     std::mt19937 m_talkRandom; // seeded at start-up with the clock
     std::vector<ProhibitionLogEntry> m_prohibitionLog;
     int m_lastCountedCharId = 0;
-    bool m_skillListRedrawHeld = false;
     bool m_equipExtraPanel = false;
 
     // 14. Skill lists, shortcut banks, swap sets and mail attachments. The own skill list is
@@ -1743,6 +1744,8 @@ public:
     SElementalInfo m_elementalInfo;
 
 private:
+    // The 299 command words, sorted, with the current texts of the messages among them.
+    void BuildChatCommandWords();
     static void WearInSlots(SlotSet& slots, const SItemInfo& item);
     static void ClearSlots(SlotSet& slots);
     static SItemInfo SlotCopy(const SlotSet& slots, int slot);
@@ -1750,11 +1753,13 @@ private:
     // is set.
     void UpdateAmmoIcon();
     // Takes the item worn at the location's first slot of the set back into the inventory with
-    // a chat line of that kind; nothing when the first slot is not 0..9 or holds nothing.
-    void ReturnWornItem(SlotSet& slots, int location, int chatKind);
-    // "<full name> has been taken off" as a chat line of that kind.
-    void ChatTakenOff(const SItemInfo& item, int chatKind) const;
-    static constexpr int kTakenOffChatKind = 6;
+    // its taken-off line; nothing when the first slot is not 0..9 or holds nothing.
+    void ReturnWornItem(SlotSet& slots, int location);
+    // "<full name> has been taken off" as a chat line of the equipment kind.
+    void ChatTakenOff(const SItemInfo& item) const;
+    // The chat kind of the lines of equipment put on or taken off: the chat tabs show or hide
+    // them by their option of that kind, apart from public chat (kind 1).
+    static constexpr int kEquipChatKind = 6;
     // Appends to the extra list, outside the tree's cells (cell -1, number A 0).
     void AppendExtraSkill(const SSkillInfo& record);
     void RefreshEquipItemPanel();

@@ -368,7 +368,9 @@ void CClientState::SetCostumeSlot(int slot, const SItemInfo& item)
 void CClientState::OnItemEquipped(const SItemInfo& equipped)
 {
     SItemInfo item = equipped;
-    ChatLine(FullName(item) + GetMsgString(kEquippedMsg), kEquipColor);
+    if (ClientStateHooks().addChatLine) {
+        ClientStateHooks().addChatLine(FullName(item) + GetMsgString(kEquippedMsg), kEquipChatKind, kEquipColor);
+    }
     if (item.m_stateA == 1) {
         item.m_stateA = 2;
     }
@@ -388,13 +390,13 @@ bool CClientState::OnItemUnequipped(int location, int index)
 {
     if (location == kAmmoLocation) {
         if (HasItem(index)) {
-            ChatLine(FullName(GetItemByIndex(index)) + GetMsgString(kUnequippedMsg), kUnequipColor);
+            ChatTakenOff(GetItemByIndex(index));
         }
         m_ammoIndex = 0;
         RedrawWindows();
         UpdateAmmoIcon();
     } else {
-        ReturnWornItem(m_equipSlots, location, kNoticeChatKind);
+        ReturnWornItem(m_equipSlots, location);
     }
     RedrawWindows();
     Notify(EStateWindow::ItemChange, kUpdateMsg);
@@ -408,7 +410,7 @@ void CClientState::SetAmmoIndex(int index)
     UpdateAmmoIcon();
 }
 
-void CClientState::ReturnWornItem(SlotSet& slots, int location, int chatKind)
+void CClientState::ReturnWornItem(SlotSet& slots, int location)
 {
     std::array<int, 3> ids {};
     GetEquipSlotIds(location, ids);
@@ -420,7 +422,7 @@ void CClientState::ReturnWornItem(SlotSet& slots, int location, int chatKind)
     if (item.m_count == 0) {
         return;
     }
-    ChatTakenOff(item, chatKind);
+    ChatTakenOff(item);
     item.m_wearLocation = 0;
     AddItem(item, true);
     for (int id : ids) {
@@ -430,10 +432,10 @@ void CClientState::ReturnWornItem(SlotSet& slots, int location, int chatKind)
     }
 }
 
-void CClientState::ChatTakenOff(const SItemInfo& item, int chatKind) const
+void CClientState::ChatTakenOff(const SItemInfo& item) const
 {
     if (ClientStateHooks().addChatLine) {
-        ClientStateHooks().addChatLine(FullName(item) + GetMsgString(kUnequippedMsg), chatKind, kUnequipColor);
+        ClientStateHooks().addChatLine(FullName(item) + GetMsgString(kUnequippedMsg), kEquipChatKind, kUnequipColor);
     }
 }
 
@@ -452,7 +454,7 @@ bool CClientState::UnequipItemAtLocation(int location)
     if (location == kAmmoLocation) {
         SetAmmoIndex(0);
     } else {
-        ReturnWornItem(m_equipSlots, location, kTakenOffChatKind);
+        ReturnWornItem(m_equipSlots, location);
     }
     RefreshItemWnd();
     Notify(EStateWindow::EquipItemPanel, kUpdateMsg);

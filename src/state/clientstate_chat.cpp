@@ -185,14 +185,18 @@ int CurrentVolume(int (*hook)(), int held)
 
 } // namespace
 
-void CClientState::BuildChatCommandTable()
+void CClientState::BuildChatCommandWords()
 {
     m_chatCommands.clear();
     for (const SChatCommandSource& source : ChatCommandSources()) {
         m_chatCommands.push_back({ source.text ? source.text : GetMsgString(source.messageId), source.id });
     }
     std::stable_sort(m_chatCommands.begin(), m_chatCommands.end(), TextLess);
+}
 
+void CClientState::BuildChatCommandTable()
+{
+    BuildChatCommandWords();
     const auto commands = CommandListCommands();
     m_commandListCommands.insert(m_commandListCommands.end(), commands.begin(), commands.end());
     const auto windows = CommandListWindows(ServiceType() == kBrazilService);

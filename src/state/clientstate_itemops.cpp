@@ -1,6 +1,7 @@
-// Small stores of the own character and the actors, the pairing of two weapons and the
-// whisper block list's change check.
+// Small stores of the own character and the actors, and the pairing of two weapons.
 #include "state/clientstate.h"
+
+#include "gamedata/serverlistlimits.h"
 
 #include <algorithm>
 
@@ -53,9 +54,12 @@ void CClientState::SetActorTimer(int aid, int durationMs)
         m_actorDurations.begin(), m_actorDurations.end(), [aid](const auto& pair) { return pair.first == aid; });
     if (found != m_actorDurations.end()) {
         found->second = durationMs;
-    } else {
-        m_actorDurations.emplace_back(aid, durationMs);
+        return;
     }
+    if (m_actorDurations.size() >= kMaxActorDelays) {
+        m_actorDurations.erase(m_actorDurations.begin());
+    }
+    m_actorDurations.emplace_back(aid, durationMs);
 }
 
 void CClientState::SetOwnLookJob(int value, int kind)

@@ -83,10 +83,10 @@ void AppendCopy(ItemList& list, const SItemInfo& item)
     list.push_back(item);
 }
 
-// Appends a copy of a shop record the server sent unless the list holds its bound already.
-void AppendShopRecord(ItemList& list, const SItemInfo& item)
+// Appends a copy of a shop record the server sent unless the list holds `Bound` records already.
+template <std::size_t Bound> void AppendShopRecord(ItemList& list, const SItemInfo& item)
 {
-    if (list.size() < kMaxShopListEntries) {
+    if (list.size() < Bound) {
         list.push_back(item);
     }
 }
@@ -196,12 +196,12 @@ bool CClientState::AddStorageItem(const SItemInfo& item, bool refresh)
 
 void CClientState::AddMerchantItem(const SItemInfo& item)
 {
-    Merge(m_merchantItemList, item, ByIndex(item.m_index), false, AppendShopRecord);
+    Merge(m_merchantItemList, item, ByIndex(item.m_index), false, AppendShopRecord<kMaxShopListEntries>);
 }
 
 void CClientState::AddMyShopItem(const SItemInfo& item)
 {
-    Merge(m_myShopItemList, item, ByIndex(item.m_index), false, AppendShopRecord);
+    Merge(m_myShopItemList, item, ByIndex(item.m_index), false, AppendShopRecord<kMaxShopListEntries>);
 }
 
 void CClientState::AddMerchantPurchaseItem(const SItemInfo& item)
@@ -239,17 +239,17 @@ bool CClientState::AddMyShopMakeItem(const SItemInfo& item, bool second, int ref
 
 void CClientState::AddShopGoodsByIndex(const SItemInfo& item)
 {
-    Merge(m_shopItemList, item, ByIndex(item.m_index), true, AppendShopRecord);
+    Merge(m_shopItemList, item, ByIndex(item.m_index), true, AppendShopRecord<kMaxShopPacketRecords>);
 }
 
 void CClientState::AddShopGoodsById(const SItemInfo& item)
 {
-    Merge(m_shopItemList, item, ByText(item.m_itemId), true, AppendShopRecord);
+    Merge(m_shopItemList, item, ByText(item.m_itemId), true, AppendShopRecord<kMaxShopPacketRecords>);
 }
 
 void CClientState::AppendShopGoods(const SItemInfo& item)
 {
-    AppendShopRecord(m_shopItemList, item);
+    AppendShopRecord<kMaxShopPacketRecords>(m_shopItemList, item);
 }
 
 void CClientState::AppendShopGoodsFromList(const SItemListRecord& record, int count, int weight)
@@ -259,7 +259,7 @@ void CClientState::AppendShopGoodsFromList(const SItemListRecord& record, int co
     goods.m_count = count;
     goods.m_weight = static_cast<std::uint16_t>(weight);
     goods.SetItemId(goods.ItemIdNumber());
-    AppendShopRecord(m_shopItemList, goods);
+    AppendShopRecord<kMaxShopPacketRecords>(m_shopItemList, goods);
 }
 
 void CClientState::AddShopGoodsFromList(const SItemListRecord& record, bool fromInventory)
@@ -277,7 +277,7 @@ void CClientState::AddShopGoodsFromList(const SItemListRecord& record, bool from
         goods.m_isDamaged = 0;
     }
     goods.SetItemId(goods.ItemIdNumber());
-    AppendShopRecord(m_shopItemList, goods);
+    AppendShopRecord<kMaxShopPacketRecords>(m_shopItemList, goods);
 }
 
 void CClientState::AddPurchaseItem(const SItemInfo& item)
@@ -729,13 +729,13 @@ void CClientState::ClearItemList()
 
 void CClientState::RemoveEquipItems()
 {
-    m_itemList.remove_if([](const SItemInfo& entry) { return IsEquipItemType(entry.m_itemType); });
+    m_itemList.remove_if([](const SItemInfo& entry) { return IsItemTypeGroupB(entry.m_itemType); });
     RefreshItemWindows();
 }
 
 void CClientState::RemoveNonEquipItems()
 {
-    m_itemList.remove_if([](const SItemInfo& entry) { return !IsEquipItemType(entry.m_itemType); });
+    m_itemList.remove_if([](const SItemInfo& entry) { return !IsItemTypeGroupB(entry.m_itemType); });
     RefreshItemWindows();
 }
 

@@ -61,7 +61,7 @@ void CClientState::ClearViewedEquipSlots()
 
 void CClientState::TakeOffSecondSet(int location)
 {
-    ReturnWornItem(m_costumeSlots, location, kTakenOffChatKind);
+    ReturnWornItem(m_costumeSlots, location);
     RefreshItemWnd();
 }
 
@@ -101,7 +101,7 @@ void CClientState::RemoveSwapEquipItem(const SItemInfo& item)
         SItemInfo found;
         FindItemByIndex(found, item.m_index, item.m_wearLocation);
         if (found.m_index != 0) {
-            ChatTakenOff(found, kTakenOffChatKind);
+            ChatTakenOff(found);
         }
         SetSwapAmmoIndex(0);
         RefreshEquipItemPanel();

@@ -2,6 +2,7 @@
 // the actor drawing.
 #include "state/clientstate.h"
 
+#include "gamedata/luaanswercache.h"
 #include "gamedata/luabridge.h"
 #include "state/clientstatesupport.h"
 
@@ -102,12 +103,13 @@ int CClientState::GetMaxJobLevel(int job) const
 
 bool CClientState::IsNpcKindActor(int aid, int job) const
 {
-    if (const std::optional<SActorView> actor = GetActorByAid(aid)) {
-        if (std::ranges::find(kNpcObjectKinds, actor->objectKind) != std::end(kNpcObjectKinds)) {
-            return true;
-        }
-    }
-    return IsNpcJob(job);
+    const std::optional<SActorView> actor = GetActorByAid(aid);
+    return (actor && IsNpcObjectKind(actor->objectKind)) || IsNpcJob(job);
+}
+
+bool CClientState::IsNpcObjectKind(int objectKind)
+{
+    return std::ranges::find(kNpcObjectKinds, objectKind) != std::end(kNpcObjectKinds);
 }
 
 bool CClientState::IsSpecialHeadView(int, int, int third)
@@ -123,7 +125,12 @@ bool CClientState::IsPetAccessory(int itemId)
 
 bool CClientState::IsTopLayer(int lookValue)
 {
+    // The character drawing asks for every character on every frame.
+    static CLuaAnswerCache<1, bool> answers;
     const int asked = lookValue == kOwnGarment ? m_robe : lookValue;
-    bool top = false;
-    return m_luaBridge && m_luaBridge->Call("IsTopLayer", "d>b", asked, &top) && top;
+    CLuaBridge* lua = m_luaBridge.get();
+    return answers.Get(lua, { asked }, [&] {
+        bool top = false;
+        return lua && lua->Call("IsTopLayer", "d>b", asked, &top) && top;
+    });
 }

@@ -282,13 +282,13 @@ void CClientState::LoadOptionInfo()
 
 void CClientState::SaveOptionInfo()
 {
-    // Without the main Lua state the scripts cannot write their part anew, and adding the
-    // options behind the file of the last run would repeat them: the file stays as it is.
-    if (!m_luaBridge) {
+    // Without the main Lua state, or when its script fails, the scripts have not written their
+    // part anew, and adding the options behind the file of the last run would repeat them: the
+    // file stays as it is.
+    if (!m_luaBridge || !m_luaBridge->Call("SaveToFileCmdOnOffValueEx", "d", 0)) {
         return;
     }
     const SClientStateHooks& hooks = ClientStateHooks();
-    m_luaBridge->Call("SaveToFileCmdOnOffValueEx", "d", 0);
     // The scripts wrote the command switches; without their part there is nothing to add to.
     const auto switches = plat::ReadWholeFile(kOptionFile);
     if (!switches || switches->empty()) {

@@ -111,11 +111,6 @@ bool CClientState::IsEquipLocationMask(int mask)
         { 1024, 2048, 3072, 4096, 5120, 6144, 7168, 8192, 16384, 65536, 131072, 262144, 524288, 1048576, 2097152 });
 }
 
-bool CClientState::IsEquipItemType(int type)
-{
-    return OneOf(type, { 4, 5, 8, 9, 11, 12, 13, 14, 15 });
-}
-
 bool CClientState::IsItemTypeGroupA(int type)
 {
     return OneOf(type, { 0, 1, 2, 18 });

@@ -3,16 +3,29 @@
 
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "resource/errorbox.h"
 #include "resource/textutil.h"
 #include "state/clientstatehooks.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
 
 namespace {
 
 // In the install root, read from the disk only and rewritten in place.
 constexpr const char* kLogFile = "ProhibitionLog.gd";
 constexpr const char* kListingFile = "ProhibitionLog.txt";
+
+// A log file that cannot be written is named in the error box, as the file object does for a
+// file it cannot create; the list in memory keeps its entries.
+void WriteLogFile(const char* name, std::span<const std::uint8_t> bytes)
+{
+    if (!plat::WriteWholeFile(name, bytes)) {
+        ShowErrorBox(name);
+    }
+}
 
 void ShowLogMessage(const char* text)
 {
@@ -96,7 +109,7 @@ void CClientState::AddProhibitionLogEntry(int aid, std::uint32_t minutes)
     if (file) {
         old = std::span<const std::uint8_t>(*file);
     }
-    plat::WriteWholeFile(kLogFile, AppendProhibitionLogRecord(old, entry));
+    WriteLogFile(kLogFile, AppendProhibitionLogRecord(old, entry));
 }
 
 void CClientState::WriteProhibitionLog() const
@@ -104,10 +117,9 @@ void CClientState::WriteProhibitionLog() const
     if (m_prohibitionLog.empty()) {
         return;
     }
-    plat::WriteWholeFile(kLogFile, MakeProhibitionLogBytes(m_prohibitionLog));
+    WriteLogFile(kLogFile, MakeProhibitionLogBytes(m_prohibitionLog));
     const std::string listing = ProhibitionLogListing(m_prohibitionLog);
-    plat::WriteWholeFile(
-        kListingFile, std::span(reinterpret_cast<const std::uint8_t*>(listing.data()), listing.size()));
+    WriteLogFile(kListingFile, std::span(reinterpret_cast<const std::uint8_t*>(listing.data()), listing.size()));
 }
 
 void CClientState::RemoveProhibitionLogEntry(int aid, std::uint32_t minutes)

@@ -1,6 +1,7 @@
 // The replay snapshot's character and status sections: the own values in their tag order.
 #include "state/clientstate.h"
 
+#include "gamedata/guildinfo.h"
 #include "state/clientstatefields.h"
 #include "state/replayfield.h"
 
@@ -147,7 +148,8 @@ constexpr StateField kStatusFields[] = {
     StateInt(2030, [](auto& s) -> auto& { return s.m_own.m_maxHp; }),
     StateInt(2031, [](auto& s) -> auto& { return s.m_own.m_sp; }),
     StateInt(2032, [](auto& s) -> auto& { return s.m_own.m_maxSp; }),
-    StateInt(2033, [](auto& s) -> auto& { return s.m_own.m_emblemGuildId; }),
+    // The own guild id lives in the own guild record, which the emblem requests read.
+    StateInt(2033, [](auto&) -> auto& { return g_GuildInfo.m_guildId; }),
     StateIntAt<0>(2034, kOwnValues),
     StateIntAt<1>(2035, kOwnValues),
     StateIntAt<2>(2036, kOwnValues),

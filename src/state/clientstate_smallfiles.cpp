@@ -33,10 +33,6 @@ void KeepLoaded(const char* name)
 void CClientState::SaveMiniPartyInfo() const
 {
     const std::string name = GetCharName();
-    // The reader finds an entry by its braces; a name holding one would break every line.
-    if (name.find_first_of("{}") != std::string::npos) {
-        return;
-    }
     std::string text;
     for (const SWindowPos& entry : m_windowPosList) {
         text += "{" + name + "," + std::to_string(entry.m_valid) + "," + std::to_string(entry.m_key) + ","

@@ -175,6 +175,8 @@ bool CClientState::LoadTables()
 void CClientState::ReloadLanguageTables()
 {
     LoadLanguageTables();
+    // The command words that are message texts pointed into the table just replaced.
+    BuildChatCommandWords();
 }
 
 void CClientState::LoadLanguageTables()

@@ -191,7 +191,8 @@ struct SClientStateHooks {
     void (*refreshStatusPanel)() = nullptr;
     void (*sendCurrentModeMsg)(int message, int value1, int value2) = nullptr;
     std::string (*playerNameByCharId)(int charId) = nullptr;
-    // The game mode's conversion of a map name. Unset: the name as it is.
+    // The game mode's conversion of a map name into the world-file name that the map tables
+    // list. Unset: the name as it is.
     std::string (*convertMapName)(std::string_view mapName) = nullptr;
     // The own guild: its members, the further name its record keeps and its id. Unset: no
     // guild.
@@ -230,8 +231,9 @@ struct SClientStateHooks {
     void (*showMsgBox)(std::string_view text, std::string_view caption, int width, int height) = nullptr;
 
     // The game mode and its world, for the party marker effect. Unset: there is no game mode.
-    // anyActorHasEffect: whether any actor of the world with that account id carries the
-    // effect (false when there is none); gameActorEffect: -1 when no game actor has that
+    // anyActorHasEffect: whether the world's actor of that account id (the own player for the
+    // own account id) carries the effect (false when there is none); sendActorMsg reaches the
+    // same actor; gameActorEffect: -1 when no game actor other than the own player has that
     // account id, else whether it carries the effect (0 or 1).
     bool (*hasGameMode)() = nullptr;
     bool (*worldHasActors)() = nullptr;

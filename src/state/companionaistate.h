@@ -10,9 +10,6 @@ struct SCompanionAiState {
     // motion); 0 for none. The host clears it when the action ends.
     int homunPendingAction = 0;
     std::array<int, 2> attackRange {}; // in cells
-    // The shortest gap between two attack requests. No packet is known to carry it, so it stays
-    // 0 and only a second request within the same millisecond is held back.
-    std::array<int, 2> attackDelayMs {};
     // The trace switch of the AI scripts (chat command 160): "TraceAI" writes only while set.
     int traceOn = 0;
 };

@@ -14,7 +14,7 @@ public:
     virtual ~IEntryQueueLink() = default;
 
     // The manager's selected queue, none when nothing is selected; Select picks the queue
-    // table's record of that id and leaves none selected when there is none.
+    // table's record of that id and keeps the selection as it was when the table has none.
     virtual std::optional<int> SelectedId() const = 0;
     virtual void Select(int id) = 0;
     virtual std::uint8_t Flag() const = 0;

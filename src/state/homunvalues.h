@@ -11,7 +11,7 @@ struct SHomunValues {
     int m_state = 0; // byte 3 of the state packet
     int m_fourthValue = 0;
     int m_furtherValue = 0;
-    std::array<int, 9> m_furtherValues {};
+    std::array<int, 8> m_furtherValues {};
     int m_lastWarnedFullness = 0;
     int m_skillPoints = 0;
 };

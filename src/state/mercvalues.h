@@ -7,5 +7,5 @@
 struct SMercValues {
     int m_id = -1; // bytes 2-5 of the mercenary information packet; -1 while there is none
     int m_furtherValue = 0;
-    std::array<int, 8> m_furtherValues {};
+    std::array<int, 7> m_furtherValues {};
 };

@@ -34,8 +34,8 @@ void COwnStatusList::SetIconShown(std::uint32_t id, bool shown, std::uint32_t no
 {
     if (!shown) {
         Remove(id, false, 0);
-    } else if (!IsActive(id)) {
-        Add(id, 0, 0, 0, nowMs);
+    } else if (!IsActive(id) && Add(id, 0, 0, 0, nowMs)) {
+        m_entries.back().iconOnly = true;
     }
 }
 

@@ -20,6 +20,8 @@ struct SOwnStatusEntry {
     std::uint32_t remainingMs = 0;
     SMsTimer timer;
     std::int32_t value = 0; // the first value the status came with
+    // An icon that no server status stands behind: it has no end time at all.
+    bool iconOnly = false;
 
     bool IsLasting() const { return timer.lasting; }
     // What is left at `nowMs` on the client clock; 0 once it ran out, the sent value while
@@ -65,9 +67,6 @@ public:
     // next start show them again.
     bool effectsStarted = false;
     std::int32_t status373Value = 0;
-    // 1 while status 260 runs on the own character (the disguise view). Nothing draws by it
-    // yet: no description says which bodies the other actors would take under it.
-    std::int32_t status260Shown = 0;
 
 private:
     std::vector<SOwnStatusEntry> m_entries;

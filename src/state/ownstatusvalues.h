@@ -68,7 +68,6 @@ struct SOwnStatusValues {
     int m_maxHp = 0; // 6
     int m_sp = 0; // 7
     int m_maxSp = 0; // 8
-    int m_emblemGuildId = 0; // carried by the emblem requests
     std::array<int, 4> m_ownValues {}; // the first is read by the chat window
     std::string m_navigationText; // read by the minimap and the navigation windows
 };

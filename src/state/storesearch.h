@@ -19,8 +19,9 @@ struct SStoreSearchEntry {
 };
 
 // The store search as the server last reported it. The results grow with each page the
-// server sends until a first page (or the search window's reset) empties them; the search
-// window pages through them ten at a time. Plain values of the client state.
+// server sends until a first page (or the search window's reset) empties them, up to
+// kMaxStoreSearchResults (the records past it are not kept); the search window pages through
+// them ten at a time. Plain values of the client state.
 struct SStoreSearchState {
     std::vector<SStoreSearchEntry> results;
     std::uint16_t kind = 0; // not 0: a chosen result asks for confirmation first

@@ -175,7 +175,12 @@ std::vector<SWindowPos> ScanMiniPartyInfo(std::string_view bytes, std::string_vi
         if (open == std::string_view::npos) {
             break;
         }
-        const std::size_t close = bytes.find('}', open + 1);
+        // The writer ends each entry with its line, so a brace inside a name is no entry's end.
+        std::size_t close = bytes.find('}', open + 1);
+        while (close != std::string_view::npos && close + 1 < bytes.size()
+            && std::string_view("\r\n").find(bytes[close + 1]) == std::string_view::npos) {
+            close = bytes.find('}', close + 1);
+        }
         if (close == std::string_view::npos) {
             break;
         }

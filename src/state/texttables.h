@@ -69,6 +69,7 @@ void ScanMapPosTable(std::string_view bytes, SMapPosTables& tables);
 void ScaleMapPosTable(SMapPosTables& tables, int width, int height);
 
 // The entries "{name,valid,key,value}" of the mini-party file whose name is exactly
-// `ownName`, in file order and with valid 1. The three numbers are read from the end of the
-// entry, so a name holding ',' still reads; an entry without its closing brace ends the scan.
+// `ownName`, in file order and with valid 1. An entry ends at the brace that ends its line,
+// and the three numbers are read from its end, so a name holding ',' or a brace still reads;
+// an entry without its closing brace ends the scan.
 std::vector<SWindowPos> ScanMiniPartyInfo(std::string_view bytes, std::string_view ownName);

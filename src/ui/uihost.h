@@ -38,7 +38,8 @@ public:
     virtual void PostDelete(UIWindow* /*window*/) { }
     // A window is being destroyed: the host forgets it (delayed invalidation, snapping).
     virtual void OnWindowDestroyed(UIWindow* /*window*/) { }
-    // True when the window is in the host's list of top-level windows.
+    // True when the window is in the host's list of top-level windows. The window (or null) must
+    // still exist: a freed window's pointer is no question to ask.
     virtual bool IsTopLevel(const UIWindow* /*window*/) const { return false; }
 
     virtual UIWindow* GetFocusEdit() const { return nullptr; }

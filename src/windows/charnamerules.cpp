@@ -6,27 +6,15 @@
 #include "state/clientstate.h"
 #include "state/optionbits.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <cstddef>
 #include <string>
-
-namespace {
-
-bool HasControlByte(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = std::uint8_t(c);
-        return (byte >= 1 && byte <= 31) || byte == 127;
-    });
-}
-
-} // namespace
+#include <string_view>
 
 SCharNameVerdict CheckCharName(std::string_view name)
 {
     const std::string text(name);
     SCharNameVerdict verdict;
-    verdict.clean = IsFreeOfMannerWords(text) && !HasControlByte(text);
+    verdict.clean = IsFreeOfMannerWords(text) && !CClientState::HasControlChar(text);
     verdict.ascii = GetServiceType() != 1 || IsAsciiText(text.c_str());
     verdict.edgeBlank = CClientState::HasEdgeBlank(text);
     return verdict;

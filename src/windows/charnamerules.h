@@ -5,7 +5,7 @@
 // The checks both character creation windows make on a typed name. Main thread only (the
 // manner-word list is the game data's).
 struct SCharNameVerdict {
-    // No forbidden word of the manner list and no control byte (0x01-0x1F, 0x7F).
+    // No forbidden word of the manner list and no control byte (0x00-0x1F, 0x7F).
     bool clean = false;
     // ASCII only, where the service asks for it (service type 1).
     bool ascii = false;

@@ -3,6 +3,7 @@
 #include "3dlib/charlayerhooks.h"
 #include "3dlib/charlayerrules.h"
 #include "3dlib/renderer.h"
+#include "state/clientstate.h"
 #include "support/characterlayerfixture.h"
 #include "support/manualclock.h"
 
@@ -373,7 +374,7 @@ TEST_F(CharacterRenderTest, ScriptFailuresLeaveThePresets)
     MakeComposer();
     EXPECT_EQ(composer->m_robeIsHelm, 0);
     EXPECT_TRUE(composer->IsRobeOnTop());
-    EXPECT_FALSE(CCharacterRender::IsTopLayer(17));
+    EXPECT_FALSE(g_clientState.IsTopLayer(17));
     EXPECT_EQ(CCharacterRender::GetHeadgearPriority(0, 2, 5), -1);
     int x = 9;
     int y = 9;
@@ -412,8 +413,8 @@ TEST(CharacterLayerRules, ClipScalesThatCannotDivideLeaveTheValue)
     EXPECT_TRUE(IsBattleAction(32));
     EXPECT_TRUE(IsBattleAction(95));
     EXPECT_FALSE(IsBattleAction(40));
-    EXPECT_TRUE(IsHeadHiddenByHeadgear(1931));
-    EXPECT_FALSE(IsHeadHiddenByHeadgear(330));
+    EXPECT_TRUE(CClientState::IsSpecialHeadView(0, 0, 1931));
+    EXPECT_FALSE(CClientState::IsSpecialHeadView(0, 0, 330));
 }
 
 class ItemAnimationTest : public CharacterLayerFixture { };

@@ -323,6 +323,29 @@ TEST_F(DCBitmapTextures, OpaqueSurfacesUploadAsTilesAndAlphaSurfacesAsOneTexture
     EXPECT_EQ(Texels(*alpha.Textures()[0])[0], 0x80FF0000u);
 }
 
+TEST_F(DCBitmapTextures, TexturesFollowTheAlphaFlagOfTheSurface)
+{
+    // A window's surface takes the alpha flag of the last bitmap it drew, so one surface may
+    // be drawn opaque, then with alpha, then opaque again.
+    auto bitmap = CreateDCBitmap(300, 20);
+    const SRect left { 0, 0, 256, 20 };
+    bitmap->Clear(nullptr, 0xFF0000FFu); // red
+    bitmap->DrawToScreen(0, 0, 300, 20, 0xFFFFFFFFu);
+    bitmap->SetAlpha(true);
+    bitmap->Clear(&left, 0xFF00FF00u); // green left part
+    bitmap->DrawToScreen(0, 0, 300, 20, 0xFFFFFFFFu);
+    ASSERT_EQ(bitmap->Textures().size(), 1u);
+    EXPECT_EQ(bitmap->Textures()[0]->Format(), kTexFormat8888);
+    EXPECT_EQ(Texels(*bitmap->Textures()[0])[299], 0xFFFF0000u);
+    // Opaque again, the right part as it was at the first upload: each tile shows its own block.
+    bitmap->SetAlpha(false);
+    bitmap->Clear(&left, 0xFF00FF00u);
+    bitmap->DrawToScreen(0, 0, 300, 20, 0xFFFFFFFFu);
+    ASSERT_EQ(bitmap->Textures().size(), 2u);
+    EXPECT_EQ(Texels(*bitmap->Textures()[0])[0], 0x83E0u); // green
+    EXPECT_EQ(Texels(*bitmap->Textures()[1])[0], 0xFC00u); // red
+}
+
 namespace {
 
 // Forgets the changes a texture holds for its device, as a draw does.

@@ -2,6 +2,7 @@
 #include "3dlib/mapnamebanner.h"
 #include "3dlib/renderprim.h"
 #include "3dlib/texture.h"
+#include "platform/devicetexture.h"
 #include "support/headlessrendererfixture.h"
 #include "support/manualclock.h"
 

@@ -1,11 +1,14 @@
 // The renderer's sprite texture cache on the headless device with a manual clock: bins, page
 // geometry, slot reuse, page expiry and the page-texture pool.
+#include "3dlib/paletteres.h"
 #include "3dlib/spriteimage.h"
+#include "3dlib/sprres.h"
 #include "gamedata/gamedatahooks.h"
 #include "support/manualclock.h"
 #include "texturefixture.h"
 
 #include <deque>
+#include <new>
 
 namespace {
 
@@ -125,6 +128,46 @@ TEST_F(SpriteCache, SlotsAreReusedAfter3750Ms)
     FindOrAdd(Image(256, 256), m_palette, coords);
     EXPECT_EQ(Cache().Pages(18).size(), 2u);
     EXPECT_NE(m_renderer->FindSpriteTexture(kept, m_palette, coords), nullptr);
+}
+
+TEST_F(SpriteCache, ImagesAndPalettesThatGoAwayAreNotFoundAgain)
+{
+    // The cache knows an image and a palette by their addresses. A sprite freed at a map
+    // change and the next map's sprite made in its memory must not show the old picture; the
+    // storage below stands for that memory.
+    alignas(CSprImg) unsigned char imageMemory[sizeof(CSprImg)];
+    const auto makeImage = [&](std::uint8_t index) {
+        auto* image = new (imageMemory) CSprImg;
+        image->coded.assign(4, index);
+        image->image = SSpriteImage { 2, 2, image->coded.data(), 4 };
+        return image;
+    };
+    m_palette[1] = 0x8421;
+    m_palette[2] = 0xFC00;
+    SSpriteTexCoords coords;
+    CSprImg* image = makeImage(1);
+    CTexture* page = FindOrAdd(&image->image, m_palette, coords);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(TexelAt(*page, 0, 0), 0x8421u);
+    image->~CSprImg();
+    image = makeImage(2);
+    EXPECT_EQ(m_renderer->FindSpriteTexture(&image->image, m_palette, coords), nullptr);
+    ASSERT_EQ(m_renderer->AddSpriteTexture(&image->image, m_palette, coords), page);
+    EXPECT_FLOAT_EQ(coords.left, 32.0f / 256); // the old slot waits out its reuse time
+    EXPECT_EQ(TexelAt(*page, 32, 0), 0xFC00u);
+    image->~CSprImg();
+
+    // A palette file freed and another made in its memory: the same image with it is new.
+    const SSpriteImage* shared = Image(2, 2);
+    alignas(CPaletteRes) unsigned char paletteMemory[sizeof(CPaletteRes)];
+    auto* palette = new (paletteMemory) CPaletteRes;
+    ASSERT_NE(FindOrAdd(shared, palette->Palette().data(), coords), nullptr);
+    ASSERT_NE(FindOrAdd(shared, m_palette, coords), nullptr);
+    palette->~CPaletteRes();
+    palette = new (paletteMemory) CPaletteRes;
+    EXPECT_EQ(m_renderer->FindSpriteTexture(shared, palette->Palette().data(), coords), nullptr);
+    EXPECT_NE(m_renderer->FindSpriteTexture(shared, m_palette, coords), nullptr); // what stays is found
+    palette->~CPaletteRes();
 }
 
 TEST_F(SpriteCache, IdlePagesGoBackToThePoolLastOutFirstIn)

@@ -82,6 +82,29 @@ TEST_F(SurfaceAtlas, SmallSurfacesShareOnePageAndDrawAsOne)
     EXPECT_EQ(CSurfaceAtlas::Instance().PageCount(), pagesBefore);
 }
 
+// A crowd's windows are drawn player by player, an emblem and a gauge each: once the first page
+// is full, the slots of surfaces taken one after the other stay together on the next page, so
+// the crowd still costs a draw per page and not one per window where two sizes meet.
+TEST_F(SurfaceAtlas, SurfacesTakenOneAfterAnotherShareTheirPage)
+{
+    const std::size_t pagesBefore = CSurfaceAtlas::Instance().PageCount();
+    std::vector<std::unique_ptr<CDCBitmap>> surfaces;
+    for (int i = 0; i < 3000; ++i) {
+        surfaces.push_back(i % 2 == 0 ? SmallSurface(60, 5, std::uint32_t(i)) : SmallSurface(24, 24, std::uint32_t(i)));
+        surfaces.back()->DrawToScreen(i % 700, i / 7, 60, 60, 0xFFFFFFFFu);
+    }
+    const std::size_t pages = CSurfaceAtlas::Instance().PageCount() - pagesBefore;
+    ASSERT_GE(pages, 2u) << "the crowd spans pages";
+    std::size_t pageChanges = 0;
+    for (std::size_t i = 1; i < surfaces.size(); ++i) {
+        pageChanges += surfaces[i]->AtlasSlot().Page() != surfaces[i - 1]->AtlasSlot().Page() ? 1 : 0;
+    }
+    EXPECT_EQ(pageChanges, pages - 1);
+    const plat::DeviceCounts before = Headless().Counts();
+    ASSERT_TRUE(m_renderer->DrawScene());
+    EXPECT_EQ((Headless().Counts() - before).drawCalls, pages);
+}
+
 // Which surfaces take a slot: opaque ones up to 64 pixels a side; larger ones keep their tiles
 // and surfaces with alpha their one texture. A surface that grows leaves its cell, and a cell
 // given back is cleared for the next picture.

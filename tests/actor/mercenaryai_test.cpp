@@ -358,16 +358,23 @@ TEST_F(MercenaryAiTest, MoveSendsThePackedCellOnlyNearTheCompanion)
     EXPECT_EQ(sent[1], (AiPacket { 0x32, 0x02, 0xB8, 0x0B, 0, 0, 0x19, 0x4C, 0x90 }));
 }
 
+// The attack delay is the homunculus's eighth combat value, as its information packet gives it.
 TEST_F(MercenaryAiTest, AttackWaitsForTheAttackDelayAndRequestsAreCappedPerCall)
 {
     TestActor* target = AddActor<TestActor>(4200);
     target->m_job = 1002;
     m_world->MarkActor(4200);
-    g_clientState.m_companionAi.attackDelayMs[0] = 500;
+    g_clientState.m_homunInfo.stats[7] = 400; // ms: more than two script runs apart, less than three
     CMercenaryAI host(0);
     RunScript(host, "Attack(id, 4200) Attack(id, 4200)");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (AiPacket { 0x33, 0x02, 0xB8, 0x0B, 0, 0, 0x68, 0x10, 0, 0, 0 }));
+    RunScript(host, "Attack(id, 4200)");
+    EXPECT_EQ(sent.size(), 1u) << "within the delay";
+    m_clock.AdvanceMs(CMercenaryAI::kRunIntervalMs);
+    RunScript(host, "Attack(id, 4200)");
+    EXPECT_EQ(sent.size(), 2u) << "past the delay";
+    g_clientState.m_homunInfo.stats = {};
 
     sent.clear();
     RunScript(host, "for i = 1, 10 do MoveToOwner(id) end");

@@ -3,6 +3,7 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/characternpc.h"
+#include "actor/eventspriteflag.h"
 #include "actor/npc.h"
 #include "actor/questmark.h"
 
@@ -111,6 +112,51 @@ TEST_F(NpcTest, SetBodyChoosesTheFolderByJobRange)
         EXPECT_EQ(std::string(npc.GetActName()), name + ".act");
         EXPECT_EQ(npc.m_spriteJob, c.keepsSpriteJob ? c.job : 0);
     }
+}
+
+TEST_F(NpcTest, UnderTheDisguiseViewMonstersTakeTheEventBodyOfTheDay)
+{
+    // The body's layer tag of every quad drawn, the shadow left out.
+    const auto bodyTags = [this] {
+        std::vector<int> tags;
+        for (const SQueuedQuad& quad : Quads()) {
+            if (const int tag = int((quad.Color() >> 16) & 0xFF); tag != 99) {
+                tags.push_back(tag);
+            }
+        }
+        return tags;
+    };
+    const std::vector<std::string> savedNames = g_clientState.m_jobNames;
+    g_clientState.m_jobNames.assign(1390, "");
+    g_clientState.m_jobNames[1002] = "slime";
+    g_clientState.m_jobNames[1389] = "lantern";
+    const std::string own = "몬스터\\" + g_clientState.GetJobName(1002, -1);
+    WriteSprite(own + ".spr", RowSprite(4, 4));
+    WriteSprite(own + ".act", TaggedAction(1, 1, 7));
+    plat::LocalTime local;
+    local.day = 4; // 4 % 3 == 1: the day's event monster is job 1389
+    m_clock.SetLocalTime(local);
+    const std::string event = "몬스터\\" + g_clientState.GetJobName(1389, 0);
+    WriteSprite(event + ".spr", RowSprite(4, 4));
+    WriteSprite(event + ".act", TaggedAction(1, 1, 9));
+    CNpc monster;
+    monster.m_job = 1002;
+    monster.SetBody(1002);
+    CNpc keeper;
+    keeper.m_job = 46;
+    keeper.SetBody(46);
+    for (const int flag : { 0, 1 }) {
+        SCOPED_TRACE(flag);
+        g_eventSpriteFlag = flag;
+        m_renderer->ResetLists();
+        monster.Render(LookAtOrigin(0, 100));
+        EXPECT_EQ(bodyTags(), (std::vector<int> { flag == 1 ? 9 : 7 }));
+        m_renderer->ResetLists();
+        keeper.Render(LookAtOrigin(0, 100));
+        EXPECT_EQ(bodyTags(), (std::vector<int> { 46 })) << "no monster: its own body";
+    }
+    g_eventSpriteFlag = 0;
+    g_clientState.m_jobNames = savedNames;
 }
 
 TEST_F(NpcTest, AreaJobGetsATenByTenAreaAndStartsItsEffectOnceWhileShown)

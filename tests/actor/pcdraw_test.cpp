@@ -2,6 +2,7 @@
 
 #include "3dlib/charlayerquad.h"
 #include "actor/blurpc.h"
+#include "support/actwriter.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,36 @@ TEST_F(PcDrawTest, HiddenCharactersAreNotDrawnButKeepTheirScreenPlace)
     pc.Render(LookAtOrigin(100, 300));
     EXPECT_TRUE(DrawnTags().empty());
     EXPECT_EQ(pc.m_screenX, kScreenWidth / 2);
+}
+
+TEST_F(PcDrawTest, AGlowFrameWithAWaveEventLeavesTheWaitingFrameSound)
+{
+    // The glow layer's two frames of the battle action 32: event 0 names "swing", event 1 a wave.
+    ActWriter glow(0x205);
+    glow.AddEvent("swing").AddEvent("swing.wav");
+    for (int action = 0; action < kPcDrawActions; ++action) {
+        std::vector<ActWriter::SMotion> motions(2);
+        for (int frame = 0; frame < 2; ++frame) {
+            ActWriter::SClip clip;
+            clip.width = clip.height = 8;
+            motions[std::size_t(frame)].clips = { clip };
+            motions[std::size_t(frame)].eventId = frame;
+        }
+        glow.AddAction(std::move(motions));
+    }
+    WriteSprite("glow.spr", RowSprite(8, 8));
+    WriteSprite("glow.act", glow.Build());
+    CPc pc;
+    Look(pc);
+    pc.SetLayerSpr(CPc::kGlow, "glow.spr");
+    pc.SetLayerAct(CPc::kGlow, "glow.act");
+    pc.SetMotionDelay(32, 0, 0);
+    pc.Render(LookAtOrigin(100, 300));
+    EXPECT_EQ(pc.m_pendingFrameSound, "swing");
+    // Drawn again before the character's step plays it, on the frame of the wave event.
+    pc.m_curMotion = 1;
+    pc.Render(LookAtOrigin(100, 300));
+    EXPECT_EQ(pc.m_pendingFrameSound, "swing");
 }
 
 TEST_F(PcDrawTest, MountedJobsTurnTheHeadToAnotherAction)

@@ -10,6 +10,7 @@
 #include "mode/game/gamemodewindows.h"
 #include "mode/packets/packetview.h"
 #include "net/network.h"
+#include "state/clientstate.h"
 #include "support/bytewriter.h"
 #include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"

@@ -1,5 +1,6 @@
 // An item shift-clicked in the inventory while a chat line has the keyboard focus is linked into
-// that line: the main chat window's line (through the window) and a whisper window's line.
+// that line: the main chat window's line (through the window, and sent with it) and a whisper
+// window's line.
 #include "app/windowmgrsetup.h"
 #include "appbase/language.h"
 #include "platform/virtualkey.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -41,6 +44,17 @@ protected:
         g_Language = nullptr;
     }
 
+    // The main chat window, its line open and focused with the text in it.
+    UINewChatWnd* OpenChatLine(std::string_view text)
+    {
+        auto* chat = dynamic_cast<UINewChatWnd*>(g_WindowMgr->MakeWindow(UINewChatWnd::kWindowId));
+        if (chat) {
+            g_WindowMgr->SetChatInputActive(true);
+            g_WindowMgr->SetFocusEdit(chat->ChatInput());
+            chat->ChatInput()->SetText(text);
+        }
+        return chat;
+    }
     // A shift-click on the inventory's first item; the focused line afterwards.
     UIChatEditCtrl* ShiftClickItem()
     {
@@ -55,16 +69,29 @@ protected:
 
 TEST_F(ChatItemLinkSetup, TheMainChatLineTakesTheLinkThroughItsWindow)
 {
-    auto* chat = dynamic_cast<UINewChatWnd*>(g_WindowMgr->MakeWindow(UINewChatWnd::kWindowId));
+    UINewChatWnd* chat = OpenChatLine("look ");
     ASSERT_NE(chat, nullptr);
-    g_WindowMgr->SetChatInputActive(true);
-    g_WindowMgr->SetFocusEdit(chat->ChatInput());
-    chat->ChatInput()->SetText("look ");
 
     UIChatEditCtrl* line = ShiftClickItem();
     ASSERT_EQ(line, chat->ChatInput());
     EXPECT_TRUE(line->HasItemLinks());
     EXPECT_EQ(g_Language->GetInputText(), "look <Egg>");
+}
+
+// A drawn line without a navigation link composes nothing, so Enter sends its item link.
+TEST_F(ChatItemLinkSetup, EnterAfterAFrameSendsTheLinkedItem)
+{
+    UINewChatWnd* chat = OpenChatLine("look ");
+    ASSERT_NE(chat, nullptr);
+    ASSERT_EQ(ShiftClickItem(), chat->ChatInput());
+
+    g_WindowMgr->OnProcess(SMouseFrame {});
+    g_WindowMgr->RenderWallpaper();
+    chat->SendMsg(nullptr, 6, UINewChatWnd::kSendId, 0, 0, 0); // Enter in the line
+    const std::string& sent = g_WindowMgr->GetChatText();
+    EXPECT_EQ(sent.find("look <ITEML>"), 0u) << sent;
+    EXPECT_NE(sent.find("</ITEML>"), std::string::npos) << sent;
+    EXPECT_FALSE(chat->ChatInput()->HasItemLinks());
 }
 
 TEST_F(ChatItemLinkSetup, AWhisperLineTakesTheLinkItself)

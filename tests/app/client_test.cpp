@@ -33,6 +33,7 @@
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/windowmessage.h"
+#include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
@@ -50,6 +51,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -431,6 +433,21 @@ TEST_F(ClientTest, TheWindowProcedureEndsAHeldSkillKeyInTheClientState)
     ASSERT_GE(s_heldUses.size(), 2u);
     EXPECT_EQ(s_heldUses[0], 0);
     EXPECT_EQ(s_heldUses[1], 0);
+}
+
+TEST_F(ClientTest, TextCopiedToTheClipboardReachesTheMainWindowsClipboard)
+{
+    static bool s_copied = false;
+    static std::optional<std::string> s_clipboard;
+    s_copied = false;
+    s_clipboard.reset();
+    environment.onFrame = [](plat::Window& window) {
+        s_copied = CopyTextToClipboard("AB12cd");
+        s_clipboard = window.ClipboardText();
+    };
+    EXPECT_EQ(RunClient(environment), kExitNormal);
+    EXPECT_TRUE(s_copied);
+    EXPECT_EQ(s_clipboard, std::optional<std::string>("AB12cd"));
 }
 
 TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)

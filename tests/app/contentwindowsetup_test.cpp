@@ -1,6 +1,7 @@
 // The program's window manager makes the menu icon bar with the basic information window, and
 // the mail and achievement handlers' "new" marks reach it; the game mode's map set-up ends by
-// attaching the sign boards through the hook the program sets.
+// attaching the sign boards through the hook the program sets; a played-back replay hands the
+// navigation window the messages it recorded with a text.
 #include "app/gamemodesetup.h"
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
@@ -8,10 +9,12 @@
 #include "mode/game/gamemodehooks.h"
 #include "mode/game/gamemodewindows.h"
 #include "net/network.h"
+#include "net/packetwriter.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/hud/uimenuiconwnd.h"
+#include "world/navigationmgr.h"
 
 #include <gtest/gtest.h>
 
@@ -53,4 +56,29 @@ TEST(ContentWindowSetup, TheGameModeHooksAttachTheSignBoards)
     EXPECT_TRUE(GameModeHooks().attachSignBoards);
     DestroyWindowMgr();
     EXPECT_FALSE(GameModeHooks().attachSignBoards);
+}
+
+TEST(ContentWindowSetup, AReplayedTextMessageReachesTheNavigationWindow)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        ASSERT_NE(g_WindowMgr->MakeWindow(203), nullptr);
+        // Window 203, message 40 (the road-icon style) with 3, and a text.
+        CPacketWriter event(0x08AE, 118);
+        event.U16(2, 908);
+        event.U16(4, 118);
+        event.U32(6, 203);
+        event.U32(10, 40);
+        event.U32(14, 3);
+        event.Text(18, "text", 100);
+        mode.ApplyReplayWindowEvent(event.Take());
+        EXPECT_EQ(g_NavigationMgr.GetArrowSet(), 3);
+    }
+    g_NavigationMgr.SetArrowSet(1);
+    DestroyWindowMgr();
 }

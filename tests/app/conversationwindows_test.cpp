@@ -2,9 +2,12 @@
 // the server's security state.
 #include "app/windowmgrsetup.h"
 #include "appbase/clientinfo.h"
+#include "gamedata/msgstringtable.h"
+#include "nlib/replayblock.h"
 #include "resource/filemgr.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
+#include "ui/lists/uilistbox.h"
 #include "ui/manager/minipartywindow.h"
 #include "ui/manager/uicomboboxwnd.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -152,5 +155,35 @@ TEST(ConversationWindows, AMenuReleaseThatChoosesNothingLetsGoOfTheMenu)
     }
 
     DestroyWindowMgr();
+    CFileMgr::RemoveArchives();
+}
+
+// A played-back warp list ends with its one cancel row, whether its record held the row (as the
+// program records it) or not.
+TEST(ConversationWindows, APlayedBackWarpListShowsItsCancelRowOnce)
+{
+    TempInstallRoot root;
+    const std::vector<std::vector<std::string>> recorded = { { "Random", "cancel" }, { "Random" } };
+    for (const std::vector<std::string>& entries : recorded) {
+        SCOPED_TRACE(entries.size());
+        std::vector<std::uint8_t> state;
+        MakeReplayBlock(state, 21950, {});
+        for (const std::string& entry : entries) {
+            MakeReplayBlock(state, 21953, std::span(reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()));
+        }
+        MakeReplayBlock(state, 21951, {});
+        std::vector<std::uint8_t> block;
+        MakeReplayBlock(block, UIWindowMgr::kWindowBlockBegin, {});
+        MakeReplayBlock(block, UIWindowMgr::kWindowBlockBegin + 100 + 39, state);
+        MakeReplayBlock(block, UIWindowMgr::kWindowBlockBegin + 1, {});
+
+        ASSERT_TRUE(CreateWindowMgr());
+        EXPECT_EQ(g_WindowMgr->ReadWindowBlock(block), int(block.size()));
+        auto* warp = dynamic_cast<UIChooseWarpWnd*>(g_WindowMgr->GetWindow(39));
+        ASSERT_NE(warp, nullptr);
+        EXPECT_EQ(warp->GetList()->GetItems(),
+            (std::vector<std::string> { std::string(GetMsgString(212)), std::string(GetMsgString(218)) }));
+        DestroyWindowMgr();
+    }
     CFileMgr::RemoveArchives();
 }

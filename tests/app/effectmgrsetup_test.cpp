@@ -1,8 +1,13 @@
 #include "app/effectmgrsetup.h"
+#include "app/windowmgrsetup.h"
 
 #include "actor/actoreffecthooks.h"
+#include "actor/actorhost.h"
 #include "actor/actormsg.h"
+#include "actor/actorrecords.h"
 #include "actor/gameactor.h"
+#include "actor/skill.h"
+#include "effect/classes/cloudkilleffect.h"
 #include "effect/classes/emittereffect.h"
 #include "effect/classes/ez2streffect.h"
 #include "effect/classes/ez2strparticle.h"
@@ -17,9 +22,14 @@
 #include "mode/game/emittersettings.h"
 #include "mode/game/gamemodehooks.h"
 #include "state/clientstate.h"
+#include "ui/manager/uirendertargetwnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "world/world.h"
 #include "world/worldeffecthooks.h"
 
+#include "support/fakeactorhost.h"
 #include "support/manualclock.h"
+#include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +42,8 @@ TEST(EffectMgrSetup, TheWorldAndTheActorsReachTheManagerOnlyWhileItExists)
     EXPECT_TRUE(world.isRegisteredEffect && world.createEffect && world.removeAllEffects && world.renderEffects);
     const SActorEffectHooks& actors = ActorEffectHooks();
     EXPECT_TRUE(actors.isRegisteredEffect && actors.createEffect && actors.createEffectWithParam
-        && actors.removeEffectById && actors.hasEffect && actors.removeEffect && actors.findEffect && actors.setRotation
+        && actors.removeEffectById && actors.hasEffect && actors.removeEffect && actors.checkAlive && actors.findEffect
+        && actors.setRotation
         && actors.setStartPosition && actors.createLevel99Aura && actors.setCount && actors.setPosition
         && actors.findTetraBall && actors.tetraBallCount && actors.addTetraBall && actors.removeTetraBall
         && actors.moveTetraBallToSlot);
@@ -44,6 +55,7 @@ TEST(EffectMgrSetup, TheWorldAndTheActorsReachTheManagerOnlyWhileItExists)
     EXPECT_FALSE(WorldEffectHooks().removeAllEffects);
     EXPECT_FALSE(ActorEffectHooks().createEffect);
     EXPECT_FALSE(ActorEffectHooks().findEffect);
+    EXPECT_FALSE(ActorEffectHooks().checkAlive);
     EXPECT_FALSE(ActorEffectHooks().setCount);
     EXPECT_FALSE(ActorEffectHooks().findTetraBall);
 }
@@ -198,14 +210,18 @@ TEST(EffectMgrSetup, CountsAndWarningAreasReachTheirEffectsAndNoOther)
     ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
     SGameModeHooks hooks;
     SetEffectModeHooks(hooks);
-    // 0xFFFF coins travel as a signed 16-bit -1; they count as 65535, then the cap.
+    // The packet's count is signed: -1 is no coin and no soul, not 65535 of them.
     auto* coins = dynamic_cast<CRichsCoinEffect*>(hooks.createEffect(0, 1135, {}, -1, -1));
     ASSERT_NE(coins, nullptr);
+    hooks.setEffectCount(*coins, 3);
+    EXPECT_EQ(coins->Coins().size(), 3u);
     hooks.setEffectCount(*coins, -1);
-    EXPECT_EQ(coins->CoinCount(), 25);
-    EXPECT_EQ(coins->Coins().size(), 5u);
-    CEffect* souls = hooks.createEffect(0, 1225, {}, -1, -1);
+    EXPECT_EQ(coins->CoinCount(), 0);
+    EXPECT_TRUE(coins->Coins().empty() && coins->Lights().empty());
+    auto* souls = dynamic_cast<CSoulCollectEffect*>(hooks.createEffect(0, 1225, {}, -1, -1));
     ASSERT_NE(souls, nullptr);
+    hooks.setEffectCount(*souls, -1);
+    EXPECT_TRUE(souls->Souls().empty());
     hooks.setEffectCount(*souls, 7);
     EXPECT_EQ(souls->m_param, 7);
 
@@ -231,4 +247,80 @@ TEST(EffectMgrSetup, CountsAndWarningAreasReachTheirEffectsAndNoOther)
     EXPECT_FALSE(hooks.setEffectCount || hooks.addWarningPlane || hooks.setWarningEnd);
     DestroyEffectMgr();
     CEffectMemoryMgr::DestroyInstance();
+}
+
+// A ground unit that goes ends the registry effect it started only when that has ended: the poison
+// cloud of its kind 224 outlives it, stops emitting at its next step and lets its puffs fade out
+// for 50 steps.
+TEST(EffectMgrSetup, APoisonCloudOutlivesItsGroundUnitAndFadesOut)
+{
+    ASSERT_TRUE(CreateEffectMgr());
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    CWorld world;
+    FakeActorHost host;
+    host.world = &world;
+    SetActorHost(&host);
+    // The player's cell is the unit's, so nothing is culled.
+    g_clientState.m_posX = 52;
+    g_clientState.m_posY = 48;
+    constexpr std::uint32_t kUnitId = 3000;
+    CGameObject* unit = world.AddSkill(std::make_unique<CSkill>());
+    SGroundSkillSetup setup;
+    setup.unitId = kUnitId;
+    setup.kind = 224;
+    setup.cellX = 52;
+    setup.cellY = 48;
+    unit->SendMsg(nullptr, AMSG_EFFECT_OBJ_45, ToArg(&setup), 0, 0, 0);
+    unit->OnProcess();
+    auto* cloud = dynamic_cast<CCloudKillEffect*>(g_EffectMgr->FindEffect(std::int32_t(kUnitId), 1080));
+    ASSERT_NE(cloud, nullptr);
+    const std::uint64_t serial = cloud->m_serial;
+    g_EffectMgr->ProcessEffects();
+    EXPECT_TRUE(cloud->IsEmitting());
+
+    ASSERT_TRUE(world.RemoveSkill(kUnitId));
+    g_EffectMgr->FlushDeleteList();
+    ASSERT_EQ(g_EffectMgr->Resolve(serial), cloud) << "a live cloud stays when its unit goes";
+    g_EffectMgr->ProcessEffects();
+    EXPECT_FALSE(cloud->IsEmitting());
+    EXPECT_FALSE(cloud->RisingPuffs().empty()) << "the puffs play out";
+    int steps = 1;
+    while (g_EffectMgr->Resolve(serial) && steps < 100) {
+        g_EffectMgr->ProcessEffects();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 51) << "it ends 50 steps after it found its unit gone";
+
+    SetActorHost(nullptr);
+    g_clientState.m_posX = 0;
+    g_clientState.m_posY = 0;
+    world.ClearObjects();
+    DestroyEffectMgr();
+    CEffectMemoryMgr::DestroyInstance();
+}
+
+TEST(EffectMgrSetup, TheCharacterWindowIsMadeOnceAtAQuarterOfTheScreenAndEndsItsEffect)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    ASSERT_TRUE(CreateEffectMgr());
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    g_WindowMgr->SetScreenSize(800, 600);
+    auto* window = dynamic_cast<UIRenderTargetWnd*>(g_WindowMgr->MakeWindow(UIRenderTargetWnd::kWindowId));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetWidth(), 200);
+    EXPECT_EQ(window->GetHeight(), 150);
+    EXPECT_EQ(window->GetX(), 0);
+    EXPECT_EQ(window->GetY(), 0);
+    EXPECT_EQ(g_WindowMgr->MakeWindow(UIRenderTargetWnd::kWindowId), nullptr);
+    ASSERT_EQ(window->Effects().size(), 1u);
+    const std::uint64_t effect = window->Effects().front();
+    EXPECT_NE(g_EffectMgr->Resolve(effect), nullptr);
+
+    g_WindowMgr->DeleteWindow(UIRenderTargetWnd::kWindowId);
+    g_WindowMgr->OnProcess(SMouseFrame {}); // the next frame frees what was closed
+    EXPECT_EQ(g_EffectMgr->Resolve(effect), nullptr);
+    DestroyEffectMgr();
+    CEffectMemoryMgr::DestroyInstance();
+    DestroyWindowMgr();
 }

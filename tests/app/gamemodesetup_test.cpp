@@ -11,6 +11,7 @@
 #include "mode/game/gamemodehooks.h"
 #include "mode/game/gamemodewindows.h"
 #include "mode/game/handlerwindows.h"
+#include "mode/packets/packetview.h"
 #include "modemsgroute.h"
 #include "net/loginhooks.h"
 #include "net/network.h"
@@ -23,6 +24,7 @@
 #include "support/recordingprocesslauncher.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uibargraphplayer.h"
+#include "ui/controls/uibitmapbutton.h"
 #include "ui/manager/minipartywindow.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uichateditctrl.h"
@@ -349,7 +351,7 @@ TEST(GameModeSetup, TheCharacterWindowsAreMadeByIdAndHearTheClientState)
     EXPECT_EQ(basicInfo->HpGauge()->GetX(), 35);
 
     // The equipment window is made for the own equipment and for another player's; the
-    // client state's notices of changed sets reach its set panel.
+    // client state's notice of changed sets reaches its set panel.
     auto* equipment = dynamic_cast<UIEquipWnd*>(g_WindowMgr->MakeWindow(UIEquipWnd::kWindowId));
     ASSERT_NE(equipment, nullptr);
     EXPECT_FALSE(equipment->IsOtherPlayer());
@@ -362,9 +364,8 @@ TEST(GameModeSetup, TheCharacterWindowsAreMadeByIdAndHearTheClientState)
     equipment->SendMsg(nullptr, 6, UIEquipWnd::kSetButton, 0, 0, 0);
     ASSERT_NE(equipment->SetPanel(), nullptr);
     log.clear();
-    state.notifyWindow(EStateWindow::Equipment, 60, 0);
     state.notifyWindow(EStateWindow::EquipItemPanel, 60, 0);
-    EXPECT_EQ(log, (std::vector<std::string> { "msg 60 0", "msg 60 0" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "msg 60 0" }));
     SetSwapEquipmentPanelMaker(nullptr);
 
     const struct {
@@ -386,6 +387,33 @@ TEST(GameModeSetup, TheCharacterWindowsAreMadeByIdAndHearTheClientState)
     }
     DestroyWindowMgr();
     s_probeLog = nullptr;
+}
+
+// The cart status (673) of the own character sets the equipment state, and the open equipment
+// window places its cart-items button again: in sight with a cart, out of sight without.
+TEST(GameModeSetup, TheCartStatusPlacesTheEquipmentWindowsCartButton)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    auto* equipment = dynamic_cast<UIEquipWnd*>(g_WindowMgr->MakeWindow(UIEquipWnd::kWindowId));
+    ASSERT_NE(equipment, nullptr);
+    const int hiddenY = equipment->CartItemsButton()->GetY();
+    g_clientState.m_accountId = 0x01020304;
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        // 0x043F: status 673 (0x02A1) of the account, on, 9999 ms, value 1 (a cart), 0, 0.
+        const std::vector<std::uint8_t> start { 0x3F, 0x04, 0xA1, 0x02, 0x04, 0x03, 0x02, 0x01, 1, 0x0F, 0x27, 0, 0, 1,
+            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+        mode.OnRecvStatusChangeEx(CPacketView(start));
+        EXPECT_EQ(equipment->CartItemsButton()->GetY(), hiddenY - 230);
+        mode.OnRecvStatusChange(673, 0x01020304, 0);
+        EXPECT_EQ(equipment->CartItemsButton()->GetY(), hiddenY);
+    }
+    g_clientState.m_accountId = 0;
+    DestroyWindowMgr();
 }
 
 } // namespace

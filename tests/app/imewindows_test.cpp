@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using plat::ImeKey;
@@ -53,9 +54,11 @@ protected:
         source = std::make_unique<plat::ImeSource>(
             std::move(owned), [this](const InputEvent& event) { window.Inject(event); });
         source->SetFocus(true);
+        SetMainWindow(&window);
     }
     ~ImeWindowsTest() override
     {
+        SetMainWindow(nullptr);
         SetTextInput(nullptr);
         g_Language = nullptr;
         DestroyWindowMgr();
@@ -69,14 +72,11 @@ protected:
         SetTextInput(language.get());
     }
 
-    // One frame of input: the source reads the input method, the window procedure the messages.
+    // One frame of input: the source reads the input method, the pump the messages.
     void Frame()
     {
         source->Step();
-        plat::WindowMessage message;
-        while (window.PeekMessage(message)) {
-            WndProc(message);
-        }
+        PumpMainWindow();
     }
     // A key the input method takes.
     void TakenKey(int virtualKey, std::uint32_t keysym)
@@ -182,6 +182,24 @@ TEST_F(ImeWindowsTest, TheKeystrokeWindowShowsTheReadingOfTraditionalChinese)
     context->Auxiliary("");
     Frame();
     EXPECT_EQ(g_WindowMgr->GetWindow(85), nullptr);
+}
+
+TEST_F(ImeWindowsTest, AnInputMethodWithoutAReadingOfItsOwnHasItSpelledFromTheKeysItTook)
+{
+    UseLanguage(LanguageService(4, 950));
+    for (const auto& [key, keysym] : { std::pair { '1', '1' }, { 'U', 'u' }, { '8', '8' }, { '3', '3' } }) {
+        TakenKey(key, keysym);
+        Frame();
+    }
+    ASSERT_NE(g_WindowMgr->GetWindow(85), nullptr);
+    // Initial, medial, final and tone, in class order.
+    EXPECT_EQ(language->GetReadingText(), "\xA3\x74\xA3\xB8\xA3\xAB\xA3\xBE");
+
+    TakenKey(plat::VK_BACK, 0xFF08);
+    Frame();
+    EXPECT_EQ(language->GetReadingText(), std::string("\xA3\x74\xA3\xB8\xA3\xAB\0\0", 8))
+        << "backspace takes the tone back";
+    EXPECT_EQ(language->GetInputText(), "") << "a taken key types nothing itself";
 }
 
 TEST_F(ImeWindowsTest, ALostDaemonClosesTheWindowsAndKeysTypePlainText)

@@ -225,12 +225,13 @@ TEST_F(LanguageTest, ClipboardCopiesCutsAndPastes)
     EXPECT_EQ(window.ClipboardText(), "bcd");
     EXPECT_EQ(language->GetInputText(), "aef");
 
-    // The clipboard holds UTF-8 with the desktop's line ends and whatever else was copied.
+    // The clipboard holds UTF-8 with the desktop's line ends and whatever else was copied; all
+    // of it is pasted.
     ASSERT_TRUE(window.SetClipboardText("가\nb\x01\tc\r\n"));
     Hold(plat::VK_LCONTROL);
     Key('V');
     Release(plat::VK_LCONTROL);
-    EXPECT_EQ(language->GetInputText(), "a\xB0\xA1\r\nbc\r\nef");
+    EXPECT_EQ(language->GetInputText(), "a\xB0\xA1\r\nb\x01\tc\r\nef");
 
     // Nothing is pasted into the macro-detection answer, nor when no window has the focus.
     const std::string before = language->GetInputText();

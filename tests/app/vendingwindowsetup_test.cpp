@@ -1,7 +1,8 @@
 // The program's window manager makes the vending windows for the landed packet handlers: the
 // set-up window with its backup button, the own shop after the opening answer with the set-up
 // gone, and a sales-log row for a sale: the log is made hidden, and the sale sound plays only
-// while the own shop's sound box is on, which starts as the options file left it.
+// while the own shop's sound box is on, which starts as the options file left it, also for the
+// last sale, which closes the shop.
 #include "app/windowmgrsetup.h"
 #include "appbase/soundmgr.h"
 #include "appmode/modemgr.h"
@@ -54,13 +55,13 @@ TEST(VendingWindowSetup, TheLandedHandlersReachTheVendingWindows)
 
         std::vector<std::string> sounds;
         mode.playSkillWave = [&sounds](const SWaveRequest& request) { sounds.emplace_back(request.waveName); };
-        // 0x09E5: index 3, count 1, buyer 77, time 1000, 5000 Dazo.
-        const auto sale = [&mode](std::uint8_t buyer) {
+        // 0x09E5: index 3, count 1 (or `count`), buyer 77, time 1000, 5000 Dazo.
+        const auto sale = [&mode](std::uint8_t buyer, std::uint8_t count = 1) {
             std::vector<std::uint8_t> sold(18, 0);
             sold[0] = 0xE5;
             sold[1] = 0x09;
             sold[2] = 3;
-            sold[4] = 1;
+            sold[4] = count;
             sold[6] = buyer;
             sold[10] = 0xE8;
             sold[11] = 0x03;
@@ -92,6 +93,13 @@ TEST(VendingWindowSetup, TheLandedHandlersReachTheVendingWindows)
         EXPECT_EQ(log->Rows().size(), 3u);
         EXPECT_EQ(sounds.size(), 1u);
         EXPECT_EQ(log->IsShown(), 0);
+
+        // The last sale closes the own shop and still plays its sound.
+        shop->SoundBox()->SetCheck(1);
+        sale(80, 2);
+        EXPECT_EQ(g_clientState.GetMyShopItemCount(), 0);
+        EXPECT_EQ(g_WindowMgr->GetWindow(45), nullptr);
+        EXPECT_EQ(sounds.size(), 2u);
     }
     DestroyWindowMgr();
     g_clientState.m_noSoundEffectInItemSellWnd = 1;

@@ -8,6 +8,8 @@
 #include "appbase/windowinput.h"
 #include "platform/device3d_headless.h"
 #include "platform/headlesswindow.h"
+#include "platform/inputevent.h"
+#include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
 #include "support/manualclock.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -80,7 +82,8 @@ public:
     int GetCandidateCount() const override { return candidates; }
     int GetCandidateSelection() const override { return selection; }
     std::string GetCandidate(int index) const override { return "c" + std::to_string(index); }
-    int GetReadingLength() const override { return 0; }
+    int GetReadingLength() const override { return static_cast<int>(readingKeys.size()); }
+    void AddReadingKey(int virtualKey) override { readingKeys.push_back(virtualKey); }
     const std::string& GetCompositionText() const override { return composition; }
     void OnChar(std::uintptr_t, std::intptr_t) override { }
     void OnKeyDown(std::uintptr_t key, std::intptr_t) override { keys.push_back(static_cast<int>(key)); }
@@ -89,6 +92,7 @@ public:
     int selection = 0;
     std::string composition;
     std::vector<int> keys;
+    std::vector<int> readingKeys;
 };
 
 class CRecordingClient final : public IClientLink {
@@ -207,6 +211,21 @@ TEST_F(WndProcTest, KeyDownReachesTheWindowManagerWithItsFirstPressFlagThenTheTe
     WndProc(Message(plat::WM_KEYDOWN, 'B', plat::kKeyRepeatOne));
     EXPECT_EQ(windowInput.log, std::vector<std::string> { "window key 66 first" });
     EXPECT_EQ(textInput.keys.size(), 2u);
+}
+
+TEST_F(WndProcTest, AKeyTheInputMethodTookGivesTheTextInputItsRealKeyAndRunsAsProcessed)
+{
+    UseWindow(false);
+    plat::InputEvent taken = plat::InputEvent::Key(true, 'Q');
+    taken.kind = plat::InputEvent::Kind::KeyTaken;
+    window->Inject(taken);
+    window->Inject(plat::InputEvent::Key(true, 'A'));
+    PumpMainWindow();
+    EXPECT_EQ(textInput.readingKeys, std::vector<int> { 'Q' }) << "only the taken key, and its real key";
+    EXPECT_EQ(windowInput.log,
+        (std::vector<std::string> {
+            "reading", "window key 229 first", "focus edit", "window key 65 first", "focus edit" }));
+    EXPECT_EQ(textInput.keys, (std::vector<int> { plat::VK_PROCESSKEY, 'A' }));
 }
 
 TEST_F(WndProcTest, ImeNotificationsUpdateTheInputMethodWindows)

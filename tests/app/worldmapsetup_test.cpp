@@ -5,12 +5,23 @@
 #include "app/gamedataservices.h"
 #include "app/navigationsetup.h"
 #include "app/windowmgrsetup.h"
+#include "appmode/modemgr.h"
 #include "gamedata/mainlua.h"
+#include "gamedata/msgstringtable.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetview.h"
+#include "net/network.h"
+#include "state/clientstate.h"
+#include "support/bytewriter.h"
 #include "support/quietgamemodeview.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uicheckbox.h"
+#include "ui/manager/uimessagebox.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/content/uinavigationv4wnd.h"
+#include "windows/dialogs/uiminimapzoomwnd.h"
 #include "windows/hud/uieditctrlwnd.h"
 #include "windows/hud/uiminimapwnd.h"
 #include "windows/hud/uivqmapwnd.h"
@@ -20,9 +31,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -84,4 +98,68 @@ TEST(WorldMapSetup, TheFactoryTheHooksAndTheCallbacksAreSet)
                 << name;
         }
     }
+}
+
+// The minimap that the program makes shows one marker per quest mark the server gives with an
+// icon: a new mark adds one, a mark whose icon becomes 0 loses its marker, none is doubled.
+TEST(WorldMapSetup, TheMinimapShowsOneMarkerPerQuestMarkWithAnIcon)
+{
+    TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    {
+        const QuietGameModeView view;
+        auto* minimap = dynamic_cast<UIMiniMapWnd*>(g_WindowMgr->MakeWindow(UIMiniMapWnd::kWindowId));
+        ASSERT_NE(minimap, nullptr);
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        const auto rows = NoticePacketRows();
+        const auto row = std::find_if(rows.begin(), rows.end(), [](const SGamePacketRow& r) { return r.id == 0x0446; });
+        ASSERT_NE(row, rows.end());
+        const auto questMark = [&](std::uint32_t npcId, std::uint16_t x, std::uint16_t icon) {
+            row->handle(mode, CPacketView(ByteWriter().U16(0x0446).U32(npcId).U16(x).U16(20).U16(1).U16(icon).Data()));
+        };
+        questMark(7, 10, 3);
+        EXPECT_EQ(minimap->QuestMarkers().size(), 1u);
+        questMark(8, 30, 3);
+        EXPECT_EQ(minimap->QuestMarkers().size(), 2u);
+        questMark(7, 10, 0);
+        EXPECT_EQ(minimap->QuestMarkers().size(), 1u) << "the mark without an icon leaves the minimap";
+    }
+    DestroyWindowMgr();
+}
+
+// The map-view button asks the client state whether the current map has a minimap: the table
+// lists world files (as the sample data lists the hall), and the client state keeps the map's
+// name without its ending, so the game mode's conversion joins the two.
+TEST(WorldMapSetup, AMapTheTableListsAsAWorldFileRefusesTheMapView)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    std::vector<std::string> boxes;
+    SWindowMgrHooks hooks = g_WindowMgr->Hooks();
+    hooks.runModeFrame = [&boxes] {
+        if (const auto* box = dynamic_cast<const UIMessageBox*>(g_WindowMgr->GetCurrentMsgBox())) {
+            boxes.push_back(box->GetShownText());
+        }
+        return false;
+    };
+    g_WindowMgr->SetHooks(hooks);
+    std::strcpy(g_clientState.m_mapName.data(), "hall");
+    UIWindow* zoom = g_WindowMgr->MakeWindow(UIMinimapZoomWnd::kWindowId);
+    ASSERT_NE(zoom, nullptr);
+    constexpr int kButtonMsg = 6;
+    for (const char* listed : { "hall.rsw", "prontera.rsw" }) {
+        SCOPED_TRACE(listed);
+        g_clientState.m_exceptionMinimapNames = { listed };
+        boxes.clear();
+        zoom->SendMsg(nullptr, kButtonMsg, UIMinimapZoomWnd::kMapViewButton, 0, 0, 0);
+        const bool refused = std::string_view(listed) == "hall.rsw";
+        EXPECT_EQ(boxes, refused ? std::vector<std::string> { GetMsgString(2767) } : std::vector<std::string> {});
+        EXPECT_EQ(g_WindowMgr->GetWindow(UIMinimapZoomWnd::kBigMinimapWnd) != nullptr, !refused);
+    }
+    g_clientState.m_exceptionMinimapNames.clear();
+    g_clientState.m_mapName = {};
+    DestroyWindowMgr();
 }

@@ -53,6 +53,7 @@ std::string UrlScript(const std::string& table)
 {
     return table + R"(
 function GetTableStringValueForC(tableName, key)
+    asked = (asked or "") .. key .. ";"
     local t = _G[tableName]
     if type(t) ~= "table" or type(t[key]) ~= "string" then
         error("no " .. key)
@@ -104,18 +105,24 @@ TEST_F(CTwitterDataMgrTest, BothAddressesMustComeFromTheScripts)
         const char* what;
         std::string script;
         bool created;
+        // The keys the scripts were asked for, in order: without an upload address the sign-in
+        // address is not asked for.
+        const char* asked;
     };
     const Case cases[] = {
-        { "no function", "TwitterDataUrl = { Upload = 'u', Auth = 'a' }", false },
-        { "no table", UrlScript(""), false },
-        { "no upload", UrlScript("TwitterDataUrl = { Auth = 'a' }"), false },
-        { "no sign-in", UrlScript("TwitterDataUrl = { Upload = 'u' }"), false },
-        { "both", UrlScript("TwitterDataUrl = { Upload = 'http://up.example/post', Auth = 'https://web.example:3000/in' }"), true },
+        { "no function", "TwitterDataUrl = { Upload = 'u', Auth = 'a' }", false, "" },
+        { "no table", UrlScript(""), false, "Upload;" },
+        { "no upload", UrlScript("TwitterDataUrl = { Auth = 'a' }"), false, "Upload;" },
+        { "no sign-in", UrlScript("TwitterDataUrl = { Upload = 'u' }"), false, "Upload;Auth;" },
+        { "both",
+            UrlScript("TwitterDataUrl = { Upload = 'http://up.example/post', Auth = 'https://web.example:3000/in' }"),
+            true, "Upload;Auth;" },
     };
     for (const Case& c : cases) {
         MainLuaScope scope;
         ASSERT_EQ(scope.Run(c.script), "") << c.what;
         EXPECT_EQ(CTwitterDataMgr::CreateInstance(), c.created) << c.what;
+        EXPECT_EQ(scope.Run("if (asked or '') ~= '" + std::string(c.asked) + "' then error(asked) end"), "") << c.what;
         EXPECT_EQ(SnsPostService() != nullptr, c.created) << c.what;
         if (c.created) {
             EXPECT_EQ(SnsPostService()->GetUploadUrl(), "http://up.example/post");

@@ -113,6 +113,15 @@ protected:
         return count;
     }
 
+    // Leaves in the plain particle pool the four quads of a circling knife that was drawn, so
+    // the next effect's particles come back holding what the knife left in them.
+    void LeaveUsedParticlesInThePool()
+    {
+        ASSERT_NE(mgr.CreateEffect(0, 984, 0, 0, 0), nullptr);
+        Step(6);
+        mgr.RemoveAllEffects();
+    }
+
     // Steps until the effect's serial no longer resolves; the steps it lived, -1 past limit.
     int StepsLived(std::uint64_t serial, int limit = 2000)
     {

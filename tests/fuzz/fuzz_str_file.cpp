@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.file) {
         for (const SStrLayer& layer : read.file->layers) {
             for (const SStrKeyFrame& key : layer.keyFrames) {
-                static_cast<void>(key.TextureSlot(int(layer.textureNames.size())));
+                static_cast<void>(StrTextureSlot(key.textureIndex));
             }
         }
     }

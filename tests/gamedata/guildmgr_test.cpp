@@ -5,6 +5,7 @@
 #include "platform/fs.h"
 #include "resource/emblemres.h"
 #include "resource/resmgr.h"
+#include "support/bmpwriter.h"
 #include "support/manualclock.h"
 #include "support/tempinstallroot.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,6 +147,25 @@ TEST_F(GuildEmblems, MissingEmblemIsDownloadedOncePerMinuteAndOncePerFrame)
     EXPECT_EQ(s_downloads, (std::vector<std::pair<int, int>> { { 42, 1 } }));
 }
 
+// More guilds than the queue holds: the queue stops at its bound, and an emblem it refused is
+// asked for again when it is drawn next.
+TEST_F(GuildEmblems, PendingRequestsStopAtTheirBound)
+{
+    const int guilds = int(kMaxPendingEmblemRequests) + 5;
+    for (int id = 1; id <= guilds; ++id) {
+        mgr().SetEmblemVersion(id, 1);
+        mgr().GetEmblemFileName(id);
+    }
+    for (int frame = 0; frame < guilds; ++frame) {
+        Frame(0);
+    }
+    EXPECT_EQ(s_downloads.size(), kMaxPendingEmblemRequests);
+    mgr().GetEmblemFileName(guilds);
+    Frame(0);
+    ASSERT_FALSE(s_downloads.empty());
+    EXPECT_EQ(s_downloads.back(), std::make_pair(guilds, 1));
+}
+
 TEST_F(GuildEmblems, AMissingNameIsKnownUntilTheEmblemIsStored)
 {
     mgr().SetEmblemVersion(42, 1);
@@ -247,6 +268,85 @@ TEST_F(GuildEmblems, TheFolderKeepsItsNewestFilesAndIsListedOnce)
              "W_8002_2147483649.ebm", "W_1000_2147483648.ebm" }) {
         EXPECT_TRUE(std::filesystem::exists(folder / kept)) << kept;
     }
+}
+
+// The disk work waits for the background worker, which carries the files out in the order they
+// came; until a file is written, its emblem shows from the bytes in memory.
+TEST_F(GuildEmblems, TheWorkerWritesTheFilesInOrderAndTheEmblemShowsAtOnce)
+{
+    static std::vector<std::shared_ptr<CEmblemFileWriter>> s_posted;
+    s_posted.clear();
+    SGuildHooks hooks = EmblemTestHooks();
+    hooks.postEmblemFileWrites = [](std::shared_ptr<CEmblemFileWriter> writer) {
+        s_posted.push_back(std::move(writer));
+        return true;
+    };
+    SetGuildHooks(hooks);
+    SEmblemGuildHooks reader = EmblemReaderHooks();
+    reader.largestEmblemSize = [] { return std::uint32_t(CGuildMgr::kEmblemSizeBase); };
+    reader.unwrittenEmblemFile = [](std::string_view name) { return g_GuildMgr->UnwrittenEmblemFile(name); };
+    CEmblemRes::SetGuildHooks(reader);
+    root.WriteFile("_tmpEmblem/W_7_2147483648.ebm", "version 1");
+    const auto picture
+        = [](std::uint32_t colour) { return WriteBmp24(24, 24, std::vector<std::uint32_t>(24 * 24, colour)); };
+
+    mgr().StoreEmblem(picture(0x102030), 7, 2);
+    mgr().StoreEmblem(picture(0x405060), 7, 3);
+    ASSERT_EQ(s_posted.size(), 1u) << "one worker takes the whole queue";
+    EXPECT_EQ(EmblemFolderNames(root.Path()), std::vector<std::string> { "W_7_2147483648.ebm" })
+        << "nothing is written on the main thread";
+    mgr().SetEmblemVersion(7, 3);
+    const CEmblemRes* shown = mgr().FindEmblem(7);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Picture().GetPixel(5, 5) & 0xFFFFFF, 0x405060u);
+    ASSERT_TRUE(mgr().ReadEmblemFile("W_7_2147483650.ebm"));
+
+    while (s_posted.front()->WriteNext()) { }
+    EXPECT_EQ(EmblemFolderNames(root.Path()), std::vector<std::string> { "W_7_2147483650.ebm" })
+        << "version 2 replaced version 1 and was replaced by version 3, in that order";
+    EXPECT_EQ(mgr().UnwrittenEmblemFile("..\\_tmpEmblem\\w_7_2147483650.ebm"), nullptr);
+    EXPECT_EQ(mgr().ReadEmblemFile("W_7_2147483650.ebm").value_or(std::vector<std::uint8_t> {}),
+        ReadEmblemFile(root.Path() / "_tmpEmblem" / "W_7_2147483650.ebm"));
+    mgr().StoreEmblem(picture(0x708090), 8, 1);
+    EXPECT_EQ(s_posted.size(), 2u) << "an emptied queue asks for a worker again";
+}
+
+// Windows ask for their guild's emblem every frame. What they are shown follows a new version,
+// a stored emblem and a missing one's repeated download; a picture no window asked for during
+// the resource manager's idle time is freed by the per-frame step, one in use stays.
+TEST_F(GuildEmblems, ShownEmblemsFollowTheirGuildAndUnusedPicturesAreFreed)
+{
+    SEmblemGuildHooks reader = EmblemReaderHooks();
+    reader.largestEmblemSize = [] { return std::uint32_t(CGuildMgr::kEmblemSizeBase); };
+    CEmblemRes::SetGuildHooks(reader);
+    const std::vector<std::uint8_t> picture = WriteBmp24(24, 24, std::vector<std::uint32_t>(24 * 24, 0x123456));
+    for (const int guild : { 1, 2 }) {
+        mgr().SetEmblemVersion(guild, 1);
+        mgr().StoreEmblem(picture, guild, 1);
+    }
+    CEmblemRes* inUse = mgr().FindEmblem(1);
+    ASSERT_NE(inUse, nullptr);
+    ASSERT_NE(mgr().FindEmblem(2), nullptr);
+    EXPECT_EQ(InstanceCResMgr().CachedCount(), 2u);
+
+    mgr().SetEmblemVersion(2, 2);
+    EXPECT_EQ(mgr().FindEmblem(2), nullptr) << "the new version is not downloaded yet";
+    Frame(0);
+    EXPECT_EQ(s_downloads, (std::vector<std::pair<int, int>> { { 2, 2 } }));
+    for (std::uint32_t elapsed = 0; elapsed <= CResMgr::kIdleUnloadMs + CGuildMgr::kEmblemSweepMs; elapsed += 100) {
+        EXPECT_EQ(mgr().FindEmblem(1), inUse);
+        mgr().FindEmblem(2);
+        Frame(100);
+    }
+    EXPECT_EQ(InstanceCResMgr().CachedCount(), 1u) << "version 1 of guild 2 is shown nowhere";
+    EXPECT_EQ(mgr().FindEmblem(1), inUse);
+    clock.AdvanceMs(CGuildEmblemReqBundle::kRequestTimeoutMs);
+    mgr().FindEmblem(2);
+    Frame(0);
+    EXPECT_EQ(s_downloads, (std::vector<std::pair<int, int>> { { 2, 2 }, { 2, 2 } }))
+        << "a missing emblem that windows still ask for is downloaded again";
+    mgr().StoreEmblem(picture, 2, 2);
+    EXPECT_NE(mgr().FindEmblem(2), nullptr);
 }
 
 TEST_F(GuildEmblems, HostileWorldNameDeletesNoOtherFile)

@@ -62,7 +62,8 @@ TEST_F(MapInfoMgr, DisplayNamesFromTheTableAndTheScript)
     ASSERT_TRUE(Load(R"(
         AddMapDisplayName('prontera.rsw', 'Capital', true)
         AddMapSignName('geffen.rsw', 'Small', 'Large')
-        AddMapDisplayName('user@example.com', 'Mail', false)
+        AddMapDisplayName('1@tower.rsw', 'Tower', false)
+        AddMapDisplayName('x1@tower.rsw', 'Longer', false)
         AddMapDisplayName('abc@x', 'Short', false))"))
         << "what main answers is not looked at";
     EXPECT_TRUE(sink.Boxes().empty());
@@ -72,8 +73,10 @@ TEST_F(MapInfoMgr, DisplayNamesFromTheTableAndTheScript)
     EXPECT_EQ(maps.GetMapDisplayName("geffen.rsw"), "") << "a record without a display name";
     EXPECT_EQ(maps.GetMapDisplayName("nowhere.rsw"), GetMsgString(187));
     EXPECT_EQ(maps.DefaultText(), GetMsgString(187));
-    EXPECT_EQ(maps.GetMapDisplayName("001user@example.com"), "Mail");
-    EXPECT_EQ(maps.GetMapDisplayName("zzzuser@example.com"), "Mail");
+    EXPECT_EQ(maps.GetMapDisplayName("0011@tower.rsw"), "Tower");
+    EXPECT_EQ(maps.GetMapDisplayName("zzz1@tower.rsw"), "Tower");
+    EXPECT_EQ(maps.GetMapDisplayName("x0011@tower.rsw"), "Longer")
+        << "the three characters that begin four before the last '@' go, the one before it stays";
     EXPECT_EQ(maps.GetMapDisplayName("abc@x"), "Short") << "a last '@' at index 3 keeps the name";
     EXPECT_EQ(maps.FindMapInfo("Prontera.rsw"), nullptr) << "byte for byte";
 }

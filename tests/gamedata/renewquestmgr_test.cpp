@@ -1,5 +1,6 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/renewquestmgr.h"
+#include "gamedata/serverlistlimits.h"
 #include "luatesthelpers.h"
 #include "support/mainluascope.h"
 #include "platform/fs.h"
@@ -154,7 +155,7 @@ TEST_F(QuestLists, UnknownIdsReadAsOneDefaultAndSetNothing)
 
 TEST_F(QuestLists, ScriptFunctionsFillTheLists)
 {
-    EXPECT_EQ(m_lua.Run("AddOngoingDescription(9, 'line') "
+    EXPECT_EQ(m_lua.Run("AddOngoingDescription(9, 'line') AddOngoingDescription(9, [[a\\\\\"b]]) "
                         "InsertRecommededQuestInfo(5, 'T', 'ico_gq', 'S', 'pic', 'spr', 'map', 1.5, -2.5) "
                         "AddRecommendedQuestInfo(5, 1, 'x\\\\\"y') "
                         "InsertRecommededQuestInfo(6, 'old', '', '', '', '', '', 0, 0) "
@@ -169,7 +170,8 @@ TEST_F(QuestLists, ScriptFunctionsFillTheLists)
     EXPECT_EQ(created->state, 1);
     EXPECT_TRUE(created->simpleView);
     EXPECT_TRUE(created->title.empty());
-    EXPECT_EQ(created->descriptions, std::vector<std::string> { "line" });
+    EXPECT_EQ(created->descriptions, (std::vector<std::string> { "line", "a\"b" }))
+        << "a backslash before an escaped quote makes a pair once that quote is replaced";
 
     const SRecommendedQuestInfo& five = Quests().GetRecommendedQuestInfo(5);
     EXPECT_EQ(five.title, "T");
@@ -194,6 +196,19 @@ TEST_F(QuestLists, ScriptFunctionsFillTheLists)
                         "AddRecommendedQuestInfo(5, 0, 'x') SetRecommendedQuestActive(5) AddOngoingRewardInfo(1, 2, 3)"),
         "")
         << "without the manager the functions do nothing";
+}
+
+// The scripts append to quests of any id, but a full list takes no new one from them.
+TEST_F(QuestLists, ScriptsAddNoQuestToAFullList)
+{
+    for (std::uint32_t id = 1; id <= kMaxOngoingQuests; ++id) {
+        Quests().FindOrAddOngoingQuest(id);
+    }
+    EXPECT_EQ(m_lua.Run("AddOngoingDescription(1, 'kept') AddOngoingDescription(5000, 'x') "
+                        "AddOngoingRewardInfo(5001, 2, 3)"),
+        "");
+    EXPECT_EQ(Quests().OngoingQuests().size(), kMaxOngoingQuests);
+    EXPECT_EQ(Quests().GetOngoingQuestInfo(1).descriptions, std::vector<std::string> { "kept" });
 }
 
 TEST_F(QuestLists, RefreshTellsTheQuestWindows)

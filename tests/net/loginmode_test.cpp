@@ -8,6 +8,7 @@
 #include "appmode/modehooks.h"
 #include "appmode/modemgr.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
@@ -47,6 +48,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -819,6 +821,48 @@ TEST_F(LoginModeTest, ChoosingAConnectionOfTheArabicServiceSetsTheLanguage)
     EXPECT_FALSE(rig.screen.scriptDirection);
     EXPECT_EQ(g_Language->GetLanguageFolder(), "english\\");
     EXPECT_EQ(g_Language->GetUserLanguage(), 9);
+}
+
+// The chat commands that are message texts follow the message table that the language choice
+// loads: the old table's texts are gone.
+TEST_F(LoginModeTest, ChoosingTheLanguageGivesTheChatCommandsTheNewMessageTexts)
+{
+    root.WriteFile("data/clientinfo.xml",
+        "<clientinfo><servicetype>uae</servicetype><servertype>primary</servertype>"
+        "<connection><display>A</display></connection><connection><display>B</display></connection></clientinfo>");
+    LoadClientInfo(kDefaultClientInfoFile, true);
+    const auto table = [](std::string_view filler, std::string_view word) {
+        std::string text;
+        for (int id = 0; id < 544; ++id) {
+            text.append(filler).append("#");
+        }
+        return text.append(word).append("#");
+    };
+    SGameDataHooks hooks;
+    hooks.serviceType = [] { return 19; };
+    SetGameDataHooks(hooks);
+    root.WriteFile("data/msgStringTable.txt", table("a", "/first"));
+    LoadMsgStringTable();
+    const auto words = g_clientState.m_chatCommands;
+    const auto commands = g_clientState.m_commandListCommands;
+    const auto windows = g_clientState.m_commandListWindows;
+    const auto labels = g_clientState.m_commandListKeyLabels;
+    g_clientState.BuildChatCommandTable();
+    root.WriteFile("data/msgStringTable.txt", table("bb", "/second"));
+    LoginRig rig;
+    rig.mode.SendMsg(10019, 0);
+    int id = 0;
+    std::array<std::string, 3> args;
+    g_clientState.ExecuteChatCommand("/second", id, args);
+    EXPECT_EQ(id, 29);
+    g_clientState.ExecuteChatCommand("/first", id, args);
+    EXPECT_EQ(id, 3);
+    SetGameDataHooks({});
+    LoadMsgStringTable();
+    g_clientState.m_chatCommands = words;
+    g_clientState.m_commandListCommands = commands;
+    g_clientState.m_commandListWindows = windows;
+    g_clientState.m_commandListKeyLabels = labels;
 }
 
 // What one character leaves behind must not reach the next one: a login empties the lists a

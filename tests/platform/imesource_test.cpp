@@ -25,6 +25,8 @@ std::string Describe(const InputEvent& event)
         return "down " + std::to_string(event.virtualKey);
     case Kind::KeyUp:
         return "up " + std::to_string(event.virtualKey);
+    case Kind::KeyTaken:
+        return "taken " + std::to_string(event.virtualKey);
     case Kind::Text:
         return "text " + event.text;
     case Kind::Composition:
@@ -88,7 +90,7 @@ TEST_F(ImeSourceTest, AKeyWaitsForTheInputMethodsAnswer)
         std::vector<std::string> reaches;
     };
     const Case cases[] = {
-        { "taken", true, true, {} },
+        { "taken", true, true, { "taken 65" } },
         { "left", true, false, { "down 65", "text a" } },
         { "unanswered in time", false, false, { "down 65", "text a" } },
     };
@@ -147,9 +149,18 @@ TEST_F(ImeSourceTest, WhatTheInputMethodSaysArrivesInOrderAtTheNextStep)
     context->Candidates({}, 0, 0);
     EXPECT_EQ(Got(), std::vector<std::string> {});
     source->Step();
+    // The taken key first, as a key the input method processed reaches a window before what
+    // the input method made of it.
     EXPECT_EQ(Got(),
-        (std::vector<std::string> { Utf8(u8"composition \u314E @1"), "reading h", Utf8(u8"candidates \u97D3 \u6F22 #1 /5"),
-            Utf8(u8"text \u6F22"), "composition  @0", "candidates closed" }));
+        (std::vector<std::string> { "taken 72", Utf8(u8"composition \u314E @1"), "reading h",
+            Utf8(u8"candidates \u97D3 \u6F22 #1 /5"), Utf8(u8"text \u6F22"), "composition  @0", "candidates closed" }));
+
+    // A key the input method leaves comes after what it said meanwhile, as it always did.
+    Press('J', "j", 'j');
+    context->Commit(Utf8(u8"\u97D3"));
+    context->Answer(false);
+    source->Step();
+    EXPECT_EQ(Got(), (std::vector<std::string> { Utf8(u8"text \u97D3"), "down 74", "text j" }));
 }
 
 TEST_F(ImeSourceTest, KeysPassStraightWithoutFocusOrWithTheInputMethodOff)

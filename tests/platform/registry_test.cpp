@@ -16,6 +16,7 @@
 
 namespace {
 
+using plat::Number32Value;
 using plat::RegistryStore;
 using plat::RegRoot;
 using plat::RegType;

@@ -61,6 +61,32 @@ TEST_F(WindowPump, KeysCarryTheirVirtualKeyAndKeyData)
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }
 
+// A key the input method took is VK_PROCESSKEY with its real key beside it and, where the main
+// block has one, its scan code in the key data, which the window manager reads the key back from.
+TEST_F(WindowPump, KeysTheInputMethodTookComeAsProcessedKeys)
+{
+    const auto taken = [](int virtualKey, char character) {
+        InputEvent event = InputEvent::Key(true, virtualKey, false, character);
+        event.kind = Kind::KeyTaken;
+        return event;
+    };
+    const auto messages = Play({ taken('Q', 'q'), taken(VK_OEM_PERIOD, '.'), taken('7', '7'), taken(VK_F1 + 4, 0),
+        InputEvent::Key(false, 'Q') });
+    const std::vector<ExpectedMessage> expected = {
+        { WM_KEYDOWN, VK_PROCESSKEY, (0x10 << 16) + 1 },
+        { WM_KEYDOWN, VK_PROCESSKEY, (0x34 << 16) + 1 },
+        { WM_KEYDOWN, VK_PROCESSKEY, (0x08 << 16) + 1 },
+        { WM_KEYDOWN, VK_PROCESSKEY, kDown },
+        { WM_KEYUP, 'Q', kUp },
+    };
+    EXPECT_THAT(messages, ElementsAreArray(expected)) << "no character of their own";
+    ASSERT_EQ(messages.size(), expected.size());
+    const int realKeys[] = { 'Q', VK_OEM_PERIOD, '7', VK_F1 + 4 };
+    for (std::size_t i = 0; i < std::size(realKeys); ++i) {
+        EXPECT_EQ(messages[i].imeVirtualKey, realKeys[i]) << i;
+    }
+}
+
 // A key's release may never arrive (lost across a mode change): a press the window system did
 // not mark counts as a repeat only as soon after the last one as auto-repeat comes, so the
 // player's next press, seconds later, is a first press that boxes answer to.

@@ -158,18 +158,27 @@ TEST_F(BitmapResTest, CompressedFilesAreRefusedWithADebugLine)
     EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
+// A depth other than 8 or 24 reports the depth, also for the bit-field files (compression 3)
+// that 16- and 32-bit pictures usually are.
 TEST_F(BitmapResTest, UnsupportedDepthGoesToTheDebugOutputOnly)
 {
-    Bytes bmp = WriteBmp24(3, 2, kSixColours);
-    PatchLeU16(bmp, 28, 16);
-    EXPECT_FALSE(m_bitmap.LoadFromBuffer("a.bmp", bmp, false));
-    EXPECT_EQ(m_messages.DebugTexts(), std::vector<std::string> { "Only 16M or 8bit color format supported" });
+    const struct {
+        std::uint16_t depth;
+        std::uint32_t compression;
+    } cases[] = { { 16, 0 }, { 16, 3 }, { 32, 3 }, { 4, 2 } };
+    for (const auto& c : cases) {
+        Bytes bmp = WriteBmp24(3, 2, kSixColours);
+        PatchLeU16(bmp, 28, c.depth);
+        PatchLeU32(bmp, 30, c.compression);
+        EXPECT_FALSE(m_bitmap.LoadFromBuffer("a.bmp", bmp, false)) << c.depth << " " << c.compression;
+    }
+    EXPECT_EQ(m_messages.DebugTexts(), std::vector<std::string>(4, "Only 16M or 8bit color format supported"));
     EXPECT_TRUE(m_messages.Boxes().empty());
 
     Bytes scrambled = WriteScrambledBmp24(2, 2, { 1, 2, 3, 4 });
     scrambled[16] = 2;
     EXPECT_FALSE(m_bitmap.LoadFromBuffer("a.bmp", scrambled, false));
-    EXPECT_EQ(m_messages.DebugTexts().size(), 2u);
+    EXPECT_EQ(m_messages.DebugTexts().size(), 5u);
 }
 
 TEST_F(BitmapResTest, ExactSizeDemandsAnEmblem)

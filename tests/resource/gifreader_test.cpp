@@ -174,8 +174,9 @@ TEST(GifReaderTest, ExtensionsAreSteppedOverByTheirSubBlockSizes)
     }
 }
 
-// A graphic control block belongs to the one picture after it; transparency goes by index.
-TEST(GifReaderTest, GraphicControlHoldsForOnePictureAndMatchesByIndex)
+// A graphic control block holds for the images after it up to the next one, a plain-text
+// extension between them included; transparency goes by index.
+TEST(GifReaderTest, GraphicControlHoldsUntilTheNextAndMatchesByIndex)
 {
     // Entry 3 holds the same colour as the transparent entry 1, but it is an opaque entry.
     const std::vector<std::uint32_t> colours = { 0x000000, 0xFF0000, 0x00FF00, 0xFF0000 };
@@ -184,18 +185,20 @@ TEST(GifReaderTest, GraphicControlHoldsForOnePictureAndMatchesByIndex)
     writer.Image(0, 0, 3, 1, { 2, 2, 2 });
     writer.GraphicControl(20, true, 1).Image(0, 0, 3, 1, { 1, 3, 2 });
     writer.Image(0, 0, 1, 1, { 1 });
-    // A plain-text extension takes the block before it, so the image after it has none.
-    writer.GraphicControl(20, true, 1).Bytes({ 0x21, 0x01, 12, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0 });
-    writer.Image(1, 0, 1, 1, { 1 });
+    writer.Bytes({ 0x21, 0x01, 12, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0 }).Image(1, 0, 1, 1, { 1 });
+    writer.GraphicControl(30).Image(0, 0, 1, 1, { 1 });
     const std::optional<SGifImage> image = ReadGif(writer.Build(), false);
     ASSERT_TRUE(image);
-    ASSERT_EQ(image->frames.size(), 4u);
+    ASSERT_EQ(image->frames.size(), 5u);
+    EXPECT_EQ(image->frames[0].delay, 0);
     EXPECT_EQ(image->frames[1].canvas, (std::vector<std::uint32_t> { kGreen, kRed, kGreen }));
-    EXPECT_EQ(image->frames[1].delay, 20);
-    EXPECT_EQ(image->frames[2].canvas, (std::vector<std::uint32_t> { kRed, kRed, kGreen }));
-    EXPECT_EQ(image->frames[2].delay, 0);
-    EXPECT_EQ(image->frames[3].canvas, (std::vector<std::uint32_t> { kRed, kRed, kGreen }));
-    EXPECT_EQ(image->frames[3].delay, 0);
+    for (std::size_t n = 1; n <= 3; ++n) {
+        EXPECT_EQ(image->frames[n].delay, 20) << n;
+    }
+    EXPECT_EQ(image->frames[2].canvas, image->frames[1].canvas) << "still transparent";
+    EXPECT_EQ(image->frames[3].canvas, image->frames[1].canvas) << "across the plain text";
+    EXPECT_EQ(image->frames[4].canvas, (std::vector<std::uint32_t> { kRed, kRed, kGreen }));
+    EXPECT_EQ(image->frames[4].delay, 30);
 }
 
 TEST(GifReaderTest, NoGraphicControlMeansDelayZeroAndLoopZeroStaysZero)

@@ -70,7 +70,7 @@ TEST_F(GifResTest, FramesSwitchAfterTenTimesTheirDelay)
     ASSERT_EQ(m_gif.FrameCount(), 3u);
     EXPECT_EQ(m_gif.FrameDelay(0), 10);
     EXPECT_EQ(m_gif.FrameDelay(1), 25);
-    EXPECT_EQ(m_gif.FrameDelay(2), 0); // a graphic control block holds for the one image after it
+    EXPECT_EQ(m_gif.FrameDelay(2), 25); // a graphic control block holds up to the next one
 
     m_clock.AdvanceMs(99);
     m_gif.OnUpdate();

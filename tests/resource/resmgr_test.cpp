@@ -292,6 +292,20 @@ TEST_F(ResMgrTest, IdleSweepIsSafeAtClockStartAndAcrossTheWrap)
     }
 }
 
+TEST_F(ResMgrTest, IdleSweepOfOneTypeLeavesTheOtherTypesAndWhatIsInUse)
+{
+    Get("idle.tst");
+    Get("held.tst")->AddRef();
+    Get("idle.gat");
+    m_clock.AdvanceMs(10000);
+    Get("recent.tst");
+    m_clock.AdvanceMs(6000);
+    m_mgr.UnloadIdleType("tst");
+    m_mgr.UnloadIdleType("nope");
+    EXPECT_EQ(m_mgr.CachedCount(), 3u) << "held.tst, recent.tst and idle.gat stay";
+    EXPECT_EQ(s_stats.resets, 1);
+}
+
 TEST_F(ResMgrTest, OtherSweeps)
 {
     Get("a.tst")->AddRef();

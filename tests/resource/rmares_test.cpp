@@ -139,6 +139,26 @@ TEST(RmaRes, LoadsThroughTheManagerAndAMissingFileIsAnEmptyTable)
     mgr.UnloadAll();
 }
 
+TEST(RmaRes, RedefinedActionKeepsItsExtraValuesUnlessTheLineGivesNewOnes)
+{
+    ErrorBoxRecorder boxes;
+    TempInstallRoot root;
+    root.WriteFile(
+        "data/model/twice.rma", "#action 0 1 2 3 7 9\n#action 0 4 5 6\n#action 1 1 2 3 7\n#action 1 1 2 3 8\n");
+    CResMgr mgr;
+    mgr.RegisterType("rma", "model\\", PrototypeOf<CRmaRes>());
+    CRmaRes* rma = mgr.GetAs<CRmaRes>("twice.rma");
+    ASSERT_NE(rma, nullptr);
+    EXPECT_EQ(rma->GetFirstValue(0), 4);
+    EXPECT_EQ(rma->GetThirdValue(0), 6);
+    EXPECT_EQ(rma->GetFirstExtraValue(0), 7);
+    EXPECT_TRUE(rma->HasExtraValue(0, 9));
+    EXPECT_EQ(rma->GetFirstExtraValue(1), 8);
+    EXPECT_FALSE(rma->HasExtraValue(1, 7));
+    EXPECT_EQ(boxes.Take(), (std::vector<std::string> { kDuplicate, kDuplicate }));
+    mgr.UnloadAll();
+}
+
 TEST(Tokenizer, IndexOutsideTheLineShowsEveryWord)
 {
     ErrorBoxRecorder boxes;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 TEST(StrFile, ReadsLayersNamesAndKeyFrames)
 {
@@ -65,7 +66,7 @@ TEST(StrFile, KeyFrameFieldsSitWhereTheFormatSays)
     EXPECT_EQ(key.cornerX[1], -1.0f);
     EXPECT_EQ(key.cornerY[3], -7.0f);
     EXPECT_EQ(key.textureIndex, 0.5f);
-    EXPECT_EQ(key.TextureSlot(3), 0); // below 1 is slot 0
+    EXPECT_EQ(StrTextureSlot(key.textureIndex), 0); // below 1 is slot 0
     EXPECT_EQ(key.textureAnimMode, 2);
     EXPECT_EQ(key.textureAnimSpeed, 0.25f);
     EXPECT_EQ(key.angle, 256.0f);
@@ -76,29 +77,24 @@ TEST(StrFile, KeyFrameFieldsSitWhereTheFormatSays)
     EXPECT_EQ(key.multiTexturePreset, 9);
 }
 
-TEST(StrFile, TextureSlotStaysInsideTheLayer)
+// The index is used as an integer and nothing else: a slot past the layer's names is kept, so
+// that the resource answers it with the default texture rather than the last name.
+TEST(StrFile, TextureSlotIsTheIndexUsedAsAnInteger)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const struct {
-        float index;
-        int count;
-        int slot;
-    } cases[] = {
-        { -5.0f, 4, 0 },
-        { 0.99f, 4, 0 },
-        { 1.0f, 4, 1 },
-        { 2.7f, 4, 2 },
-        { 3.0f, 4, 3 },
-        { 4.0f, 4, 3 },
-        { 1e30f, 4, 3 },
-        { nan, 4, 0 },
-        { 2.0f, 0, 0 },
-        { INFINITY, 2, 1 },
+    const std::pair<float, int> cases[] = {
+        { -5.0f, 0 },
+        { 0.99f, 0 },
+        { 1.0f, 1 },
+        { 2.7f, 2 },
+        { 4.0f, 4 },
+        { 109.5f, 109 },
+        { 1e30f, 0 },
+        { nan, 0 },
+        { INFINITY, 0 },
     };
-    for (const auto& c : cases) {
-        SStrKeyFrame key;
-        key.textureIndex = c.index;
-        EXPECT_EQ(key.TextureSlot(c.count), c.slot) << c.index << " of " << c.count;
+    for (const auto& [index, slot] : cases) {
+        EXPECT_EQ(StrTextureSlot(index), slot) << index;
     }
 }
 

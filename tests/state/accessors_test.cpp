@@ -184,6 +184,7 @@ TEST_F(SmallFiles, MiniPartyFileRoundTrip)
         { "Hero", "{Hero,1,3,40}\n{Hero,1,7,-2}\n" },
         { "50%off", "{50%off,1,3,40}\n{50%off,1,7,-2}\n" },
         { "a,b", "{a,b,1,3,40}\n{a,b,1,7,-2}\n" },
+        { "x}{y}", "{x}{y},1,3,40}\n{x}{y},1,7,-2}\n" },
     };
     for (const Case& c : cases) {
         CClientState writer;
@@ -205,11 +206,6 @@ TEST_F(SmallFiles, MiniPartyFileRoundTrip)
         other.ReadMiniPartyInfo();
         EXPECT_TRUE(other.m_windowPosList.empty());
     }
-    CClientState braces;
-    braces.SetCharName("x}y");
-    braces.AddWindowPos(1, 1);
-    braces.SaveMiniPartyInfo();
-    EXPECT_EQ(Read("savedata\\MiniPartyInfo.lua"), cases[2].file); // left as it was
 }
 
 TEST_F(SmallFiles, EmblemFilesAreWrittenAsTheyCameByTheGuildManager)

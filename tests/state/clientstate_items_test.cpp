@@ -297,27 +297,28 @@ TEST_F(ItemLists, ShopListsRefuseNewRecordsPastTheirBound)
         int (*count)(const CClientState&);
         // The first entry's count, for the lists whose adds merge (null for plain appends).
         int (*firstCount)(const CClientState&);
+        std::size_t bound;
     };
     const SShopList lists[] = {
         { "merchant", [](CClientState& s, int i) { s.AddMerchantItem(MakeItem(i, 1)); },
             [](const CClientState& s) { return s.GetMerchantItemCount(); },
-            [](const CClientState& s) { return s.GetMerchantItemAt(0).m_count; } },
+            [](const CClientState& s) { return s.GetMerchantItemAt(0).m_count; }, kMaxShopListEntries },
         { "own shop", [](CClientState& s, int i) { s.AddMyShopItem(MakeItem(i, 1)); },
             [](const CClientState& s) { return s.GetMyShopItemCount(); },
-            [](const CClientState& s) { return s.GetMyShopItemAt(0).m_count; } },
+            [](const CClientState& s) { return s.GetMyShopItemAt(0).m_count; }, kMaxShopListEntries },
         { "goods by index", [](CClientState& s, int i) { s.AddShopGoodsByIndex(MakeItem(i, 1)); },
             [](const CClientState& s) { return s.GetShopGoodsCount(); },
-            [](const CClientState& s) { return s.GetShopGoodsAt(0).m_count; } },
+            [](const CClientState& s) { return s.GetShopGoodsAt(0).m_count; }, kMaxShopPacketRecords },
         { "goods appended", [](CClientState& s, int i) { s.AppendShopGoods(MakeItem(i, 1)); },
-            [](const CClientState& s) { return s.GetShopGoodsCount(); }, nullptr },
+            [](const CClientState& s) { return s.GetShopGoodsCount(); }, nullptr, kMaxShopPacketRecords },
         { "goods from records",
             [](CClientState& s, int i) {
                 s.AppendShopGoodsFromList({ -1, i, 10, 8, 0, 1 }, 1, 1);
             },
-            [](const CClientState& s) { return s.GetShopGoodsCount(); }, nullptr },
+            [](const CClientState& s) { return s.GetShopGoodsCount(); }, nullptr, kMaxShopPacketRecords },
     };
-    const int bound = int(kMaxShopListEntries);
     for (const SShopList& list : lists) {
+        const int bound = int(list.bound);
         CClientState shop;
         for (int index = 1; index <= bound + 5; ++index) {
             list.add(shop, index);

@@ -395,6 +395,21 @@ TEST_F(OptionFile, NothingIsWrittenWhenTheScriptsLeaveNoFile)
     EXPECT_EQ(SavedFile(), "<missing>");
 }
 
+// A switch script that fails writes nothing anew: the last run's file, options included, stays
+// as it is instead of getting every option line a second time.
+TEST_F(OptionFile, AFailingSwitchScriptLeavesTheLastFileAlone)
+{
+    {
+        auto state = MakeState();
+        state->SaveOptionInfo();
+    }
+    const std::string saved = SavedFile();
+    ASSERT_NE(saved.find("OptionInfoList[\"Trilinear\"]"), std::string::npos);
+    auto state = MakeState("function SaveToFileCmdOnOffValueEx(n) error(\"broken\") end");
+    state->SaveOptionInfo();
+    EXPECT_EQ(SavedFile(), saved);
+}
+
 TEST_F(OptionFile, TheOwnersOfOptionsGetAndGiveTheirValues)
 {
     static int bgm = 0;

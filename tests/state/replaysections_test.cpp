@@ -1,3 +1,4 @@
+#include "gamedata/guildinfo.h"
 #include "gamedata/renewquestmgr.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
@@ -177,6 +178,8 @@ protected:
         SetClientStateHooks({});
         CRenewQuestMgr::DestroyInstance();
         s_sectLog = nullptr;
+        // The status section restores the own guild id into the guild record.
+        g_GuildInfo.Clear();
     }
 
     // A state with a value of its own in every stored field, list, set and bank.
@@ -246,7 +249,7 @@ TEST_F(ReplaySections, APlaybackRestoresWhatTheRecordingWrote)
 {
     const auto recorded = std::make_unique<CClientState>();
     Fill(*recorded);
-    SectQuests().FindOrAddOngoingQuest(5).state = 1;
+    SectQuests().FindOrAddOngoingQuest(5)->state = 1;
     queue.selected = 4;
     std::vector<std::pair<const SSectKind*, SectBytes>> sections;
     for (const SSectKind& kind : kSectKinds) {
@@ -295,6 +298,8 @@ TEST_F(ReplaySections, APlaybackFillsTheCompanionBlocksThatGaugesAndWindowsRead)
 {
     const auto owned = std::make_unique<CClientState>();
     CClientState& recorded = *owned;
+    recorded.m_hasHomun = 1;
+    recorded.m_hasMerc = 1;
     recorded.m_homunInfo.name.Set("Lif");
     recorded.m_homunInfo.hp = 40;
     recorded.m_homunInfo.maxHp = 80;
@@ -313,6 +318,9 @@ TEST_F(ReplaySections, APlaybackFillsTheCompanionBlocksThatGaugesAndWindowsRead)
     CClientState& played = *playedOwned;
     const SectBytes bytes = recorded.MakeReplayCompanionSection();
     EXPECT_EQ(played.ReadReplayCompanionSection(bytes), static_cast<int>(bytes.size()));
+    // The companion windows' hotkeys and the AI ask whether the player has them.
+    EXPECT_EQ(played.m_hasHomun, 1);
+    EXPECT_EQ(played.m_hasMerc, 1);
     EXPECT_EQ(played.m_homunInfo.name.Get(), "Lif");
     EXPECT_EQ((std::array<int, 5> { played.m_homunInfo.hp, played.m_homunInfo.maxHp, played.m_homunInfo.sp,
                   played.m_homunInfo.maxSp, played.m_homunInfo.flags }),
@@ -341,9 +349,14 @@ TEST_F(ReplaySections, TheCharacterSectionsCarryTheValuesTheirReadersRead)
     recorded->m_buyShopSlotCount = 3;
     recorded->m_partySettings = { 1, 1, 0 };
     recorded->m_own.m_attackRange = 9;
+    // The own guild id is the guild record's, which the guild windows and emblem requests read.
+    g_GuildInfo.m_guildId = 5;
+    const SectBytes status = recorded->MakeReplayStatusSection();
+    g_GuildInfo.m_guildId = 0;
     const auto played = std::make_unique<CClientState>();
     played->ReadReplayCharacterSection(recorded->MakeReplayCharacterSection());
-    played->ReadReplayStatusSection(recorded->MakeReplayStatusSection());
+    played->ReadReplayStatusSection(status);
+    EXPECT_EQ(g_GuildInfo.m_guildId, 5);
     EXPECT_EQ(played->m_play.guildSkillPoints, 4);
     EXPECT_EQ(played->m_homun.m_skillPoints, 6);
     EXPECT_EQ(played->m_robe, 7);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 // True when each channel of two 0xAARRGGBB colours lies within `steps` of the other's: colours
 // that went through a lossy conversion (a video's 4:2:0 planes) compare this way.

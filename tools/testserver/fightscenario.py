@@ -43,9 +43,8 @@ RESTART = struct.Struct("<HB")
 REQUESTS = {0x0362: PICK_UP.size, 0x00B2: RESTART.size}
 ROUTES = {0x0362: "on_pick_up", 0x00B2: "on_restart"}
 
-# Damage notice: source id, target id, start tick, attack motion, attacked motion, damage, flag,
-# count, action type, second damage.
-DAMAGE = struct.Struct("<HIIIiiiBhBi")
+# Damage notice: an actor's action notice with a target.
+DAMAGE = packets.ACTOR_ACTION
 # Another actor's walk: id, move data, start tick.
 ACTOR_MOVE = struct.Struct("<HI6sI")
 # Vanish: id, kind (1 died).

@@ -7,7 +7,8 @@ move request gets the own character's walk from its cell to the asked one (a wal
 that ends at a warp portal then takes it to the portal's map), and public chat is
 echoed. Only the scenario's monsters fight (fightscenario.py): an attack on another
 actor in view (0x0437) is refused as a server refuses an attack it will not make
-(0x0139). The quick-list request and the map-properties receipt are taken without an
+(0x0139); a request to sit down or stand up (0x0437, action 2 or 3) is told back as the
+character's action (0x08C8), unless it lies dead. The quick-list request and the map-properties receipt are taken without an
 answer. Other ids are logged and dropped rather than ending the session, so a
 development client can keep playing against it."""
 
@@ -177,6 +178,11 @@ class MapHandler(Handler):
         self.event(f"action {action} on {target_id}")
         if action in packets.ATTACK_ACTIONS and self.fight.owns(target_id):
             self.fight.on_attack(target_id, action)
+            return
+        if action in (packets.SIT_DOWN, packets.STAND_UP):
+            # The character lying dead neither sits nor stands until it is back on its feet.
+            if not self.fight.dead:
+                self.send(packets.sat_or_stood(self.character_account_id, self.server_time_ms(), action))
             return
         target = self.in_view.get(target_id)
         if action in packets.ATTACK_ACTIONS and target is not None:

@@ -31,6 +31,11 @@ MAP_GAME_REQUESTS[0x01C0] = 2
 ACTION = struct.Struct("<HIB")
 # The actions that attack: once, and on until the client asks to stop.
 ATTACK_ACTIONS = (0, 7)
+# The actions that sit down and stand up; the notice of either carries it as its action type.
+SIT_DOWN, STAND_UP = 2, 3
+# An actor's action notice (0x08C8): source id, target id, start tick, attack motion, attacked
+# motion, damage, flag, count, action type, second damage.
+ACTOR_ACTION = struct.Struct("<HIIIiiiBhBi")
 # Attack failed for the distance: target id, target cell x, y, own cell x, y, attack range.
 TARGET_OUT_OF_RANGE = struct.Struct("<Hihhhhh")
 
@@ -193,6 +198,12 @@ def server_tick(server_time_ms):
 
 def own_chat(text):
     return variable(0x008E, text)
+
+
+def sat_or_stood(actor_id, tick, action):
+    """0x08C8: the actor sat down or stood up (SIT_DOWN or STAND_UP), with no target and no
+    damage."""
+    return ACTOR_ACTION.pack(0x08C8, actor_id, 0, tick, 0, 0, 0, 0, 0, action, 0)
 
 
 def attack_refused(target_id, target_cell, own_cell, attack_range):

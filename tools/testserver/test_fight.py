@@ -204,8 +204,8 @@ class FightTest(unittest.TestCase):
         fight = reader.until(0x0080)
         self.assertEqual(fight[-1], struct.pack("<HIB", 0x0080, ACCOUNT_ID, 1))
         self.assertEqual(of_id(fight, 0x00B0)[-1][2:], struct.pack("<Hi", 5, 0))
-        # Dead: an attack gets nothing, the tick answer comes next.
-        sock.sendall(attack(HARD) + struct.pack("<HI", 0x0360, 5))
+        # Dead: an attack and a request to sit get nothing, the tick answer comes next.
+        sock.sendall(attack(HARD) + struct.pack("<HIB", 0x0437, 0, 2) + struct.pack("<HI", 0x0360, 5))
         self.assertEqual(ids([reader.next()]), [0x007F])
         sock.sendall(struct.pack("<HB", 0x00B2, 0))
         self.assertEqual(reader.next(), struct.pack("<HB", 0x00B3, 0))

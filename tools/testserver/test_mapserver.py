@@ -9,7 +9,7 @@ from records import pack_move, pack_position
 from scenario import layered
 from test_fight import Reader, ids
 from test_townshop import client_length_table
-from scriptedclient import (HERE, ServerRun, enter_accepted_map, enter_map, load_map, login_to_address,
+from scriptedclient import (ACCOUNT_ID, HERE, ServerRun, enter_accepted_map, enter_map, load_map, login_to_address,
                             read_entry_status, recv_exact, recv_fixed, recv_inventory_list, recv_variable, scenario)
 
 HOSTILE = os.path.join(HERE, "scenarios", "hostile.json")
@@ -125,7 +125,7 @@ class MapEntryTest(unittest.TestCase):
         self.assertEqual(stdout.count("stage map_quit"), 1)
         self.assertEqual(stdout.count("stage map_left"), 1)
 
-    def test_an_attack_on_an_actor_in_view_is_refused_and_the_rest_gets_no_answer(self):
+    def test_an_attack_on_an_actor_in_view_is_refused_sitting_is_told_and_the_rest_gets_no_answer(self):
         keeper = 110000100
         town = {"npc_id": keeper, "job": 100, "x": 74, "y": 839, "pages": ["Hello."]}
         run = ServerRun(scenario(map={"actors": [{"actor_id": 78, "job": 1002, "x": 70, "y": 830}]}, town=town,
@@ -141,15 +141,21 @@ class MapEntryTest(unittest.TestCase):
             sock.sendall(struct.pack("<HIB", 0x0437, target, action))
             refusal = recv_fixed(sock, 0x0139, 16)
             self.assertEqual(struct.unpack_from("<ihhhhh", refusal, 2), (target, *cell, 72, 837, 1))
-        # Sitting down, an attack on an id not in view and the stop get nothing: the tick comes next.
-        sock.sendall(struct.pack("<HIB", 0x0437, 0, 2) + struct.pack("<HIB", 0x0437, 99, 7) + bytes.fromhex("1801")
-                     + struct.pack("<HI", 0x0360, 5))
+        # Sitting down and standing up are told back as the character's own action, of the
+        # length the client's table gives: its account id, no target, the action as the type.
+        self.assertEqual(client_length_table()[0x08C8], ("Fixed", 34))
+        for action in (2, 3):
+            sock.sendall(struct.pack("<HIB", 0x0437, 0, action))
+            notice = struct.unpack_from("<IIIiiiBhBi", recv_fixed(sock, 0x08C8, 34), 2)
+            self.assertEqual(notice[:2] + notice[3:], (ACCOUNT_ID, 0, 0, 0, 0, 0, 0, action, 0))
+        # An attack on an id not in view and the stop get nothing: the tick comes next.
+        sock.sendall(struct.pack("<HIB", 0x0437, 99, 7) + bytes.fromhex("1801") + struct.pack("<HI", 0x0360, 5))
         recv_fixed(sock, 0x007F, 6)
         sock.close()
         code, stdout, stderr, _ = run.finish()
         self.assertEqual(code, 0, stderr)
         self.assertNotIn("dropped", stdout)
-        for line in ("action 7 on 78", "action 0 on 110000100", "action 2 on 0", "action 7 on 99", "stop attack"):
+        for line in ("action 7 on 78", "action 0 on 110000100", "action 2 on 0", "action 3 on 0", "action 7 on 99", "stop attack"):
             self.assertIn(line, stdout)
 
 
@@ -211,7 +217,7 @@ class HostileScenarioTest(unittest.TestCase):
         effects = [recv_fixed(sock, 0x01F3, 10) for _ in range(4)]
         self.assertEqual([struct.unpack_from("<II", e, 2) for e in effects],
                          [(2000001, 19), (2000001, 243)] * 2)
-        self.assertEqual(struct.unpack_from("<IH", recv_fixed(sock, 0x01D0, 8), 2), (2000002, 65535))
+        self.assertEqual(struct.unpack_from("<IH", recv_fixed(sock, 0x01D0, 8), 2), (2000002, 32767))
         areas = [struct.unpack_from("<IHhHHI", recv_fixed(sock, 0x0A41, 18), 2) for _ in range(2)]
         self.assertEqual(areas, [(2000001, 65535, 32767, 40, 40, 0xFFFFFFFF),
                                  (2000001, 65535, 32767, 65535, 65535, 0xFFFFFFFF)])

@@ -13,6 +13,7 @@
 #include "effect/scripted/strplayback.h"
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
+#include "resource/strfile.h"
 #include "state/clientstate.h"
 #include "world/view.h"
 
@@ -202,7 +203,7 @@ void CEZ2STRParticle::RenderLayer(int layer, const SStrKeyFrame& state, const CM
         turn.MakeZRotation(m_clipRotation * kDegreesToRadians);
     }
 
-    const int slot = std::max(0, TruncToInt32(state.textureIndex).value_or(0));
+    const int slot = StrTextureSlot(state.textureIndex);
     CTexture* texture = m_folder.empty() ? m_clip->GetTexture(layer, slot) : m_clip->GetTextureIn(layer, slot, m_folder);
     const std::uint32_t colour = StrColourByte(m_alphaFactor * state.colour[3]) << 24
         | StrColourByte(state.colour[0]) << 16 | StrColourByte(state.colour[1]) << 8 | StrColourByte(state.colour[2]);

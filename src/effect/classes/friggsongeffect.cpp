@@ -98,7 +98,9 @@ void CFriggSongEffect::Render()
     constexpr float kStrips = 21.0f;
     for (CParticle* segment : m_particles) {
         const int k = segment->m_index;
-        segment->RenderQuad(0, 0, 1, float(k - 1) / kStrips, float(k) / kStrips, 0, 1);
+        // Face k shows the k-th of 21 vertical strips of the texture.
+        const CParticle::SQuadArgs strip { 0, 0, 1, float(k - 1) / kStrips, float(k) / kStrips, 0, 1 };
+        segment->RenderQuad(strip);
     }
 }
 

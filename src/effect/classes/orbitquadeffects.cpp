@@ -222,24 +222,24 @@ void CSoulCollectEffect::Update()
 {
     using namespace orbitquad;
     const int shown = std::min(m_pairCount, kKeptSoulPairs);
-    float pairSize = 1;
     for (CParticle* soul : m_souls) {
         const int number = soul->m_index;
+        // Pairs past the twentieth keep their size, so their inner quad halves its own each step.
+        float size = soul->m_size;
         int limit = 255;
-        if (soul->m_row == 0) {
-            pairSize = soul->m_size;
-            switch (number / 5) {
-            case 0: pairSize = 2.0f; soul->SetColor(0, 255, 0); limit = 150; break;
-            case 1: pairSize = 3.5f; soul->SetColor(0, 255, 0); limit = 150; break;
-            case 2: pairSize = 3.5f; soul->SetColor(255, 0, 0); break;
-            case 3: pairSize = 5.5f; soul->SetColor(255, 0, 0); break;
-            default: break;
-            }
-            soul->m_size = pairSize;
-        } else {
-            soul->m_size = pairSize / 2;
-            soul->SetColor(255, 255, 255);
+        switch (number / 5) {
+        case 0: size = 2.0f; soul->SetColor(0, 255, 0); limit = 150; break;
+        case 1: size = 3.5f; soul->SetColor(0, 255, 0); limit = 150; break;
+        case 2: size = 3.5f; soul->SetColor(255, 0, 0); break;
+        case 3: size = 5.5f; soul->SetColor(255, 0, 0); break;
+        default: break;
         }
+        if (soul->m_row == 1) {
+            size /= 2;
+            soul->SetColor(255, 255, 255);
+            limit = 255;
+        }
+        soul->m_size = size;
         CMatrix scale;
         scale.MakeScale(soul->m_size, soul->m_size, 1);
         CMatrix turn;
@@ -346,7 +346,7 @@ void CSunStanceEffect::Render()
     }
 }
 
-void ApplyEffectCount(CEffect& effect, std::uint16_t count)
+void ApplyEffectCount(CEffect& effect, int count)
 {
     if (auto* coins = dynamic_cast<CRichsCoinEffect*>(&effect)) {
         coins->SetCoinCount(count);

@@ -3,7 +3,6 @@
 #include "effect/classes/quadlisteffect.h"
 #include "effect/effect.h"
 
-#include <cstdint>
 #include <vector>
 
 class CParticle;
@@ -84,5 +83,6 @@ public:
 
 // The count packet's coins or souls into an effect it made: for the coin effect the coin count,
 // for the soul effect its parameter, then the effect's set-up runs again; other classes are
-// left alone. The packet's count is an unsigned 16-bit number.
-void ApplyEffectCount(CEffect& effect, std::uint16_t count);
+// left alone. The packet's count is a signed 16-bit number: below zero there are no coins, and
+// the souls stay as they are.
+void ApplyEffectCount(CEffect& effect, int count);

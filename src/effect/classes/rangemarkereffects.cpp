@@ -66,6 +66,8 @@ void CCellRangeEffect::Init()
             marker->m_index = j;
             marker->m_row = i;
             marker->m_size = 8;
+            // A pooled particle keeps the state byte of its last effect.
+            marker->m_state = 0;
             m_markers.push_back(marker);
         }
     }

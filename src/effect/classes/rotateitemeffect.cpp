@@ -31,6 +31,8 @@ void CRotateItemEffect::Init()
         particle->m_index = c;
         particle->m_row = 0;
         particle->m_type = 1;
+        // A pooled particle keeps the state byte of its last effect: not drawn until moved.
+        particle->m_state = 0;
         particle->SetTexture("유저인터페이스\\item\\쿠나이_독.bmp");
         particle->m_size = 2.5f;
         particle->SetColor(255, 200, 255);

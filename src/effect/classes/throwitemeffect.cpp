@@ -125,6 +125,8 @@ void CThrowItemEffect::Init()
             particle->m_index = c;
             particle->m_row = t;
             particle->m_type = 1;
+            // A pooled particle keeps the state byte of its last effect: not drawn until moved.
+            particle->m_state = 0;
             SetUp(*particle, t);
             m_particles.push_back(particle);
         }

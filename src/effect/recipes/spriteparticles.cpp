@@ -8,6 +8,7 @@
 #include "effect/effectrandom.h"
 #include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/recipes/spritesparkles.h"
 #include "effect/scripted/qeneffect.h"
 #include "world/world.h"
 
@@ -22,7 +23,6 @@ const std::string kParticle3 = "이팩트\\particle3.spr";
 const std::string kPoisonHit = "이팩트\\PoisonHit.spr";
 const std::string kSight = "이팩트\\Sight.spr";
 const std::string kShadow = "Shadow.spr";
-const std::string kChimneySmoke = "이팩트\\굴뚝연기.spr";
 const std::string kSnow = "이팩트\\ef_snow.spr";
 
 // The effect id of the sight that the rasher ends.
@@ -276,19 +276,7 @@ void ProcessChimneySmoke(CQenEffect& effect)
     }
     const int puffs = EffectRand(4) + 1;
     for (int i = 0; i < puffs; ++i) {
-        CEffectPrim* prim = LaunchPrim(effect, 5);
-        if (!prim) {
-            continue;
-        }
-        prim->m_duration = effect.GetDuration();
-        prim->m_matrix.MakeXRotation(GetRadian(EffectRand(30) + 75));
-        prim->m_matrix.AppendYRotation(GetRadian(EffectRand(360)));
-        prim->m_baseOffset[1] = -9;
-        prim->m_rollSpeed = 0.75f;
-        prim->m_speed = float(EffectRand(3) + 3) / 10.0f;
-        prim->m_scale = 1.5f;
-        FadeFrom(*prim, 3);
-        FinishSprite(*prim, kChimneySmoke);
+        LaunchChimneyPuff(effect, {});
     }
 }
 

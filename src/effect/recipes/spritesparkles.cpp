@@ -7,6 +7,7 @@
 #include "effect/recipes/routinesupport.h"
 #include "effect/scripted/qeneffect.h"
 
+#include <array>
 #include <string>
 
 namespace {
@@ -215,13 +216,9 @@ void ProcessDetoxication(CQenEffect& effect)
     LaunchRisingParticle(effect, { "이팩트\\particle2.spr", 30, 50, 40, 100 });
 }
 
-void SpawnChimneySmoke(CQenEffect& effect)
+void LaunchChimneyPuff(CQenEffect& effect, const std::array<float, 3>& offset)
 {
-    Follow(effect);
-    if (effect.m_frameCount != 0) {
-        return;
-    }
-    CEffectPrim* prim = LaunchPrim(effect, kFlyingSprite, effect.m_launchVec);
+    CEffectPrim* prim = LaunchPrim(effect, kFlyingSprite, offset);
     if (!prim) {
         return;
     }
@@ -235,6 +232,14 @@ void SpawnChimneySmoke(CQenEffect& effect)
     FadeFrom(*prim, 3);
     SetPrimSprite(*prim, "이팩트\\굴뚝연기.spr");
     prim->SetupInstances();
+}
+
+void SpawnChimneySmoke(CQenEffect& effect)
+{
+    Follow(effect);
+    if (effect.m_frameCount == 0) {
+        LaunchChimneyPuff(effect, effect.m_launchVec);
+    }
 }
 
 void ProcessEnchantPoison(CQenEffect& effect)

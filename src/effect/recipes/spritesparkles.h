@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 class CQenEffect;
 
 // Recipes drawn with sprite primitives (kinds 5, 6 and 7): particles scattered with random
@@ -26,6 +28,9 @@ void ProcessDarkBreath(CQenEffect& effect);
 // A particle rising from the ground on every fifth frame (fifteenth with simplified effects),
 // the wave first on frame 0.
 void ProcessDetoxication(CQenEffect& effect);
+// One smoke puff at the offset from the effect, rising at a random slant and fading over the
+// effect's duration.
+void LaunchChimneyPuff(CQenEffect& effect, const std::array<float, 3>& offset);
 // Follows the master; on frame 0 a smoke puff at the effect's launch vector.
 void SpawnChimneySmoke(CQenEffect& effect);
 // A green particle rising on every third frame, with waves on frames 0, 5, 11, 18, 26 and 40.

@@ -7,7 +7,7 @@
 #include "actor/abletomakeeffect.h"
 #include "actor/actorhost.h"
 #include "effect/scripted/strplayback.h"
-#include "resource/floattoint.h"
+#include "resource/strfile.h"
 #include "state/clientstate.h"
 #include "world/view.h"
 
@@ -137,7 +137,7 @@ void CQenEffect::DrawLayer(const SMasterOnScreen& master, int layer, const SStrL
         return;
     }
 
-    const int slot = std::max(0, TruncToInt32(state.textureIndex).value_or(0));
+    const int slot = StrTextureSlot(state.textureIndex);
     CTexture* texture = m_strRes->GetTexture(layer, slot);
     const std::array<SStrQuadCorner, 4> corners
         = StrLayerCorners(state, *texture, scale, m_strAnchor[0], m_strAnchor[1], masterY);

@@ -92,7 +92,8 @@ struct SMinimapMarkDraw {
     bool clampToEdge = false;
 };
 
-// A sound that repeats while the map lasts, at an actor (id) or at the listener (id 0).
+// A sound that repeats while the map lasts, at an actor (id) or at the listener (id 0). The
+// mode keeps kMaxTimedSounds of them, dropping the oldest for a further one.
 struct STimedSound {
     std::string waveName;
     std::uint32_t actorId = 0;
@@ -1438,7 +1439,6 @@ public:
         // A value held within its bounds; where a preset row gives a lower bound above the
         // upper one, the upper one wins.
         float BoundDistance(float distance) const;
-        float BoundPitch(float pitch) const;
         // A free yaw is brought within one turn of 0, the same direction.
         float BoundYaw(float yaw) const;
     };
@@ -2035,14 +2035,12 @@ private:
     CGameActor* ReadyCompanion(int kind) const;
     static bool IsCompanionPresent(int kind);
     static std::array<int, 6>& CompanionSelection(int kind);
-    // Targeting: the press part of HoverPick, the attack request on an actor, the companion
-    // commands and skills on a target (true when a companion skill ended the handler), and
-    // whether an actor counts as a non-player character.
+    // Targeting: the press part of HoverPick, the attack request on an actor, and the companion
+    // commands and skills on a target (true when a companion skill ended the handler).
     int PressPick(const STargetContext& context, const SPickRecord& pick, CGameActor* actor, int result);
     void AttackRequestOn(const STargetContext& context, std::uint32_t actorId);
     bool RunCompanionHandlers(
         const STargetContext& context, std::uint32_t targetId, bool valid, bool commands, bool fallThroughWhenNotReady);
-    bool IsNpcLike(std::uint32_t id, int job) const;
     // Whispers and broadcasts: the automatic reply while away; a top balloon of a serial
     // (made when missing, its time set), its centred x and the y under the announcement balloon.
     void SendAwayReply(const std::string& name, std::string_view text);

@@ -97,7 +97,7 @@ void CGameMode::OpenActorMenu(const SPickRecord* pick, bool suppress)
     const bool privileged = g_clientState.IsPrivilegedFeature(kActorMenuPrivileged);
     const std::string name = GetActorName(id);
     if (id == static_cast<std::uint32_t>(g_clientState.m_accountId) || (!CClientState::IsPcJob(job) && !privileged)
-        || IsNpcLike(id, job) || (!m_nameCards.HasCard(id) && !privileged)
+        || g_clientState.IsNpcKindActor(static_cast<int>(id), job) || (!m_nameCards.HasCard(id) && !privileged)
         || (name.empty() && !privileged) || g_mouse.GetX() != rightPressX || g_mouse.GetY() != rightPressY
         || !CClientState::IsPcJob(job) || !actor) {
         return;

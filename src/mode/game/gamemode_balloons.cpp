@@ -139,7 +139,7 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
     } else if (target || actor.m_objectType == 7 || actor.m_objectType == 8) {
         balloon->SetNameCard(view, !pcJob, 0);
     } else {
-        balloon->SetNameCard(view, !pcJob || IsNpcLike(id, job), 0);
+        balloon->SetNameCard(view, !pcJob || g_clientState.IsNpcKindActor(static_cast<int>(id), job), 0);
     }
     // The picture: an NPC's or monster's group, the guild emblem of a guild member while guild
     // emblems are shown (framed on maps of the second property flag while the emblem border
@@ -201,7 +201,7 @@ std::uint32_t CGameMode::GetNameColor(int job, std::uint32_t id) const
     if (const std::uint32_t reserved = GetAidChatColor(id); reserved != 0) {
         return reserved;
     }
-    if (IsNpcLike(id, job)) {
+    if (g_clientState.IsNpcKindActor(static_cast<int>(id), job)) {
         return 0xF7B895;
     }
     if (IsMonsterJobRange(job)) {

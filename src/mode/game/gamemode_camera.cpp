@@ -243,11 +243,6 @@ float CGameMode::SCameraLimits::BoundDistance(float distance) const
     return Bounded(distance, distanceMin, distanceMax);
 }
 
-float CGameMode::SCameraLimits::BoundPitch(float pitch) const
-{
-    return Bounded(pitch, pitchMin, pitchMax);
-}
-
 float CGameMode::SCameraLimits::BoundYaw(float yaw) const
 {
     return freeYaw ? std::fmod(yaw, kCameraFullTurn) : Bounded(yaw, yawMin, yawMax);
@@ -271,8 +266,11 @@ void CGameMode::ReloadWorld()
     }
     // Unloading drops every object, the own character and the map's weather with them; the
     // load makes the new own character. A load that fails shows its error: the mode still
-    // keeps an own character on what is left.
+    // keeps an own character on what is left. The own fight rank goes with the character; the
+    // server gives the new one its rank again.
     m_world->Unload();
+    ownRankNumber = 0;
+    ownRankValue = 0;
     if (!LoadWorld()) {
         ErrorMsg(m_world->LoadError());
         m_world->CreatePlayer();

@@ -1,5 +1,6 @@
 #include "mode/game/gamemode.h"
 
+#include "actor/actorrecords.h"
 #include "appbase/clientinfo.h"
 #include "appmode/modemsg.h"
 #include "gamedata/claninfomgr.h"

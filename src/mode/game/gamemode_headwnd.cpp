@@ -4,7 +4,6 @@
 #include "appbase/clientinfo.h"
 #include "gamedata/guildmgr.h"
 #include "mode/game/gamemodehost.h"
-#include "platform/fs.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
 #include "ui/controls/uiemblemwnd.h"
@@ -85,8 +84,7 @@ bool CGameMode::PackGuildEmblemFile(std::vector<std::uint8_t>& out, std::vector<
     if (name.empty() || std::find(packedNames.begin(), packedNames.end(), name) != packedNames.end()) {
         return false;
     }
-    const std::optional<std::vector<std::uint8_t>> file
-        = plat::ReadWholeFile(std::string(CGuildMgr::kEmblemFolder) + "\\" + name);
+    const std::optional<std::vector<std::uint8_t>> file = g_GuildMgr->ReadEmblemFile(name);
     if (!file || file->size() > CGuildMgr::kEmblemBufferBytes) {
         return false;
     }

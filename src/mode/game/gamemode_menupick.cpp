@@ -16,7 +16,6 @@
 #include "mode/packets/fixedpacket.h"
 #include "mode/packets/handlerids.h"
 #include "net/packetwriter.h"
-#include "platform/codepage.h"
 #include "state/clientstate.h"
 #include "ui/manager/windowids.h"
 #include "ui/uicntwnd.h"
@@ -79,21 +78,6 @@ constexpr std::size_t kGroundTextBytes = 20;
 bool IsCompanionSkill(int skillId)
 {
     return CClientState::IsSkillId8000Range(skillId) || CClientState::IsSkillId8200Range(skillId);
-}
-
-// The first `limit` bytes of a text, never ending inside a double-byte character.
-std::string CutGroundText(std::string_view text, std::size_t limit)
-{
-    const int codePage = g_Language ? g_Language->GetCodePage() : 949;
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const std::size_t step = plat::IsLeadByte(codePage, static_cast<std::uint8_t>(text[end])) ? 2 : 1;
-        if (end + step > limit || end + step > text.size()) {
-            break;
-        }
-        end += step;
-    }
-    return std::string(text.substr(0, end));
 }
 
 } // namespace
@@ -556,7 +540,7 @@ void CGameMode::RequestGroundSkillText(const SGroundSkillTextRequest* request)
     const int level
         = request->level != 0 ? request->level : g_clientState.GetSkillInfoGeneral(request->skillId).m_level;
     // Cut at a character boundary so that no half character goes out.
-    const std::string text = CutGroundText(request->text, kGroundTextBytes);
+    const std::string text = CutAtCharacter(request->text, kGroundTextBytes);
     SendFixedPacket(0x0367, 31, [&](CPacketWriter& p) {
         p.U16(2, static_cast<std::uint16_t>(level));
         p.U16(4, static_cast<std::uint16_t>(request->skillId));

@@ -257,15 +257,19 @@ std::vector<std::uint8_t> CGameMode::WriteReplayStatusBlock() const
     return MakeModeBlock(kBlockStatusTag, [](std::vector<std::uint8_t>& out) {
         const std::uint32_t now = plat::Ms32();
         for (const SOwnStatusEntry& entry : g_ownStatusList.Entries()) {
-            const std::int32_t end = entry.IsLasting()
-                ? kBlockLastingEnd
-                : std::int32_t(entry.timer.startMs + entry.timer.lengthMs - now);
+            // An icon that no status stands behind has no end time: its record carries 0.
+            std::int32_t end = 0;
+            if (entry.IsLasting()) {
+                end = kBlockLastingEnd;
+            } else if (!entry.iconOnly) {
+                end = std::int32_t(entry.timer.startMs + entry.timer.lengthMs - now);
+            }
             CPacketWriter record(0, kBlockStatusBytes);
             record.U32(0, entry.id);
             record.U32(4, std::uint32_t(end));
             record.U32(8, entry.key);
             record.U32(12, entry.totalMs);
-            record.U32(16, std::uint32_t(entry.value));
+            record.U32(16, entry.remainingMs);
             MakeReplayBlock(out, kBlockStatusRecord, record.Take());
         }
     });

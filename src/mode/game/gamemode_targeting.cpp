@@ -105,15 +105,6 @@ bool CGameMode::GuildFriendRule(const STargetContext& c)
     return c.friendSkill || (c.shiftSkill && (c.shift || c.noShift));
 }
 
-bool CGameMode::IsNpcLike(std::uint32_t id, int job) const
-{
-    const CGameActor* actor = AnyActor(id);
-    if (actor && (actor->m_objectType == 1 || actor->m_objectType == 6 || actor->m_objectType == 12)) {
-        return true;
-    }
-    return CClientState::IsNpcJob(job);
-}
-
 bool CGameMode::PlayerRule(
     const STargetContext& c, std::uint32_t id, const CGameActor* actor, const SPickRecord* pick, bool actorClick) const
 {
@@ -351,7 +342,7 @@ int CGameMode::HoverPick(const SPickRecord* pick, int result)
             if (job == worldinput::kWarpPortalJob) {
                 SetCursorAction(kCursorPortal);
                 result = 2;
-            } else if (IsNpcLike(id, job)) {
+            } else if (g_clientState.IsNpcKindActor(static_cast<int>(id), job)) {
                 SetCursorAction(kCursorTalk);
                 result = heldResult;
             } else if (CClientState::IsPcJob(job)) {
@@ -472,7 +463,7 @@ int CGameMode::PressPick(const STargetContext& c, const SPickRecord& pick, CGame
         if (job == worldinput::kWarpPortalJob) {
             break;
         }
-        if (IsNpcLike(id, job)) {
+        if (g_clientState.IsNpcKindActor(static_cast<int>(id), job)) {
             if (own && actor && (own->m_actionKind == 0 || own->m_actionKind == 6)) {
                 std::int32_t x = 0;
                 std::int32_t y = 0;

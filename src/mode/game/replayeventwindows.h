@@ -16,8 +16,8 @@ public:
     virtual void OnReplayEvent(int message, std::span<const std::int32_t, 4> values) = 0;
 };
 
-// The navigation window (203): a recorded message with a text, and the route guide's search
-// results that changed under it.
+// The navigation window (203): a recorded message with a value and a text, which it takes as
+// its own SendMsg takes them, and the route guide's search results that changed under it.
 class IReplayNavigationWindow {
 public:
     virtual ~IReplayNavigationWindow() = default;

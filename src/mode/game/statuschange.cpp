@@ -1,3 +1,4 @@
+#include "actor/eventspriteflag.h"
 #include "actor/gameactor.h"
 #include "appbase/soundmgr.h"
 #include "gamedata/formatmsg.h"
@@ -265,7 +266,7 @@ bool CGameMode::ApplyStatusSpecial(std::uint32_t actorId, std::uint32_t statusId
         break;
     case 260:
         if (own) {
-            g_ownStatusList.status260Shown = starts ? 1 : 0;
+            g_eventSpriteFlag = starts ? 1 : 0;
         }
         break;
     case 339:

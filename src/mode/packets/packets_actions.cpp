@@ -96,7 +96,8 @@ void CGameMode::OnRecvActorAction(std::uint32_t sourceId, std::uint32_t targetId
     info.startTick = startTick;
     info.hitCount = count;
     info.attackSpeed = attackMotion != 0 ? attackMotion : kDefaultMotionMs;
-    info.targetMotion = attackedMotion != 0 || actionType == 0 || actionType == 4 ? attackedMotion : kDefaultMotionMs;
+    info.targetMotion
+        = attackedMotion != 0 || CClientState::IsAttackType0Or4(actionType) ? attackedMotion : kDefaultMotionMs;
     info.blueNumber = flag != 0 ? 1 : 0;
 
     CGameObject* acting = LookTarget(sourceId);

@@ -123,7 +123,7 @@ void CGameMode::OnRecvShopSellList(const CPacketView& packet)
 {
     g_clientState.ClearShopItemLists();
     // Each record is looked up in the inventory; the list keeps no more than the bound.
-    const std::size_t count = std::min(packet.RecordCount(kListHeadBytes, kSellListRecordBytes), kMaxShopListEntries);
+    const std::size_t count = std::min(packet.RecordCount(kListHeadBytes, kSellListRecordBytes), kMaxShopPacketRecords);
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t at = kListHeadBytes + n * kSellListRecordBytes;
         const SItemInfo item = g_clientState.GetItemByIndex(packet.I16(at));

@@ -180,7 +180,7 @@ void CGameMode::ApplyItemAdded(const SItemAddedLayout& version, const SItemInfo&
         g_clientState.AddItem(item, true);
         ShowItemObtained(item, count);
     } else {
-        if (!CClientState::IsEquipItemType(item.m_itemType)) {
+        if (!CClientState::IsItemTypeGroupB(item.m_itemType)) {
             item.m_location = 0;
         }
         const SItemInfo held = g_clientState.GetItemByIndex(item.m_index);

@@ -285,9 +285,10 @@ void CGameMode::OnRecvGuildMemberStatusV2(const CPacketView& packet)
     AnnounceGuildMemberStatus(packet.I32(2), packet.U32(6), online);
 }
 
+// Only a member whose name the dictionary holds is announced; an unknown one is asked for.
 void CGameMode::AnnounceGuildMemberStatus(std::int32_t accountId, std::uint32_t charId, std::int32_t online)
 {
-    const std::string name = GetPlayerNameByCharId(charId);
+    const std::string name = GetKnownPlayerNameByCharId(charId);
     if (!name.empty()) {
         SendMsg(GMSG_GUILD_MEMBER_LOGIN, ToArg(name.c_str()), online);
     }

@@ -326,10 +326,12 @@ void CGameMode::OnRecvGuildDisbandResult(std::int32_t result)
     if (result < 0 || static_cast<std::size_t>(result) >= std::size(kGuildDisbandAnswers)) {
         return;
     }
+    // A dissolved guild is left like the other leave forms: its members' minimap marks go too.
     if (result == 0) {
         g_clientState.RemoveGuildSkillShortcuts();
         g_GuildInfo.Clear();
         m_host.DeleteWindow(kGuildWnd);
+        SendMsg(GMSG_CLEAR_GUILD_MARKERS);
     }
     const SGuildDisbandLine& line = kGuildDisbandAnswers[result];
     m_host.AddChatLineOfKind(GetMsgString(line.msgId), kGuildChangeYellow, line.kind);

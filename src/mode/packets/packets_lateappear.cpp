@@ -210,7 +210,7 @@ public:
     {
         const auto& create = GameModeHooks().createEffect;
         return create
-            && create(static_cast<std::uint32_t>(ownerId), effectId, { position.x, position.y, position.z }, -1, -1)
+            && create(static_cast<std::uint32_t>(ownerId), effectId, { position.x, position.y, position.z }, 0, -1)
             != nullptr;
     }
     void LaunchEffect(std::int32_t effectId, const SPosition&) override { LaunchActorEffect(m_actor, effectId); }

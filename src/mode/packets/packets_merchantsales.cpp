@@ -106,13 +106,15 @@ void CGameMode::RecordVendingSale(
     if (soldOut) {
         m_host.AddChatLine(GetMsgString(311), kSaleEmptyColor);
     }
-    if (m_host.HasWindow(kSaleOwnShopWnd)) {
+    // The last sale closes the shop window, and its sound still plays.
+    const bool shopShown = m_host.HasWindow(kSaleOwnShopWnd);
+    if (shopShown) {
         m_host.SendWindowMsg(kSaleOwnShopWnd, kListRefreshMsg);
         if (soldOut) {
             m_host.SendWindowMsg(kSaleOwnShopWnd, kSaleCloseMsg, kCloseButton);
         }
     }
-    if (m_host.HasWindow(kSaleOwnShopWnd) && g_clientState.m_noSoundEffectInItemSellWnd == 1) {
+    if (shopShown && g_clientState.m_noSoundEffectInItemSellWnd == 1) {
         playSkillWave(SWaveRequest { kSaleWave });
     }
 }

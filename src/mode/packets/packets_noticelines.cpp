@@ -7,14 +7,12 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
-#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/packets/gamepackettable.h"
 #include "mode/packets/handlerids.h"
 #include "mode/packets/packetview.h"
 #include "state/clientstate.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -90,9 +88,9 @@ void CGameMode::OnRecvWhisperSettingResult(std::uint8_t type, std::uint8_t resul
 void CGameMode::OnRecvWhisperBlockList(const CPacketView& packet)
 {
     m_host.SendManagerMsg(kChatShowMsg);
-    // Each name is a chat line of its own: names past the bound are not shown.
-    const std::size_t count
-        = std::min(packet.RecordCount(kBlockListHead, CPacketView::kNameBytes), kMaxWhisperBlockListNames);
+    // Each name is a chat line of its own. One packet carries at most 2,730 names, and the chat
+    // window keeps only its last lines, so the whole list is shown.
+    const std::size_t count = packet.RecordCount(kBlockListHead, CPacketView::kNameBytes);
     m_host.AddChatLine(GetMsgString(count == 0 ? 3395 : 3396), kCyan);
     for (std::size_t i = 0; i < count; ++i) {
         m_host.AddChatLine(packet.Name(kBlockListHead + i * CPacketView::kNameBytes), kCyan);

@@ -50,6 +50,7 @@ constexpr int kConductKind = 4;
 constexpr std::size_t kNpcChatMaxBytes = 255;
 constexpr int kMinimapWnd = 273;
 constexpr int kMinimapQuestMarkMsg = 468;
+constexpr int kMinimapQuestMarksClearMsg = 469;
 constexpr std::uint16_t kNoPlaceKind = 9999;
 
 const SGamePacketRow kNoticeRows[] = {
@@ -191,12 +192,10 @@ void CGameMode::OnRecvFightRank(std::uint32_t id, std::int32_t number, std::int3
             } else if (ownRankNumber <= kRankShown && number > kRankShown) {
                 m_host.AddChatLineOfKind(FormatMsg(kRankLeftMsg, g_clientState.GetCharName(), number), kRankLineColor, 0);
             }
+            // The sound is at the own character, which is the listener: no offset.
             if (g_SoundMgr) {
                 SWaveRequest wave;
                 wave.waveName = kRankChangeWave;
-                wave.x = player->m_pos[0];
-                wave.y = player->m_pos[1];
-                wave.z = player->m_pos[2];
                 g_SoundMgr->PlayWave(wave);
             }
         }
@@ -278,11 +277,14 @@ void CGameMode::OnRecvQuestMark(
     ResendQuestMarks();
 }
 
+// The minimap adds a marker for each mark it is sent, so it drops the ones it shows first: a mark
+// whose icon became 0 or changed is not left behind, and a mark is not doubled.
 void CGameMode::ResendQuestMarks()
 {
     if (!m_host.HasWindow(kMinimapWnd)) {
         return;
     }
+    m_host.SendWindowMsg(kMinimapWnd, kMinimapQuestMarksClearMsg);
     for (const auto& [npcId, entry] : m_questMarks) {
         if (entry.icon != 0) {
             m_host.SendWindowMsg(kMinimapWnd, kMinimapQuestMarkMsg, entry.kind, static_cast<std::int16_t>(entry.icon),

@@ -16,6 +16,7 @@
 #include "world/navigationmgr.h"
 #include "world/view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -28,6 +29,15 @@ constexpr int kCartWndRefreshMsg = 55;
 constexpr std::uint32_t kCameraInfoColor = 0x64FFFF;
 constexpr std::uint8_t kCameraInfoToggle = 1;
 constexpr int kLoginSubStateAfterRestart = 5;
+// A server's camera (a scene a game master or a script shows) is taken as sent, also past what
+// the player can steer to. Only what no camera can take is held: the eye at or behind its target
+// or past every map's extent (1,024 cells of 5 units), a tilt at or past straight down or up,
+// where the view's look-at has no up direction, and more than one turn, which points the same
+// way within one.
+constexpr float kServerCameraNearest = 1.0f;
+constexpr float kServerCameraFarthest = 10000.0f;
+constexpr float kServerCameraSteepest = 89.0f;
+constexpr float kServerCameraFullTurn = 360.0f;
 
 const SGamePacketRow kSessionRows[] = {
     { 0x0073, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvEnterAccept(packet); } },
@@ -176,13 +186,11 @@ void CGameMode::OnRecvCameraInfo(const CPacketView& packet)
     const float range = packet.F32(3);
     const float rotation = packet.F32(7);
     const float latitude = packet.F32(11);
-    // A value that is not a number would spread through the camera's matrices; one past what
-    // the player could steer to makes screen sizes that no longer fit an int.
+    // A value that is not a number would spread through the camera's matrices.
     if (!m_view || !std::isfinite(range) || !std::isfinite(rotation) || !std::isfinite(latitude)) {
         return;
     }
-    const SCameraLimits limits = CameraLimits();
-    m_view->SetDestinationDistance(limits.BoundDistance(range));
-    m_view->SetDestinationYaw(limits.BoundYaw(rotation));
-    m_view->SetDestinationPitch(limits.BoundPitch(latitude));
+    m_view->SetDestinationDistance(std::clamp(range, kServerCameraNearest, kServerCameraFarthest));
+    m_view->SetDestinationYaw(std::fmod(rotation, kServerCameraFullTurn));
+    m_view->SetDestinationPitch(std::clamp(latitude, -kServerCameraSteepest, kServerCameraSteepest));
 }

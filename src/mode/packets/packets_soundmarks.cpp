@@ -4,6 +4,7 @@
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/packets/gamepackettable.h"
 #include "mode/packets/handlerids.h"
@@ -123,6 +124,9 @@ void CGameMode::OnRecvSound(const std::string& name, std::uint8_t action, std::i
         const auto interval = static_cast<std::uint32_t>(std::max(intervalMs, 0));
         STimedSound sound { name, actorId, interval, {} };
         sound.nextPlay.Start(plat::Ms32(), interval);
+        if (m_timedSounds.size() >= kMaxTimedSounds) {
+            m_timedSounds.erase(m_timedSounds.begin());
+        }
         m_timedSounds.push_back(std::move(sound));
         playSkillWave(SWaveRequest { name });
         break;

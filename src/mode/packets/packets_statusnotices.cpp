@@ -1,3 +1,4 @@
+#include "actor/eventspriteflag.h"
 #include "actor/gameactor.h"
 #include "appbase/soundmgr.h"
 #include "gamedata/formatmsg.h"
@@ -227,7 +228,7 @@ void CGameMode::ApplyStatusNoticeSpecial(std::uint32_t actorId, std::int32_t sta
         bossMarkShown = started ? 1 : 0;
         break;
     case 260:
-        g_ownStatusList.status260Shown = started ? 1 : 0;
+        g_eventSpriteFlag = started ? 1 : 0;
         break;
     case 339:
         if (!started) {

@@ -1,5 +1,6 @@
 #include "mode/game/gamemode.h"
 
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/packets/gamepackettable.h"
 #include "mode/packets/itemrecords.h"
@@ -7,6 +8,7 @@
 #include "mode/packets/packetview.h"
 #include "state/clientstate.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -77,7 +79,8 @@ void CGameMode::OnRecvStoreSearchResult(const CPacketView& packet)
     }
     search.morePages = packet.U8(5);
     search.searchesLeft = packet.U8(6);
-    const std::size_t count = packet.RecordCount(kStoreSearchHead, kStoreSearchRecordBytes);
+    const std::size_t count = std::min(packet.RecordCount(kStoreSearchHead, kStoreSearchRecordBytes),
+        kMaxStoreSearchResults - std::min(search.results.size(), kMaxStoreSearchResults));
     for (std::size_t n = 0; n < count; ++n) {
         search.results.push_back(ReadStoreSearchEntry(packet, kStoreSearchHead + n * kStoreSearchRecordBytes));
     }

@@ -8,12 +8,6 @@
 
 namespace titleboard {
 
-SSettings& Settings()
-{
-    static SSettings settings;
-    return settings;
-}
-
 UIStaticText* MakeTitleControl(UIWindow& board)
 {
     auto* control = new UIStaticText;

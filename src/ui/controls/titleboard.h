@@ -6,16 +6,9 @@
 class UIStaticText;
 class UIWindow;
 
-// What the boards and markers over the game view share: their process-wide switches, the
-// title text control of the two boards and the placement of a window over an actor.
+// What the boards and markers over the game view share: the title text control of the two
+// boards and the placement of a window over an actor.
 namespace titleboard {
-
-// The game mode's switch of the shop boards.
-struct SSettings {
-    // 1: a press on a shop board opens the shop (a double click always does).
-    int shopBoardClick = 0;
-};
-SSettings& Settings();
 
 // The boards' title: a static text of (board width - 34) x 15 at (31, 8), empty, added as a
 // child; owned by the board.

@@ -22,6 +22,12 @@ void UIAchBalloonText::SetFontKind(int style)
     }
 }
 
+void UIAchBalloonText::SetFontSize(int size)
+{
+    m_fontSize = size;
+    Invalidate();
+}
+
 void UIAchBalloonText::OnDraw()
 {
     ClearDC(0xFFFF00FF);

@@ -14,6 +14,9 @@ public:
     void SetText(std::string_view text, int bytesPerLine);
     // The font kind of a style 1 to 9; other values change nothing.
     void SetFontKind(int style);
+    // The size of its lines; unlike the other balloons the banner is not laid out again, it
+    // keeps the size its creator gave it.
+    void SetFontSize(int size);
     int GetFontKind() const { return m_fontKind; }
 
 private:

@@ -9,14 +9,8 @@
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
 
-#include <algorithm>
 #include <array>
-
-namespace {
-
-bool TypeIn(int type, std::initializer_list<int> types) { return std::find(types.begin(), types.end(), type) != types.end(); }
-
-} // namespace
+#include <string>
 
 void UIBasicItemCtrl::Create(int acceptedDragSource)
 {
@@ -43,18 +37,7 @@ void UIBasicItemCtrl::SetItemByIndex(int itemIndex, bool identified)
 
 bool UIBasicItemCtrl::PassesTypeFilter(int filter, int itemType)
 {
-    switch (filter) {
-    case kAnyType:
-        return true;
-    case kWeaponTypes:
-        return TypeIn(itemType, { 0, 1, 2, 18 });
-    case kArmourTypes:
-        return TypeIn(itemType, { 4, 5, 8, 9, 11, 12, 13, 14, 15 });
-    case kOtherTypes:
-        return TypeIn(itemType, { 3, 6, 7, 10, 16, 17, 19 });
-    default:
-        return itemType == filter;
-    }
+    return CClientState::ItemTypeMatchesFilter(itemType, filter);
 }
 
 void UIBasicItemCtrl::OnDropItem(int, int, SItemDragRecord* item)

@@ -136,8 +136,14 @@ void DrawSpriteImage(UIWindow& window, const CSprImg& image, int kind, const std
 void DrawClipImage(UIWindow& window, const CSprImg& image, const CSprClip& clip, const std::uint32_t* palette,
     int left, int top)
 {
+    DrawClipImageCut(window, image, clip, palette, left, top, window.GetWidth() - left, window.GetHeight() - top);
+}
+
+void DrawClipImageCut(UIWindow& window, const CSprImg& image, const CSprClip& clip, const std::uint32_t* palette,
+    int left, int top, int width, int height)
+{
     CDCBitmap* surface = window.Surface();
-    if (!surface) {
+    if (!surface || width <= 0 || height <= 0) {
         return;
     }
     const SSpriteSource source = FindSpriteSource(image, clip.kind, palette);
@@ -146,7 +152,9 @@ void DrawClipImage(UIWindow& window, const CSprImg& image, const CSprClip& clip,
     }
     const std::uint32_t argb = std::uint32_t(clip.alpha) << 24 | std::uint32_t(clip.red) << 16
         | std::uint32_t(clip.green) << 8 | clip.blue;
-    surface->DrawSpriteTexturePart(0, 0, window.GetWidth(), window.GetHeight(), source.texture, image.image.width,
-        image.image.height, float(1 + image.halfWidth), float(1 + image.halfHeight), argb, (clip.mirror & 1) != 0,
-        left, top, source.x, source.y);
+    const int right = std::clamp(left + width, 0, window.GetWidth());
+    const int bottom = std::clamp(top + height, 0, window.GetHeight());
+    surface->DrawSpriteTexturePart(0, 0, right, bottom, source.texture, image.image.width, image.image.height,
+        float(1 + image.halfWidth), float(1 + image.halfHeight), argb, (clip.mirror & 1) != 0, left, top, source.x,
+        source.y);
 }

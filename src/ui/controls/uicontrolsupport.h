@@ -40,3 +40,6 @@ void DrawSpriteImage(UIWindow& window, const CSprImg& image, int kind, const std
 // colour's and blended over what is there by its alpha.
 void DrawClipImage(UIWindow& window, const CSprImg& image, const CSprClip& clip, const std::uint32_t* palette,
     int left, int top);
+// The same, with only the part inside the width x height rectangle at (left, top) drawn.
+void DrawClipImageCut(UIWindow& window, const CSprImg& image, const CSprClip& clip, const std::uint32_t* palette,
+    int left, int top, int width, int height);

@@ -20,6 +20,13 @@ constexpr int kOpenVendingShopMsg = 84;
 constexpr int kLeaveShopMsg = 245;
 constexpr std::uint32_t kOutline = 0xC3C3C3;
 
+// The one-click shop switch ("/sh"): one press opens a shop and a right press closes it; a
+// double click opens a shop either way.
+bool OpensOnOneClick()
+{
+    return g_clientState.m_cmdShopping == 1;
+}
+
 } // namespace
 
 UIMerchantShopTitle::UIMerchantShopTitle(bool buying)
@@ -70,7 +77,7 @@ void UIMerchantShopTitle::OpenShop()
 
 void UIMerchantShopTitle::OnLBtnDown(int, int)
 {
-    if (titleboard::Settings().shopBoardClick == 1) {
+    if (OpensOnOneClick()) {
         OpenShop();
     }
 }
@@ -82,7 +89,7 @@ void UIMerchantShopTitle::OnLBtnDblClk(int, int)
 
 void UIMerchantShopTitle::OnRBtnDown(int, int)
 {
-    if (titleboard::Settings().shopBoardClick == 1) {
+    if (OpensOnOneClick()) {
         GetUIHost().SendModeMsg(kLeaveShopMsg, 0, 0, 0, 0);
         g_clientState.ClearMerchantLists();
     }

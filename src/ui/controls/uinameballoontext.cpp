@@ -77,7 +77,7 @@ void UINameBalloonText::SetText(std::string_view text)
     }
     m_lines.assign(1, std::string(text));
     m_textWidth = std::max(kMinTextWidth, NameTextWidth(text) + kTextPadding);
-    Resize(m_textWidth, NameFontSize() + kTextPadding);
+    Resize(m_textWidth, m_fontSize + kTextPadding);
     Invalidate();
 }
 
@@ -116,7 +116,7 @@ void UINameBalloonText::SetNameCard(const SNameCardView& card, bool cut, int mon
         m_textWidth = std::max(m_textWidth, NameTextWidth(line) + kTextPadding);
     }
     m_monsterKind = std::uint8_t(monsterKind);
-    const int textHeight = (NameFontSize() + 2) * int(m_lines.size()) + 6;
+    const int textHeight = (m_fontSize + 2) * int(m_lines.size()) + 6;
     if (monsterKind != 0 && card.group == 0) {
         // A mark that cannot be loaded takes no room.
         const CBitmapRes* mark = MonsterMark(monsterKind) ? GetUIBitmap(MonsterMark(monsterKind)) : nullptr;
@@ -205,10 +205,9 @@ void UINameBalloonText::OnDraw()
             x += mark->Width();
         }
     }
-    const int size = NameFontSize();
     int y = 4;
     for (const std::string& line : m_lines) {
-        TextOutWithOutline(x, y, line, 0, m_textColor, m_shadowColor, 0, size, NameBold());
-        y += size + 2;
+        TextOutWithOutline(x, y, line, 0, m_textColor, m_shadowColor, 0, NameFontSize(), NameBold());
+        y += m_fontSize + 2;
     }
 }

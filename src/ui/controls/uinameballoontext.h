@@ -38,6 +38,7 @@ public:
 
 protected:
     // The name-balloon font of the settings: its size (larger for some services) and bold.
+    // Lines are measured and drawn in it; the balloon's own font size spaces them.
     static int NameFontSize();
     static bool NameBold();
     // The bitmap the emblem draws with: a ".bmp" or ".gif" name loads resolved as it is, any

@@ -17,9 +17,9 @@ void UIVerticalNameBalloonText::SetText(std::string_view text)
         return;
     }
     m_lines.assign(1, std::string(text));
-    const int size = NameFontSize();
-    m_columnHeight = std::max(kMinColumnHeight, GetVerticalTextHeight(text, 0, 0, size, NameBold()) + kPadding);
-    Resize(size + kPadding, m_columnHeight);
+    m_columnHeight
+        = std::max(kMinColumnHeight, GetVerticalTextHeight(text, 0, 0, NameFontSize(), NameBold()) + kPadding);
+    Resize(m_fontSize + kPadding, m_columnHeight);
     Invalidate();
 }
 
@@ -40,10 +40,9 @@ void UIVerticalNameBalloonText::OnDraw()
         DrawBitmap((m_width - kEmblemSize) / 2, 0, emblem, true);
         y = kEmblemBottom;
     }
-    const int size = NameFontSize();
     int x = 4;
     for (const std::string& line : m_lines) {
-        TextOutWithOutlineShiftedByHeight(x, y, line, 0, m_textColor, m_shadowColor, 0, size, NameBold());
-        x += size + 2;
+        TextOutWithOutlineShiftedByHeight(x, y, line, 0, m_textColor, m_shadowColor, 0, NameFontSize(), NameBold());
+        x += m_fontSize + 2;
     }
 }

@@ -15,6 +15,9 @@ constexpr int kListHeight = 45;
 
 void UIItemStoreComboBoxWnd::OnCreate(int width, int height)
 {
+    // The window opens by its list's whole height, so that the field and the button stand
+    // below the list's last row.
+    m_listHeight = kListHeight;
     const std::string folder = "유저인터페이스\\basic_interface\\";
     m_button = MakeButton(folder + "combo_btn_a.bmp", folder + (m_pink ? "combo_btn_pink_b.bmp" : "combo_btn_b.bmp"),
         folder + (m_pink ? "combo_btn_pink_c.bmp" : "combo_btn_c.bmp"));

@@ -43,18 +43,6 @@ UIRenderTargetWnd::~UIRenderTargetWnd()
     m_effectPrims.clear();
 }
 
-UIRenderTargetWnd* UIRenderTargetWnd::MakeWindow(UIHost& host)
-{
-    if (host.GetWindow(kWindowId) || !g_Renderer) {
-        return nullptr;
-    }
-    auto* window = new UIRenderTargetWnd();
-    window->SetId(kWindowId);
-    window->Create(g_Renderer->Width() / 4, g_Renderer->Height() / 4);
-    window->Move(0, 0);
-    return window;
-}
-
 void UIRenderTargetWnd::OnCreate(int width, int height)
 {
     m_composer = std::make_unique<CCharacterRender>(width, height);

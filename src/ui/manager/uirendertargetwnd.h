@@ -9,7 +9,6 @@
 #include <vector>
 
 class CCharacterRender;
-class UIHost;
 struct SQuadPrim;
 
 // Window 293: a quarter-screen render target showing a fixed character with an effect (1090)
@@ -37,11 +36,6 @@ public:
 
     UIRenderTargetWnd();
     ~UIRenderTargetWnd() override;
-
-    // The window factory's entry: a new window, created at a quarter of the screen at (0, 0),
-    // which the caller (the window manager) then owns and deletes through Destroy; null while
-    // the host already holds a window 293.
-    static UIRenderTargetWnd* MakeWindow(UIHost& host);
 
     void OnCreate(int width, int height) override;
     void OnProcess() override;

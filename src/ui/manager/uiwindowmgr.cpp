@@ -2,7 +2,6 @@
 
 #include "3dlib/surface.h"
 #include "gamedata/gamedatahooks.h"
-#include "platform/clock.h"
 #include "state/clientstate.h"
 #include "ui/manager/chattagtext.h"
 #include "ui/manager/chatwindow.h"
@@ -102,7 +101,7 @@ bool UIWindowMgr::AddWindowFront(UIWindow* window)
 
 bool UIWindowMgr::IsTopLevel(const UIWindow* window) const
 {
-    return window && m_listed.contains(window);
+    return window && window->m_listedBy == this;
 }
 
 void UIWindowMgr::ListWindow(UIWindow* window, bool front)
@@ -112,13 +111,21 @@ void UIWindowMgr::ListWindow(UIWindow* window, bool front)
     } else {
         m_windows.push_back(window);
     }
-    m_listed.insert(window);
+    window->m_listedBy = this;
 }
 
-void UIWindowMgr::DropFromList(const UIWindow* window)
+void UIWindowMgr::DropFromList(UIWindow* window)
 {
-    if (m_listed.erase(window) != 0) {
-        EraseAll(m_windows, window);
+    if (window->m_listedBy != this) {
+        return;
+    }
+    window->m_listedBy = nullptr;
+    EraseAll(m_windows, window);
+    // A pass over a snapshot asks IsTopLevel of each window before it touches it: a window
+    // that leaves during the pass may be freed before the pass reaches it.
+    for (int depth = 0; depth < m_snapshotDepth; ++depth) {
+        std::replace(m_snapshots[std::size_t(depth)]->begin(), m_snapshots[std::size_t(depth)]->end(), window,
+            static_cast<UIWindow*>(nullptr));
     }
 }
 
@@ -273,11 +280,13 @@ void UIWindowMgr::TakeAllWindows(bool leave)
             }
         }
     }
+    for (UIWindow* window : m_windows) {
+        window->m_listedBy = nullptr;
+    }
     if (leave) {
         m_leftWindows.insert(m_leftWindows.end(), m_windows.begin(), m_windows.end());
     }
     m_windows.clear();
-    m_listed.clear();
     m_deleteList.clear();
     m_snapRects.clear();
     ResetMembers();
@@ -517,7 +526,6 @@ void UIWindowMgr::SetScreenSize(int width, int height)
 {
     m_screenWidth = width;
     m_screenHeight = height;
-    m_backgroundVariant = plat::LocalNow().second & 3;
     m_chatX = 0;
     m_chatY = height - m_chatHeight;
 }

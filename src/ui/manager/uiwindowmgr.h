@@ -21,7 +21,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 class CSurface;
@@ -480,7 +479,8 @@ public:
     bool HasWallpaper() const { return m_wallpaper != nullptr; }
     void DrawBitmapRecord(int x, int y, const SBitmapRecord* bitmap);
     // The login screen's background: tiles, the tape strip, the grade and rating marks, whose
-    // parts the player can drag with the left button (mouse of g_mouse).
+    // parts the player can drag with the left button (mouse of g_mouse). Outside the Korean
+    // service the start-up configuration's random pick 0 shows the second tile set.
     void DrawLoginBackground();
     void DrawLoginBackground(const SMouseFrame& mouse);
     // The background's ten offsets (A to J), the dragged part (0: none, 1 to 5) and the grade
@@ -488,9 +488,6 @@ public:
     const std::array<std::int16_t, 10>& LoginOffsets() const { return m_loginOffsets; }
     int GetLoginDragPart() const { return m_loginDragPart; }
     SWindowRect GetGradeMark() const { return m_gradeMark; }
-    // 0 to 3, from the start's local time: variant 0 shows the second tile set outside the
-    // Korean service.
-    int GetBackgroundVariant() const { return m_backgroundVariant; }
     void RequestRedraw(UIWindow* window) override;
     // Invalidates the listed windows in the order they asked and empties the list; the game
     // mode calls it once a second.
@@ -681,8 +678,8 @@ private:
     int ScreenHeight() const;
     // Puts the window into the list, at the top (or at the bottom with `front`).
     void ListWindow(UIWindow* window, bool front);
-    // Takes the window out of the list.
-    void DropFromList(const UIWindow* window);
+    // Takes the window out of the list, and out of the snapshots of the passes under way.
+    void DropFromList(UIWindow* window);
     // Takes the window out of the list and every member, StoreInfo first when asked; then
     // deletes it (deferred while a dispatch runs).
     void Unlist(UIWindow* window);
@@ -809,10 +806,9 @@ private:
     // The windows that left with LeaveAllWindows, out of every list, owned here.
     std::vector<UIWindow*> m_leftWindows;
 
-    std::vector<UIWindow*> m_windows; // owned; front = bottom of the drawing order
-    // The windows of m_windows, to tell a listed window in constant time (ListWindow and
-    // DropFromList keep the two alike).
-    std::unordered_set<const UIWindow*> m_listed;
+    // Owned; front = bottom of the drawing order. Each is marked as listed here (ListWindow
+    // and DropFromList keep the marks), which tells a top-level window in constant time.
+    std::vector<UIWindow*> m_windows;
     std::vector<UIWindow*> m_deleteList;
     std::vector<UIWindow*> m_redrawList;
     std::vector<std::unique_ptr<std::vector<UIWindow*>>> m_snapshots;
@@ -841,7 +837,6 @@ private:
     int m_wallpaperHeight = 0;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
-    int m_backgroundVariant = 0;
     std::array<std::int16_t, 10> m_loginOffsets {};
     int m_loginDragPart = 0;
     SWindowRect m_gradeMark { 0, 0, 203, 115 };

@@ -89,7 +89,8 @@ void UIWindowMgr::InvalidateAnimatedWindows()
             window->Invalidate();
         }
     }
-    if (UIWindow* skills = m_slots[37]; skills && !g_clientState.IsSkillListRedrawHeld()) {
+    // Only the skill tree view draws an animated character; the list view rests.
+    if (UIWindow* skills = m_slots[37]; skills && g_clientState.m_isSimpleSkillWnd == 0) {
         skills->Invalidate();
     }
 }
@@ -121,8 +122,15 @@ void UIWindowMgr::RenderWallpaper()
 void UIWindowMgr::DrawWindow(UIWindow& window)
 {
     Breadcrumb(2984);
-    const auto found = m_classes.find(window.GetId());
-    const SWindowClass* windowClass = found != m_classes.end() ? &found->second : nullptr;
+    // The class of a window of that id, looked up only for the ids whose class draws more: a
+    // crowd's thousands of windows skip the look-up.
+    const auto classOf = [this, &window](int id) -> const SWindowClass* {
+        if (window.GetId() != id) {
+            return nullptr;
+        }
+        const auto found = m_classes.find(id);
+        return found != m_classes.end() ? &found->second : nullptr;
+    };
     if (window.GetId() == kShopTitleId) {
         window.Invalidate();
     }
@@ -139,12 +147,12 @@ void UIWindowMgr::DrawWindow(UIWindow& window)
         window.DrawBackdrop();
         Breadcrumb(3030);
     }
-    if (window.GetId() == kWorldMapId && windowClass && windowClass->drawAfterBackdrop) {
-        windowClass->drawAfterBackdrop(window);
+    if (const SWindowClass* worldMap = classOf(kWorldMapId); worldMap && worldMap->drawAfterBackdrop) {
+        worldMap->drawAfterBackdrop(window);
     }
     Breadcrumb(3036);
-    if (window.GetId() == kBasicButtonsId && windowClass && windowClass->drawInstead) {
-        windowClass->drawInstead(window);
+    if (const SWindowClass* buttons = classOf(kBasicButtonsId); buttons && buttons->drawInstead) {
+        buttons->drawInstead(window);
     } else {
         ComposeToScreen(window);
         Breadcrumb(window.IsRenderPrimitive() ? 3055 : 3061);
@@ -155,8 +163,8 @@ void UIWindowMgr::DrawWindow(UIWindow& window)
         m_hooks.flushCooltimeGauges();
     }
     Breadcrumb(3077);
-    if (window.GetId() == kRouletteId && windowClass && windowClass->drawAfterGauges) {
-        windowClass->drawAfterGauges(window);
+    if (const SWindowClass* roulette = classOf(kRouletteId); roulette && roulette->drawAfterGauges) {
+        roulette->drawAfterGauges(window);
     }
     Breadcrumb(3084);
     window.OnPostDraw();

@@ -1,3 +1,4 @@
+#include "appbase/clientinfo.h"
 #include "appbase/mouse.h"
 #include "gamedata/gamedatahooks.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -47,6 +48,7 @@ void UIWindowMgr::DrawLoginBackground()
 void UIWindowMgr::DrawLoginBackground(const SMouseFrame& mouse)
 {
     const int service = ServiceType();
+    const int variant = GetClientInfo().randomPick;
     const auto colW = std::int16_t(ScreenWidth() / 4);
     const auto rowH = std::int16_t(ScreenHeight() / 3);
     const float cw = colW;
@@ -80,7 +82,7 @@ void UIWindowMgr::DrawLoginBackground(const SMouseFrame& mouse)
         if (Between(cw * 0.1f + o[kA], x, cw * 1.8f + o[kA]) && Between(rh * 0.3f + o[kB], y, rh * 1.2f + o[kB])) {
             m_loginDragPart = 1;
         }
-        if (service != 0 && m_backgroundVariant != 0 && Between(cw * 2.2f + o[kC], x, cw * 3.5f + o[kC])
+        if (service != 0 && variant != 0 && Between(cw * 2.2f + o[kC], x, cw * 3.5f + o[kC])
             && Between(float(o[kD]), y, o[kD] + rh * 3)) {
             m_loginDragPart = 5;
         }
@@ -124,7 +126,7 @@ void UIWindowMgr::DrawLoginBackground(const SMouseFrame& mouse)
     const auto draw = [this](const std::string& name, float left, float top, float right, float bottom) {
         m_hooks.drawLoginPicture(name, { int(left), int(top), int(right), int(bottom) });
     };
-    const char* tiles = service != 0 && m_backgroundVariant == 0 ? kSecondTileName : kTileName;
+    const char* tiles = service != 0 && variant == 0 ? kSecondTileName : kTileName;
     for (int c = 1; c <= 4; ++c) {
         for (int r = 1; r <= 3; ++r) {
             draw(NameOf(tiles, r, c), float(colW * (c - 1)), float(rowH * (r - 1)), float(colW * c), float(rowH * r));

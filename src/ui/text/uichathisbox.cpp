@@ -81,6 +81,7 @@ void UIChatHisBox::ResetContent()
     UIListBox::ResetContent();
     m_rowColors.clear();
     m_rowData.clear();
+    m_namelessLines.clear();
 }
 
 bool UIChatHisBox::IsAtBottom() const
@@ -180,7 +181,9 @@ void UIChatHisBox::AddRows(
     m_rowColors.push_back(color);
     const bool itemLink = Contains(text, kTagItemLinkOpen) || Contains(text, kTagItemLinkClose);
     if (itemLink && Contains(text, kTagItemLinkOpen) && Contains(text, kTagItemLinkClose)) {
-        AddLinkRows(text, color, lineKind, true);
+        if (std::optional<SNamelessLine> line = AddItemLinkLine(text, color, data, lineKind)) {
+            m_namelessLines.push_back(std::move(*line));
+        }
     } else if (!itemLink && CTagMgr::HasLinkTag(text) && !CTagMgr::ConvertNaviLinkToText(text).empty()) {
         AddLinkRows(text, color, lineKind, false);
     } else {
@@ -295,7 +298,7 @@ void UIChatHisBox::DeleteAllLinkButtons()
 
 void UIChatHisBox::Relayout()
 {
-    m_relayoutDue = false;
+    m_namesArrived = false;
     ResetContent();
     DeleteAllLinkButtons();
     for (std::size_t i = 0; i < m_sourceLines.size(); ++i) {
@@ -321,7 +324,9 @@ void UIChatHisBox::CopyFrom(const UIChatHisBox& other)
 
 void UIChatHisBox::RefreshLinkNames(std::string_view)
 {
-    m_relayoutDue = true;
+    // Which lines the name concerns is known only by the crafters' ids, and the name
+    // dictionary holds the name by its id already.
+    m_namesArrived = true;
     Invalidate();
 }
 
@@ -348,6 +353,16 @@ void UIChatHisBox::DropOldestRowHalf()
     EraseOldest(m_items, half);
     EraseOldest(m_rowColors, half);
     EraseOldest(m_rowData, half);
+    std::erase_if(m_namelessLines, [half](SNamelessLine& line) {
+        line.firstRow -= int(half);
+        return line.firstRow + line.rowCount <= 0;
+    });
+    // A view the player scrolled up moves with its rows, so that it keeps showing them (or the
+    // oldest rows left) and never stands past the newest row, where the pane would be empty.
+    m_firstRow = std::max(m_firstRow - int(half), 0);
+    if (m_verticalBar) {
+        m_verticalBar->SetPos(m_firstRow);
+    }
     UpdateScrollBar();
 }
 
@@ -433,9 +448,9 @@ void UIChatHisBox::PlaceLinkButtons()
 
 bool UIChatHisBox::DoDraw(bool force)
 {
-    // Before the walk of the children: the rebuild replaces the link buttons.
-    if (m_relayoutDue) {
-        Relayout();
+    // Before the walk of the children: laying a line out again replaces its link buttons.
+    if (m_namesArrived) {
+        RelayoutNamedLines();
     }
     return UIListBox::DoDraw(force);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,8 @@ class UINaviLinkButton;
 // colour and a data text per row, lays clickable buttons over the item links and navigation
 // links in them, drops the oldest half of its lines or rows when full, and keeps the view at
 // the newest row unless the player scrolled away. Rows are rebuilt from the stored lines
-// whenever the width changes. The link buttons are children of the box; the link groups
+// whenever the width changes; a line whose links wait for a crafter's name is laid out again
+// alone once the name arrives. The link buttons are children of the box; the link groups
 // only refer to them. Owned by its chat window; main thread only.
 class UIChatHisBox : public UIListBox, public UIChatHisBoxAliases<UIChatHisBox> {
 public:
@@ -54,9 +56,11 @@ public:
     void CopyFrom(const UIChatHisBox& other);
     // The data text of a row; null for a row without one.
     const char* GetLineData(int row) const;
-    // A character name arrived: the rows are rebuilt before the box is drawn next, so links of
-    // that crafter show it. The names of one frame (a server may send a thousand) cost one
-    // rebuild, not one each.
+    // A character name arrived: before the box is drawn next, the lines whose links wait for a
+    // crafter whose name the name dictionary now holds are laid out again in place, and the
+    // other rows and their buttons stay as they are. The names of one frame (a server may send
+    // a thousand) are looked at once, at that draw. The view stays at the bottom or where the
+    // player scrolled it, unless a half drop had cut such a line: then every row is rebuilt.
     void RefreshLinkNames(std::string_view name);
     void ClearItemLinkGroups();
 
@@ -116,8 +120,30 @@ protected:
     std::vector<std::string> m_sourceData;
 
 private:
-    // A name arrived since the last rebuild.
-    bool m_relayoutDue = false;
+    // An item-link line whose links wait for crafters' names: what it was shown from and where
+    // its rows are. A line whose first rows were dropped has a negative first row.
+    struct SNamelessLine {
+        std::string text;
+        std::uint32_t color = 0;
+        std::string data;
+        int lineKind = 0;
+        int firstRow = 0;
+        int rowCount = 0;
+        std::vector<std::uint32_t> crafters;
+    };
+
+    // A name arrived since the nameless lines were last looked at.
+    bool m_namesArrived = false;
+    // In row order.
+    std::vector<SNamelessLine> m_namelessLines;
+
+    // Adds the rows of an item-link line at the end, after the row data and colour of its first
+    // row; answers the line when its links wait for crafters' names.
+    std::optional<SNamelessLine> AddItemLinkLine(
+        std::string_view text, std::uint32_t color, std::string_view data, int lineKind);
+    // Lays out again, in place, each nameless line one of whose crafters now has a name; every
+    // row when such a line lost its first rows to a half drop.
+    void RelayoutNamedLines();
 
     void DropOldestSourceHalf();
     bool IsAtBottom() const;

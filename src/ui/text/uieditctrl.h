@@ -50,7 +50,8 @@ public:
     const std::string& GetText();
     // Bytes of the language object's text (no composition) for the focus edit, else of the text.
     int GetTextLength() const;
-    // The text with every link placeholder replaced by its markup.
+    // The text with every navigation placeholder replaced by its markup, as of the last draw;
+    // empty while the text holds no navigation link.
     std::string GetCompText() const { return m_compText; }
     void SelectAll();
     // Caret and anchor at the position, clamped to the text. The language object follows only
@@ -152,8 +153,9 @@ protected:
     // The guide text at (x, text y) while the text and the composition are empty.
     void DrawGuideText(int x);
     // Places the navigation-link buttons over their placeholders, keeps the caret out of them
-    // and rebuilds the composed text; a text without navigation links is its own composed text.
+    // and rebuilds the composed text, which is empty while the text holds no navigation link.
     void LayoutLinkButtons();
+    bool HasNaviLinkButton() const;
     // True when the button's link was removed or the text repaired (a bracket of the
     // placeholder deleted next to the caret takes the whole placeholder and its button).
     bool CheckLinkPlaceholder(UINaviLinkButton* button);

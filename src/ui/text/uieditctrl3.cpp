@@ -337,15 +337,27 @@ void UIEditCtrl3::RepairWrappedLines()
     }
 }
 
+bool UIEditCtrl3::CheckNaviPlaceholders()
+{
+    const std::string before = m_text;
+    const std::vector<UIWindow*> buttons = m_linkButtons;
+    for (UIWindow* window : buttons) {
+        if (auto* button = dynamic_cast<UINaviLinkButton*>(window); button && CheckLinkPlaceholder(button)) {
+            break;
+        }
+    }
+    return m_text != before;
+}
+
 void UIEditCtrl3::FollowCaret(int caretLine, int caret)
 {
     const int visible = VisibleLines();
-    if (m_movingUp) {
+    // After Up or Down the view keeps the caret's line in sight, whichever way the keys that
+    // followed took it; typing that never moved up or down shows the last lines.
+    if (m_movingUp || m_movingDown) {
         if (caretLine < m_firstVisibleLine) {
             m_firstVisibleLine = std::min(caretLine, std::max(0, m_lineCount - visible));
-        }
-    } else if (m_movingDown) {
-        if (caretLine >= m_firstVisibleLine + visible) {
+        } else if (caretLine >= m_firstVisibleLine + visible) {
             m_firstVisibleLine = std::max(0, caretLine - visible + 1);
         }
     } else if (m_lineCount > visible) {
@@ -364,11 +376,9 @@ void UIEditCtrl3::DrawEditText()
     const bool focused = IsFocusEdit() && g_Language;
     if (focused) {
         SyncFromInput();
-        // A caret moved by anything but Up/Down ends the vertical move, so that the view
-        // follows it again as it follows typing.
-        if (m_caret != m_targetCaret) {
-            m_movingUp = m_movingDown = m_afterUp = false;
-        }
+    }
+    if (CheckNaviPlaceholders() && focused) {
+        SyncFromInput();
     }
     const std::string tag = focused ? g_Language->GetCharsetTag(false) : std::string();
     m_tagLength = int(tag.size());

@@ -85,6 +85,9 @@ private:
     // The caret's line, column, bytes after it, line copies and pixel x.
     void UpdateCaretPlace(int caret);
     void FollowCaret(int caretLine, int caret);
+    // Repairs the navigation placeholders as a single line does (a bracket deleted next to
+    // the caret takes the whole placeholder and its button); true when the text changed.
+    bool CheckNaviPlaceholders();
     void ApplyItemLinks(std::string_view text);
     void PlaceItemButtons();
     // Places the navigation-link buttons over their placeholders on the line (out of sight

@@ -127,12 +127,18 @@ bool UIEditCtrl::CheckLinkPlaceholder(UINaviLinkButton* button)
     return true;
 }
 
+bool UIEditCtrl::HasNaviLinkButton() const
+{
+    return std::any_of(m_linkButtons.begin(), m_linkButtons.end(),
+        [](UIWindow* button) { return dynamic_cast<UINaviLinkButton*>(button) != nullptr; });
+}
+
 void UIEditCtrl::LayoutLinkButtons()
 {
-    const bool hasNaviLink = std::any_of(m_linkButtons.begin(), m_linkButtons.end(),
-        [](UIWindow* button) { return dynamic_cast<UINaviLinkButton*>(button) != nullptr; });
-    if (!hasNaviLink) {
-        m_compText = m_text;
+    // The senders take a composed text for a navigation link in the line: without one it
+    // stays empty, so the line goes as typed (item links and all).
+    if (!HasNaviLinkButton()) {
+        m_compText.clear();
         return;
     }
     std::string composed;
@@ -169,7 +175,7 @@ void UIEditCtrl::LayoutLinkButtons()
         shown += placeholder;
         rest = rest.substr(at + placeholder.size());
     }
-    m_compText = composed + rest;
+    m_compText = HasNaviLinkButton() ? composed + rest : std::string();
 }
 
 std::string UIEditCtrl::ConvertItemLinks(std::string_view text)

@@ -165,7 +165,7 @@ void FuncDrawWNDChar::Draw(int mode)
     }
     const std::vector<int> order = BuildLayerOrder();
     LoadLayerSprites(order);
-    const bool hideHead = IsHeadHiddenByHeadgear(m_accessory[0]);
+    const bool hideHead = CClientState::IsSpecialHeadView(m_accessory[1], m_accessory[2], m_accessory[0]);
     const int ownSex = g_clientState.m_sex;
 
     for (const int id : order) {

@@ -51,12 +51,21 @@ bool IsPetEgg(int id)
     return (id >= 9001 && id <= 9499) || (id >= 10000 && id <= 10999);
 }
 
+// Whether the dictionary holds the crafter's name. A crafter it lacks is asked for, so that
+// the name shows in a later draw without anything else asking for it first.
 bool IsCrafterKnown(const SItemInfo& item)
 {
     // In 32 bits: the high slot times 65536 overflows an int.
     const std::uint32_t charId
         = static_cast<std::uint32_t>(item.m_cards[3]) * 65536u + static_cast<std::uint32_t>(item.m_cards[2]);
-    return g_PlayerNameDictionary && g_PlayerNameDictionary->HasName(charId);
+    if (!g_PlayerNameDictionary) {
+        return false;
+    }
+    if (g_PlayerNameDictionary->HasName(charId)) {
+        return true;
+    }
+    g_PlayerNameDictionary->QueueRequest(charId);
+    return false;
 }
 
 // An in-text font code stands whole at `pos`.

@@ -190,8 +190,11 @@ void UIFrameWnd::DrawActorSprite(const CSprRes* sprite, const CActRes* action, i
     if (motions.empty() || !CalcActorSpriteFit(&motions.front(), sprite, width, height, offsetX, offsetY, scale)) {
         return;
     }
+    // The background only underlays the actor: keyed pixels, and the surface's alpha flag (which
+    // says how the window is composed) stays as the window's other pictures left it.
     if (background) {
-        DrawBitmap(x + offsetX - background->Width() / 2, y + offsetY - background->Height() / 2, background, true);
+        m_surface->DrawPixels(x + offsetX - background->Width() / 2, y + offsetY - background->Height() / 2,
+            background->Width(), background->Height(), background->Pixels(), true);
     }
     const CMotion& motion = motions[std::size_t(AnimatedMotionIndex(plat::Ms32(), periodMs, int(motions.size())))];
     DrawMotionClips(

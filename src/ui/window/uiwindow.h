@@ -20,6 +20,7 @@ class UICheckBox;
 class CDCBitmap;
 class CSprRes;
 class UITextBackend;
+class UIWindowMgr;
 struct CSprClip;
 struct CSprImg;
 struct SItemDragRecord;
@@ -396,6 +397,14 @@ protected:
     // The first `length` bytes of the text (0 or beyond the text: all of it).
     static std::string_view Prefix(std::string_view text, int length);
 
+private:
+    friend class UIWindowMgr;
+    // The window manager whose list of top-level windows holds the window; only that manager
+    // sets and clears it. The first member, beside the virtual table: every pass over
+    // thousands of windows reads it just before it calls the window.
+    const UIWindowMgr* m_listedBy = nullptr;
+
+protected:
     UIWindow* m_parent = nullptr;
     int m_width = 0;
     int m_height = 0;

@@ -7,9 +7,6 @@
 
 #include <array>
 
-namespace {
-}
-
 // An opening marker without a closing one after it ends the walk: it and the rest of the text
 // stay as they are. Texts come from chat and other players.
 std::string UIWindow::StripTagPair(std::string_view text, std::string_view open, std::string_view close)

@@ -3,7 +3,6 @@
 #include "appbase/language.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
-#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "resource/bitmapres.h"
 #include "resource/file.h"
@@ -32,21 +31,6 @@ constexpr std::size_t kCaptchaMaxCompressed = 0xFFFF;
 std::string CaptchaFolder()
 {
     return plat::InstallRootName() + "\\captcha\\";
-}
-
-// The answer cut to the request's field without splitting a character of the text's page.
-std::string CutAnswer(const std::string& answer)
-{
-    const int codePage = g_Language ? g_Language->GetCodePage() : 949;
-    std::size_t end = 0;
-    while (end < answer.size()) {
-        const std::size_t step = plat::IsLeadByte(codePage, std::uint8_t(answer[end])) ? 2 : 1;
-        if (end + step > UICaptchaRegisterWnd::kAnswerBytes || end + step > answer.size()) {
-            break;
-        }
-        end += step;
-    }
-    return answer.substr(0, end);
 }
 
 } // namespace
@@ -165,7 +149,7 @@ void UICaptchaRegisterWnd::Register()
         return;
     }
     SetOkDisabled(1);
-    const std::string field = CutAnswer(answer);
+    const std::string field = CutAtCharacter(answer, kAnswerBytes);
     const std::uint16_t pictureBytes = std::uint16_t(m_picture.size());
     SendWindowTablePacket(kRegisterId, 20, [&field, pictureBytes](CPacketWriter& packet) {
         packet.Text(2, field, kAnswerBytes);

@@ -3,6 +3,7 @@
 #include "appbase/setupsettings.h"
 #include "appmode/gamemodeview.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
 #include "net/packetwriter.h"
@@ -202,8 +203,8 @@ std::string UICashShopWnd::PageText() const
     return text;
 }
 
-// Search matches whole characters only: a query byte must not match the trail byte of a
-// double-byte character.
+// Search matches whole characters of the service's code page only: a query byte must not
+// match the trail byte of a double-byte character.
 void UICashShopWnd::Search()
 {
     const std::string query = m_searchBox->GetText();
@@ -212,9 +213,10 @@ void UICashShopWnd::Search()
     }
     g_clientState.ClearCashShopTab(kSearchTab);
     auto& found = g_clientState.m_cashShopTabs[kSearchTab];
+    const int codePage = LanguageCodePage();
     for (int tab = 0; tab < kSpecialTab; ++tab) {
         for (const SItemInfo& item : g_clientState.m_cashShopTabs[std::size_t(tab)]) {
-            if (UIItemStoreListWnd::FindOnCharBoundary(item.GetAuxText(), query, 949)
+            if (UIItemStoreListWnd::FindOnCharBoundary(item.GetAuxText(), query, codePage)
                 && !g_clientState.HasCashShopItem(item.ItemIdNumber())) {
                 found.push_back(item);
             }

@@ -10,6 +10,7 @@
 #include "ui/lists/uicombobox_bmpwnd.h"
 #include "ui/manager/uilayoutstore.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/text/tagmgr.h"
 #include "ui/text/uibitmapeditctrl.h"
 #include "ui/uihost.h"
@@ -257,8 +258,14 @@ void UINavigationV4Wnd::LeaveCompactLayout()
     ApplyLayoutMode();
 }
 
-void UINavigationV4Wnd::OnReplayText(int, std::int32_t, std::string_view)
+void UINavigationV4Wnd::OnReplayText(int message, std::int32_t value, std::string_view text)
 {
+    // The layout record is the window manager's own: a replay's text never stands in for it.
+    if (message == kLayoutMsg) {
+        return;
+    }
+    const std::string copy(text);
+    SendMsg(nullptr, message, value, reinterpret_cast<std::intptr_t>(copy.c_str()), 0, 0);
 }
 
 bool UINavigationV4Wnd::IsHintShown() const
@@ -330,7 +337,7 @@ std::intptr_t UINavigationV4Wnd::SendMsg(
         }
         OnControl(int(value1), value2);
         break;
-    case 34:
+    case kLayoutMsg:
         m_layoutRecord = reinterpret_cast<SPlacementRecord*>(value1);
         if (m_layoutRecord) {
             UILayoutStore::FitNavigationRecord(*m_layoutRecord, { g_screenWidth, g_screenHeight });

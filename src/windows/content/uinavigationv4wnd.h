@@ -100,8 +100,9 @@ public:
     void LeaveCompactLayout() override;
     void ShowSearchResult(int index) override { ShowResultGroup(index); }
     void SelectSearchResult(int index) override { SelectGroupEntry(index); }
-    // IReplayNavigationWindow: no recorder writes texts for this window, and message 34 would
-    // take a replayed text as a layout record, so every recorded text is refused.
+    // IReplayNavigationWindow: the recorded message goes through SendMsg with its value and the
+    // text as the second value, except the layout record's message, which a text never stands
+    // in for.
     void OnReplayText(int message, std::int32_t value, std::string_view text) override;
     void FillSearchResultList() override;
 

@@ -87,7 +87,11 @@ int UIPrivateAirplaneWnd::Open(UIWindowMgr& windows)
         window->SendMsg(nullptr, kDisableMsg, 0, 0, 0, 0);
     }
     windows.SetPrivateAirplaneWnd(window);
-    return windows.RunModalWindow(window);
+    // No hotkey acts behind the dialog while its loop runs the game's frames.
+    windows.SetNavigationModal(true);
+    const int answer = windows.RunModalWindow(window);
+    windows.SetNavigationModal(false);
+    return answer;
 }
 
 void UIPrivateAirplaneWnd::OnCreate(int, int)

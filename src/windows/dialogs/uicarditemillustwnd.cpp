@@ -11,6 +11,7 @@
 #include "platform/fs.h"
 #include "resource/resmgr.h"
 #include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicontrolsupport.h"
 #include "ui/controls/uiimage.h"
 #include "ui/manager/windowmessages.h"
 #include "ui/text/uieditctrl.h"
@@ -157,14 +158,12 @@ void UIMonsterDisplayWnd::OnDraw()
         images.push_back(image);
         layers.push_back({ clip.x, clip.y, image->FullWidth(), image->FullHeight() });
     }
+    // The placement already holds each layer's offset, so the image goes to its rectangle as it is.
     const std::vector<SPlacement> placed = PlaceLayers(layers);
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        if (placed[i].width > 0 && placed[i].height > 0) {
-            const CSprClip& clip = *clips[i];
-            const std::uint32_t argb = std::uint32_t(clip.alpha) << 24 | std::uint32_t(clip.red) << 16
-                | std::uint32_t(clip.green) << 8 | clip.blue;
-            DrawTexture(placed[i].x, placed[i].y, action, sprite, images[i], &clip, 1.0f, 0, argb, nullptr, 0);
-        }
+        const SPlacement& place = placed[i];
+        DrawClipImageCut(*this, *images[i], *clips[i], sprite->Palette().data(), place.x, place.y, place.width,
+            place.height);
     }
 }
 

@@ -37,6 +37,9 @@ constexpr std::uint16_t kChooseReplayStart = 21900;
 constexpr std::uint16_t kChooseReplayRow = 21903;
 constexpr std::uint16_t kWarpReplayStart = 21950;
 constexpr std::uint16_t kWarpReplayRow = 21953;
+// The raw entry of the warp list's cancel row, which the list ends with and the cancel button
+// answers.
+constexpr const char* kWarpCancelEntry = "cancel";
 
 // The list box at (12, 26), OK and cancel at the bottom right; Enter presses OK and a double
 // click on a row too, because the list carries OK's id.
@@ -241,7 +244,7 @@ std::intptr_t UIChooseWarpWnd::SendMsg(UIWindow* sender, int message, std::intpt
             GetUIHost().SendModeMsg(kWarpModeMsg, reinterpret_cast<std::intptr_t>(chosen.c_str()), m_skillId, 0, 0);
             GetUIHost().DeleteWindow(kWindowId);
         } else if (value1 == UIChooseWnd::kCancelButton) {
-            GetUIHost().SendModeMsg(kWarpModeMsg, reinterpret_cast<std::intptr_t>("cancel"), m_skillId, 0, 0);
+            GetUIHost().SendModeMsg(kWarpModeMsg, reinterpret_cast<std::intptr_t>(kWarpCancelEntry), m_skillId, 0, 0);
             GetUIHost().DeleteWindow(kWindowId);
         }
         return 0;
@@ -260,15 +263,20 @@ std::intptr_t UIChooseWarpWnd::SendMsg(UIWindow* sender, int message, std::intpt
     case kChoiceSkillIdMsg:
         m_skillId = std::int32_t(value1);
         return 0;
-    case kChoiceReplayMsg:
-        // The recorded entries end with the "cancel" row already, so the end block adds none.
-        ReadReplaySection(ReplayBytes(value1, value2), kWarpReplayStart,
+    case kChoiceReplayMsg: {
+        const SReplaySectionRead read = WalkReplaySection(ReplayBytes(value1, value2), kWarpReplayStart,
             [this](std::uint16_t tag, std::span<const std::uint8_t> payload) {
                 if (tag == kWarpReplayRow) {
                     AddDestination(ReplayText(payload));
                 }
             });
+        // The end block gives the list its "cancel" row, which a list recorded here holds
+        // already as its last: the row shows once.
+        if (read.ended && (m_rawEntries.empty() || m_rawEntries.back() != kWarpCancelEntry)) {
+            AddDestination(kWarpCancelEntry);
+        }
         return 0;
+    }
     default:
         return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
     }
@@ -282,7 +290,7 @@ void UIChooseWarpWnd::AddDestination(std::string_view name)
     m_rawEntries.emplace_back(name);
     if (name == "Random") {
         m_list->AddItem(GetMsgString(kChoiceRandomMsg));
-    } else if (name == "cancel") {
+    } else if (name == kWarpCancelEntry) {
         m_list->AddItem(GetMsgString(kChoiceCancelRowMsg));
     } else {
         m_list->AddItem(CClientState::GetMapDisplayName(CClientState::MakeRswName(name)));

@@ -16,7 +16,7 @@
 #include "ui/lists/uilistboxid.h"
 #include "ui/manager/windowmessages.h"
 #include "ui/text/textwrap.h"
-#include "ui/text/uieditctrl.h"
+#include "ui/text/uieditctrl4.h"
 #include "ui/text/uitextviewer.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
@@ -143,6 +143,8 @@ void UITipboxWnd::OnCreate(int width, int /*height*/)
     int blue = 0;
     GetColorChipRGB(2, 2, red, green, blue);
     m_viewer->SetViewerColor(0xFF000000u | RgbColour(red, green, blue));
+    // The tip texts wrap at 32 bytes, so a link keeps one button per row it spans.
+    m_viewer->SetSplitTipboxLinks(true);
     AddChild(m_viewer);
 
     for (int i = 0; i < 2; ++i) {
@@ -163,13 +165,18 @@ void UITipboxWnd::OnCreate(int width, int /*height*/)
     auto* close = AddStateButton<UIBitmapButton>(*this, kTipCloseButton, 415, 341, NormalOverPressNames(TipPath("btn_close")));
     close->SetCaption("닫기");
 
-    m_searchField = new UIEditCtrl;
-    m_searchField->Create(193, 15);
-    m_searchField->Move(253, 22);
-    m_searchField->SetMaxLength(150);
-    m_searchField->SetTextColor(0, 0, 0, -1);
-    m_searchField->SetFillColor(255, 255, 255);
-    m_searchField->SetGuideText(GetMsgString(3253), kGuideTextColor);
+    // Each click into the field starts a new search word; unfocused, it shows its hint while
+    // empty and its word in the hint's colour.
+    auto* search = new UIEditCtrl4;
+    search->Create(193, 15);
+    search->Move(253, 22);
+    search->SetMaxLength(150);
+    search->SetTextColor(0, 0, 0, -1);
+    search->SetFillColor(255, 255, 255);
+    search->SetHintText(GetMsgString(3253));
+    search->SetHintColor(kGuideTextColor);
+    search->SetHintEnabled(1);
+    m_searchField = search;
     AddChild(m_searchField);
 
     m_leftArrow = AddTipArrow(*this, kLeftArrow, 415, "L");

@@ -8,7 +8,7 @@
 
 class UIBitmapButton;
 class UICheckBox;
-class UIEditCtrl;
+class UIEditCtrl4;
 class UIListBoxID;
 class UIStaticText;
 class UITextViewer;
@@ -86,7 +86,7 @@ public:
     UIStaticText* PageNumber() const { return m_pageNumber; }
     UIStaticText* PageCount() const { return m_pageCount; }
     UICheckBox* CheckBox() const { return m_checkBox; }
-    UIEditCtrl* SearchField() const { return m_searchField; }
+    UIEditCtrl4* SearchField() const { return m_searchField; }
     std::uint32_t ShowAtStart() const { return m_showAtStart; }
 
     // The marks of a tip's effect records, all starting at `nowMs`.
@@ -100,7 +100,7 @@ private:
     void RunSearch();
     void DrawPicture();
 
-    UIEditCtrl* m_searchField = nullptr;
+    UIEditCtrl4* m_searchField = nullptr;
     UIListBoxID* m_resultList = nullptr;
     UITextViewer* m_viewer = nullptr;
     UIStaticText* m_titles[2] = {};

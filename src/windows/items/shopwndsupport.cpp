@@ -131,11 +131,6 @@ SShopSize SnapShopSize(int wantedWidth, int wantedHeight)
     return { 280 + 32 * ((width - 280) / 32), height < 120 ? 120 : 120 + 32 * ((height - 120) / 32) };
 }
 
-bool IsShopEquipType(int itemType)
-{
-    return itemType >= 4 && itemType <= 15 && itemType != 6 && itemType != 7 && itemType != 10;
-}
-
 SItemInfo ShopItemFromDrag(const SItemDragRecord& drag)
 {
     SItemSlotRecord record;

@@ -87,9 +87,6 @@ struct SShopSize {
 };
 SShopSize SnapShopSize(int wantedWidth, int wantedHeight);
 
-// Item types 4 to 15 but 6, 7 and 10: pieces of equipment, bought one at a time.
-bool IsShopEquipType(int itemType);
-
 // The item a drag carries, as the shop lists keep it. The drag record holds no prices, so they
 // and no unit weight, so both come from the shop list entry it was taken from (by slot index,
 // else by item id), else from the cart entry of that item.

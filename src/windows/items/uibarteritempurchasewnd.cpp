@@ -37,7 +37,7 @@ constexpr int kBuyMargins = UIItemBaseWnd::kTitleHeight + barterwnd::kPurchaseBo
 
 bool IsOneAtATime(int itemType)
 {
-    return IsShopEquipType(itemType) || itemType == kBuySingleType;
+    return CClientState::IsItemTypeGroupB(itemType) || itemType == kBuySingleType;
 }
 
 // The count of the first inventory item with that id; 0 when the inventory has none.

@@ -141,7 +141,7 @@ void UIItemPurchaseWnd::AddDragged(std::intptr_t /*typed*/)
         EndDrag();
         return;
     }
-    if (IsShopEquipType(drag->m_itemType) && g_clientState.GetPurchaseCountById(drag->m_itemName) > 0) {
+    if (CClientState::IsItemTypeGroupB(drag->m_itemType) && g_clientState.GetPurchaseCountById(drag->m_itemName) > 0) {
         EndDrag();
         ShowRedLine(GetMsgString(kCartSameEquipMsg));
         return;
@@ -265,7 +265,7 @@ void UIItemPurchaseWnd::OnDropItem(int /*x*/, int /*y*/, SItemDragRecord* drag)
         EndDrag();
         return;
     }
-    if (IsShopEquipType(drag->m_itemType)) {
+    if (CClientState::IsItemTypeGroupB(drag->m_itemType)) {
         SendMsg(this, shopwnd::kMsgPerformDrop, 0, 0, 0, 0);
     } else {
         // Goods that are no equipment always ask how many, even one piece dragged.

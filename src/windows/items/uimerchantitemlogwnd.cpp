@@ -11,6 +11,7 @@
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
+#include "ui/window/uitext.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>
@@ -27,11 +28,6 @@ constexpr int kLogBalloonMsg = 183;
 constexpr int kLogMsgAppend = 23;
 constexpr int kLogResizeGrip = 3;
 
-bool IsLogLeadByte(unsigned char byte)
-{
-    return byte >= 0x81 && byte <= 0xFE;
-}
-
 } // namespace
 
 UIMerchantItemLogWnd::UIMerchantItemLogWnd(int kind)
@@ -43,19 +39,6 @@ UIMerchantItemLogWnd::~UIMerchantItemLogWnd()
 {
     m_itemList.clear();
     m_rows.clear();
-}
-
-std::string UIMerchantItemLogWnd::CutName(const std::string& name, std::size_t bytes)
-{
-    std::size_t end = 0;
-    while (end < name.size()) {
-        const std::size_t step = IsLogLeadByte(static_cast<unsigned char>(name[end])) && end + 1 < name.size() ? 2 : 1;
-        if (end + step > bytes) {
-            break;
-        }
-        end += step;
-    }
-    return name.substr(0, end);
 }
 
 std::string UIMerchantItemLogWnd::FormatTradeTime(std::int32_t time)
@@ -177,7 +160,7 @@ void UIMerchantItemLogWnd::OnDraw()
         const lcData& texts = m_rows[static_cast<std::size_t>(listIndex)];
         const int y = 29 + kSlotPitch * row;
         DrawItemIconWithCount(44, 21 + kSlotPitch * row, &item, false, false);
-        TextOut(width - 370, y, CutName(texts.name, kNameBytes), 0, 0, 12, 0x000000);
+        TextOut(width - 370, y, TruncateToBytes(texts.name, kNameBytes), 0, 0, 12, 0x000000);
         char amount[64];
         std::snprintf(amount, sizeof amount, " %10s Dazo", FormatNumberWithCommas64(item.m_price).c_str());
         TextOut(width - 220, y, amount, 0, 0, 12, 0x000000);

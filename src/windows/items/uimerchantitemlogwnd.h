@@ -46,8 +46,6 @@ public:
         std::intptr_t value3, std::intptr_t value4) override;
 
     const std::vector<lcData>& Rows() const { return m_rows; }
-    // The name cut to at most `bytes` bytes, never inside a double-byte character.
-    static std::string CutName(const std::string& name, std::size_t bytes);
     // "MM/DD - hh:mm:ss" in local time.
     static std::string FormatTradeTime(std::int32_t time);
 

@@ -13,6 +13,7 @@
 #include "ui/lists/uitabcontrol.h"
 #include "ui/uicolours.h"
 #include "ui/window/skinmgr.h"
+#include "ui/window/uitext.h"
 #include "windows/charpreview.h"
 #include "windows/items/skillrowtext.h"
 
@@ -43,7 +44,8 @@ constexpr int kSkillWndNoTint = -1;
 const std::string kSkillWndIconFolder = "유저인터페이스\\item\\";
 const std::string kSkillWndBasicFolder = "유저인터페이스\\basic_interface\\";
 
-// The text cut to `width` pixels at a character boundary, with "..." in place of the rest.
+// The text cut to `width` pixels at a character boundary of the service's code page, with
+// "..." in place of the rest.
 std::string SkillNameEllipsis(UIWindow& window, const std::string& text, int width, int fontSize)
 {
     if (window.GetTextWidth(text, 0, 0, fontSize) <= width) {
@@ -51,13 +53,11 @@ std::string SkillNameEllipsis(UIWindow& window, const std::string& text, int wid
     }
     const int dotsWidth = window.GetTextWidth("...", 0, 0, fontSize);
     std::size_t end = 0;
-    std::size_t next = 0;
-    while (next < text.size()) {
-        const std::size_t step = static_cast<unsigned char>(text[next]) >= 0x81 && next + 1 < text.size() ? 2 : 1;
-        if (window.GetTextWidth(text, int(next + step), 0, fontSize) + dotsWidth > width) {
+    while (end < text.size()) {
+        const std::size_t next = UINextChar(text, end);
+        if (window.GetTextWidth(text, int(next), 0, fontSize) + dotsWidth > width) {
             break;
         }
-        next += step;
         end = next;
     }
     return text.substr(0, end) + "...";

@@ -53,7 +53,7 @@ void UIParaItemPurchaseWnd::AddDragged(std::intptr_t typed)
         EndDrag();
         return;
     }
-    if (IsShopEquipType(drag->m_itemType) && g_clientState.GetPurchaseCountById(drag->m_itemName) > 0) {
+    if (CClientState::IsItemTypeGroupB(drag->m_itemType) && g_clientState.GetPurchaseCountById(drag->m_itemName) > 0) {
         EndDrag();
         ShowRedLine(GetMsgString(kStockCartSameEquipMsg));
         return;

@@ -131,7 +131,7 @@ void UIVendingGridWnd::ShowItemInfo(const SItemInfo& item)
 void UIVendingGridWnd::ShowCellBalloon(int x, int y, std::string_view text, std::uint32_t color)
 {
     int left = kGridLeft + (x - kGridLeft) / kSlotPitch * kSlotPitch;
-    int top = kTitleHeight + (y - kTitleHeight) / kSlotPitch * kSlotPitch + 1;
+    int top = (y - kTitleHeight) / kSlotPitch * kSlotPitch + 1;
     GetGlobalCoor(left, top);
     GetUIHost().ShowBalloonText(text, left, top, color, false);
 }

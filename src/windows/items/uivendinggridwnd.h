@@ -43,7 +43,7 @@ protected:
     void MakeGripAndScrollBar();
     // The item information window (12) with the item.
     void ShowItemInfo(const SItemInfo& item);
-    // A balloon at the grid cell under the point.
+    // A balloon over the grid cell under the point: at its left edge, 16 pixels above its top.
     void ShowCellBalloon(int x, int y, std::string_view text, std::uint32_t color);
     static bool IsWindowOpen(int windowId);
 

@@ -347,7 +347,6 @@ void CEntryQueueMgr::ResetForLogin()
 
 void CEntryQueueMgr::Select(int id)
 {
-    m_currentId.reset();
     if (g_entryQueueList.contains(id)) {
         m_currentId = id;
     }

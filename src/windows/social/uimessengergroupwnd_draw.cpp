@@ -166,8 +166,11 @@ void UIMessengerGroupWnd::DrawFriendRow(const SMemberInfo& member, int row, int 
     const int x = kMessengerViewModes[std::size_t(m_viewMode)].iconX;
     const int y = shown * m_rowHeight + kListTop;
     std::string name = member.m_name;
-    if (GetGameModeView()) {
-        const std::string cached = GetPlayerNameByCharId(static_cast<std::uint32_t>(member.m_gid));
+    // Only a name the dictionary holds: for an unknown id it answers the "nameless" text,
+    // which would become the friend's name.
+    const std::uint32_t charId = static_cast<std::uint32_t>(member.m_gid);
+    if (GetGameModeView() && g_PlayerNameDictionary && g_PlayerNameDictionary->HasName(charId)) {
+        const std::string cached = g_PlayerNameDictionary->GetName(charId);
         if (!cached.empty()) {
             name = cached;
         }

@@ -122,6 +122,26 @@ TEST_F(OrbitQuadEffectsTest, LoweringTheSoulCountRemovesTheNewestPairsAndRaising
     EXPECT_EQ(souls->Souls().back()->m_index, 65534);
 }
 
+TEST_F(OrbitQuadEffectsTest, PairsPastTheTwentiethKeepTheirSizeWhileTheirInnerQuadHalvesEachStep)
+{
+    auto* souls = Make<CSoulCollectEffect>(1225);
+    ASSERT_NE(souls, nullptr);
+    ApplyEffectCount(*souls, 21);
+    ASSERT_EQ(souls->Souls().size(), 10u);
+    const CParticle& redOuter = *souls->Souls()[6];
+    const CParticle& redInner = *souls->Souls()[7];
+    const CParticle& lastOuter = *souls->Souls()[8];
+    const CParticle& lastInner = *souls->Souls()[9];
+    ASSERT_EQ(lastOuter.m_index, 20);
+    for (const float innerSize : { 0.5f, 0.25f, 0.125f }) {
+        Step();
+        EXPECT_FLOAT_EQ(redOuter.m_size, 5.5f);
+        EXPECT_FLOAT_EQ(redInner.m_size, 2.75f);
+        EXPECT_FLOAT_EQ(lastOuter.m_size, 1.0f) << "size unchanged";
+        EXPECT_FLOAT_EQ(lastInner.m_size, innerSize) << "half of its own size";
+    }
+}
+
 TEST_F(OrbitQuadEffectsTest, CountsReachOnlyTheCountingEffects)
 {
     CEffect* stance = mgr.CreateEffect(std::int32_t(kOrbitOwnerId), 1214, 0, 0, 0);

@@ -170,4 +170,19 @@ TEST_F(ThrowItemEffectTest, TheCirclingKnifeWaitsFiveFramesAndTrailsItsCopies)
     EXPECT_EQ(StepsLived(serial), 55) << "60 frames in all";
 }
 
+TEST_F(ThrowItemEffectTest, ItemsOnUsedParticlesWaitUndrawnForTheirFirstMove)
+{
+    AddActor(5);
+    AddActor(6, { 50, 0, 0 });
+    LeaveUsedParticlesInThePool();
+    ASSERT_NE(mgr.CreateEffect(0, 984, 0, 0, 0), nullptr);
+    Step(5);
+    EXPECT_EQ(Frame(), 0u) << "the knife waits five frames";
+
+    LeaveUsedParticlesInThePool();
+    ASSERT_NE(Throw(539, 5, 6), nullptr);
+    Step();
+    EXPECT_EQ(Frame(), 0u) << "the fire bottle is held for five frames";
+}
+
 } // namespace

@@ -133,6 +133,20 @@ TEST_F(CloudMarkersTest, OnASlopeEachCaltropStandsOnItsOwnGround)
     sloped.reset();
 }
 
+TEST_F(CloudMarkersTest, CaltropsOnUsedParticlesStillTakeTheirLook)
+{
+    LeaveUsedParticlesInThePool();
+    AddSkillObject(310, 0);
+    auto* caltrops = dynamic_cast<CCellRangeEffect*>(mgr.CreateEffect(310, 1007, 0, 0, 0));
+    ASSERT_NE(caltrops, nullptr);
+    ASSERT_EQ(caltrops->Markers().size(), 1u);
+    Step();
+    Frame();
+    const CParticle& marker = *caltrops->Markers()[0];
+    EXPECT_EQ(marker.m_size, 2.5f) << "the caltrop's size, not the torch's 8";
+    EXPECT_EQ(marker.m_destBlend, 6);
+}
+
 TEST_F(CloudMarkersTest, ACaltropEffectWithoutItsOwnerHasNoMarkersAndEnds)
 {
     CEffect* caltrops = mgr.CreateEffect(99, 1007, 0, 0, 0);

@@ -1,6 +1,8 @@
 #include "gamemodemapfixture.h"
 
+#include "actor/actorviewof.h"
 #include "appbase/clientinfo.h"
+#include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
 #include "mode/game/gamemodehooks.h"
@@ -8,13 +10,17 @@
 #include "platform/windowmessage.h"
 #include "state/clientstatehooks.h"
 #include "state/prohibitionlogentry.h"
+#include "support/errorboxrecorder.h"
 #include "support/ownunits.h"
 #include "world/actorpicknode.h"
+#include "world/world.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +34,14 @@ const std::vector<std::string_view> kMenuMap = {
 };
 
 std::set<int> s_menuKeysDown;
+// The world the client state looks actors up in, as the program's look-up finds the game mode's.
+const CWorld* s_menuWorld = nullptr;
+
+std::optional<SActorView> MenuWorldActor(int aid)
+{
+    const CGameObject* actor = s_menuWorld ? s_menuWorld->GetGameActorByAID(static_cast<std::uint32_t>(aid)) : nullptr;
+    return actor ? std::optional(ActorViewOf(*actor)) : std::nullopt;
+}
 
 bool MenuTestKeyHeld(int virtualKey)
 {
@@ -46,6 +60,10 @@ protected:
         EnterMap(kMenuMap, 1, 1);
         mode->keyHeld = &MenuTestKeyHeld;
         target = AddStandingActor(kMenuPlayerId, 3, 1);
+        s_menuWorld = mode->World();
+        SClientStateHooks stateHooks = ClientStateHooks();
+        stateHooks.findActor = &MenuWorldActor;
+        SetClientStateHooks(stateHooks);
         mode->NameCards().SetName(kMenuPlayerId, "alice");
         host.onWindowMsg = [this](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) {
             if (id != 18) {
@@ -74,6 +92,10 @@ protected:
         g_clientState.m_partyList.clear();
         SetOwnUnits(-1, -1, -1, -1);
         SetGameModeHooks({});
+        SClientStateHooks stateHooks = ClientStateHooks();
+        stateHooks.findActor = nullptr;
+        SetClientStateHooks(stateHooks);
+        s_menuWorld = nullptr;
         GameModeMapFixture::TearDown();
     }
     void RightRelease()
@@ -227,6 +249,25 @@ TEST_F(GameModeActorMenuTest, TheChatBanRecordCountsTheLoggedBansOfThisServer)
     EXPECT_NE(std::find(menuLog.begin(), menuLog.end(), "add " + FormatMsg(713, 2)), menuLog.end());
     g_clientState.m_prohibitionLog.clear();
     g_clientState.m_worldName.clear();
+    SetClientStateHooks({});
+}
+
+// The ban goes to the server and into the list; a log file that cannot be written says so.
+TEST_F(GameModeActorMenuTest, AChatBanTheLogCannotStoreNamesTheLogFile)
+{
+    SClientStateHooks hooks;
+    hooks.findActor = [](int aid) {
+        return aid == static_cast<int>(kMenuPlayerId) ? std::optional(SActorView { aid, 77 }) : std::nullopt;
+    };
+    SetClientStateHooks(hooks);
+    root.MakeFolder("ProhibitionLog.gd");
+    ErrorBoxRecorder boxes;
+    mode->menuTargetId = kMenuPlayerId;
+    mode->SendMsg(GMSG_CHAT_BAN_INCREASE, 30);
+    EXPECT_EQ(boxes.Boxes(), std::vector<std::string> { "ProhibitionLog.gd" });
+    ASSERT_EQ(g_clientState.m_prohibitionLog.size(), 1u);
+    EXPECT_EQ(g_clientState.m_prohibitionLog[0].charId, 77);
+    g_clientState.m_prohibitionLog.clear();
     SetClientStateHooks({});
 }
 

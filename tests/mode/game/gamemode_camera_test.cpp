@@ -1,7 +1,6 @@
 #include "gamemodemapfixture.h"
 
 #include "mode/game/clienttimestate.h"
-#include "mode/packets/packetview.h"
 #include "platform/clock.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
@@ -11,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <limits>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(GameModeCameraTest, APerMapRowSetsTheStartAndItsBoundsGovernTheWheel)
     EXPECT_FLOAT_EQ(mode->View()->DestinationPitch(), -30.0f);
 }
 
-TEST_F(GameModeCameraTest, ServerCameraValuesAreHeldToWhatThePlayerCanSteerTo)
+TEST_F(GameModeCameraTest, ServerCameraValuesAreTakenAsSentSaveWhatNoCameraCanTake)
 {
     const auto packet = [](float range, float rotation, float latitude) {
         std::vector<std::uint8_t> bytes = { 0x78, 0x0A, 0x00 };
@@ -151,19 +152,19 @@ TEST_F(GameModeCameraTest, ServerCameraValuesAreHeldToWhatThePlayerCanSteerTo)
         float range, rotation, latitude;
         float wantRange, wantRotation, wantLatitude;
     };
-    // Open maps: 230..400 far, tilt -65..-25, any turn (kept within one). Restricted maps:
-    // 230..300, -55..-35, 45 +- 20 degrees. The preset row: 240..290, -50..-30, -10..10.
+    // The player steers open maps to 230..400 and -65..-25, restricted maps to 230..300,
+    // -55..-35 and 45 +- 20 degrees, the preset row to 240..290, -50..-30 and -10..10: a
+    // server's view past those stays. Only a distance below 1 or past 10,000, a tilt past 89
+    // degrees either way and turns of more than one round are held.
     const SCameraRow rows[] = {
-        { "open, huge", EMapKind::Open, 6e37f, 6e37f, 6e37f, 400.0f, std::fmod(6e37f, 360.0f), -25.0f },
-        { "open, hugely negative", EMapKind::Open, -6e37f, -6e37f, -6e37f, 230.0f, std::fmod(-6e37f, 360.0f),
-            -65.0f },
-        { "open, tiny", EMapKind::Open, 1e-38f, 1e-45f, -1e-38f, 230.0f, 1e-45f, -25.0f },
+        { "open, huge", EMapKind::Open, 6e37f, 6e37f, 6e37f, 10000.0f, std::fmod(6e37f, 360.0f), 89.0f },
+        { "open, hugely negative", EMapKind::Open, -6e37f, -6e37f, -6e37f, 1.0f, std::fmod(-6e37f, 360.0f), -89.0f },
+        { "open, tiny", EMapKind::Open, 1e-38f, 1e-45f, -1e-38f, 1.0f, 1e-45f, -1e-38f },
         { "open, in range; turns past one", EMapKind::Open, 350.0f, -725.0f, -50.0f, 350.0f, -5.0f, -50.0f },
-        { "restricted, huge", EMapKind::Restricted, 6e37f, 6e37f, 6e37f, 300.0f, 65.0f, -35.0f },
-        { "restricted, negative", EMapKind::Restricted, -1.0f, -1e30f, -6e37f, 230.0f, 25.0f, -55.0f },
-        { "restricted, in range", EMapKind::Restricted, 260.0f, 50.0f, -40.0f, 260.0f, 50.0f, -40.0f },
-        { "preset row, huge", EMapKind::PresetRow, 6e37f, 6e37f, 6e37f, 290.0f, 10.0f, -30.0f },
-        { "preset row, hugely negative", EMapKind::PresetRow, -6e37f, -6e37f, -6e37f, 240.0f, -10.0f, -50.0f },
+        { "restricted, past the player's reach", EMapKind::Restricted, 1000.0f, 90.0f, -80.0f, 1000.0f, 90.0f, -80.0f },
+        { "restricted, huge", EMapKind::Restricted, 6e37f, 6e37f, 6e37f, 10000.0f, std::fmod(6e37f, 360.0f), 89.0f },
+        { "preset row, past its bounds", EMapKind::PresetRow, 600.0f, 45.0f, -85.0f, 600.0f, 45.0f, -85.0f },
+        { "preset row, straight down", EMapKind::PresetRow, 300.0f, 0.0f, -90.0f, 300.0f, 0.0f, -89.0f },
     };
     for (const SCameraRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -176,8 +177,8 @@ TEST_F(GameModeCameraTest, ServerCameraValuesAreHeldToWhatThePlayerCanSteerTo)
                 { "raduveri.rsw", { "240", "50", "260", "-10", "10", "5", "-30", "-50", "-40" } });
         }
         mode->CenterViewOnPlayer();
-        const std::vector<std::uint8_t> bytes = packet(row.range, row.rotation, row.latitude);
-        mode->OnRecvCameraInfo(CPacketView(bytes));
+        ASSERT_TRUE(host.connection.InjectReceived(packet(row.range, row.rotation, row.latitude)));
+        mode->ProcessPackets();
         CView& view = *mode->View();
         EXPECT_EQ(view.DestinationDistance(), row.wantRange);
         EXPECT_EQ(view.DestinationYaw(), row.wantRotation);

@@ -6,6 +6,7 @@
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/game/chatcommandswitches.h"
+#include "mode/game/gamemodehooks.h"
 #include "platform/virtualkey.h"
 #include "support/bytewriter.h"
 #include "ui/window/uiwindow.h"

@@ -115,6 +115,21 @@ protected:
         root.WriteFile(folder / (std::string(name) + ".spr"), Bytes(spr));
         root.WriteFile(folder / (std::string(name) + ".act"), Bytes(act.Build()));
     }
+
+    // The sound manager over a null output at effect volume 100, with one short wave at
+    // "data/wav/<waveName>"; the test destroys the manager. Null when it could not be made.
+    plat::NullAudio* StartSoundWith(const std::string& waveName)
+    {
+        soundWaves.RegisterType("wav", "wav\\", PrototypeOf<CWave>());
+        root.WriteFile("data/wav/" + waveName, Bytes(PcmWaveFile(20)));
+        plat::NullAudio* audio = CreateNullAudioSoundMgr(soundWaves);
+        if (audio) {
+            g_SoundMgr->SetEffectVolume(100);
+        }
+        return audio;
+    }
+
+    CResMgr soundWaves;
 };
 
 } // namespace
@@ -132,6 +147,25 @@ TEST_F(GameModeMapEntryTest, EntryShowsTheMapNameUnderItsOptionAndTheFramesDrawI
         mode->OnUpdate();
         EXPECT_EQ(g_MapInfoMgr->HasBanner(), false) << "ended in its third frame";
         EXPECT_EQ(s_bannerDraws, shown * 3);
+        mode->OnExit();
+        mode.reset();
+    }
+}
+
+// An instance's name carries a three-character number that begins four characters before its
+// last '@'; the banner is the one of the map without that number.
+TEST_F(GameModeMapEntryTest, AnInstanceShowsTheBannerOfItsMapWithoutTheInstanceNumber)
+{
+    g_MapInfoMgr->SetMapDisplayName("1@raduveri.rsw", "Instance", true);
+    g_MapInfoMgr->SetMapDisplayName("x1@raduveri.rsw", "Longer instance", true);
+    g_clientState.m_bShowMapName = 1;
+    for (const char* name : { "0011@raduveri", "x0011@raduveri" }) {
+        SCOPED_TRACE(name);
+        s_bannersMade = 0;
+        g_clientState.m_mapName.fill(0);
+        std::memcpy(g_clientState.m_mapName.data(), name, std::strlen(name));
+        EnterMap(kEntryMap, 2, 2);
+        EXPECT_EQ(s_bannersMade, 1);
         mode->OnExit();
         mode.reset();
     }
@@ -416,12 +450,8 @@ TEST_F(GameModeMapEntryTest, TheMapTypeAfterTheEntryLeavesTheStatusEffects)
 
 TEST_F(GameModeMapEntryTest, TimedSoundsOfAnActorSoundFromItsPlace)
 {
-    CResMgr waves;
-    waves.RegisterType("wav", "wav\\", PrototypeOf<CWave>());
-    root.WriteFile("data/wav/bell.wav", Bytes(PcmWaveFile(20)));
-    plat::NullAudio* audio = CreateNullAudioSoundMgr(waves);
+    plat::NullAudio* audio = StartSoundWith("bell.wav");
     ASSERT_NE(audio, nullptr);
-    g_SoundMgr->SetEffectVolume(100);
     EnterMap(kEntryMap, 2, 2);
     CRecordingGameActor* near = AddStandingActor(70, 2, 2);
     CRecordingGameActor* far = AddStandingActor(71, 2, 2);
@@ -436,6 +466,26 @@ TEST_F(GameModeMapEntryTest, TimedSoundsOfAnActorSoundFromItsPlace)
     const std::vector<plat::NullAudio::Played> played = audio->SamplesPlayed();
     ASSERT_EQ(played.size(), 1u) << "the far one is out of hearing";
     EXPECT_EQ(played[0].volume, 40) << "attenuated as 40 / 100 of the volume";
+    CSoundMgr::DestroyInstance();
+}
+
+// A change of the own fight rank sounds at the own character, the listener, wherever on the map
+// it stands: far from the map's centre too.
+TEST_F(GameModeMapEntryTest, TheOwnRankChangeSoundsAtTheOwnCharacterFarFromTheMapsCentre)
+{
+    plat::NullAudio* audio = StartSoundWith("effect/number_change.wav");
+    ASSERT_NE(audio, nullptr);
+    // 120 cells wide: the own cell is 55 cells, 275 world units, off the centre.
+    const std::string row(120, '.');
+    EnterMap({ row, row, row, row }, 115, 2);
+    mode->World()->m_mapFlagC = 1;
+    mode->ownRankNumber = 12;
+    ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x019A).U32(kMapFixtureOwnId).I32(7).I32(500).Data()));
+    mode->ProcessPackets();
+    EXPECT_EQ(mode->ownRankNumber, 7);
+    const std::vector<plat::NullAudio::Played> played = audio->SamplesPlayed();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].volume, 100) << "at full volume";
     CSoundMgr::DestroyInstance();
 }
 

@@ -7,6 +7,7 @@
 #include "gamedata/skillinfo.h"
 #include "mode/game/gamemodehooks.h"
 #include "net/replaymgr.h"
+#include "platform/codepage.h"
 #include "state/clientstate.h"
 #include "support/mainluascope.h"
 #include "support/ownunits.h"
@@ -319,10 +320,13 @@ TEST_F(GameModeMenuPickTest, GroundSkillsCarryTheirCellAndACutText)
     EXPECT_EQ(Sent(),
         std::vector<std::string> { "67 03 03 00 DC 00 01 00 02 00 61 62 63 64 65 66 67 68 69 6A 6B 6C 6D "
                                    "6E 6F 70 71 72 73 74 00" });
-    // A double-byte character across the 20th byte stays out whole.
+    // On the Korean service a double-byte character across the 20th byte stays out whole.
+    const int installCodePage = plat::AnsiCodePage();
+    plat::SetAnsiCodePage(949);
     text.text = std::string(19, 'a') + "가";
     host.log.clear();
     mode->SendMsg(GMSG_REQ_GROUND_SKILL_TEXT, reinterpret_cast<std::intptr_t>(&text));
+    plat::SetAnsiCodePage(installCodePage);
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0].substr(3 * 28), "61 00 00");
 }

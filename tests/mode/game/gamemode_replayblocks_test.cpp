@@ -10,6 +10,7 @@
 #include "nlib/replayblock.h"
 #include "platform/fs.h"
 #include "state/ownstatuslist.h"
+#include "support/bytewriter.h"
 #include "support/replaymemorystorage.h"
 #include "support/tempinstallroot.h"
 #include "ui/window/uiwindow.h"
@@ -243,16 +244,25 @@ TEST_F(ReplayBlocksTest, MoveFieldsAndPathPositionsRoundTrip)
 TEST_F(ReplayBlocksTest, StatusAndDialogBlocks)
 {
     const std::uint32_t now = clock.Ms32();
-    g_ownStatusList.Add(10, 0, 5000, 3000, now - 1000);
+    // Status 10 for the own character: total 5000, remaining 3000, values 7, 8, 9.
+    Deliver(
+        ByteWriter().U16(0x0983).I16(10).U32(kActorWorldOwnId).U8(1).U32(5000).U32(3000).I32(7).I32(8).I32(9).Data());
     g_ownStatusList.Add(11, 0, 5000, 1000, now - 4000);
     g_ownStatusList.Add(12, 0, 0, SOwnStatusEntry::kLastingMs, now);
+    g_ownStatusList.SetIconShown(695, true, now - 500);
+    clock.AdvanceMs(1000);
     const std::vector<SBlockEntry> status = BlockRecords(mode->WriteReplayStatusBlock(), 19000);
-    ASSERT_EQ(Tags(status), (std::vector<std::uint16_t> { 19011, 19011, 19011 }));
+    ASSERT_EQ(Tags(status), (std::vector<std::uint16_t> { 19011, 19011, 19011, 19011 }));
     EXPECT_EQ(status[0].payload.size(), 20u);
     EXPECT_EQ(U32At(status[0].payload, 0), 10u);
     EXPECT_EQ(std::int32_t(U32At(status[0].payload, 4)), 2000) << "the remaining time";
-    EXPECT_EQ(std::int32_t(U32At(status[1].payload, 4)), -3000) << "negative once passed";
+    EXPECT_EQ(U32At(status[0].payload, 12), 5000u) << "the total as sent";
+    EXPECT_EQ(U32At(status[0].payload, 16), 3000u) << "the remaining time as sent, not the status's value";
+    EXPECT_EQ(std::int32_t(U32At(status[1].payload, 4)), -4000) << "negative once passed";
     EXPECT_EQ(std::int32_t(U32At(status[2].payload, 4)), 999999) << "lasting";
+    EXPECT_EQ(U32At(status[2].payload, 16), SOwnStatusEntry::kLastingMs);
+    EXPECT_EQ(U32At(status[3].payload, 0), 695u);
+    EXPECT_EQ(U32At(status[3].payload, 4), 0u) << "the ammunition icon has no end time";
 
     mode->npcDialogOpen = 1;
     const std::vector<SBlockEntry> dialog = BlockRecords(mode->WriteReplayDialogBlock(), 14000);

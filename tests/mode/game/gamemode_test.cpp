@@ -62,6 +62,7 @@
 #include "world/gameobject.h"
 #include "world/mapenvironment.h"
 #include "world/pathfinder.h"
+#include "world/pathinfo.h"
 #include "world/playerblindflag.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -177,6 +178,17 @@ protected:
     {
         mode = std::make_unique<CGameMode>(host, modeMgr);
         mode->OnInit(worldName);
+    }
+    // Enters "yuno" with the program's own character class, for account 2000001 on (x, y); null
+    // when the map did not load. The test resets the factory and the own values.
+    CPlayer* EnterWithOwnPlayer(std::int32_t x, std::int32_t y)
+    {
+        SetWorldObjectFactory({ [] { return std::make_unique<CPlayer>(); }, {}, {} });
+        g_clientState.m_accountId = 2000001;
+        g_clientState.m_posX = x;
+        g_clientState.m_posY = y;
+        Enter("yuno.rsw");
+        return mode->LoadFailed() ? nullptr : dynamic_cast<CPlayer*>(mode->World()->Player());
     }
     // In "yuno", linked to `server`, the map server moves the character to a map the data
     // lacks; the mode waits for the manager to enter it.
@@ -1233,13 +1245,7 @@ TEST_F(GameModeTest, EntryStoresTheOwnNameAndEachFrameSendsOneNameRequest)
 
 TEST_F(GameModeTest, EnteringAMapMakesTheOwnCharacterAtTheOwnCellAndItWalksWhereTheServerSays)
 {
-    SetWorldObjectFactory({ [] { return std::make_unique<CPlayer>(); }, {}, {} });
-    g_clientState.m_accountId = 2000001;
-    g_clientState.m_posX = 3;
-    g_clientState.m_posY = 4;
-    Enter("yuno.rsw");
-    ASSERT_FALSE(mode->LoadFailed());
-    auto* player = dynamic_cast<CPlayer*>(mode->World()->Player());
+    CPlayer* player = EnterWithOwnPlayer(3, 4);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->m_gid, 2000001);
     EXPECT_EQ(player->m_cellX, 3);
@@ -1264,6 +1270,37 @@ TEST_F(GameModeTest, EnteringAMapMakesTheOwnCharacterAtTheOwnCellAndItWalksWhere
     mode->OnExit();
     SetWorldObjectFactory({});
     g_clientState.m_accountId = 0;
+    g_clientState.m_posX = g_clientState.m_posY = 0;
+}
+
+// The server's speed for the own character (parameter 0) changes within the map: its next walk
+// that the server orders (0x0087) runs at the new speed, not at the one it had when it was made.
+TEST_F(GameModeTest, TheOwnCharactersNextWalkRunsAtTheSpeedTheServerLastGave)
+{
+    g_clientState.m_own.m_param0 = 0;
+    CPlayer* player = EnterWithOwnPlayer(3, 4);
+    ASSERT_NE(player, nullptr);
+    const auto deliver = [this](const std::vector<std::uint8_t>& packet) {
+        ASSERT_TRUE(host.connection.InjectReceived(packet));
+        mode->ProcessPackets();
+    };
+    deliver(ByteWriter().U16(0x00B0).U16(0).I32(75).Data());
+    // From (3, 4) to (5, 4), both at the cell's centre (sub-cells 8, 8).
+    const std::uint32_t tick = g_clientState.GetConnectionAge();
+    deliver(ByteWriter().U16(0x0087).U32(tick).U8(0x00).U8(0xC0).U8(0x40).U8(0x14).U8(0x04).U8(0x88).Data());
+    ASSERT_EQ(player->m_actionKind, 1);
+    const auto arrival = [player](std::int32_t speed) {
+        CPathInfo path;
+        g_PathFinder.FindPath(player->m_moveStartTime, 3, 4, 8, 8, 5, 4, speed, path, player->m_objectType);
+        return path.GetArrivalTime();
+    };
+    EXPECT_EQ(player->m_path.GetArrivalTime(), arrival(75));
+    EXPECT_NE(arrival(75), arrival(150));
+
+    mode->OnExit();
+    SetWorldObjectFactory({});
+    g_clientState.m_accountId = 0;
+    g_clientState.m_own.m_param0 = 0;
     g_clientState.m_posX = g_clientState.m_posY = 0;
 }
 

@@ -1,3 +1,4 @@
+#include "actor/eventspriteflag.h"
 #include "actorworldpacketfixture.h"
 #include "gamedata/formatmsg.h"
 #include "mode/game/gamemodehooks.h"
@@ -247,7 +248,7 @@ TEST_F(StatusChangeTest, TheOwnDisguiseViewAndEquipmentStateFollowTheirStatusesS
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        g_ownStatusList.status260Shown = row.shownBefore;
+        g_eventSpriteFlag = row.shownBefore;
         g_clientState.m_equipState = row.equipBefore;
         const std::int32_t value1 = row.status == 673 ? 7 : 0;
         Deliver(ByteWriter()
@@ -261,10 +262,11 @@ TEST_F(StatusChangeTest, TheOwnDisguiseViewAndEquipmentStateFollowTheirStatusesS
                 .I32(0)
                 .I32(0)
                 .Data());
-        EXPECT_EQ(g_ownStatusList.status260Shown, row.shownAfter);
+        EXPECT_EQ(g_eventSpriteFlag, row.shownAfter);
         EXPECT_EQ(g_clientState.m_equipState, row.equipAfter);
     }
     g_clientState.m_equipState = 0;
+    g_eventSpriteFlag = 0;
 }
 
 TEST(StatusTable, EachIdHasOneClassPerDirection)

@@ -1,3 +1,4 @@
+#include "3dlib/renderer.h"
 #include "effect/effect.h"
 #include "gamedata/achievementmgr.h"
 #include "infopacketfixture.h"
@@ -109,6 +110,8 @@ TEST_F(AchievementPacketsTest, ANewCompletionIsAnnouncedOnce)
     EXPECT_EQ(balloon->GetFontSize(), 20);
     EXPECT_EQ(balloon->GetX(), 0);
     EXPECT_EQ(balloon->GetY(), 50);
+    EXPECT_EQ(balloon->GetWidth(), g_Renderer ? g_Renderer->Width() : 640) << "the banner spans the screen";
+    EXPECT_EQ(balloon->GetHeight(), 50);
     EXPECT_EQ(effects, std::vector<std::string> { "77 1094 -1" });
     EXPECT_EQ(menu, std::vector<std::string> { "6 269 456 1" });
 

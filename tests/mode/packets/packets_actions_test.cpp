@@ -3,6 +3,7 @@
 #include "appbase/clientinfo.h"
 #include "chatlogcapture.h"
 #include "gamedata/mannerwords.h"
+#include "gamedata/serverlistlimits.h"
 #include "support/bytewriter.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,26 @@ TEST_F(ActionPacketsTest, CastCancelsAndDelaysReachTheirActor)
     EXPECT_EQ(calls, (std::vector<std::string> { "delay 3000001 " + std::to_string(clock.Ms32()) + " 1500" }));
     EXPECT_EQ(g_clientState.FindPairValue(3999999), 700) << "stored for an id in view nowhere";
     EXPECT_EQ(g_clientState.FindPairValue(static_cast<int>(kActionActorId)), 1500);
+}
+
+// A server may name ever new ids in 0x01D2; the pairs stay bounded, the oldest leaving first,
+// and a known id keeps its place when its delay changes.
+TEST_F(ActionPacketsTest, DelaysOfEverNewIdsKeepTheNewestPairs)
+{
+    const auto delay = [this](std::uint32_t id, std::uint32_t ms) {
+        Deliver(ByteWriter().U16(0x01D2).U32(id).U32(ms).Data());
+    };
+    constexpr std::uint32_t kFirstId = 5000000;
+    const auto bound = static_cast<std::uint32_t>(kMaxActorDelays);
+    for (std::uint32_t n = 0; n < bound; ++n) {
+        delay(kFirstId + n, 100);
+    }
+    delay(kFirstId, 200);
+    delay(kFirstId + bound, 300);
+    EXPECT_EQ(g_clientState.m_actorDurations.size(), kMaxActorDelays);
+    EXPECT_EQ(g_clientState.FindPairValue(static_cast<int>(kFirstId)), -1) << "the oldest pair left";
+    EXPECT_EQ(g_clientState.FindPairValue(static_cast<int>(kFirstId + 1)), 100);
+    EXPECT_EQ(g_clientState.FindPairValue(static_cast<int>(kFirstId + bound)), 300);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(DungeonSalePacketsTest, QuestRemovalAndHuntCountsChangeTheQuestList)
 {
     EXPECT_EQ(Run(ByteWriter().U16(0x02B4).U32(7)), (std::vector<std::string> { "chat 00FFFF kind 18 m1611 " }));
     ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
-    SOngoingQuestInfo& quest = g_RenewQuestMgr->FindOrAddOngoingQuest(7);
+    SOngoingQuestInfo& quest = *g_RenewQuestMgr->FindOrAddOngoingQuest(7);
     quest.title = "Wolves";
     // The packet names a slot by the low half of its hunt id, not by the monster it hunts.
     quest.huntMonsterIds = { 1002, 1003, 1002 };

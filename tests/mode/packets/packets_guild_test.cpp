@@ -1,5 +1,6 @@
 #include "chatlogcapture.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/guildhooks.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/guildmgr.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -270,6 +273,22 @@ TEST_F(GuildPacketsTest, MemberStatusSetsStateLooksAndLines)
         (std::vector<std::string> { "chat FFFF00 kind 4 " + FormatMsg(485, std::string("Ann")),
             "chat FFFF00 kind 4 " + FormatMsg(486, std::string("Ann")) }));
     EXPECT_EQ(g_guildTestRefreshes, 2);
+
+    // A member whose name the dictionary does not hold yet is not announced as nameless; the
+    // dictionary asks the map server for the name.
+    const SGameDataHooks savedHooks = GameDataHooks();
+    SGameDataHooks hooks = savedHooks;
+    static std::vector<std::string> s_nameRequests;
+    s_nameRequests.clear();
+    hooks.sendPacket = [](std::span<const std::uint8_t> bytes) { s_nameRequests.push_back(GameModeHex(bytes)); };
+    SetGameDataHooks(hooks);
+    host.log.clear();
+    Deliver(ByteWriter().U16(0x016D).I32(2).I32(12).I32(1).Data());
+    EXPECT_EQ(g_GuildInfo.m_onlineMemberCount, 1);
+    EXPECT_TRUE(Chat().empty());
+    g_PlayerNameDictionary->ProcessRequests();
+    EXPECT_EQ(s_nameRequests, (std::vector<std::string> { "69 03 0C 00 00 00" }));
+    SetGameDataHooks(savedHooks);
 }
 
 TEST_F(GuildPacketsTest, NoticeIsCutStoredAndShownWithGuildMessages)
@@ -309,6 +328,37 @@ TEST_F(GuildPacketsTest, GuildChatBoundsFiltersAndSaves)
         (std::vector<std::string> { "chat B4FFB4 kind 4 a", "chat B4FFB4 kind 4 Ann : ***",
             "chat B4FFB4 kind 4 " + std::string(361, 'y') }));
     EXPECT_EQ(chatLog.Lines(), (std::vector<std::string> { "a", "Ann : ***", std::string(361, 'y') }));
+}
+
+// Emblems that arrive by the hundred leave their disk work to the background worker: none is
+// written while the packets are handled, each reads from memory until its file is complete.
+TEST_F(GuildPacketsTest, EmblemPacketsLeaveTheirFilesToTheWorker)
+{
+    static std::vector<std::shared_ptr<CEmblemFileWriter>> s_posted;
+    s_posted.clear();
+    const TempInstallRoot root;
+    ASSERT_TRUE(CGuildMgr::CreateInstance());
+    const SGuildHooks saved = GuildHooks();
+    SGuildHooks hooks = saved;
+    hooks.postEmblemFileWrites = [](std::shared_ptr<CEmblemFileWriter> writer) {
+        s_posted.push_back(std::move(writer));
+        return true;
+    };
+    SetGuildHooks(hooks);
+    for (std::int32_t guildId = 1; guildId <= 3; ++guildId) {
+        Deliver(WithPacketLength(ByteWriter().U16(0x0152).U16(0).I32(guildId).I32(4).Bytes("picture")));
+    }
+    const std::string folder(CGuildMgr::kEmblemFolder);
+    EXPECT_FALSE(plat::IsFolder(folder)) << "nothing is written while the packets are handled";
+    ASSERT_EQ(s_posted.size(), 1u);
+    const std::vector<std::uint8_t> picture = { 'p', 'i', 'c', 't', 'u', 'r', 'e' };
+    EXPECT_EQ(g_GuildMgr->ReadEmblemFile(CGuildMgr::MakeEmblemFileName(2, 4)), picture);
+    while (s_posted.front()->WriteNext()) { }
+    for (std::int32_t guildId = 1; guildId <= 3; ++guildId) {
+        EXPECT_EQ(plat::ReadWholeFile(folder + "\\" + CGuildMgr::MakeEmblemFileName(guildId, 4)), picture) << guildId;
+    }
+    SetGuildHooks(saved);
+    CGuildMgr::DestroyInstance();
 }
 
 TEST_F(GuildPacketsTest, EmblemOfTheOwnGuildIsStoredAndShown)

@@ -233,10 +233,12 @@ TEST_F(GuildChangePacketsTest, DisbandAnswersAndReasons)
     EXPECT_TRUE(disband(3).empty());
     EXPECT_TRUE(disband(-1).empty());
     EXPECT_EQ(g_GuildInfo.m_guildId, 9);
+    EXPECT_FALSE(mode->OtherMarks().empty());
     EXPECT_EQ(disband(0), (std::vector<std::string> { "delete 59", GuildChangeLine("00FFFF", 4, GetMsgString(400)) }));
     EXPECT_EQ(g_GuildInfo.m_guildId, 0);
     EXPECT_TRUE(g_GuildInfo.m_members.empty());
     EXPECT_EQ(g_clientState.m_shortcutBanks[0][4].kind, 0);
+    EXPECT_TRUE(mode->OtherMarks().empty()) << "the members' minimap marks go as with every leave form";
 
     host.log.clear();
     Deliver(ByteWriter().U16(0x015F).Fixed("no room", 40).Data());

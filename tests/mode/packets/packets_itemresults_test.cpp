@@ -1,5 +1,6 @@
 #include "actor/actormsg.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/msgstringtable.h"
 #include "itempacketfixture.h"
 #include "mode/packets/gamepackettable.h"
 #include "mode/packets/packetview.h"
@@ -11,6 +12,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -133,6 +137,32 @@ TEST_F(ItemResultPacketsTest, ASuccessfulWearMovesTheItemIntoItsSlotsWithItsLook
         EXPECT_EQ(worn.m_viewKind, 33);
         EXPECT_EQ(g_clientState.GetItemByIndex(7).m_index, 0);
     }
+}
+
+std::vector<std::string>* s_stateChat = nullptr;
+
+// The put-on and taken-off lines of the first set go in the equipment kind (6), which the chat
+// tabs filter apart from public chat (1), as the second set's taken-off line does.
+TEST_F(ItemResultPacketsTest, EquipmentLinesCarryTheEquipmentChatKind)
+{
+    std::vector<std::string> chat;
+    s_stateChat = &chat;
+    SClientStateHooks hooks = ClientStateHooks();
+    hooks.addChatLine = [](std::string_view text, int kind, std::uint32_t color) {
+        s_stateChat->push_back(std::to_string(kind) + " " + std::to_string(color) + " " + std::string(text));
+    };
+    hooks.itemFullName = [](const SItemInfo& item) { return "full " + item.m_itemId; };
+    SetClientStateHooks(hooks);
+    g_clientState.m_itemList = { Item(7, 2301, 4, 1), Item(12, 1750, 10, 30) };
+    g_clientState.m_ammoIndex = 12;
+    DeliverPacket(ByteWriter().U16(0x00AA).U16(7).U16(16).U16(0).U8(1));
+    DeliverPacket(ByteWriter().U16(0x00AC).U16(7).U16(16).U8(1));
+    DeliverPacket(ByteWriter().U16(0x099A).U16(12).U32(0x8000).U8(0));
+    const std::string equipped = std::to_string(0xC8FF00) + " full 2301" + GetMsgString(170);
+    EXPECT_EQ(chat,
+        (std::vector<std::string> { "6 " + equipped, "6 255 full 2301" + std::string(GetMsgString(171)),
+            "6 255 full 1750" + std::string(GetMsgString(171)) }));
+    s_stateChat = nullptr;
 }
 
 TEST_F(ItemResultPacketsTest, TakeOffResultsChooseTheSetByTheLocation)

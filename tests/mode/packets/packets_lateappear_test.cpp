@@ -1,16 +1,21 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actorworldpacketfixture.h"
+#include "effect/effect.h"
+#include "gamedata/championmonstermgr.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/replayflag.h"
 #include "gamedata/serverlistlimits.h"
 #include "mode/game/actorfactory.h"
+#include "mode/game/actorstephooks.h"
+#include "mode/game/gamemodehooks.h"
 #include "mode/packets/lateappearance.h"
 #include "mode/packets/packetview.h"
 #include "support/bytewriter.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -417,6 +422,48 @@ TEST_F(LateAppearTest, AFadingActorGivesItsPlaceToANewcomer)
     Deliver(LatePacket(0x09FD, 0, nextId + 1).Job(4).bytes);
     EXPECT_EQ(Find(nextId + 1), nullptr);
     EXPECT_EQ(mode->World()->Actors().size(), kMaxMapActors);
+}
+
+// A monster kind of the champion table gets its effects in the table's order: a registry
+// effect of the actor's id with no target where the effect manager makes one, the actor's own
+// effect otherwise; a walker before its appearance, a spawned monster after it.
+TEST_F(LateAppearTest, AChampionMonsterGetsTheTableEffectsAroundItsAppearance)
+{
+    ASSERT_TRUE(CChampionMonsterMgr::CreateInstance());
+    g_ChampionMonsterMgr->AddItem(1002, 1.5f);
+    g_ChampionMonsterMgr->AddEffect(1002, 10);
+    g_ChampionMonsterMgr->AddEffect(1002, 20);
+    std::vector<std::string> log;
+    std::uint32_t current = 0;
+    const auto seen = [&] { return std::to_string(Find(current) ? Find(current)->calls.size() : 0); };
+    CEffect registry { 10 };
+    SGameModeHooks hooks = GameModeHooks();
+    hooks.createEffect = [&](std::uint32_t owner, int effectId, const std::array<float, 3>&, std::int32_t target,
+                             std::int32_t parameter) -> CEffect* {
+        log.push_back("create " + std::to_string(owner) + " " + std::to_string(effectId) + " " + std::to_string(target)
+            + " " + std::to_string(parameter) + " after " + seen());
+        return effectId == 10 ? &registry : nullptr;
+    };
+    SetGameModeHooks(std::move(hooks));
+    SActorStepHooks steps;
+    steps.launchEffect = [&](CGameActor&, int effectId) -> CGameObject* {
+        log.push_back("launch " + std::to_string(effectId) + " after " + seen());
+        return nullptr;
+    };
+    SetActorStepHooks(std::move(steps));
+
+    for (const std::uint16_t id : { std::uint16_t { 0x09FD }, std::uint16_t { 0x09FE } }) {
+        current = id == 0x09FD ? kLateId : kLateId + 1;
+        Deliver(LatePacket(id, 5, current).Job(1002).bytes);
+    }
+    Deliver(LatePacket(0x09FE, 5, kLateId + 2).Job(1003).bytes);
+    SetActorStepHooks({});
+    CChampionMonsterMgr::DestroyInstance();
+
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "create 5100001 10 0 -1 after 0", "create 5100001 20 0 -1 after 0",
+            "launch 20 after 0", "create 5100002 10 0 -1 after 1", "create 5100002 20 0 -1 after 1",
+            "launch 20 after 1" }));
 }
 
 } // namespace

@@ -56,6 +56,8 @@ TEST_F(MapMovePacketsTest, TheSameMapRebuildsTheWorldAndAnotherSwitchesTheMode)
     g_ownStatusList.Add(4, 0, 0, 1000, 0);
     mode->OnRecvQuestMark(kActorWorldStrangerId, 1, 2, 3, 4);
     mode->NameCards().SetName(kActorWorldStrangerId, "stranger");
+    mode->ownRankNumber = 1;
+    mode->ownRankValue = 9;
 
     static int s_musicFades;
     s_musicFades = 0;
@@ -74,6 +76,8 @@ TEST_F(MapMovePacketsTest, TheSameMapRebuildsTheWorldAndAnotherSwitchesTheMode)
     EXPECT_FALSE(mode->NameCards().HasCard(kActorWorldStrangerId)) << "the names go with the actors";
     EXPECT_NE(mode->World()->Player(), nullptr);
     EXPECT_TRUE(mode->QuestMarks().empty());
+    EXPECT_EQ(mode->ownRankNumber, 0) << "the own fight rank goes with the own character";
+    EXPECT_EQ(mode->ownRankValue, 0);
     EXPECT_EQ(modeMgr.GetNextWorldName(), "");
     EXPECT_EQ(g_clientState.m_posX, 12) << "the entry cell is the own character's cell";
     EXPECT_EQ(g_clientState.m_posY, -3);

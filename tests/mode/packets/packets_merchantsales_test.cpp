@@ -37,6 +37,10 @@ protected:
             } else if (message != 23) {
                 host.Log("  " + std::to_string(v1) + " " + std::to_string(v2) + " " + std::to_string(v3));
             }
+            // The own shop's close button deletes the window, as the real one does.
+            if (id == 45 && message == 6 && v1 == 184) {
+                host.existingWindows.erase(id);
+            }
         };
     }
     SaleListTestWindow printer { host };

@@ -2,7 +2,6 @@
 #include "appbase/clientinfo.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
-#include "gamedata/serverlistlimits.h"
 #include "mode/packets/packetview.h"
 #include "net/packetlengthtable.h"
 #include "support/bytewriter.h"
@@ -95,19 +94,22 @@ TEST_F(NoticeLinePacketsTest, ResultLinesFollowTheirTables)
     }
 }
 
-TEST_F(NoticeLinePacketsTest, TheLongestWhisperBlockListShowsNoMoreNamesThanTheBound)
+TEST_F(NoticeLinePacketsTest, TheLongestWhisperBlockListShowsEveryNameItCarries)
 {
     // 65,535 bytes: 2,730 names and a remainder.
+    constexpr std::size_t kNames = (0xFFFF - 4) / CPacketView::kNameBytes;
     ByteWriter packet;
     packet.U16(0x00D4).U16(0xFFFF);
-    for (int n = 0; packet.Data().size() + CPacketView::kNameBytes <= 0xFFFF; ++n) {
+    for (std::size_t n = 0; n < kNames; ++n) {
         packet.Fixed("n" + std::to_string(n), CPacketView::kNameBytes);
     }
     packet.Zeros(0xFFFF - packet.Data().size());
     const std::vector<std::string> lines = Run(packet.Data());
-    ASSERT_EQ(lines.size(), 2 + kMaxWhisperBlockListNames);
+    ASSERT_EQ(lines.size(), 2 + kNames);
     EXPECT_EQ(lines[1], "chat FFFF00 " + NoticeMsg(3396));
-    EXPECT_EQ(lines.back(), "chat FFFF00 n" + std::to_string(kMaxWhisperBlockListNames - 1));
+    EXPECT_EQ(lines[101], "chat FFFF00 n99");
+    EXPECT_EQ(lines[102], "chat FFFF00 n100");
+    EXPECT_EQ(lines.back(), "chat FFFF00 n" + std::to_string(kNames - 1));
 }
 
 TEST_F(NoticeLinePacketsTest, UserCountsAreVagueOnlyForOrdinaryAccountsOfServiceThree)

@@ -187,7 +187,9 @@ TEST_F(NoticePacketsTest, NpcLinesAreCutAndQuestMarksReachTheMinimap)
     EXPECT_EQ(mode->QuestMarks().at(7).cellX, -1);
     EXPECT_EQ(mode->QuestMarks().at(7).cellY, -1);
     EXPECT_EQ(mode->QuestMarks().at(5).icon, 0);
-    // Each packet sends every mark with an icon: the one of id 7, twice.
+    // Each packet clears the minimap's markers and sends every mark with an icon again: the one
+    // of id 7, once each time.
+    EXPECT_EQ(host.Count("window 273 msg 469"), 2);
     EXPECT_EQ(host.Count("window 273 msg 468"), 2);
 }
 

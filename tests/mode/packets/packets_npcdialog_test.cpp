@@ -214,6 +214,41 @@ TEST_F(NpcDialogPacketsTest, BarterGoodsKeepEveryFieldAndUnlimitedStock)
     CBarterMarketItemMgr::DestroyInstance();
 }
 
+TEST_F(NpcDialogPacketsTest, GoodsListsAtTheLongestAPacketCarriesKeepEveryGood)
+{
+    ASSERT_TRUE(CBarterMarketItemMgr::CreateInstance());
+    const struct {
+        std::uint16_t id;
+        std::size_t recordBytes;
+        std::size_t (*count)();
+    } lists[] = {
+        { 0x00C6, 13, [] { return std::size_t(g_clientState.GetShopGoodsCount()); } },
+        { 0x09D5, 15, [] { return std::size_t(g_clientState.GetShopGoodsCount()); } },
+        { 0x0B0E, 25, [] { return g_BarterMarketItemMgr->GetMarketItemList().size(); } },
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.id);
+        const std::size_t records = (0xFFFF - 4) / list.recordBytes;
+        ByteWriter body;
+        for (std::size_t n = 0; n < records; ++n) {
+            // Each record opens with an item id of its own (the market and barter lists) or ends
+            // with one (the NPC shop); the rest is zeros.
+            std::vector<std::uint8_t> record(list.recordBytes, 0);
+            const std::size_t at = list.id == 0x00C6 ? 9 : 0;
+            const std::uint32_t itemId = 501 + std::uint32_t(n);
+            for (int b = 0; b < 4; ++b) {
+                record[at + std::size_t(b)] = std::uint8_t(itemId >> (8 * b));
+            }
+            for (const std::uint8_t byte : record) {
+                body.U8(byte);
+            }
+        }
+        DeliverPacket(ListPacket(list.id, body));
+        EXPECT_EQ(list.count(), records);
+    }
+    CBarterMarketItemMgr::DestroyInstance();
+}
+
 TEST_F(NpcDialogPacketsTest, WarpDestinationsListTheNamedMapsThenCancel)
 {
     ByteWriter packet;

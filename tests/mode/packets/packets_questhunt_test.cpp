@@ -22,7 +22,7 @@ protected:
         InfoPacketFixture::SetUp();
         LoadMessages({ { 1610, "%s|%s|%d|%d" }, { 2030, "done" } });
         ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
-        SOngoingQuestInfo& quest = g_RenewQuestMgr->FindOrAddOngoingQuest(10);
+        SOngoingQuestInfo& quest = *g_RenewQuestMgr->FindOrAddOngoingQuest(10);
         quest.title = "Hunt";
         quest.huntMonsterIds = { 1002, 1002, 1031 };
         quest.huntIds = { 501, 501 | std::int64_t { 7 } << 32, 503 };
@@ -31,7 +31,7 @@ protected:
         std::strcpy(quest.huntMonsterNames[2].data(), "Poporing");
         quest.huntMinLevels[1] = 10;
         quest.huntMaxLevels[1] = 20;
-        SOngoingQuestInfo& other = g_RenewQuestMgr->FindOrAddOngoingQuest(11);
+        SOngoingQuestInfo& other = *g_RenewQuestMgr->FindOrAddOngoingQuest(11);
         other.title = "Other";
         other.huntMonsterIds = { 1002, 0, 0 };
         other.huntIds = { 501 | std::int64_t { 7 } << 32, 0, 0 };

@@ -41,7 +41,7 @@ TEST_F(ShopBookingTableTest, EveryShopAndBookingPacketHasItsLengthAndReachesItsH
 TEST_F(ShopBookingTableTest, HandlersReadTruncatedAndLyingPacketsSafely)
 {
     ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
-    g_RenewQuestMgr->FindOrAddOngoingQuest(0x5A5A5A5A).title = "q";
+    g_RenewQuestMgr->FindOrAddOngoingQuest(0x5A5A5A5A)->title = "q";
     g_clientState.m_itemList = { Item(1, 501, 0, 3), Item(2, 9005, 7, 1) };
     g_clientState.AddMyShopItem(Item(1, 501, 0, 3));
     for (const SGamePacketRow& row : ShopBookingRows()) {

@@ -144,7 +144,7 @@ TEST_F(SkillNoticePacketsTest, AQuestFlagChangesAKnownQuestAndRefreshesTheQuestW
     hooks.invalidateQuestDisplay = &SkillNoticeQuestDisplay;
     SetGameDataHooks(hooks);
     g_skillNoticeCalls.clear();
-    g_RenewQuestMgr->FindOrAddOngoingQuest(7).state = 0;
+    g_RenewQuestMgr->FindOrAddOngoingQuest(7)->state = 0;
 
     Deliver(ByteWriter().U16(0x02B7).U32(7).U8(1).Data());
     EXPECT_EQ(g_RenewQuestMgr->GetOngoingQuestInfo(7).state, 1);

@@ -4,6 +4,7 @@
 #include "appmode/modemgr.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "gamemodemapfixture.h"
 #include "net/packetlengthtable.h"
 #include "support/bytewriter.h"
@@ -80,6 +81,18 @@ TEST_F(SoundMarkPacketsTest, ScriptSoundsPlayRepeatAndStopByName)
     Sound("rain.wav", 2, 0, 0);
     Sound("rain.wav", 7, 0, 0);
     EXPECT_EQ(TimedSounds(), (std::vector<std::string> { "rain.wav 200", "wind.wav 0" }));
+}
+
+// A script that never stops its sounds keeps only the newest ones repeating.
+TEST_F(SoundMarkPacketsTest, RepeatingSoundsPastTheBoundDropTheOldest)
+{
+    for (std::size_t n = 0; n <= kMaxTimedSounds; ++n) {
+        Sound(("s" + std::to_string(n) + ".wav").c_str(), 1, 1000, 0);
+    }
+    const std::vector<std::string> kept = TimedSounds();
+    ASSERT_EQ(kept.size(), kMaxTimedSounds);
+    EXPECT_EQ(kept.front(), "s1.wav 1000");
+    EXPECT_EQ(kept.back(), "s" + std::to_string(kMaxTimedSounds) + ".wav 1000");
 }
 
 TEST_F(SoundMarkPacketsTest, CutInImagesShowAndClose)

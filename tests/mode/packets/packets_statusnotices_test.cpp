@@ -1,3 +1,4 @@
+#include "actor/eventspriteflag.h"
 #include "actorworldpacketfixture.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
@@ -129,11 +130,11 @@ TEST_F(StatusNoticeTest, SpecialStepsOfTheOldStatusPacket)
     Notice(253, kActorWorldOwnId, 1);
     Notice(260, kActorWorldOwnId, 1);
     EXPECT_EQ(mode->bossMarkShown, 1);
-    EXPECT_EQ(g_ownStatusList.status260Shown, 1);
+    EXPECT_EQ(g_eventSpriteFlag, 1);
     Notice(253, kActorWorldOwnId, 0);
     Notice(260, kActorWorldOwnId, 0);
     EXPECT_EQ(mode->bossMarkShown, 0);
-    EXPECT_EQ(g_ownStatusList.status260Shown, 0);
+    EXPECT_EQ(g_eventSpriteFlag, 0);
 
     Notice(339, kActorWorldOwnId, 0);
     ASSERT_EQ(removed.size(), 20u);

@@ -1,3 +1,4 @@
+#include "gamedata/serverlistlimits.h"
 #include "infopacketfixture.h"
 #include "support/bytewriter.h"
 
@@ -98,6 +99,17 @@ TEST_F(StoreSearchPacketsTest, PagesGrowTheListUntilAFirstPage)
         EXPECT_EQ(g_clientState.m_storeSearch.results.size(), c.listSize);
     }
     EXPECT_EQ(pageValues, (std::vector<std::intptr_t> { 167, 370, 167 }));
+}
+
+// A server that pages on for ever fills the list only to its bound; a first page starts again.
+TEST_F(StoreSearchPacketsTest, PagesStopAtTheListsBound)
+{
+    for (int page = 0; page < 3; ++page) {
+        Run(Results(0, 400));
+    }
+    EXPECT_EQ(g_clientState.m_storeSearch.results.size(), kMaxStoreSearchResults);
+    Run(Results(1, 2));
+    EXPECT_EQ(g_clientState.m_storeSearch.results.size(), 2u);
 }
 
 TEST_F(StoreSearchPacketsTest, FailuresGoOnlyToAnOpenWindow)

@@ -285,7 +285,8 @@ TEST_F(WindowRequestPacketsTest, ShortcutListsAndQuestMarks)
     mode->OnRecvQuestMark(5, 3, 4, 1, 2);
     host.log.clear();
     mode->ResendQuestMarks();
-    EXPECT_EQ(host.log, (std::vector<std::string> { "window 273 msg 468" }));
+    // The minimap drops the markers it shows, then gets the one mark with an icon.
+    EXPECT_EQ(host.log, (std::vector<std::string> { "window 273 msg 469", "window 273 msg 468" }));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-// The road into the sample map under the test server's hostile scenario: once the map is
-// loaded the server starts effects without a recipe (19 and 243, each twice) on the own
-// character, sends a coin count of 65535 for a coin thrower in view and asks for warning areas
-// with every field of the packet at its largest; then come a fight's packets at their extremes
-// (damage, deaths, ground items, a pick-up answer, levels and experience, level effects) and the
-// own death. The client must show one box per invalid id after its frame and none inside it,
-// cap the counts, offer the dead character's restart, run on and exit normally. The run is
-// short, so that it fits the sanitizer build as well.
+// The road into the sample map under the test server's hostile scenario: once the map is loaded the
+// server starts effects without a recipe (19 and 243, each twice) on the own character, sends a
+// coin count of 32767 (the largest the signed field carries) for a coin thrower in view and asks
+// for warning areas with every field of the packet at its largest; then come a fight's packets at
+// their extremes (damage, deaths, ground items, a pick-up answer, levels and experience, level
+// effects) and the own death. The client must show one box per invalid id after its frame and none
+// inside it, cap the counts, offer the dead character's restart, run on and exit normally. The run
+// is short, so that it fits the sanitizer build as well.
 #include "app/client.h"
 #include "effect/classes/orbitquadeffects.h"
 #include "effect/classes/warningplaneeffect.h"
@@ -140,7 +140,7 @@ TEST(HostileServerEndToEnd, InvalidEffectsGetOneBoxAfterTheFrameAndCountsAreCapp
     }
     EXPECT_EQ(Unexpected(BlemishesOnTheRoad(boxes, player), expectedLines), "") << context;
 
-    // The packet's 65535 coins and the largest area come down to the effects' caps.
+    // The packet's 32767 coins and the largest area come down to the effects' caps.
     EXPECT_EQ(visit.coinCount, kMaxCoinCount) << context;
     EXPECT_EQ(visit.warningPlanes, std::size_t(kMaxWarningPlanes)) << context;
     // The own death, after the fight's packets, left the dead character's menu with its restart.

@@ -58,8 +58,10 @@ constexpr std::int32_t kLastPrize = 4242;
 constexpr std::uint32_t kInjectAfterMs = 3000;
 constexpr std::uint32_t kRoadFrames = 6000;
 constexpr std::uint32_t kLookFrames = 30;
-// The heap's peak also depends on how much of the flood waits unread when a frame is slow.
-constexpr std::size_t kHeapBoundBytes = 50u << 20;
+// The heap's peak also depends on how much of the flood waits unread when a frame is slow. The
+// shop goods lists keep every good of their longest packets (5,040 of an NPC shop, 2,621 of a
+// barter market), in the client state and in the shop windows: about 5 MB of it.
+constexpr std::size_t kHeapBoundBytes = 56u << 20;
 // The whole frame, on the main thread; bench/longestpackets_bench names each id's own time. The
 // sanitizers make the program's work two to three times slower.
 #if defined(__SANITIZE_ADDRESS__)

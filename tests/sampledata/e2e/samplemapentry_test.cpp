@@ -1,10 +1,11 @@
 // The road from the login window into the sample map: the scripted player of the sample road
 // takes a screenshot of the map's first moments, waits, takes a screenshot of the warp portal
 // beside the start, clicks the ground, takes a screenshot, walks through the portal into the
-// hall and closes the window there; the test checks what the server saw, what the effect code
-// launched, the screenshots (the map's name banner, the own gauge) and that the own character
-// moved.
+// hall, sits down there with "/sit" and stands up with "/stand", and closes the window; the test
+// checks what the server saw, what the effect code launched, the screenshots (the map's name
+// banner, the own gauge), that the own character moved, and that it sat and stood.
 #include "3dlib/renderer.h"
+#include "actor/gameactor.h"
 #include "app/client.h"
 #include "appbase/launchlog.h"
 #include "appbase/soundmgr.h"
@@ -48,6 +49,48 @@ constexpr std::uint32_t kLookFrames = 10;
 constexpr std::uint32_t kWarpFrames = 900;
 // The whole road must be done in this many frames (at 60 steps a second, well over a minute).
 constexpr std::uint32_t kRoadFrames = 6000;
+// The own character's action kinds while it stands and while it sits.
+constexpr std::int32_t kStandingActionKind = 0;
+constexpr std::int32_t kSittingActionKind = 6;
+// Frames a chat command may take from its first key to the change the server's answer makes.
+constexpr std::uint32_t kCommandFrames = 300;
+
+// "/sit" typed into the chat line, then, once the own character sits, "/stand": Enter opens the
+// chat line, Enter sends the command, and Enter on the empty line closes it again.
+struct SSitAndStand {
+    bool sat = false;
+    bool stood = false;
+    // The frame the last command was typed in (0: none yet).
+    std::uint32_t typedAt = 0;
+
+    // True once both commands were answered, or one was not in time.
+    bool Step(CSampleRoadPlayer& player, CWorld& world, std::uint32_t inMap)
+    {
+        const auto* own = dynamic_cast<const CGameActor*>(world.Player());
+        const std::int32_t kind = own ? own->m_actionKind : -1;
+        if (typedAt == 0) {
+            Command(player, "/sit", inMap);
+        } else if (!sat && kind == kSittingActionKind) {
+            sat = true;
+            player.Note("sits");
+            Command(player, "/stand", inMap);
+        } else if (sat && !stood && kind == kStandingActionKind) {
+            stood = true;
+            player.Note("stands");
+        }
+        return stood || inMap >= typedAt + kCommandFrames;
+    }
+
+    void Command(CSampleRoadPlayer& player, const std::string& command, std::uint32_t inMap)
+    {
+        player.Note("types " + command);
+        player.Press(plat::VK_RETURN);
+        player.Type(command);
+        player.Press(plat::VK_RETURN);
+        player.Press(plat::VK_RETURN);
+        typedAt = inMap;
+    }
+};
 
 // The square of `half` pixels each way around where a world point lies on the screen.
 SScreenRect SquareAround(CGameMode& mode, const std::array<float, 3>& at, int half)
@@ -81,7 +124,7 @@ SScreenRect BannerRibbon(int width, int height)
 
 // In the map: a screenshot of its first moments, a screenshot of the warp portal, a click on the
 // ground, then a screenshot, then a click on the warp portal's cell; in the hall that the portal
-// leads to, a screenshot and the window's close button.
+// leads to, a screenshot, "/sit" and "/stand", and the window's close button.
 struct SMapVisit {
     const SSampleManifest& manifest;
     // The time of the first frame in the map.
@@ -110,6 +153,8 @@ struct SMapVisit {
     // screenshot.
     int hallMusicVolume = -1;
     int musicTargetVolume = -1;
+    SSitAndStand sitAndStand {};
+    bool sitAndStandOver = false;
     bool closed = false;
 
     void Step(CSampleRoadPlayer& player, plat::Window& window, CGameMode& mode, CWorld& world, std::uint32_t inMap)
@@ -131,6 +176,10 @@ struct SMapVisit {
             // The music's fade-in runs on its own thread by the clock: the hall is left once it
             // has been heard, however fast the frames come.
             const bool hallSeen = hallShotAt != 0 && inMap >= hallShotAt + kLookFrames && hallMusicVolume > 0;
+            if (hallSeen && !sitAndStandOver) {
+                sitAndStandOver = sitAndStand.Step(player, world, inMap);
+                return;
+            }
             if (!closed && (hallSeen || inMap >= warpClickedAt + kWarpFrames)) {
                 Close(player, window);
             }
@@ -343,6 +392,13 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     // The warp portal on the field leads into the hall.
     EXPECT_NE(log.find("stage map_warped"), std::string::npos) << context;
     EXPECT_NE(visit.inHallFrom, 0u) << context;
+    // In the hall the own character sat down at "/sit" and stood up at "/stand", each once the
+    // server told it so.
+    EXPECT_TRUE(visit.sitAndStand.sat) << context;
+    EXPECT_TRUE(visit.sitAndStand.stood) << context;
+    for (const char* request : { "action 2 on 0", "action 3 on 0" }) {
+        EXPECT_NE(log.find(request), std::string::npos) << request << "\n" << context;
+    }
     // Two fade-outs (leaving the login, leaving the field) later the music fades in again.
     EXPECT_GT(visit.musicTargetVolume, 0) << context;
     EXPECT_GT(visit.hallMusicVolume, 0) << context;

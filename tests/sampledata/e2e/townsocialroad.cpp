@@ -222,7 +222,12 @@ std::vector<STownStep> SocialRoadSteps(TestServerProcess& server, int stackOffer
             .windowId = kItemWnd },
         { .name = "offers the stack with Alt and the right button",
             .actions = OfferStack(),
-            .done = logHas("exchange offer index"),
+            // Done once the server's acknowledgement has put the stack into the window, not only
+            // once the offer reached the server: the screenshot shows the window.
+            .done =
+                [offered = logHas("exchange offer index")] {
+                    return offered() && g_clientState.IsInTradeMySlots(kOwnItemIndex);
+                },
             .windowId = kExchangeWnd,
             .requests = { "exchange offer index " + std::to_string(kOwnItemIndex) + " count "
                 + std::to_string(stackOffered) } },

@@ -1,6 +1,7 @@
 #include "townsteps.h"
 
 #include "app/client.h"
+#include "gamedata/mapinfomgr.h"
 #include "mode/game/gamemode.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -26,8 +27,11 @@ namespace {
 // screenshot and the next step.
 constexpr std::uint32_t kSettleFrames = 60;
 constexpr std::uint32_t kStepGapFrames = 10;
-// Frames a step's answer is waited for before the session gives up.
+// How long a step's answer is waited for before the session gives up: so many frames and so
+// many seconds, whichever is longer, since the server times its answers (a fight's swings) by
+// the clock and a quick machine draws 900 frames in under four seconds.
 constexpr std::uint32_t kAnswerFrames = 900;
+constexpr std::uint32_t kAnswerMs = 15000;
 // A person takes half a second at least from one step to the next, and the talk windows
 // refuse presses closer than that.
 constexpr std::uint32_t kHumanGapMs = 500;
@@ -37,6 +41,14 @@ constexpr int kTipboxCloseX = 425;
 constexpr int kTipboxCloseY = 346;
 // Where the pointer rests, from the screen's bottom right corner.
 constexpr int kRestInset = 8;
+
+// Whether the screen shows what the steps look at: the fade from black after an entry is over,
+// and so is the map's name banner, which lies over the windows across the top of the screen for
+// five seconds after the entry (a quick machine takes the first steps' screenshots within them).
+bool ScreenSettled(const CGameMode& mode)
+{
+    return !mode.IsFading() && !(g_MapInfoMgr && g_MapInfoMgr->HasBanner());
+}
 
 } // namespace
 
@@ -221,8 +233,7 @@ void CTownSession::OnFrame(
         return;
     }
     if (!m_baselineShot) {
-        // A screenshot shows the screen once its fade from black is over.
-        if (mode.IsFading()) {
+        if (!ScreenSettled(mode)) {
             return;
         }
         if (ShownWindow(UITipboxWnd::kWindowId)) {
@@ -274,6 +285,7 @@ void CTownSession::Step(CSampleRoadPlayer& player, plat::Window& window, std::ui
         }
         m_phase = EPhase::Waiting;
         m_since = inMap;
+        m_sinceMs = plat::Ms32();
         return;
     case EPhase::Waiting:
         if (step.done()) {
@@ -285,7 +297,7 @@ void CTownSession::Step(CSampleRoadPlayer& player, plat::Window& window, std::ui
             ++seen.repeats;
             m_action = 0;
             m_phase = EPhase::Acting;
-        } else if (inMap - m_since > kAnswerFrames) {
+        } else if (inMap - m_since > kAnswerFrames && plat::Ms32() - m_sinceMs > kAnswerMs) {
             GiveUp(window, "no answer to the step: " + step.name);
         }
         return;
@@ -297,8 +309,8 @@ void CTownSession::Step(CSampleRoadPlayer& player, plat::Window& window, std::ui
 
 void CTownSession::Look(CSampleRoadPlayer& player, std::uint32_t inMap)
 {
-    // A step that entered a map again looks once the screen's fade from black is over.
-    if (m_mode->IsFading()) {
+    // A step that entered a map again looks once the screen has settled there.
+    if (!ScreenSettled(*m_mode)) {
         return;
     }
     const STownStep& step = m_steps[m_current];

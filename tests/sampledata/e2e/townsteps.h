@@ -159,6 +159,7 @@ private:
     bool m_gaveUp = false;
     std::uint32_t m_waitUntil = 0;
     std::uint32_t m_since = 0;
+    std::uint32_t m_sinceMs = 0;
     std::uint32_t m_lastActMs = 0;
     std::optional<SScreenRect> m_lastRect;
 };

@@ -110,8 +110,6 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SClientStateHooks", "closeSharedLuaState",
         "nothing to close: the game data tables read the client state's main Lua state, which it closes itself" },
     { "SClientStateHooks", "closeTopLevelWindow", kOtherProgramsWindows },
-    { "SClientStateHooks", "convertMapName",
-        "the game mode converts no map names: the name is compared as it is" },
     { "SClientStateHooks", "destroyInstantVar", kNoInstantValues },
     { "SClientStateHooks", "findTopLevelWindow", kOtherProgramsWindows },
     { "SClientStateHooks", "replayHidesStorage",

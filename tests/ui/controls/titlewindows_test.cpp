@@ -8,7 +8,6 @@
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/gamesceneview.h"
-#include "ui/controls/titleboard.h"
 #include "ui/controls/uichatroomtitle.h"
 #include "ui/controls/uiemblemwnd.h"
 #include "ui/controls/uimerchantshoptitle.h"
@@ -72,7 +71,7 @@ protected:
     ~TitleWindowsTest() override
     {
         SetGameSceneView({});
-        titleboard::Settings() = {};
+        g_clientState.m_cmdShopping = 0;
         g_clientState.m_storeSearch.selectedStores = { -1, -1, -1 };
         g_screenWidth = m_savedWidth;
         g_screenHeight = m_savedHeight;
@@ -241,7 +240,7 @@ TEST_F(TitleWindowsTest, ShopBoardsOpenOnPressOnlyWithTheClickOptionAndHighlight
     EXPECT_TRUE(host.modeMessages.empty());
     board.OnLBtnDblClk(5, 5);
     EXPECT_EQ(host.modeMessages, (std::vector<std::pair<int, int>> { { 84, 7 } }));
-    titleboard::Settings().shopBoardClick = 1;
+    g_clientState.m_cmdShopping = 1; // "/sh" turned on
     board.OnLBtnDown(5, 5);
     EXPECT_EQ(host.modeMessages.size(), 2u);
     // The shop's window is open already: nothing more.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -229,6 +230,34 @@ TEST_F(BalloonTest, NameCardLines)
     SetGameDataHooks({});
     SetNameBalloonOptions(false, false);
     g_MannerWords.Clear();
+}
+
+// The name font of the settings (13 in the services 0 and 6) measures and draws the lines; the
+// balloon's own font size of 12 gives their height and spacing.
+TEST_F(BalloonTest, TheNameFontDrawsTheLinesAndTheBalloonSizeSpacesThem)
+{
+    int& nameFont = const_cast<SClientInfo&>(GetClientInfo()).nameBalloonFontHeight;
+    const int savedNameFont = std::exchange(nameFont, 13);
+    UINameBalloonText balloon;
+    balloon.SetText("Name");
+    EXPECT_EQ(balloon.GetHeight(), 12 + 8);
+    balloon.SetNameCard(Card({ "Al", "", "", "", "", "Top" }), false, 0);
+    EXPECT_EQ(balloon.GetLines(), (std::vector<std::string> { "Top", "Al" }));
+    EXPECT_EQ(balloon.GetHeight(), 14 * 2 + 6);
+    balloon.OnDraw();
+    std::vector<int> rows;
+    for (const SBalloonPass& pass : PassesAt(4)) {
+        if (pass.color == balloon.GetTextColor()) {
+            EXPECT_EQ(pass.size, 13) << pass.text;
+            rows.push_back(pass.y);
+        }
+    }
+    EXPECT_EQ(rows, (std::vector<int> { 4, 4 + 14 }));
+
+    UIVerticalNameBalloonText column;
+    column.SetText("abc");
+    EXPECT_EQ(column.GetWidth(), 12 + 8);
+    nameFont = savedNameFont;
 }
 
 TEST_F(BalloonTest, EmblemPrefersAGifTwin)

@@ -304,7 +304,6 @@ TEST_F(ComboBoxTest, TheItemStoreComboOpensUpwardAndIgnoresPlayback)
     m_files.Write("basic_interface/combo_btn_b.bmp", 12, 10, 0x101010);
     m_files.Write("basic_interface/combo_btn_c.bmp", 12, 10, 0x101010);
     auto* combo = new UIItemStoreComboBoxWnd;
-    combo->SetListHeight(45);
     combo->Create(62, 20);
     combo->Move(214, 300);
     m_parent.AddChild(combo);

@@ -7,6 +7,8 @@
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <lua.hpp>
 
 namespace {
@@ -128,7 +130,7 @@ TEST_F(WmHotkeyGuideTest, KeySettingsButtonOpensTheSettingsAndCloses)
     EXPECT_EQ(Entries("made0:SendMsg(22"), (std::vector<std::string> { "made0:SendMsg(22,1)" }));
     EXPECT_EQ(mgr.GetWindow(303), nullptr);
     mgr.OnProcess(SMouseFrame {});
-    EXPECT_FALSE(mgr.IsTopLevel(guide));
+    EXPECT_EQ(std::ranges::find(mgr.Windows(), guide), mgr.Windows().end()) << "the guide was freed";
 
     // Without a settings window the guide still closes.
     mgr.RegisterWindowClass(156, {});

@@ -58,24 +58,27 @@ protected:
         UIRenderTargetWnd::SetEffectHooks({});
         CharacterLayerFixture::TearDown();
     }
+
+    // The window as the window manager makes it for id 293 (the program's own path is tested
+    // with the application's set-up).
+    static UIRenderTargetWnd* MakeWindow()
+    {
+        auto* window = new UIRenderTargetWnd();
+        window->SetId(UIRenderTargetWnd::kWindowId);
+        window->Create(kScreenWidth / 4, kScreenHeight / 4);
+        return window;
+    }
 };
 
-TEST_F(RenderTargetWndTest, OneWindowWithItsEffectUntilDestroyed)
+TEST_F(RenderTargetWndTest, ItsCharacterAndItsEffectUntilDestroyed)
 {
     WindowsByIdHost host;
-    UIRenderTargetWnd* window = UIRenderTargetWnd::MakeWindow(host);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->GetId(), UIRenderTargetWnd::kWindowId);
-    EXPECT_EQ(window->GetWidth(), kScreenWidth / 4);
-    EXPECT_EQ(window->GetHeight(), kScreenHeight / 4);
+    UIRenderTargetWnd* window = MakeWindow();
     ASSERT_NE(window->Composer(), nullptr);
     EXPECT_EQ(window->Composer()->m_job, 4073);
     EXPECT_EQ(window->Composer()->m_robe, 17);
     EXPECT_EQ(s_effectLog.created, (std::vector<int> { UIRenderTargetWnd::kEffectId }));
     EXPECT_EQ(s_effectLog.callback, &UIRenderTargetWnd::CollectEffectPrimitive);
-
-    host.windows[UIRenderTargetWnd::kWindowId] = window;
-    EXPECT_EQ(UIRenderTargetWnd::MakeWindow(host), nullptr);
 
     UIWindow::Destroy(window);
     EXPECT_EQ(s_effectLog.removed, (std::vector<std::uint64_t> { kEffectSerial }));
@@ -84,8 +87,7 @@ TEST_F(RenderTargetWndTest, OneWindowWithItsEffectUntilDestroyed)
 TEST_F(RenderTargetWndTest, ThePlayerDragsTheWindowByAPress)
 {
     WindowsByIdHost host;
-    UIRenderTargetWnd* window = UIRenderTargetWnd::MakeWindow(host);
-    ASSERT_NE(window, nullptr);
+    UIRenderTargetWnd* window = MakeWindow();
     window->OnLBtnDown(5, 5);
     EXPECT_EQ(host.capture, window);
     window->OnMouseMove(25, 35);
@@ -99,8 +101,7 @@ TEST_F(RenderTargetWndTest, ThePlayerDragsTheWindowByAPress)
 TEST_F(RenderTargetWndTest, EffectPrimitivesStayBoundedAndAreDrawnByValue)
 {
     WindowsByIdHost host;
-    UIRenderTargetWnd* window = UIRenderTargetWnd::MakeWindow(host);
-    ASSERT_NE(window, nullptr);
+    UIRenderTargetWnd* window = MakeWindow();
     host.windows[UIRenderTargetWnd::kWindowId] = window;
     SQuadPrim prim;
     prim.quad[0].x = 7;

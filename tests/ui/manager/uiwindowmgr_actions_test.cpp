@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using WmActionsTest = WmFixture;
@@ -85,6 +87,39 @@ TEST_F(WmActionsTest, CancelGoesToFocusThenModalThenEveryFrameWindow)
     log.clear();
     mgr.BroadcastToFrameWnds(2, 7);
     EXPECT_EQ(Entries(""), (std::vector<std::string> { "a:SendMsg(2,7)", "c:SendMsg(2,7)" }));
+}
+
+// A window that frees another when it hears a broadcast: outside a dispatch it goes at once.
+class WmFreeingWindow final : public WmTestWindow {
+public:
+    using WmTestWindow::WmTestWindow;
+    std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override
+    {
+        WmTestWindow::SendMsg(sender, message, value1, value2, value3, value4);
+        UIWindow::Destroy(std::exchange(victim, nullptr));
+        return 0;
+    }
+    UIWindow* victim = nullptr;
+};
+
+// A pass over the windows skips one that an earlier window of the pass freed (the sanitizers
+// see a visit of the freed window).
+TEST_F(WmActionsTest, APassSkipsAWindowFreedDuringIt)
+{
+    auto* freeing = new WmFreeingWindow(log, "freeing");
+    freeing->Create(10, 10);
+    ASSERT_TRUE(mgr.AddWindow(freeing));
+    WmTestWindow* freed = Add("freed");
+    WmTestWindow* last = Add("last");
+    for (WmTestWindow* window : { static_cast<WmTestWindow*>(freeing), freed, last }) {
+        window->frame = true;
+    }
+    freeing->victim = freed;
+    log.clear();
+    mgr.BroadcastToFrameWnds(2, 7);
+    EXPECT_EQ(Entries(""), (std::vector<std::string> { "freeing:SendMsg(2,7)", "freed:~", "last:SendMsg(2,7)" }));
+    EXPECT_EQ(mgr.Windows(), (std::vector<UIWindow*> { freeing, last }));
 }
 
 TEST_F(WmActionsTest, ResetAndInvalidateAllReachesEveryDescendant)

@@ -294,7 +294,7 @@ TEST_F(WmFamiliesTest, RebuildKeepsSavedMembersOnlyAndReattachesTheMenu)
     EXPECT_EQ(g_clientState.FindWindowPos(99).m_valid, 0);
     EXPECT_EQ(mgr.PendingDeleteCount(), 1u) << "the old window waits for the flush";
     mgr.OnProcess(SMouseFrame {});
-    EXPECT_FALSE(mgr.IsTopLevel(old));
+    EXPECT_EQ(std::ranges::find(mgr.Windows(), old), mgr.Windows().end()) << "the old window was freed";
 
     // A removal request takes the member's window away at the next frame and forgets its slot.
     mgr.RequestMiniPartyRemoval(2);

@@ -166,11 +166,11 @@ TEST_F(WmFrameTest, AnimatedAndFocusedWindowsAreInvalidatedEveryFrame)
     EXPECT_EQ(Entries("edit:Invalidate").size(), 1u);
     EXPECT_EQ(Entries("frame:Invalidate").size(), 1u);
 
-    g_clientState.SetSkillListRedrawHeld(true);
+    g_clientState.m_isSimpleSkillWnd = 1;
     log.clear();
     mgr.OnProcess(SMouseFrame {});
-    g_clientState.SetSkillListRedrawHeld(false);
-    EXPECT_EQ(Entries("made0:Invalidate").size(), 1u) << "the skill list rests while the client state holds it";
+    g_clientState.m_isSimpleSkillWnd = 0;
+    EXPECT_EQ(Entries("made0:Invalidate").size(), 1u) << "the skill window rests in its list view";
 
     mgr.SetCapture(frame);
     log.clear();

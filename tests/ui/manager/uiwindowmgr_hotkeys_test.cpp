@@ -287,7 +287,7 @@ TEST_F(WmHotkeyTest, TheCompanionCommandKeyDropsItsSelectionAndKeepsItsInformati
 {
     struct SCase {
         int behavior;
-        bool& has;
+        int& has;
         std::array<int, 6>& selection;
         std::int32_t& hp;
     };

@@ -1,5 +1,7 @@
+#include "appbase/clientinfo.h"
 #include "gamedata/gamedatahooks.h"
 #include "support/manualclock.h"
+#include "support/tempinstallroot.h"
 #include "ui/manager/uiwindowmgr.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +22,21 @@ struct SLoginPicture {
 };
 
 // The login background on an 800 x 600 screen, with its pictures recorded and the grade mark's
-// texture size chosen by the test (none: missing).
+// texture size chosen by the test (none: missing). The start-up configuration is read at the
+// local time's second `pickSecond`; the window manager is made a second later.
 class WmLoginTest : public ::testing::Test {
 protected:
-    void Start(int serviceType, int second)
+    void Start(int serviceType, int pickSecond)
     {
         SGameDataHooks gameData;
         g_wmLoginService = serviceType;
         gameData.serviceType = [] { return g_wmLoginService; };
         SetGameDataHooks(gameData);
         plat::LocalTime local;
-        local.second = second;
+        local.second = pickSecond;
+        clock.SetLocalTime(local);
+        LoadClientInfo(kDefaultClientInfoFile, true);
+        local.second = pickSecond + 1;
         clock.SetLocalTime(local);
         mgr.emplace();
         mgr->SetScreenSize(800, 600);
@@ -48,7 +54,11 @@ protected:
         };
         mgr->SetHooks(hooks);
     }
-    ~WmLoginTest() override { SetGameDataHooks({}); }
+    ~WmLoginTest() override
+    {
+        ResetClientInfo();
+        SetGameDataHooks({});
+    }
 
     void Frame(int x, int y, int left, int dx = 0, int dy = 0)
     {
@@ -62,6 +72,7 @@ protected:
         mgr->DrawLoginBackground(mouse);
     }
 
+    TempInstallRoot root; // without a configuration file
     ManualClock clock;
     ScopedClock scopedClock { clock };
     std::optional<UIWindowMgr> mgr;
@@ -77,7 +88,6 @@ std::string Ui(const std::string& rest)
 TEST_F(WmLoginTest, GoldenPicturesOfTheFirstVariant)
 {
     Start(0, 4);
-    EXPECT_EQ(mgr->GetBackgroundVariant(), 0);
     EXPECT_EQ(mgr->LoginOffsets()[1], -25) << "the Korean service's first rating block sits higher";
     Frame(0, 0, 0);
     const std::vector<SLoginPicture> expected = {
@@ -107,15 +117,18 @@ TEST_F(WmLoginTest, GoldenPicturesOfTheFirstVariant)
     EXPECT_EQ(drawn, expected);
 }
 
+// The tile set follows the random pick the start-up configuration took, not the time the
+// window manager was made.
 TEST_F(WmLoginTest, SecondTileSetOutsideTheKoreanService)
 {
     Start(1, 4);
+    ASSERT_EQ(GetClientInfo().randomPick, 0);
     Frame(0, 0, 0);
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn[0].name, Ui("T2_배경1-1.bmp"));
     EXPECT_EQ(mgr->LoginOffsets()[1], 0);
     Start(1, 5);
-    EXPECT_EQ(mgr->GetBackgroundVariant(), 1);
+    ASSERT_EQ(GetClientInfo().randomPick, 1);
     Frame(0, 0, 0);
     EXPECT_EQ(drawn[0].name, Ui("T_배경1-1.bmp"));
 }

@@ -220,14 +220,62 @@ TEST_F(MultiEditTest, TheWheelScrollsThreeLinesAndStopsTheViewFollowingUntilAKey
     Draw();
     EXPECT_EQ(m_edit->GetFirstVisibleLine(), 5);
 
-    // After an Up move, a caret moved by a key below the scrolled view is followed again.
+    // After an Up move, a caret below the scrolled view is brought back into it.
     m_edit->SendMsg(nullptr, 18, 0, 0, 0, 0);
     Draw();
     m_edit->OnWheel(120);
     ASSERT_EQ(m_edit->GetFirstVisibleLine(), 2);
     m_edit->SendMsg(nullptr, 256, plat::VK_HOME, 0, 0, 0);
     Draw();
-    EXPECT_EQ(m_edit->GetFirstVisibleLine(), 6); // one more for a caret right after a break
+    EXPECT_EQ(m_edit->GetFirstVisibleLine(), 4); // the caret's line 7 is the last one shown
+}
+
+// Typing in a line reached with Up keeps the view on that line: the view shows the last lines
+// only for typing that never moved up or down.
+TEST_F(MultiEditTest, TypingAfterUpKeepsTheEditedLineInView)
+{
+    Start("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10", 29);
+    Draw();
+    ASSERT_EQ(m_edit->GetFirstVisibleLine(), 6);
+    for (int i = 0; i < 4; ++i) {
+        m_edit->SendMsg(nullptr, 18, 0, 0, 0, 0);
+        Draw();
+    }
+    ASSERT_EQ(m_edit->GetCaretLine(), 5);
+    ASSERT_EQ(m_edit->GetFirstVisibleLine(), 5);
+    m_edit->SendMsg(nullptr, 256, 'A', 0, 0, 0);
+    m_language->OnChar('a', 0);
+    Draw();
+    EXPECT_EQ(m_language->GetInputText().substr(15, 3), "6a\r");
+    EXPECT_EQ(m_edit->GetFirstVisibleLine(), 5);
+
+    m_edit->SendMsg(nullptr, 19, 0, 0, 0, 0);
+    Draw();
+    m_language->InsertText("\r\n\r\n\r\n\r\n");
+    Draw();
+    EXPECT_EQ(m_edit->GetCaretLine(), 10);
+    EXPECT_EQ(m_edit->GetFirstVisibleLine(), 7) << "lines typed below the view bring it down";
+}
+
+// In a body as in a single line, a bracket deleted next to the caret takes the whole
+// navigation placeholder and its button.
+TEST_F(MultiEditTest, ABrokenNavigationPlaceholderGoesWholeWithItsButton)
+{
+    m_edit->Resize(126, 2 * UIEditCtrl3::kDefaultLineHeight);
+    const std::string markup = "<NAVIL>town" + CTagMgr::EncodeBase62(5) + CTagMgr::EncodeBase62(7) + "</NAVIL>";
+    m_edit->SetText("ab ");
+    m_edit->SendMsg(nullptr, 153, reinterpret_cast<std::intptr_t>(markup.c_str()), 0, 0, 0);
+    const std::string text = m_edit->GetText() + " cd";
+    ASSERT_EQ(text, "ab <town 5,7> cd");
+    Start(text, 13);
+    ASSERT_EQ(m_edit->GetLinkButtons().size(), 1u);
+    m_edit->SendMsg(nullptr, 256, plat::VK_BACK, 0, 0, 0);
+    m_language->OnChar('\b', 0);
+    Draw();
+    EXPECT_EQ(m_language->GetInputText(), "ab  cd");
+    EXPECT_EQ(m_edit->GetText(), "ab  cd");
+    EXPECT_TRUE(m_edit->GetLinkButtons().empty());
+    EXPECT_EQ(m_edit->TakeComposedText(), "ab  cd");
 }
 
 TEST_F(MultiEditTest, ItemLinksGetAButtonOnTheirLineAndTakeANewColour)

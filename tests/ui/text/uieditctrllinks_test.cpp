@@ -143,7 +143,7 @@ TEST_F(EditLinkTest, ComposedTextCarriesTheMarkupAndButtonsSitOverTheirPlacehold
 
     Insert("plain");
     m_edit->OnDraw();
-    EXPECT_EQ(m_edit->GetCompText(), "plain");
+    EXPECT_EQ(m_edit->GetCompText(), "") << "without a navigation link nothing is composed";
 }
 
 TEST_F(EditLinkTest, ALinkScrolledOutToTheLeftIsMovedOutOfSight)

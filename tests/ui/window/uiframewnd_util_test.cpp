@@ -1,8 +1,11 @@
 // The frame window's shared helpers: money colours, the filled triangle, the fit of an actor
-// sprite into a box and the animation's motion index.
+// sprite into a box, the background under it and the animation's motion index.
 #include "3dlib/actres.h"
+#include "3dlib/dcbitmap.h"
 #include "3dlib/sprres.h"
+#include "resource/bitmapres.h"
 #include "support/actwriter.h"
+#include "support/bmpwriter.h"
 #include "support/sprwriter.h"
 #include "ui/window/uiframewnd.h"
 #include "uicontroltestsupport.h"
@@ -93,8 +96,8 @@ protected:
         manager.RegisterType("act", "sprite\\", PrototypeOf<CActRes>());
         manager.RegisterType("spr", "sprite\\", PrototypeOf<CSprRes>());
     }
-    bool Fit(int imageWidth, int imageHeight, int clipX, int clipY, float zoom, int boxWidth, int boxHeight, int& x,
-        int& y, float& scale)
+    // Writes and loads the pair; false (with a failure) when either does not load.
+    bool Load(int imageWidth, int imageHeight, int clipX, int clipY, float zoom, CSprRes*& sprite, CActRes*& action)
     {
         static int serial = 0;
         const std::string name = "fit" + std::to_string(++serial);
@@ -114,13 +117,21 @@ protected:
         const std::vector<std::uint8_t> act = ActWriter(0x205).AddAction({ motion }).Build();
         m_files.root.WriteFile("data/sprite/" + name + ".spr", std::string(spr.begin(), spr.end()));
         m_files.root.WriteFile("data/sprite/" + name + ".act", std::string(act.begin(), act.end()));
-        auto* sprite = InstanceCResMgr().GetAs<CSprRes>(name + ".spr");
-        auto* action = InstanceCResMgr().GetAs<CActRes>(name + ".act");
+        sprite = InstanceCResMgr().GetAs<CSprRes>(name + ".spr");
+        action = InstanceCResMgr().GetAs<CActRes>(name + ".act");
         if (!sprite || !action) {
             ADD_FAILURE() << "fixture did not load";
             return false;
         }
-        return UIFrameWnd::CalcActorSpriteFit(&action->GetMotion(0, 0), sprite, boxWidth, boxHeight, x, y, scale);
+        return true;
+    }
+    bool Fit(int imageWidth, int imageHeight, int clipX, int clipY, float zoom, int boxWidth, int boxHeight, int& x,
+        int& y, float& scale)
+    {
+        CSprRes* sprite = nullptr;
+        CActRes* action = nullptr;
+        return Load(imageWidth, imageHeight, clipX, clipY, zoom, sprite, action)
+            && UIFrameWnd::CalcActorSpriteFit(&action->GetMotion(0, 0), sprite, boxWidth, boxHeight, x, y, scale);
     }
 
     UIBitmapFiles m_files;
@@ -157,4 +168,28 @@ TEST_F(ActorFitTest, ZoomsFromTheFileThatAreZeroOrNotANumberCauseNoUndefinedArit
         EXPECT_TRUE(Fit(40, 80, -20, -80, zoom, 116, 116, x, y, scale)) << zoom;
         EXPECT_TRUE(std::isfinite(scale)) << zoom;
     }
+}
+
+TEST_F(ActorFitTest, TheBackgroundLiesKeyedUnderTheOriginAndLeavesTheSurfacesAlphaFlag)
+{
+    CSprRes* sprite = nullptr;
+    CActRes* action = nullptr;
+    ASSERT_TRUE(Load(4, 4, 0, 0, 1.0f, sprite, action));
+    CBitmapRes shadow;
+    const std::vector<std::uint8_t> file
+        = WriteBmp24(4, 2, { 0x0000FF00, 0x00FF00FF, 0x0000FF00, 0x0000FF00, 0x0000FF00, 0x0000FF00, 0x0000FF00, 0x0000FF00 });
+    ASSERT_TRUE(shadow.LoadFromBuffer("texture\\shadow.bmp", file, false));
+    ASSERT_FALSE(shadow.HasAlpha());
+
+    UIFrameWnd frame;
+    frame.Create(40, 40);
+    frame.ClearDC(0xFF000000);
+    frame.Surface()->SetAlpha(true); // an earlier picture of the window carries alpha
+    frame.DrawActorSprite(sprite, action, 0, 0, 40, 40, 0, true, &shadow);
+
+    // The 4 x 4 actor is centred at (18, 18); the 4 x 2 shadow's centre lies on that origin.
+    const auto rgb = [&](int x, int y) { return frame.Surface()->Pixels()[std::size_t(y * 40 + x)] & 0xFFFFFFu; };
+    EXPECT_EQ(rgb(16, 17), 0x00FF00u);
+    EXPECT_EQ(rgb(17, 17), 0u) << "the colour key is skipped";
+    EXPECT_TRUE(frame.Surface()->HasAlpha()) << "the window is still composed with its alpha";
 }

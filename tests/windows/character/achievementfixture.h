@@ -8,6 +8,7 @@
 #include "support/itemtablescope.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
+#include "ui/window/uiwindow.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

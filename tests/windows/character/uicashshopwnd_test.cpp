@@ -249,8 +249,6 @@ TEST_F(CashShopWndTest, SearchListsWholeCharacterMatchesOnce)
     g_clientState.m_cashShopTabs[5].push_back(Good(1, 10, 5, 0, "red potion"));
     g_clientState.m_cashShopTabs[3].push_back(Good(2, 10, 3, 0, "blue potion"));
     g_clientState.m_cashShopTabs[8].push_back(Good(3, 10, 8, 5, "red special"));
-    // "\x81\x41" is one CP949 character whose trail byte is an ASCII 'A'.
-    g_clientState.m_cashShopTabs[1].push_back(Good(4, 10, 1, 0, "x\x81\x41y"));
     UICashShopWnd& shop = Open();
 
     shop.SearchBox()->SetText("");
@@ -268,10 +266,43 @@ TEST_F(CashShopWndTest, SearchListsWholeCharacterMatchesOnce)
     for (int tab = 0; tab < UICashShopWnd::kTabButtons; ++tab) {
         EXPECT_EQ(shop.TabButton(tab)->GetState(), 0);
     }
+}
 
-    shop.SearchBox()->SetText("A");
-    Press(shop, UICashShopWnd::kSearchButton);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string> { GetMsgString(1069) }) << "a trail byte matches nothing";
+// The search steps through the names by the characters of the service's code page: a query
+// never matches from the trail byte of a double-byte character, and in a single-byte page every
+// byte starts a character.
+TEST_F(CashShopWndTest, SearchMatchesWholeCharactersOfTheServicesCodePage)
+{
+    static int s_codePage = 0;
+    SGameDataHooks hooks = GameDataHooks();
+    hooks.languageCodePage = [] { return s_codePage; };
+    SetGameDataHooks(hooks);
+    const struct {
+        int codePage;
+        const char* name;
+        const char* query;
+        bool found;
+    } cases[] = {
+        { 949, "x\x81\x41y", "A", false }, // one character whose trail byte is an ASCII 'A'
+        { 949, "\xB0\xA1\xB3\xAA", "\xB3\xAA", true },
+        { 1252, "caf\xE9s", "s", true },
+        { 1251, "\xE2\xEE\xE4\xE0", "\xEE\xE4", true },
+        { 932, "\xB1" "A", "A", true }, // a half-width character, then 'A'
+        { 932, "x\x81\x41y", "A", false },
+    };
+    UICashShopWnd& shop = Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codePage << " " << c.query);
+        s_codePage = c.codePage;
+        g_clientState.m_cashShopTabs[1] = { Good(4, 10, 1, 0, c.name) };
+        host.boxes.clear();
+        shop.SearchBox()->SetText(c.query);
+        Press(shop, UICashShopWnd::kSearchButton);
+        EXPECT_EQ(g_clientState.m_cashShopTabs[UICashShopWnd::kSearchTab].size(), c.found ? 1u : 0u);
+        EXPECT_EQ(BoxTexts(), c.found ? std::vector<std::string> {} : std::vector<std::string> { GetMsgString(1069) });
+    }
+    hooks.languageCodePage = nullptr;
+    SetGameDataHooks(hooks);
 }
 
 TEST_F(CashShopWndTest, CartCountsAndLimits)

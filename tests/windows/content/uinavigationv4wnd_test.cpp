@@ -608,8 +608,11 @@ TEST_F(NavigationV4WndTest, ReplayedIndexesAreCheckedAgainstTheLists)
     window->SendMsg(combo, 39, 2, 0, 0, 0);
     EXPECT_EQ(g_NavigationMgr.GetSearchKind(), 2);
     EXPECT_EQ(combo->GetText(), "m2208");
-    // A data file is not loaded from a replay, and no replayed text is taken.
+    // A data file is not loaded from a replay. A replayed message with a text is the window's
+    // own message, except the layout record's.
     EXPECT_EQ(window->SendMsg(nullptr, 39, 0, 0, 0, 0), 0);
+    window->OnReplayText(6, UINavigationV4Wnd::kMinimizeId, "text");
+    EXPECT_TRUE(g_NavigationMgr.IsWindowCompact());
     window->Move(10, 20);
     window->OnReplayText(34, 0, "text");
     EXPECT_EQ(window->GetX(), 10);

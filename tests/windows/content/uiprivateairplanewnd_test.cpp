@@ -7,8 +7,10 @@
 #include "infowindowtestsupport.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
+#include "support/statelua.h"
 #include "ui/controls/uibasicbutton.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmgrhooks.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
 #include "world/navimapentry.h"
@@ -52,6 +54,21 @@ protected:
         g_NavigationMgr.Graph().AddMap(std::make_unique<NaviMapEntry>(
             std::int32_t(g_NavigationMgr.Graph().Maps().size()), NaviMapEntry::kFieldMap, name, name, 100, 100));
         ASSERT_TRUE(g_NavigationMgr.SetMapByName(name, 1000, 0));
+    }
+    // The window manager as the program has it when the navigation window opens the dialog,
+    // with the geffen map as the destination.
+    static void StartModalRun()
+    {
+        UIWindowMgr::CreateInstance();
+        SetUIHost(g_WindowMgr);
+        g_WindowMgr->SetScreenSize(1024, 768);
+        g_app = SAppState {};
+        SetDestinationMap("geffen");
+    }
+    static void EndModalRun()
+    {
+        SetUIHost(nullptr);
+        UIWindowMgr::DestroyInstance();
     }
     std::unique_ptr<UIPrivateAirplaneWnd, InfoWndDeleter> Make()
     {
@@ -159,11 +176,7 @@ TEST_F(PrivateAirplaneTest, NoticeLinesAreCentredOnTheirBand)
 // in the manager's slot; the close button ends it the same way.
 TEST_F(PrivateAirplaneTest, ModalRunEndsByTheReplyOrTheCloseButton)
 {
-    UIWindowMgr::CreateInstance();
-    SetUIHost(g_WindowMgr);
-    g_WindowMgr->SetScreenSize(1024, 768);
-    g_app = SAppState {};
-    SetDestinationMap("geffen");
+    StartModalRun();
     int frames = 0;
     std::vector<std::string> notices;
     SWindowMgrHooks hooks = g_WindowMgr->Hooks();
@@ -197,8 +210,41 @@ TEST_F(PrivateAirplaneTest, ModalRunEndsByTheReplyOrTheCloseButton)
 
     EXPECT_EQ(UIPrivateAirplaneWnd::Open(*g_WindowMgr), 171);
     EXPECT_EQ(frames, 3);
-    SetUIHost(nullptr);
-    UIWindowMgr::DestroyInstance();
+    EndModalRun();
+}
+
+// Every key is bound to behaviour 121, which asks the current mode for message 68: a key pressed
+// while the dialog's loop runs the frames does nothing, one pressed before or after does.
+TEST_F(PrivateAirplaneTest, HotkeysRestWhileTheDialogRuns)
+{
+    ScopedStateMainLua lua(g_clientState, "function GetBehaviorOfHotKey(set, key, mod) return 121 end");
+    ASSERT_EQ(lua.Error(), "");
+    StartModalRun();
+    // Behaviour 121's message; the modal loop's keep-alive requests are not counted.
+    int asked = 0;
+    const auto pressKey = [] { g_WindowMgr->OnKeyDown('K', 0x00250001, true); };
+    SWindowMgrHooks hooks = g_WindowMgr->Hooks();
+    hooks.isGameMode = [] { return true; };
+    hooks.hasCurrentMode = [] { return true; };
+    hooks.sendModeMsg = [&](int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) {
+        asked += message == 68 ? 1 : 0;
+        return std::intptr_t(0);
+    };
+    hooks.runHotkeyBehavior = [](int combination) { return g_WindowMgr->RunHotkeyBehavior(combination); };
+    hooks.runModeFrame = [&] {
+        pressKey();
+        g_WindowMgr->EndModalFor(g_WindowMgr->GetPrivateAirplaneWnd()->GetSerial(), 171);
+        return true;
+    };
+    g_WindowMgr->SetHooks(hooks);
+    pressKey();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(UIPrivateAirplaneWnd::Open(*g_WindowMgr), 171);
+    EXPECT_EQ(asked, 1) << "nothing behind the dialog";
+    pressKey();
+    EXPECT_EQ(asked, 2);
+    EndModalRun();
+    g_clientState.m_luaBridge.reset();
 }
 
 } // namespace

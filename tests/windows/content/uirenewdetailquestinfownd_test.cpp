@@ -61,7 +61,7 @@ protected:
 
     SOngoingQuestInfo& AddOngoing(std::uint32_t id, const std::string& title)
     {
-        SOngoingQuestInfo& quest = g_RenewQuestMgr->FindOrAddOngoingQuest(id);
+        SOngoingQuestInfo& quest = *g_RenewQuestMgr->FindOrAddOngoingQuest(id);
         quest.title = title;
         return quest;
     }

@@ -51,7 +51,7 @@ protected:
 
     void AddOngoing(std::uint32_t id, std::uint8_t state)
     {
-        SOngoingQuestInfo& quest = g_RenewQuestMgr->FindOrAddOngoingQuest(id);
+        SOngoingQuestInfo& quest = *g_RenewQuestMgr->FindOrAddOngoingQuest(id);
         quest.state = state;
         quest.title = "Q" + std::to_string(id);
     }

@@ -3,6 +3,7 @@
 #include "windows/dialogs/uicarditemillustwnd.h"
 #include "windows/dialogs/uiminimapzoomwnd.h"
 
+#include "3dlib/dcbitmap.h"
 #include "appmode/modemsg.h"
 #include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
@@ -10,6 +11,8 @@
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
+#include "support/actwriter.h"
+#include "support/characterlayerfixture.h"
 #include "support/faketextbackend.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/manager/layoutvalues.h"
@@ -233,6 +236,43 @@ TEST_F(PictureWindowsTest, LayersCentreOnTheirNegativeOffsetsAndStayInTheArea)
     // x: -10 with a 35-wide image sets the centre (75 - 35) / 2 = 20; y: -20, (125 - 45) / 2 = 40.
     EXPECT_EQ(UIMonsterDisplayWnd::PlaceLayers({ Layer { -10, -20, 35, 45 }, Layer { 0, 0, 10, 10 } }),
         (std::vector<Place> { { 20, 40, 35, 45 }, { 30, 60, 10, 10 } }));
+}
+
+// A monster of three layers: one with negative offsets that centres the picture, one tinted
+// without red, and one that runs past the right edge of the 75-pixel area.
+class MonsterPictureTest : public CharacterLayerFixture {
+protected:
+    void SetUp() override
+    {
+        CharacterLayerFixture::SetUp();
+        ActWriter::SMotion motion;
+        motion.clips = { { .x = -4, .y = -6, .width = 8, .height = 8 },
+            { .x = 10, .y = 20, .red = 0, .width = 8, .height = 8 }, { .x = 35, .y = 0, .width = 8, .height = 8 } };
+        WriteSprite("npc\\picture_monster.spr", RowSprite(8, 8));
+        WriteSprite("npc\\picture_monster.act", ActWriter(0x205).AddAction({ motion }).Build());
+    }
+
+    InfoWndHost host;
+    FakeTextScope text;
+};
+
+TEST_F(MonsterPictureTest, EachLayerIsDrawnInItsRectangleInTheSpritesColours)
+{
+    auto monster = CreateInfoWindow<UIMonsterDisplayWnd>(100, 150);
+    monster->SendMsg(
+        nullptr, UIMonsterDisplayWnd::kShowMonsterMsg, reinterpret_cast<std::intptr_t>("picture_monster"), 0, 0, 0);
+    monster->OnDraw();
+    const auto rgb = [&](int x, int y) { return monster->Surface()->Pixels()[std::size_t(y * 100 + x)] & 0xFFFFFFu; };
+    const std::uint32_t box = rgb(90, 100);
+    // Row 7 of each 8 x 8 image is palette entry 8, (8, 16, 24). The first layer sets the
+    // centre: it stands at x 33 + 4 - 4, y 58 + 6 - 6.
+    EXPECT_EQ(rgb(33, 65), 0x081018u);
+    EXPECT_EQ(rgb(40, 65), 0x081018u);
+    EXPECT_EQ(rgb(32, 65), box);
+    EXPECT_EQ(rgb(33, 66), box);
+    EXPECT_EQ(rgb(49, 91), 0x001018u) << "the second layer at (47, 84), without red";
+    EXPECT_EQ(rgb(74, 71), 0x081018u) << "the third layer at (72, 64)";
+    EXPECT_EQ(rgb(75, 71), box) << "cut at the area's edge";
 }
 
 TEST_F(PictureWindowsTest, GraffitiOkSendsTheSkillWithItsTextAndCloses)

@@ -29,14 +29,17 @@
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/controls/uistatictext.h"
+#include "ui/controls/uitextbutton.h"
 #include "ui/lists/uilistbox.h"
 #include "ui/lists/uilistboxid.h"
 #include "ui/manager/windowmessages.h"
-#include "ui/text/uieditctrl.h"
+#include "ui/text/uieditctrl4.h"
 #include "ui/text/uitextviewer.h"
+#include "ui/uihost.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -245,6 +248,21 @@ TEST_F(TipWindowsTest, ATitleOfTwoLinesMovesTheViewerDown)
     EXPECT_EQ(box->Viewer()->GetHeight(), 225);
 }
 
+// The viewer wraps a tip at 32 bytes: a link that the wrap breaks gets a button on each row.
+TEST_F(TipWindowsTest, ALinkBrokenByTheWrapKeepsAButtonOnEachRow)
+{
+    AddTip(1, "links", { std::string(27, 'a') + " <TIPBOX>click here for the next tip<INFO>5</INFO></TIPBOX>" });
+    auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+    box->ShowTipPage(1);
+    box->OnProcess();
+    const std::vector<UITextButton*>& buttons = box->Viewer()->GetLinkButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->GetDisplayText(), "clic");
+    EXPECT_EQ(buttons[1]->GetDisplayText(), "k here for the next tip");
+    EXPECT_EQ(buttons[1]->GetRowValue(), 1);
+    EXPECT_EQ(buttons[1]->GetParams(), (std::vector<std::string> { "5" }));
+}
+
 TEST_F(TipWindowsTest, SearchListsOneRowPerFoundTipAndARowOpensIt)
 {
     AddTip(1, "apple#one", { "a" });
@@ -287,6 +305,25 @@ TEST_F(TipWindowsTest, SearchListsOneRowPerFoundTipAndARowOpensIt)
     EXPECT_TRUE(box->ResultList()->IsShown());
     EXPECT_EQ(box->ResultList()->GetItemCount(), 0);
     EXPECT_FALSE(g_TipBoxMgr->HasSearchResults()) << "the picture area shows the no-results picture";
+}
+
+// Unfocused, the search word stands in the hint's colour; a click into the field starts a new
+// word.
+TEST_F(TipWindowsTest, TheSearchWordShowsInTheHintColourAndAClickEmptiesTheField)
+{
+    AddTip(1, "apple", { "a" });
+    auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+    box->SearchField()->SetText("ap");
+    FakeTextBackend::Log().clear();
+    box->SearchField()->OnDraw();
+    const auto word = std::find_if(FakeTextBackend::Log().begin(), FakeTextBackend::Log().end(),
+        [](const STextCall& call) { return call.text == "ap"; });
+    ASSERT_NE(word, FakeTextBackend::Log().end());
+    EXPECT_EQ(word->color, 0xB1B1B1u);
+
+    box->SearchField()->OnLBtnDown(5, 5);
+    EXPECT_EQ(GetUIHost().GetFocusEdit(), box->SearchField());
+    EXPECT_EQ(box->SearchField()->GetText(), "");
 }
 
 TEST_F(TipWindowsTest, HostileMarkValuesAllocateAndDivideSafely)

@@ -7,6 +7,7 @@
 #include "platform/fs.h"
 #include "state/clientstatelua.h"
 #include "support/mainluascope.h"
+#include "ui/lists/uiscrollbar.h"
 #include "ui/lists/uitabcontrol.h"
 #include "ui/text/uichathisbox.h"
 #include "ui/text/uieditctrl2.h"
@@ -107,6 +108,30 @@ TEST_F(ChatTabsTest, PageKeysPageTheShownHistory)
         window->SendMsg(nullptr, 4, 0, 0, 0, 0);
         EXPECT_EQ(box->GetFirstRow(), bottom);
     }
+}
+
+TEST_F(ChatTabsTest, AHistoryPagedUpKeepsItsLinesWhenTheOldestRowsGo)
+{
+    Dock(Record("All", { 0 }));
+    UINewChatWnd& chat = Chat();
+    const UIChatHisBox& box = *chat.GetBoxes().front();
+    // Lines of two rows, so that the rows reach their bound before the stored lines do.
+    const auto line
+        = [&](int n) { Line(chat, "Abc : " + std::string(89, 'a') + " " + std::to_string(n), 0xFFFFFF, 0); };
+    for (int n = 100; n < 220; ++n) {
+        line(n);
+    }
+    ASSERT_EQ(box.GetItemCount(), 240);
+    chat.SendMsg(nullptr, 3, 0, 0, 0, 0);
+    const int first = box.GetFirstRow();
+    ASSERT_LT(first + box.VisibleRows(), 240) << "paged up from the newest rows";
+    const std::string shown = box.GetItems()[std::size_t(first)];
+
+    line(220);
+    ASSERT_EQ(box.GetItemCount(), 122);
+    ASSERT_LT(box.GetFirstRow(), box.GetItemCount()) << "the pane shows rows";
+    EXPECT_EQ(box.GetItems()[std::size_t(box.GetFirstRow())], shown);
+    EXPECT_EQ(box.GetVerticalBar()->GetPos(), box.GetFirstRow());
 }
 
 TEST(ChatSenderNames, TheNameComesFromTheTextForTalkTypes)

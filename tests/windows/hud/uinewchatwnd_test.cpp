@@ -17,6 +17,7 @@
 #include "ui/text/tagmgr.h"
 #include "ui/text/uichateditctrl.h"
 #include "ui/text/uichathisbox.h"
+#include "ui/text/uiitemtagbutton.h"
 #include "ui/text/uiwhispereditctrl.h"
 #include "ui/uisupport.h"
 #include "windows/dialogs/uiwhisperwnd.h"
@@ -52,6 +53,32 @@ protected:
     {
         chat.ChatInput()->SetText(text);
         chat.SendMsg(nullptr, 6, UINewChatWnd::kSendId, 0, 0, 0);
+    }
+};
+
+// Chat lines that link knives made by crafters whose names the name dictionary does not hold
+// yet, so the links show "nameless" (message 581) until a name arrives.
+class CrafterNamesTest : public NewChatWndTest {
+protected:
+    static constexpr int kKnife = 1201;
+
+    void SetUp() override
+    {
+        SetDefaultItemRecords();
+        GetItemTable()[kKnife].m_identifiedName = "Knife";
+        ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    }
+    void TearDown() override
+    {
+        CPlayerNameDictionary::DestroyInstance();
+        ClearItemTables();
+    }
+    static void Line(const std::string& text) { g_WindowMgr->SendMsg(1, text, 0xFFFFFF, 0, 0); }
+    // The name reaches the dictionary and the chat window as the game mode hands it on.
+    static void NameArrives(UINewChatWnd& chat, std::uint32_t crafter, const std::string& name)
+    {
+        g_PlayerNameDictionary->AddName(crafter, name);
+        chat.SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>(name.c_str()), 0, 0, 0);
     }
 };
 
@@ -226,17 +253,13 @@ TEST_F(NewChatWndTest, AShortLogsEmptyScrollBarLetsClicksThroughToTheWorld)
 // Links to crafted items show "nameless" until the crafter's name arrives (message 154 for each
 // name). A server may send a thousand names in one write: the boxes are rebuilt once, when the
 // window is drawn, instead of once a name, and then show every name of the frame.
-TEST_F(NewChatWndTest, CrafterNamesOfOneFrameRebuildTheBoxesOnceAtTheirDraw)
+TEST_F(CrafterNamesTest, CrafterNamesOfOneFrameRebuildTheBoxesOnceAtTheirDraw)
 {
-    constexpr int kKnife = 1201;
-    SetDefaultItemRecords();
-    GetItemTable()[kKnife].m_identifiedName = "Knife";
-    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
     UINewChatWnd& chat = Chat();
     chat.SendMsg(nullptr, 15, 13, 0, 0, 0);
     constexpr std::uint32_t kCrafters = 40;
     for (std::uint32_t crafter = 1; crafter <= kCrafters; ++crafter) {
-        g_WindowMgr->SendMsg(1, "made " + CraftedItemLink(kKnife, crafter), 0xFFFFFF, 0, 0);
+        Line("made " + CraftedItemLink(kKnife, crafter));
     }
     const UIChatHisBox& box = *chat.GetBoxes()[0];
     const auto rowsNaming = [&](const std::string& text) {
@@ -247,17 +270,100 @@ TEST_F(NewChatWndTest, CrafterNamesOfOneFrameRebuildTheBoxesOnceAtTheirDraw)
     ASSERT_EQ(rowsNaming("m581"), kCrafters);
 
     for (std::uint32_t crafter = 1; crafter <= kCrafters; ++crafter) {
-        const std::string name = "Smith" + std::to_string(crafter);
-        g_PlayerNameDictionary->AddName(crafter, name);
-        chat.SendMsg(nullptr, 154, reinterpret_cast<std::intptr_t>(name.c_str()), 0, 0, 0);
+        NameArrives(chat, crafter, "Smith" + std::to_string(crafter));
     }
     EXPECT_EQ(rowsNaming("m581"), kCrafters) << "no rebuild for each name";
     chat.DoDraw(false);
     EXPECT_EQ(rowsNaming("m581"), 0u);
     EXPECT_EQ(rowsNaming("Smith"), kCrafters);
     EXPECT_EQ(rowsNaming("Smith40"), 1u);
-    CPlayerNameDictionary::DestroyInstance();
-    ClearItemTables();
+}
+
+// A crafter's name lays out again, in place, only the lines that link that crafter's items: a
+// line that the longer name wraps pushes the rows behind it down, with their buttons and the
+// lines that still wait for their crafters, and the view the player paged up to stays.
+TEST_F(CrafterNamesTest, ACrafterNameLaysOutOnlyTheLinesOfThatCrafterWhereTheyAre)
+{
+    UINewChatWnd& chat = Chat();
+    chat.SendMsg(nullptr, 15, 13, 0, 0, 0);
+    const UIChatHisBox& box = *chat.GetBoxes()[0];
+    // At 6 pixels a byte, a link line that fits its row with "nameless" and wraps with a
+    // 40-byte name.
+    const std::string filler(std::size_t(box.GetWidth() - 16) / 6 - 30, 'x');
+    for (int i = 0; i < 30; ++i) {
+        Line("early " + std::to_string(i));
+    }
+    Line(filler + " " + CraftedItemLink(kKnife, 1));
+    Line(filler + " " + CraftedItemLink(kKnife, 2));
+    Line(filler + " " + CraftedItemLink(kKnife, 1));
+    for (int i = 0; i < 30; ++i) {
+        Line("late " + std::to_string(i));
+    }
+    chat.DoDraw(false);
+    chat.SendMsg(nullptr, 3, 0, 0, 0, 0); // the player pages up
+    const int firstRow = box.GetFirstRow();
+    ASSERT_LT(firstRow + box.VisibleRows(), box.GetItemCount());
+    const auto rowOf = [&](const std::string& text) {
+        const std::vector<std::string>& rows = box.GetItems();
+        return int(std::find_if(rows.begin(), rows.end(), [&](const std::string& row) { return Contains(row, text); })
+            - rows.begin());
+    };
+    // Each button sits on the row that shows its caption.
+    const auto expectButtonsOnTheirRows = [&] {
+        for (const auto& group : box.GetItemLinkGroups()) {
+            for (const UIItemTagButton* button : group) {
+                ASSERT_LT(button->GetRowIndex(), box.GetItemCount());
+                EXPECT_TRUE(Contains(box.GetItems()[std::size_t(button->GetRowIndex())], button->GetCaption()))
+                    << button->GetCaption() << " on row " << button->GetRowIndex();
+            }
+        }
+        EXPECT_EQ(box.GetRowData().size(), std::size_t(box.GetItemCount()));
+        EXPECT_EQ(box.GetRowColors().size(), std::size_t(box.GetItemCount()));
+    };
+    const int rows = box.GetItemCount();
+    const int lateRow = rowOf("late 0");
+    ASSERT_EQ(rowOf("m581"), 30);
+
+    NameArrives(chat, 1, std::string(40, 'L'));
+    chat.DoDraw(false);
+    EXPECT_EQ(box.GetItemCount(), rows + 2);
+    EXPECT_EQ(rowOf("late 0"), lateRow + 2);
+    EXPECT_EQ(rowOf("m581"), 32) << "the second crafter still waits, a row lower";
+    EXPECT_EQ(box.GetFirstRow(), firstRow) << "the view stays where the player paged it";
+    expectButtonsOnTheirRows();
+
+    NameArrives(chat, 2, "Smith");
+    chat.DoDraw(false);
+    EXPECT_EQ(rowOf("m581"), box.GetItemCount());
+    EXPECT_EQ(rowOf("Smith"), 32);
+    EXPECT_EQ(box.GetItemCount(), rows + 2);
+    expectButtonsOnTheirRows();
+}
+
+// A waiting line whose first row the half drop took is laid out again with every stored line,
+// so its kept row shows the name all the same.
+TEST_F(CrafterNamesTest, ACrafterLineCutByTheHalfDropStillShowsTheName)
+{
+    UINewChatWnd& chat = Chat();
+    const UIChatHisBox& box = *chat.GetBoxes()[0];
+    for (int i = 0; i < 119; ++i) {
+        Line("row " + std::to_string(i));
+    }
+    // Rows 119 and 120: the filler, then the link.
+    Line(std::string(std::size_t(box.GetWidth() - 16) / 6 - 6, 'x') + " " + CraftedItemLink(kKnife, 1));
+    for (int i = 121; i <= 240; ++i) {
+        Line("row " + std::to_string(i));
+    }
+    ASSERT_EQ(box.GetItemCount(), 121);
+    ASSERT_TRUE(Contains(box.GetItems().front(), "m581"));
+
+    NameArrives(chat, 1, "Smith");
+    chat.DoDraw(false);
+    ASSERT_EQ(box.GetItemCount(), 121);
+    EXPECT_TRUE(Contains(box.GetItems().front(), "<Smithm450Knife>")) << box.GetItems().front();
+    const std::vector<UIItemTagButton*>& buttons = box.GetItemLinkGroups().front();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->GetRowIndex(), 0);
 }
 
 TEST_F(NewChatWndTest, TypedLinesLeaveAsModeMessagesOrAreRefused)

@@ -13,8 +13,11 @@
 #include "state/displaysettings.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
+#include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/controls/uistatictext.h"
+#include "ui/lists/uiitemstorecombobox.h"
+#include "ui/lists/uiitemstorecomboboxwnd.h"
 #include "ui/lists/uiscrollbar.h"
 #include "ui/manager/uilayoutstore.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -270,6 +273,26 @@ TEST_F(StorageTest, CategoryBoxesOpenWindowsAndKeepTheirBits)
     EXPECT_EQ(host.GetWindow(309), nullptr);
     EXPECT_EQ(record.more[0], (1 << 0) | (1 << 7));
     EXPECT_EQ(host.modeMessages.back(), (SInfoWndCall { GMSG_REQ_STORAGE_CLOSE, {}, 0 }));
+}
+
+TEST_F(StorageTest, TheSortListOpensUpwardByItsWholeList)
+{
+    UIItemStoreWnd& storage = Storage();
+    UIItemStoreComboBoxWnd* sort = nullptr;
+    for (UIWindow* child : storage.Children()) {
+        sort = sort ? sort : dynamic_cast<UIItemStoreComboBoxWnd*>(child);
+    }
+    ASSERT_NE(sort, nullptr);
+    ASSERT_EQ(sort->GetY(), 458 - 52);
+    // What its drop-down button sends when pressed.
+    sort->SendMsg(sort->GetButton(), 6, UIItemStoreComboBoxWnd::kButtonId, 0, 0, 0);
+    ASSERT_TRUE(sort->IsOpen());
+    EXPECT_EQ(sort->GetY(), 458 - 52 - 45);
+    EXPECT_EQ(sort->GetHeight(), 18 + 45);
+    EXPECT_EQ(sort->GetTextField()->GetY(), sort->GetList()->GetHeight() + 3) << "the field below the list's rows";
+    sort->SendMsg(sort->GetButton(), 6, UIItemStoreComboBoxWnd::kButtonId, 0, 0, 0);
+    EXPECT_EQ(sort->GetY(), 458 - 52);
+    EXPECT_EQ(sort->GetHeight(), 18);
 }
 
 TEST_F(StorageTest, ResizeRules)

@@ -4,6 +4,7 @@
 #include "skilldragview.h"
 
 #include "3dlib/dcbitmap.h"
+#include "3dlib/textdc.h"
 #include "appbase/clientinfo.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
@@ -505,6 +506,43 @@ TEST_F(SkillTreeWnd, UseAndPendingLevelsKeepTheirTwoColours)
     };
     EXPECT_EQ(colourOf("1"), 0x7F3CFFu);
     EXPECT_EQ(colourOf(" / 4"), RgbColour(127, 60, 255));
+}
+
+STextLanguage JapaneseService()
+{
+    STextLanguage language;
+    language.serviceType = 2;
+    return language;
+}
+
+// A tree cell's name is cut to 48 pixels by the characters of the service's code page: on the
+// Japanese service a half-width character is one byte and a double-byte character stays whole.
+TEST_F(SkillTreeWnd, TreeNamesAreCutByTheCharactersOfTheServicesCodePage)
+{
+    ASSERT_EQ(luaL_dostring(lua.GetState(), R"(
+local plain = GetSkillName
+function GetSkillName(id)
+  if id == 31 then return "a\177\130\160\130\160\130\160\130\160" end
+  return plain(id)
+end
+)"),
+        0);
+    lua_settop(lua.GetState(), 0);
+    AddTreeSkill(0, 31, 0, 1, 1);
+    auto& window = Open();
+    SetTextLanguageSource(&JapaneseService);
+    {
+        FakeTextScope text;
+        window.OnDraw();
+        std::vector<std::string> names;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.text.starts_with("a\xB1")) {
+                names.push_back(call.text);
+            }
+        }
+        EXPECT_EQ(names, (std::vector<std::string> { "a\xB1\x82\xA0..." }));
+    }
+    SetTextLanguageSource(nullptr);
 }
 
 // A skill without an icon of its own is drawn with the stand-in icon.

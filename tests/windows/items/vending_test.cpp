@@ -2,6 +2,7 @@
 // the source and the purchase lists, the own shop and the cart, the chat summaries, the sales
 // log and the state records every vending window writes and reads.
 #include "3dlib/dcbitmap.h"
+#include "3dlib/textdc.h"
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/gamedatahooks.h"
@@ -28,6 +29,7 @@
 #include "ui/manager/snaprect.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uieditctrl.h"
+#include "ui/uicolours.h"
 #include "ui/window/windowreplayrecord.h"
 #include "windows/contentshooks.h"
 #include "windows/items/uiitemdropcntwnd.h"
@@ -902,6 +904,7 @@ TEST_F(VendingTest, PriceTextsAndCellBalloons)
     g_clientState.AddCartItem(VendingItem(3, 501, 6));
     g_clientState.AddCartItem(optioned);
     auto* cart = Open(40, new UIMerchantItemWnd, 280, 120);
+    cart->Move(100, 200);
     cart->OnMouseHover(50, 30);
     cart->OnMouseHover(82, 30);
     // The source window of a sale shop lists the cart.
@@ -914,6 +917,10 @@ TEST_F(VendingTest, PriceTextsAndCellBalloons)
     EXPECT_EQ(host.balloons[0].text, g_clientState.GetCartItemAt(0).GetFullName() + " 6 " + GetMsgString(588));
     EXPECT_EQ(host.balloons[1].text, FormatMsg(2551, optioned.GetFullName(), 2, 2));
     EXPECT_EQ(host.balloons[2].text, FormatMsg(2756, listed.GetFullName(), 2, listed.m_count));
+    // The second cell's balloon starts at the cell's left edge (100 + 72), 16 pixels above its
+    // top (200 + 17).
+    EXPECT_EQ(host.balloons[1].id, 172);
+    EXPECT_EQ(host.balloons[1].value, 201);
 }
 
 TEST_F(VendingTest, TheSalesLogAsksForUnknownNamesEveryFrameUntilTheyArrive)
@@ -936,10 +943,6 @@ TEST_F(VendingTest, TheSalesLogAsksForUnknownNamesEveryFrameUntilTheyArrive)
     EXPECT_EQ(log->Rows()[1].charId, 0u);
     EXPECT_EQ(UIMerchantItemLogWnd::FormatTradeTime(1709615167), "03/05 - 05:06:07");
 
-    // A 30-byte double-byte name is cut to 24 bytes, never inside a character.
-    const std::string name(30, '\xB0');
-    EXPECT_EQ(UIMerchantItemLogWnd::CutName(name, 25), std::string(24, '\xB0'));
-    EXPECT_EQ(UIMerchantItemLogWnd::CutName("abcdefghijklmnopqrstuvwxyz0", 25).size(), 25u);
 
     log->SendMsg(nullptr, 14, 3, 450, 130, 0);
     EXPECT_EQ(log->GetHeight(), 120);
@@ -947,6 +950,71 @@ TEST_F(VendingTest, TheSalesLogAsksForUnknownNamesEveryFrameUntilTheyArrive)
     log->SendMsg(nullptr, 14, 3, 450, 400, 0);
     EXPECT_EQ(log->GetHeight(), 312);
     EXPECT_EQ(log->GetRowCount(), 8);
+    CPlayerNameDictionary::DestroyInstance();
+}
+
+STextLanguage JapaneseLogService()
+{
+    STextLanguage language;
+    language.serviceType = 2;
+    return language;
+}
+
+// A buyer's name is cut to 25 bytes on the row, never inside a character of the service's code
+// page: on the Japanese service a half-width character is one byte.
+TEST_F(VendingTest, TheSalesLogCutsNamesByTheCharactersOfTheServicesCodePage)
+{
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    auto* log = Open(257, new UIMerchantItemLogWnd(0), 450, 152);
+    std::string halfWidthFirst = "\xB1";
+    for (int n = 0; n < 15; ++n) {
+        halfWidthFirst += "\x82\xA0";
+    }
+    const struct {
+        const char* what;
+        TextLanguageSource service;
+        std::string name;
+        std::string drawn;
+    } cases[] = {
+        { "Korean, double-byte", nullptr, std::string(30, '\xB0'), std::string(24, '\xB0') },
+        { "Korean, single-byte", nullptr, "abcdefghijklmnopqrstuvwxyz0", "abcdefghijklmnopqrstuvwxy" },
+        { "Japanese", &JapaneseLogService, halfWidthFirst, halfWidthFirst.substr(0, 25) },
+    };
+    const FakeTextScope text;
+    std::uint32_t buyer = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_PlayerNameDictionary->AddName(buyer, c.name);
+        SItemInfo sold = VendingItem(2, 501, 1, 10);
+        log->SendMsg(nullptr, 23, reinterpret_cast<std::intptr_t>(&sold), buyer++, 0, 0);
+        SetTextLanguageSource(c.service);
+        FakeTextBackend::Log().clear();
+        log->OnDraw();
+        SetTextLanguageSource(nullptr);
+        std::vector<std::string> names;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.x == 450 - 370) {
+                names.push_back(call.text);
+            }
+        }
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.back(), c.drawn);
+    }
+    CPlayerNameDictionary::DestroyInstance();
+}
+
+// A busy day's trades all stay in the log until it is closed, the oldest first.
+TEST_F(VendingTest, TheSalesLogKeepsEveryTradeOfABusyDay)
+{
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    auto* log = Open(257, new UIMerchantItemLogWnd(0), 450, 152);
+    for (int n = 0; n < 1000; ++n) {
+        SItemInfo sold = VendingItem(2, 501, 1, n);
+        log->SendMsg(nullptr, 23, reinterpret_cast<std::intptr_t>(&sold), 11, n, 0);
+    }
+    ASSERT_EQ(log->Rows().size(), 1000u);
+    EXPECT_EQ(log->Rows().front().time, 0);
+    EXPECT_EQ(log->Items().back().m_price, 999);
     CPlayerNameDictionary::DestroyInstance();
 }
 
@@ -1071,6 +1139,41 @@ TEST_F(VendingTest, ReplayPlaybackRestoresTheVendingWindowsThroughTheWindowManag
 }
 
 } // namespace
+
+// A forged item in a shop's list names its crafter: a crafter the client does not know yet is
+// asked for while the row is drawn (nothing hovers it), and once the name came the row shows it
+// in the crafter's colour.
+TEST_F(VendingTest, AShopRowAsksForTheNameOfItsUnknownCrafter)
+{
+    GetItemTable()[501].m_identifiedName = "Sword";
+    SItemInfo forged = VendingItem(4, 501, 1, 10, 4);
+    forged.m_cards = { 255, 0, 9, 0 };
+    g_clientState.AddMerchantItem(forged);
+    UIWindow* shop = Open(43, new UIMerchantItemShopWnd(0), 280, 120);
+    const FakeTextScope text;
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    using Packet = std::vector<std::uint8_t>;
+    static std::vector<Packet> sent;
+    sent.clear();
+    SGameDataHooks hooks;
+    hooks.sendPacket = [](std::span<const std::uint8_t> packet) { sent.emplace_back(packet.begin(), packet.end()); };
+    SetGameDataHooks(hooks);
+    const auto drawnInCrafterColour = [&] {
+        FakeTextBackend::Log().clear();
+        shop->OnDraw();
+        return std::ranges::any_of(FakeTextBackend::Log(),
+            [](const STextCall& call) { return call.text == "Smith" && call.color == RgbColour(0x40, 0x40, 0xE0); });
+    };
+
+    EXPECT_FALSE(drawnInCrafterColour());
+    g_PlayerNameDictionary->ProcessRequests();
+    EXPECT_EQ(sent, (std::vector<Packet> { { 0x69, 0x03, 9, 0, 0, 0 } }));
+    g_PlayerNameDictionary->AddName(9, "Smith");
+    EXPECT_TRUE(drawnInCrafterColour());
+    SetGameDataHooks({});
+    ClearItemTables();
+    CPlayerNameDictionary::DestroyInstance();
+}
 
 // A name too long for its column goes over two lines 13 pixels apart (a 12-pixel line and one
 // between), the first half a line above the row's text.

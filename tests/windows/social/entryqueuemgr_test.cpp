@@ -8,6 +8,7 @@
 #include "interfacepictures.h"
 #include "loginflowtestsupport.h"
 #include "net/connection.h"
+#include "nlib/replayblock.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/mappropertymgr.h"
@@ -608,6 +609,14 @@ TEST_F(EntryQueueTest, TheReplayLinkRoundTripsTheQueueAndItsWindows)
     EXPECT_EQ(standBy.GetQueueName(), "queue2");
     EXPECT_EQ(standBy.GetFirst(), 8);
     EXPECT_EQ(standBy.GetSecond(), 12);
+
+    // A recorded id the queue table lacks keeps the selection.
+    std::vector<std::uint8_t> unknown;
+    MakeReplayBlock(unknown, 6500, {});
+    MakeReplayValueBlock(unknown, 6511, std::int32_t { 99 });
+    MakeReplayBlock(unknown, 6501, {});
+    EXPECT_GT(g_clientState.ReadReplayEntryQueueSection(unknown), 0);
+    EXPECT_EQ(link.SelectedId(), 2);
 
     hooks.entryQueue = nullptr;
     SetClientStateHooks(hooks);

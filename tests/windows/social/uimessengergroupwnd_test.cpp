@@ -3,6 +3,7 @@
 // out into a mini party window.
 #include "appbase/clientinfo.h"
 #include "childwindow.h"
+#include "gamedata/playernamedictionary.h"
 #include "interfacepictures.h"
 #include "socialfixture.h"
 #include "state/clientstate.h"
@@ -434,6 +435,34 @@ TEST_F(MessengerTest, PartyRowsDrawTheirStateAndGauges)
     EXPECT_EQ(textColor("Cid"), 0xA38A86u);
     EXPECT_EQ(textColor("Lv.50"), 0x493A37u);
     EXPECT_EQ(textColor("70/90"), 0u);
+}
+
+// In the game, a friend row takes its name from the name dictionary only when the dictionary
+// holds one, and then also writes it into the friend record; a friend it does not know keeps
+// the friend list's name on the row and in the record (a whisper from the menu goes there).
+TEST_F(MessengerTest, AFriendRowTakesOnlyANameTheDictionaryHolds)
+{
+    SocialGameView view;
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    AddFriend(Member(4, "Dan"));
+    RecordingMessengerWnd& window = Open(UIMessengerGroupWnd::kFriendTab);
+    ASSERT_EQ(g_clientState.m_friendList.size(), 1u);
+    const auto drawnName = [&] {
+        FakeTextBackend::Log().clear();
+        window.OnDraw();
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.x == kMessengerViewModes[0].iconX + 19) {
+                return call.text;
+            }
+        }
+        return std::string("(none)");
+    };
+    EXPECT_EQ(drawnName(), "Dan");
+    EXPECT_EQ(g_clientState.m_friendList.front().m_name, "Dan");
+    g_PlayerNameDictionary->AddName(1004, "Danny");
+    EXPECT_EQ(drawnName(), "Danny");
+    EXPECT_EQ(g_clientState.m_friendList.front().m_name, "Danny");
+    CPlayerNameDictionary::DestroyInstance();
 }
 
 TEST_F(MessengerTest, FortyOneMembersGetFortyGaugesAndIcons)

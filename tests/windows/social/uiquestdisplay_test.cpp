@@ -68,7 +68,7 @@ protected:
 
     SOngoingQuestInfo& Add(std::uint32_t id, const std::string& title, std::vector<SObjective> objectives = {})
     {
-        SOngoingQuestInfo& quest = g_RenewQuestMgr->FindOrAddOngoingQuest(id);
+        SOngoingQuestInfo& quest = *g_RenewQuestMgr->FindOrAddOngoingQuest(id);
         quest.title = title;
         quest.SetHuntCount(int(objectives.size()));
         for (std::size_t i = 0; i < objectives.size() && i < 3; ++i) {
