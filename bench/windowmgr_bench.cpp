@@ -34,6 +34,7 @@ constexpr int kScreenHeight = 768;
 constexpr int kWindows = 60;
 constexpr int kInvalidatedPerFrame = 5;
 constexpr int kFrames = 500;
+constexpr int kWarmUpRounds = 4;
 
 class CPanel final : public UIWindow {
 public:
@@ -115,8 +116,10 @@ void WindowManagerFrame(benchmark::State& state)
         invalidateSome();
         ComposeDirectly(windows);
     };
-    // Every window painted once and every pool grown before the counts start.
-    for (int i = 0; i < kWindows / kInvalidatedPerFrame; ++i) {
+    // Every window painted a few times and every pool grown before the counts start: a window
+    // repainted every few frames packs its surfaces between the first repaints, until its
+    // packing wait outgrows its rhythm.
+    for (int i = 0; i < kWarmUpRounds * kWindows / kInvalidatedPerFrame; ++i) {
         frame(managed);
         frame(direct);
     }

@@ -56,6 +56,38 @@ template <class Put> void ScalePass(int count, int targetCount, Put&& put)
     }
 }
 
+// The end of the run of pixels equal to the one at `start`.
+std::size_t RunEnd(const std::vector<std::uint32_t>& pixels, std::size_t start)
+{
+    const auto end = std::find_if(pixels.begin() + std::ptrdiff_t(start) + 1, pixels.end(),
+        [first = pixels[start]](std::uint32_t pixel) { return pixel != first; });
+    return std::size_t(end - pixels.begin());
+}
+
+// Reads the pixels of a packed surface (pairs of a run's length and its pixel) in their order.
+struct SRunCursor {
+    const std::vector<std::uint32_t>& runs;
+    std::size_t pair = 0;
+    std::uint32_t taken = 0;
+
+    // Copies the next `count` pixels to `out`, or passes over them when it is null.
+    void Take(std::size_t count, std::uint32_t* out)
+    {
+        while (count > 0 && pair + 1 < runs.size()) {
+            const std::uint32_t step = std::uint32_t(std::min<std::size_t>(count, runs[pair] - taken));
+            if (out) {
+                out = std::fill_n(out, step, runs[pair + 1]);
+            }
+            count -= step;
+            taken += step;
+            if (taken == runs[pair]) {
+                pair += 2;
+                taken = 0;
+            }
+        }
+    }
+};
+
 } // namespace
 
 CDCBitmap::CDCBitmap(int width, int height)
@@ -63,17 +95,65 @@ CDCBitmap::CDCBitmap(int width, int height)
     MakePixels(width, height);
 }
 
-CDCBitmap::~CDCBitmap() = default;
+CDCBitmap::~CDCBitmap()
+{
+    s_unpackedBytes -= PixelBytes();
+}
 
 void CDCBitmap::MakePixels(int width, int height)
 {
+    s_unpackedBytes -= PixelBytes();
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
     m_dirty = true;
     m_textures.clear();
     m_slot = {};
     m_uploadedHashes.clear();
+    m_packed.clear();
+    m_packed.shrink_to_fit();
     m_pixels.assign(std::size_t(m_width) * std::size_t(m_height), 0);
+    s_unpackedBytes += PixelBytes();
+}
+
+void CDCBitmap::Pack()
+{
+    if (m_pixels.empty()) {
+        return;
+    }
+    // Counted first, so that a picture that would not shrink to a quarter costs no allocation.
+    const std::size_t maxRuns = m_pixels.size() / 8;
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < m_pixels.size() && runs <= maxRuns; ++runs) {
+        i = RunEnd(m_pixels, i);
+    }
+    if (runs > maxRuns) {
+        return;
+    }
+    m_packed.reserve(runs * 2);
+    for (std::size_t i = 0; i < m_pixels.size();) {
+        const std::size_t end = RunEnd(m_pixels, i);
+        m_packed.push_back(std::uint32_t(end - i));
+        m_packed.push_back(m_pixels[i]);
+        i = end;
+    }
+    s_unpackedBytes -= PixelBytes();
+    // Assigning an empty list would keep the storage.
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
+}
+
+void CDCBitmap::Unpack() const
+{
+    if (m_packed.empty()) {
+        return;
+    }
+    m_pixels.reserve(std::size_t(m_width) * std::size_t(m_height));
+    for (std::size_t i = 0; i + 1 < m_packed.size(); i += 2) {
+        m_pixels.insert(m_pixels.end(), m_packed[i], m_packed[i + 1]);
+    }
+    m_packed.clear();
+    m_packed.shrink_to_fit();
+    s_unpackedBytes += PixelBytes();
 }
 
 bool CDCBitmap::Resize(int width, int height)
@@ -87,13 +167,14 @@ bool CDCBitmap::Resize(int width, int height)
 bool CDCBitmap::GetDC(plat::Bitmap32& out)
 {
     m_dirty = true;
+    Unpack();
     out = View();
     return !m_pixels.empty();
 }
 
 void CDCBitmap::DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels, bool keyed)
 {
-    if (!pixels || m_pixels.empty()) {
+    if (!pixels || !HasPixels()) {
         return;
     }
     m_dirty = true;
@@ -104,7 +185,7 @@ template <class Put>
 void CDCBitmap::ScaleInto(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
     const std::uint32_t* pixels, Put&& put)
 {
-    if (!pixels || m_pixels.empty() || sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0) {
+    if (!pixels || !HasPixels() || sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0) {
         return;
     }
     m_dirty = true;
@@ -158,14 +239,28 @@ void CDCBitmap::BlendPixelsScaled(int x, int y, int sourceWidth, int sourceHeigh
 
 void CDCBitmap::DrawDC(int x, int y, int width, int height, const CDCBitmap& source)
 {
-    if (m_pixels.empty() || source.m_pixels.empty() || x >= m_width || y >= m_height) {
+    if (!HasPixels() || source.m_width == 0 || source.m_height == 0 || x >= m_width || y >= m_height) {
         return;
     }
     m_dirty = true;
     const SClip clip
         = ClipBlock(x, y, std::min(width, source.m_width), std::min(height, source.m_height), m_width, m_height);
+    // A packed source is read row by row as it is: a child that its parent takes again every
+    // frame without a change of its own stays packed. The row is shared by every surface, which
+    // all live on the main thread.
+    static std::vector<std::uint32_t> s_sourceRow;
+    SRunCursor packed { source.m_packed };
+    if (source.IsPacked()) {
+        s_sourceRow.resize(std::size_t(source.m_width));
+        packed.Take(std::size_t(clip.row0) * std::size_t(source.m_width), nullptr);
+    }
     for (int row = clip.row0; row < clip.row1; ++row) {
-        const std::uint32_t* s = &source.m_pixels[std::size_t(row) * std::size_t(source.m_width)];
+        const std::uint32_t* s = s_sourceRow.data();
+        if (source.IsPacked()) {
+            packed.Take(std::size_t(source.m_width), s_sourceRow.data());
+        } else {
+            s = &source.m_pixels[std::size_t(row) * std::size_t(source.m_width)];
+        }
         std::uint32_t* d = &Pixel(x, y + row);
         if (!source.m_alpha) {
             // A select rather than a conditional store, so that the compiler may vectorise the row.
@@ -200,7 +295,7 @@ void CDCBitmap::DrawDC(int x, int y, int width, int height, const CDCBitmap& sou
 
 void CDCBitmap::Clear(const SRect* rect, std::uint32_t gdiColor)
 {
-    if (m_pixels.empty()) {
+    if (!HasPixels()) {
         return;
     }
     m_dirty = true;
@@ -209,7 +304,7 @@ void CDCBitmap::Clear(const SRect* rect, std::uint32_t gdiColor)
 
 void CDCBitmap::AddBrightness(int x, int y, int width, int height, int amount)
 {
-    if (m_pixels.empty() || x < 0 || y < 0 || x > m_width || y > m_height || width <= 0 || height <= 0) {
+    if (!HasPixels() || x < 0 || y < 0 || x > m_width || y > m_height || width <= 0 || height <= 0) {
         return;
     }
     m_dirty = true;
@@ -232,7 +327,7 @@ void CDCBitmap::AddBrightness(int x, int y, int width, int height, int amount)
 
 void CDCBitmap::CopyRect(int x, int y, int sourceX, int sourceY, int width, int height, const CDCBitmap& source)
 {
-    if (m_pixels.empty() || source.m_pixels.empty()) {
+    if (!HasPixels() || !source.HasPixels()) {
         return;
     }
     // Clip against the source first, then the target, moving both corners together.
@@ -254,7 +349,7 @@ void CDCBitmap::CopyRect(int x, int y, int sourceX, int sourceY, int width, int 
 
 void CDCBitmap::UploadToTexture(std::unique_ptr<CTexture>& slot)
 {
-    if (m_pixels.empty()) {
+    if (!HasPixels()) {
         return;
     }
     for (std::uint32_t& p : m_pixels) {
@@ -274,6 +369,7 @@ void CDCBitmap::AlphaFromBrightness(std::uint8_t level)
     if (level == 0) {
         return;
     }
+    Unpack();
     for (std::uint32_t& p : m_pixels) {
         const std::uint32_t average = (((p >> 16) & 0xFFu) + ((p >> 8) & 0xFFu) + (p & 0xFFu)) / 3;
         const auto alpha = std::uint32_t(double(average) / double(level) * 255.0) & 0xFFu;
@@ -320,6 +416,7 @@ void CDCBitmap::Upload()
     if (!m_dirty) {
         return;
     }
+    Unpack();
     // The owner changed the alpha flag since the textures were made (a window takes it from
     // the last bitmap it drew): one ARGB8888 picture and ARGB1555 tiles cannot stand in for
     // each other, so the surface starts again with textures of its new kind.
@@ -382,7 +479,8 @@ void CDCBitmap::Upload()
 
 void CDCBitmap::DrawToScreen(int x, int y, int width, int height, std::uint32_t argb)
 {
-    if (m_pixels.empty()) {
+    // By the size: a packed surface draws from its textures without being unpacked.
+    if (m_width == 0 || m_height == 0) {
         return;
     }
     Upload();

@@ -21,7 +21,11 @@ constexpr std::uint32_t kDCColorKey = 0xFFFF00FF;
 // copy of the pixels would be a third picture of every window beside the pixels and the
 // textures' own. A surface without alpha of at most CSurfaceAtlas::kMaxSide pixels a side
 // takes a slot of the shared atlas instead of a tile of its own, so that many small windows
-// draw as few draws. Owned by its window; main thread only.
+// draw as few draws. A surface that its owner leaves alone for a while can be packed: its
+// pixels are kept as runs of one colour (window pictures are mostly that, and a run-length
+// pass over a small window takes a fraction of a general compressor's set-up) until the next
+// operation that reads or writes them, which unpacks them first, while the textures go on
+// drawing the picture. Owned by its window; main thread only.
 class CDCBitmap : public CDC {
 public:
     CDCBitmap(int width, int height);
@@ -70,11 +74,30 @@ public:
     // Level 0 changes nothing.
     void AlphaFromBrightness(std::uint8_t level);
 
+    // Packs the pixels where that takes at most a quarter of their memory; nothing for a surface
+    // packed already.
+    void Pack();
+    bool IsPacked() const { return !m_packed.empty(); }
+    // The bytes of pixels that all surfaces hold unpacked.
+    static std::size_t UnpackedBytes() { return s_unpackedBytes; }
+
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    std::uint32_t* Pixels() { return m_pixels.data(); }
-    const std::uint32_t* Pixels() const { return m_pixels.data(); }
-    std::uint32_t At(int x, int y) const { return m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)]; }
+    std::uint32_t* Pixels()
+    {
+        Unpack();
+        return m_pixels.data();
+    }
+    const std::uint32_t* Pixels() const
+    {
+        Unpack();
+        return m_pixels.data();
+    }
+    std::uint32_t At(int x, int y) const
+    {
+        Unpack();
+        return m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)];
+    }
     bool IsDirty() const { return m_dirty; }
     bool HasAlpha() const { return m_alpha; }
     void SetAlpha(bool alpha) { m_alpha = alpha; }
@@ -84,6 +107,15 @@ public:
 
 private:
     void MakePixels(int width, int height);
+    // Makes the pixels of a packed surface again; nothing for one that is not packed.
+    void Unpack() const;
+    // Unpacks, then whether the surface has any pixel.
+    bool HasPixels() const
+    {
+        Unpack();
+        return !m_pixels.empty();
+    }
+    std::size_t PixelBytes() const { return m_pixels.size() * sizeof(std::uint32_t); }
     plat::Bitmap32 View() { return { m_pixels.data(), m_width, m_height, m_width }; }
     void Upload();
     // Puts the picture into the surface's atlas slot, taking one where the surface has neither
@@ -101,7 +133,12 @@ private:
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::uint32_t> m_pixels;
+    // Empty while packed: the pixels are then in m_packed as pairs of a run's length and its
+    // pixel, and m_packed is empty otherwise. Both change in const operations, which unpack a
+    // surface they read.
+    mutable std::vector<std::uint32_t> m_pixels;
+    mutable std::vector<std::uint32_t> m_packed;
+    static inline std::size_t s_unpackedBytes = 0;
     // Per texture, the hash of the pixels it was last given; empty until the textures are made.
     std::vector<std::uint64_t> m_uploadedHashes;
     bool m_dirty = true;

@@ -92,7 +92,7 @@ bool BlendTexel(std::uint32_t& pixel, std::uint16_t texel, std::uint32_t format,
 
 void CDCBitmap::DrawSpriteFrame(int x, int y, std::span<const SDCSpriteClip> clips, const std::uint32_t* palette)
 {
-    if (m_pixels.empty() || !palette) {
+    if (!HasPixels() || !palette) {
         return;
     }
     m_dirty = true;
@@ -120,7 +120,7 @@ void CDCBitmap::DrawSpriteFrame(int x, int y, std::span<const SDCSpriteClip> cli
 void CDCBitmap::DrawTextureRegion(int x, int y, const CTexture& texture, int sourceX, int sourceY, int width,
     int height, bool mirrored, int mx, int my)
 {
-    if (m_pixels.empty() || mx <= 0 || my <= 0) {
+    if (!HasPixels() || mx <= 0 || my <= 0) {
         return;
     }
     const std::uint32_t format = texture.Format();
@@ -168,7 +168,7 @@ void CDCBitmap::DrawSpriteTexturePart(int x, int y, int limitRight, int limitBot
     int height, float scaleX, float scaleY, std::uint32_t argb, bool mirrored, int targetX, int targetY, int textureX,
     int textureY)
 {
-    if (!texture || m_pixels.empty() || x < 0 || y < 0 || x > m_width || y > m_height || limitRight < 0
+    if (!texture || !HasPixels() || x < 0 || y < 0 || x > m_width || y > m_height || limitRight < 0
         || limitBottom < 0 || limitRight > m_width || limitBottom > m_height || width <= 0 || height <= 0
         || !(scaleX > 0.0f) || !(scaleY > 0.0f)) {
         return;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -405,4 +406,51 @@ TEST_F(DCBitmapTextures, RedrawsUpdateOnlyTheTilesWhosePixelsChanged)
     bitmap->DrawToScreen(0, 0, 400, 20, 0xFFFFFFFFu);
     ASSERT_EQ(bitmap->Textures().size(), 2u);
     EXPECT_TRUE(bitmap->Textures()[1]->DeviceTexture()->HasChanges());
+}
+
+// A packed surface keeps its picture: drawn to the screen from its textures and into another
+// surface from its runs without being unpacked, and whole again for any other reading or writing.
+TEST_F(DCBitmapTextures, APackedSurfaceKeepsItsPictureAndDrawsFromItsTextures)
+{
+    auto bitmap = CreateDCBitmap(300, 20);
+    const SRect band { 0, 0, 300, 10 };
+    bitmap->Clear(&band, 0xFF0000FFu);
+    bitmap->DrawToScreen(0, 0, 300, 20, 0xFFFFFFFFu);
+    const std::vector<std::uint32_t> picture(bitmap->Pixels(), bitmap->Pixels() + 300 * 20);
+    for (const auto& texture : bitmap->Textures()) {
+        TakeTextureChanges(*texture);
+    }
+
+    bitmap->Pack();
+    ASSERT_TRUE(bitmap->IsPacked());
+    m_renderer->ResetLists();
+    bitmap->DrawToScreen(0, 0, 300, 20, 0xFFFFFFFFu);
+    EXPECT_TRUE(bitmap->IsPacked());
+    EXPECT_EQ(m_renderer->QueuedCount(RenderList::Screen), 2u);
+    EXPECT_FALSE(bitmap->Textures()[0]->DeviceTexture()->HasChanges());
+
+    // Taken into another surface from its runs, clipped as an unpacked one is.
+    CDCBitmap copy(300, 20);
+    copy.DrawDC(-2, -3, 300, 20, *bitmap);
+    EXPECT_TRUE(bitmap->IsPacked());
+    EXPECT_EQ(copy.At(0, 0), 0xFEFF0000u);
+    EXPECT_EQ(copy.At(297, 6), 0xFEFF0000u);
+    EXPECT_EQ(copy.At(298, 6), 0u); // past the source's right edge
+    EXPECT_EQ(copy.At(0, 7), 0u); // the key is left out
+    EXPECT_EQ(std::vector<std::uint32_t>(bitmap->Pixels(), bitmap->Pixels() + 300 * 20), picture);
+    EXPECT_FALSE(bitmap->IsPacked());
+
+    // A write unpacks first: the rest of the picture stays.
+    bitmap->Pack();
+    const SRect pixel { 270, 5, 271, 6 };
+    bitmap->Clear(&pixel, 0xFF00FF00u);
+    EXPECT_EQ(bitmap->At(270, 5), 0xFF00FF00u);
+    EXPECT_EQ(bitmap->At(269, 5), picture[5 * 300 + 269]);
+    EXPECT_EQ(bitmap->At(0, 19), picture[19 * 300]);
+
+    // A picture without runs stays as it is.
+    CDCBitmap noise(16, 16);
+    std::iota(noise.Pixels(), noise.Pixels() + 256, 0u);
+    noise.Pack();
+    EXPECT_FALSE(noise.IsPacked());
 }

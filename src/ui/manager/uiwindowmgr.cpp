@@ -144,6 +144,11 @@ void UIWindowMgr::PostDelete(UIWindow* window)
     if (m_lastMouse == window) {
         m_lastMouse = nullptr;
     }
+    // A box holds the flush back for as long as it waits, and the window is drawn until then
+    // from its textures: its surfaces are needed again only if it draws anew.
+    if (IsTopLevel(window)) {
+        window->PackSurfaces();
+    }
     m_deleteList.push_back(window);
 }
 

@@ -139,6 +139,10 @@ public:
     // most windows of one id that wait for the flush (which a modal box holds back for as long
     // as it waits) before the factory makes no further window of that id.
     static constexpr std::size_t kMaxWindowsOfOneId = 8;
+    // The most bytes of window pixels kept unpacked (see UIWindow::PackSurfacesWhenIdle): a
+    // server that keeps hundreds of windows drawing anew every frame would otherwise keep all
+    // of them, while a player's own windows stay far below.
+    static constexpr std::size_t kUnpackedSurfaceBytes = 16u << 20;
     // The most whisper windows (one per partner) open at once: a server may whisper from new
     // names without end, and each window cascades a little further over the screen and holds a
     // third of a megabyte of drawing surfaces (a hundred of them added 30 MB to a flood's heap).

@@ -169,6 +169,13 @@ void UIWindowMgr::DrawWindow(UIWindow& window)
     Breadcrumb(3084);
     window.OnPostDraw();
     Breadcrumb(3088);
+    // Past the bound a window packs as soon as its picture is in its textures, since it may draw
+    // anew in every frame.
+    if (CDCBitmap::UnpackedBytes() > kUnpackedSurfaceBytes) {
+        window.PackSurfaces();
+    } else {
+        window.PackSurfacesWhenIdle();
+    }
 }
 
 void UIWindowMgr::CenterWallpaper()

@@ -51,6 +51,9 @@ class UIWindow : public UIRPData, public UIWindowAliases<UIWindow> {
 public:
     static constexpr int kDefaultId = 547;
     static constexpr int kDefaultLayer = 4;
+    static constexpr int kShortestPackWait = 2;
+    static constexpr int kLongestPackWait = 16;
+    static constexpr int kSettledDraws = 120;
 
     explicit UIWindow(bool renderPrimitive = false);
     ~UIWindow() override;
@@ -111,6 +114,19 @@ public:
     // Draws the window and its shown children where they changed; true when the parent must
     // take the window's picture again.
     virtual bool DoDraw(bool force);
+    // Called once a frame for a top-level window after it was put on the screen: once the
+    // window has drawn nothing new for its packing wait, it packs its surface and those of its
+    // children (see CDCBitmap::Pack) while its textures go on showing it, and the next drawing
+    // unpacks what it touches. A child that its parent has not taken again for the child's own
+    // wait packs its surface in DoDraw. The wait starts at kShortestPackWait frames and
+    // doubles, up to kLongestPackWait, each time the window draws again within kSettledDraws
+    // frames of packing, so that a window redrawn every few frames stops paying for packing
+    // and unpacking; one that stayed packed longer waits the shortest time again. While it
+    // stays idle it packs again every kLongestPackWait frames, since a look at a surface
+    // unpacks it too.
+    void PackSurfacesWhenIdle();
+    // Packs the window's surface and those of its children now.
+    void PackSurfaces();
     virtual bool HasBackdrop(SBackdropBox& /*out*/) { return false; }
     virtual void DrawBackdrop() { }
     virtual std::vector<std::uint8_t> GetReplayData() { return {}; }
@@ -417,7 +433,16 @@ private:
     static void Free(UIWindow* window);
     // Takes the child out of the list; false when it was not there.
     bool Unlink(UIWindow* child);
+    // Counts a frame: whether the window drew anything or put its picture into its parent's.
+    void CountDraw(bool drew);
+    // Whether the window has been idle for its packing wait, or a multiple of kLongestPackWait
+    // frames beyond it.
+    bool IsPackDue() const;
 
     bool m_destroying = false;
     bool m_left = false;
+    // The frames in a row since the window last drew anything, and the frames it waits before
+    // it packs.
+    int m_idleDraws = 0;
+    int m_packWaitDraws = kShortestPackWait;
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -30,7 +31,8 @@ float TexelExtent(const CTexture* texture, bool horizontal)
 
 bool UIWindow::DoDraw(bool force)
 {
-    if (m_dirty == 1) {
+    const bool drawsItself = m_dirty == 1;
+    if (drawsItself) {
         OnDraw();
         m_dirty = 0;
         force = true;
@@ -55,19 +57,57 @@ bool UIWindow::DoDraw(bool force)
         RenderQuadsToTexture(m_width, m_height, quads, m_windowTexture);
         return m_parent != nullptr;
     }
+    CountDraw(drawsItself || changed);
     if (!m_parent) {
         return false;
     }
     if (m_parent->m_renderPrimitive) {
         return force || changed;
     }
-    if (!force && !changed) {
-        return false;
-    }
-    if (m_parent->m_surface && m_surface) {
+    const bool taken = force || changed;
+    if (taken && m_parent->m_surface && m_surface) {
         m_parent->m_surface->DrawDC(m_x, m_y, m_width, m_height, *m_surface);
     }
-    return true;
+    // A parent takes the picture of a packed child as it is.
+    if (IsPackDue()) {
+        m_surface->Pack();
+    }
+    return taken;
+}
+
+void UIWindow::CountDraw(bool drew)
+{
+    if (!drew) {
+        m_idleDraws = std::min(m_idleDraws, std::numeric_limits<int>::max() - 1) + 1;
+        return;
+    }
+    if (m_idleDraws >= m_packWaitDraws) {
+        const bool soon = m_idleDraws - m_packWaitDraws < kSettledDraws;
+        m_packWaitDraws = soon ? std::min(m_packWaitDraws * 2, kLongestPackWait) : kShortestPackWait;
+    }
+    m_idleDraws = 0;
+}
+
+bool UIWindow::IsPackDue() const
+{
+    return m_surface && m_idleDraws >= m_packWaitDraws && (m_idleDraws - m_packWaitDraws) % kLongestPackWait == 0;
+}
+
+void UIWindow::PackSurfacesWhenIdle()
+{
+    if (IsPackDue()) {
+        PackSurfaces();
+    }
+}
+
+void UIWindow::PackSurfaces()
+{
+    if (m_surface) {
+        m_surface->Pack();
+    }
+    for (UIWindow* child : m_children) {
+        child->PackSurfaces();
+    }
 }
 
 bool UIWindow::DrawIfDirty()

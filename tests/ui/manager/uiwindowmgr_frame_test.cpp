@@ -1,7 +1,9 @@
 #include "appbase/crashcontext.h"
+#include "platform/devicetexture.h"
 #include "state/clientstate.h"
 #include "support/itemtablescope.h"
 #include "ui/window/uiframewnd.h"
+#include "uitestsupport.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +176,164 @@ TEST_F(WmFrameTest, AnimatedAndFocusedWindowsAreInvalidatedEveryFrame)
     log.clear();
     mgr.OnProcess(SMouseFrame {});
     EXPECT_TRUE(Entries("made0:Invalidate").empty()) << "no animation while a window holds the capture";
+}
+
+// A window that paints itself in one colour.
+class CPaintedWindow : public UIWindow {
+public:
+    explicit CPaintedWindow(std::uint32_t paintColor)
+        : colour(paintColor)
+    {
+    }
+    void OnDraw() override { ClearDC(colour); }
+
+    std::uint32_t colour;
+};
+
+// The window manager's frames on the recording device: top-level windows of 100 x 80 unless
+// said otherwise (too large for the atlas, so each has a texture of its own) with a 20 x 20
+// child.
+class WmSurfacePackingTest : public HeadlessUi {
+protected:
+    void SetUp() override
+    {
+        HeadlessUi::SetUp();
+        SetUIHost(&mgr);
+        mgr.SetScreenSize(kWidth, kHeight);
+    }
+    void TearDown() override
+    {
+        mgr.RemoveAllWindows();
+        SetUIHost(nullptr);
+        HeadlessUi::TearDown();
+    }
+
+    // A window with its child, or, unlisted, the same pair put on the screen once by itself.
+    CPaintedWindow* Add(std::uint32_t childColour, bool listed = true, int width = 100, int height = 80)
+    {
+        auto* window = new CPaintedWindow(0x00FF0000u);
+        window->Create(width, height);
+        auto* child = new CPaintedWindow(childColour);
+        child->Create(20, 20);
+        child->Move(10, 10);
+        window->AddChild(child);
+        if (listed) {
+            EXPECT_TRUE(mgr.AddWindow(window));
+        } else {
+            m_unlisted.reset(window);
+            ComposeTopLevel(*window);
+        }
+        return window;
+    }
+    static CPaintedWindow* Child(UIWindow* window) { return static_cast<CPaintedWindow*>(window->Children().front()); }
+    static std::vector<std::uint32_t> Picture(UIWindow& window)
+    {
+        const CDCBitmap& surface = *window.Surface();
+        return { surface.Pixels(), surface.Pixels() + 100 * 80 };
+    }
+    // One frame of the manager's drawing; what it put on the screen list.
+    std::size_t Frame()
+    {
+        m_renderer->ResetLists();
+        mgr.RenderWallpaper();
+        return m_renderer->QueuedCount(RenderList::Screen);
+    }
+
+    UIWindowMgr mgr;
+
+private:
+    std::unique_ptr<UIWindow, void (*)(UIWindow*)> m_unlisted { nullptr, &UIWindow::Destroy };
+};
+
+TEST_F(WmSurfacePackingTest, AnIdleWindowPacksItsSurfacesAndGoesOnShowingItsPicture)
+{
+    CPaintedWindow* window = Add(0x000000FFu);
+    ASSERT_EQ(Frame(), 1u);
+    for (int frame = 0; frame < UIWindow::kShortestPackWait; ++frame) {
+        EXPECT_FALSE(window->Surface()->IsPacked());
+        EXPECT_EQ(Frame(), 1u);
+    }
+    EXPECT_TRUE(window->Surface()->IsPacked());
+    EXPECT_TRUE(Child(window)->Surface()->IsPacked());
+    const CTexture& texture = *window->Surface()->Textures().front();
+    texture.DeviceTexture()->TakeChanges([](std::uint32_t, const plat::TexRect&, const std::uint8_t*, int) { });
+    EXPECT_EQ(Frame(), 1u) << "still drawn from its texture";
+    EXPECT_FALSE(texture.DeviceTexture()->HasChanges());
+
+    // A change in the child draws the picture anew, as the same windows draw it unpacked.
+    Child(window)->colour = 0x0000FF00u;
+    Child(window)->Invalidate();
+    EXPECT_EQ(Frame(), 1u);
+    EXPECT_FALSE(window->Surface()->IsPacked());
+    EXPECT_TRUE(texture.DeviceTexture()->HasChanges());
+    EXPECT_EQ(Picture(*window), Picture(*Add(0x0000FF00u, false)));
+}
+
+TEST_F(WmSurfacePackingTest, AWindowRedrawnEveryFewFramesStopsPackingUntilItRestsAgain)
+{
+    CPaintedWindow* window = Add(0x000000FFu);
+    constexpr int kRedrawEvery = 12;
+    int packedRounds = 0;
+    int lastPackedRound = -1;
+    for (int round = 0; round < 20; ++round) {
+        window->Invalidate();
+        bool packed = false;
+        for (int frame = 0; frame < kRedrawEvery; ++frame) {
+            Frame();
+            packed = packed || window->Surface()->IsPacked();
+        }
+        if (packed) {
+            ++packedRounds;
+            lastPackedRound = round;
+        }
+    }
+    EXPECT_GE(packedRounds, 1);
+    EXPECT_LT(lastPackedRound, 5) << "a window drawn every " << kRedrawEvery << " frames no longer packs";
+
+    // Left alone, it packs once its wait is over; drawn again after a long rest, it waits the
+    // shortest time again.
+    for (int frame = 0; frame < UIWindow::kLongestPackWait; ++frame) {
+        Frame();
+    }
+    EXPECT_TRUE(window->Surface()->IsPacked());
+    for (int frame = 0; frame < UIWindow::kSettledDraws; ++frame) {
+        Frame();
+    }
+    window->Invalidate();
+    for (int frame = 0; frame <= UIWindow::kShortestPackWait; ++frame) {
+        Frame();
+    }
+    EXPECT_TRUE(window->Surface()->IsPacked());
+}
+
+// A server may keep hundreds of windows drawing anew in every frame: past the bound each packs
+// as soon as its picture is in its textures, and every one is still drawn.
+TEST_F(WmSurfacePackingTest, WindowsDrawingAnewEveryFrameKeepTheirUnpackedPixelsBounded)
+{
+    constexpr std::size_t kWindowBytes = 256 * 256 * 4;
+    const std::size_t before = CDCBitmap::UnpackedBytes();
+    std::vector<CPaintedWindow*> windows;
+    for (std::size_t i = 0; i < UIWindowMgr::kUnpackedSurfaceBytes / kWindowBytes + 8; ++i) {
+        windows.push_back(Add(0x000000FFu, true, 256, 256));
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        for (CPaintedWindow* window : windows) {
+            window->Invalidate();
+        }
+        EXPECT_EQ(Frame(), windows.size());
+        EXPECT_LE(CDCBitmap::UnpackedBytes() - before, UIWindowMgr::kUnpackedSurfaceBytes + kWindowBytes);
+    }
+    EXPECT_GE(std::ranges::count_if(windows, [](const UIWindow* window) { return window->Surface()->IsPacked(); }), 8);
+}
+
+TEST_F(WmSurfacePackingTest, AClosedWindowPacksAtOnceAndIsDrawnUntilTheFlush)
+{
+    CPaintedWindow* window = Add(0x000000FFu);
+    ASSERT_EQ(Frame(), 1u);
+    mgr.PostDelete(window);
+    EXPECT_TRUE(window->Surface()->IsPacked());
+    EXPECT_TRUE(Child(window)->Surface()->IsPacked());
+    EXPECT_EQ(Frame(), 1u);
 }
 
 } // namespace
