@@ -58,6 +58,8 @@ public:
     bool IsWorldInputBlocked() override { return false; }
     void ClearFocusEdit() override { }
     void PressNaviButton() override { }
+    void MarkRouletteWnd() override { }
+    void ReplayCloseWindow(int) override { }
     std::uint32_t MakeNameBalloon(bool) override { return 0; }
     std::uint32_t MakeCaptionBalloon() override { return 0; }
     bool DropOnWindow(int, int, SItemDragRecord&) override { return false; }
