@@ -64,7 +64,8 @@ public:
     std::uint32_t MakeCaptionBalloon() override { return 0; }
     bool DropOnWindow(int, int, SItemDragRecord&) override { return false; }
     bool DropOnWindowById(int, int, int, SItemDragRecord&) override { return false; }
-    UIWindow* GetWhisperWindow(std::string_view) override { return nullptr; }
+    void FocusWhisperWindow(std::string_view) override { }
+    void SendNameRequest(std::string_view) override { }
     void OpenWhisperWindow(std::string_view, const char*, const char*) override { }
     int ScaleToScreenHeight(int value) override { return value; }
     int GetInterfaceHidingState() override { return 0; }

@@ -207,11 +207,8 @@ public:
         return HasWindow(id);
     }
 
-    UIWindow* GetWhisperWindow(std::string_view name) override
-    {
-        const auto it = whisperWindows.find(std::string(name));
-        return it == whisperWindows.end() ? nullptr : it->second;
-    }
+    void FocusWhisperWindow(std::string_view name) override { Log("focus whisper " + std::string(name)); }
+    void SendNameRequest(std::string_view name) override { Log("name request " + std::string(name)); }
     void OpenWhisperWindow(std::string_view name, const char* tag, const char* code) override
     {
         Log("whisper window " + std::string(name) + " / " + (tag ? tag : "-") + " / " + (code ? code : "-"));

@@ -48,7 +48,6 @@ constexpr int kHomunStatusWnd = 113;
 constexpr int kMercStatusWnd = 125;
 constexpr int kMenuMyShopWnd = 45;
 constexpr int kMenuChatRoomWnd = 28;
-constexpr int kWhisperMenuMsg = 48;
 constexpr int kMenuTargetMsg = 80;
 constexpr int kChatBanRecordMsg = 34;
 constexpr int kCountResultMsg = 80;
@@ -108,9 +107,6 @@ void CGameMode::RunMenuKind(int kind)
 {
     const std::uint32_t target = menuTargetId;
     const auto targetArg = static_cast<std::intptr_t>(target);
-    const auto friendRequest = [this](std::string_view name) {
-        SendFixedPacket(0x0202, 26, [&](CPacketWriter& p) { p.Text(2, name, 23); });
-    };
     switch (kind) {
     case 4:
         if (npcDialogOpen == 1 || m_host.HasWindow(kMenuNpcSayWnd) || m_host.HasWindow(kMenuNpcChooseWnd)) {
@@ -125,12 +121,10 @@ void CGameMode::RunMenuKind(int kind)
         break;
     }
     case 10:
-        friendRequest(GetActorName(target));
+        m_host.SendNameRequest(GetActorName(target));
         break;
     case 11:
-        if (UIWindow* whisper = m_host.GetWhisperWindow(menuTargetName)) {
-            whisper->SendMsg(nullptr, kWhisperMenuMsg, 0, 0, 0, 0);
-        }
+        m_host.FocusWhisperWindow(menuTargetName);
         break;
     case 12:
     case 13: {
@@ -159,7 +153,7 @@ void CGameMode::RunMenuKind(int kind)
         break;
     }
     case 21:
-        friendRequest(menuTargetName);
+        m_host.SendNameRequest(menuTargetName);
         break;
     case 22:
         SendMsg(GMSG_REQ_GUILD_INVITE, targetArg);

@@ -131,8 +131,10 @@ public:
     virtual bool DropOnWindow(int x, int y, SItemDragRecord& drag) = 0;
     virtual bool DropOnWindowById(int windowId, int x, int y, SItemDragRecord& drag) = 0;
 
-    // The whisper window kept for a name; null when there is none.
-    virtual UIWindow* GetWhisperWindow(std::string_view name) = 0;
+    // The whisper window kept for a name, if any, is told that the player picked it in a menu.
+    virtual void FocusWhisperWindow(std::string_view name) = 0;
+    // The friend request for a character's name, packet 0x0202.
+    virtual void SendNameRequest(std::string_view name) = 0;
     // Opens (or finds) the one-to-one window of a name with a tag and a code text (null: none).
     virtual void OpenWhisperWindow(std::string_view name, const char* tag, const char* code) = 0;
     // A height of the 480-line layout scaled to the screen.

@@ -324,9 +324,14 @@ std::uint32_t CGameModeWindows::MakeCaptionBalloon()
     return AddMadeWindow(std::move(made), false);
 }
 
-UIWindow* CGameModeWindows::GetWhisperWindow(std::string_view name)
+void CGameModeWindows::FocusWhisperWindow(std::string_view name)
 {
-    return m_windows.GetWhisperWnd(name);
+    m_windows.FocusWhisperWnd(name);
+}
+
+void CGameModeWindows::SendNameRequest(std::string_view name)
+{
+    m_windows.SendNameRequest(name);
 }
 
 void CGameModeWindows::OpenWhisperWindow(std::string_view name, const char* tag, const char* code)

@@ -62,7 +62,8 @@ public:
     std::uint32_t MakeCaptionBalloon() override;
     bool DropOnWindow(int x, int y, SItemDragRecord& drag) override;
     bool DropOnWindowById(int windowId, int x, int y, SItemDragRecord& drag) override;
-    UIWindow* GetWhisperWindow(std::string_view name) override;
+    void FocusWhisperWindow(std::string_view name) override;
+    void SendNameRequest(std::string_view name) override;
     void OpenWhisperWindow(std::string_view name, const char* tag, const char* code) override;
     int ScaleToScreenHeight(int value) override;
     int GetInterfaceHidingState() override;

@@ -4,6 +4,7 @@
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "state/mappropertymgr.h"
+#include "state/ownstatuslist.h"
 #include "ui/controls/uiimage.h"
 #include "ui/controls/uirpimagewnd.h"
 #include "ui/manager/modevaluewindow.h"
@@ -648,6 +649,10 @@ UIWindow* UIWindowMgr::MakeSelectCharWnd()
         }
     }
     AddWindow(window);
+    // The character chosen next starts without the statuses and skill cooldowns of the one
+    // that was played before.
+    g_ownStatusList.Clear();
+    g_clientState.m_shortcutCooldowns.clear();
     RunClassHooks(277, *window);
     return window;
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,12 +96,17 @@ TEST_F(GameModeMenuPickTest, KindsBecomeTheirRequests)
         Pick(row.kind);
         EXPECT_EQ(Sent(), std::vector<std::string> { row.packet }) << row.kind;
     }
-    // The friend request of a whisper-window menu names the window's partner.
+    // The friend requests and the whisper window's menu go to the window manager: the player's
+    // for the target's name, the whisper-window menu's for the window's partner.
+    mode->NameCards().SetName(kActorWorldStrangerId, "Zed");
     mode->menuTargetName = "Cy";
-    Pick(21);
-    EXPECT_EQ(Sent(),
-        std::vector<std::string> { "02 02 43 79 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-                                   "00 00" });
+    const std::pair<int, const char*> managerRows[] = { { 10, "name request Zed" }, { 21, "name request Cy" },
+        { 11, "focus whisper Cy" } };
+    for (const auto& [kind, line] : managerRows) {
+        Pick(kind);
+        EXPECT_EQ(host.log, (std::vector<std::string> { "delete 18", line })) << kind;
+        EXPECT_TRUE(Sent().empty()) << kind;
+    }
     // Kinds without a row do nothing.
     for (const int kind : { 3, 6, 43, 66 }) {
         Pick(kind);

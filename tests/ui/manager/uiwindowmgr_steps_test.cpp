@@ -3,6 +3,7 @@
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "state/mappropertymgr.h"
+#include "state/ownstatuslist.h"
 #include "ui/controls/uirpimagewnd.h"
 #include "wmchatwindow.h"
 
@@ -366,6 +367,19 @@ TEST_F(WmStepsTest, SelectionWindowWithoutItsBackgroundStaysOwned)
     EXPECT_EQ(window->GetWidth(), 0);
     EXPECT_EQ(mgr.Windows().size(), 1u);
     EXPECT_EQ(mgr.GetSlot(277), window);
+}
+
+TEST_F(WmStepsTest, SelectionWindowForgetsThePlayedCharactersStatusesAndCooldowns)
+{
+    Register({ 277 });
+    ASSERT_TRUE(g_ownStatusList.Add(12, 0, SOwnStatusEntry::kLastingMs, SOwnStatusEntry::kLastingMs, 0));
+    SShortcutCooldown cooldown;
+    cooldown.id = 28;
+    cooldown.shortcutGauges.emplace_back();
+    g_clientState.m_shortcutCooldowns.push_back(cooldown);
+    ASSERT_NE(mgr.MakeWindow(277), nullptr);
+    EXPECT_TRUE(g_ownStatusList.Entries().empty()) << "no status icon of the last character";
+    EXPECT_TRUE(g_clientState.m_shortcutCooldowns.empty()) << "no cooldown gauge of the last character";
 }
 
 TEST_F(WmStepsTest, WindowOpenEventsGoIntoARecording)
