@@ -47,7 +47,7 @@ TEST(IllustrationRoad, TheSamePictureAskedWithATitleBarGrowsByTheBar)
         CModeMgr modeMgr;
         CGameMode mode(host, modeMgr);
         mode.OnInit("yuno.rsw");
-        ASSERT_FALSE(mode.LoadFailed());
+        EXPECT_FALSE(mode.LoadFailed());
         const auto cutIn = [&](std::uint8_t position) {
             EXPECT_TRUE(connection.InjectReceived(ByteWriter().U16(0x01B3).Fixed("pic", 64).U8(position).Data()));
             clock.AdvanceMs(16);
