@@ -70,7 +70,7 @@ bool FitsResult(char letter, const SLuaCallArg& value)
     case 'b':
         return value.kind == Kind::BoolResult;
     case 'd':
-        return value.kind == Kind::IntResult;
+        return value.kind == Kind::IntResult || value.kind == Kind::OptionalIntResult;
     case 'l':
         return value.kind == Kind::NumberResult;
     default:
@@ -117,6 +117,7 @@ struct SStagedResult {
     const SLuaCallArg* place = nullptr; // null for an unknown letter
     bool boolean = false;
     double number = 0;
+    bool isNumber = false;
     bool hasText = false;
     std::string text;
 };
@@ -180,6 +181,7 @@ int CallProtected(lua_State* state)
             break;
         case 'd':
         case 'l':
+            result.isNumber = lua_isnumber(state, index) != 0;
             result.number = lua_tonumber(state, index);
             break;
         case 's':
@@ -207,6 +209,13 @@ void StoreResult(const SStagedResult& result)
         break;
     case Kind::IntResult:
         *static_cast<int*>(place) = LuaNumberToInt(result.number);
+        break;
+    case Kind::OptionalIntResult:
+        if (result.isNumber) {
+            *static_cast<std::optional<int>*>(place) = LuaNumberToInt(result.number);
+        } else {
+            static_cast<std::optional<int>*>(place)->reset();
+        }
         break;
     case Kind::NumberResult:
         *static_cast<double*>(place) = result.number;

@@ -69,7 +69,8 @@ public:
 
     // Calls the global function `name`. The signature lists argument letters, optionally
     // followed by ">" and result letters: b (an integer whose low byte is pushed as a
-    // boolean; result bool*), d (32-bit integer; result int*, truncated and clamped), l
+    // boolean; result bool*), d (32-bit integer; result int*, truncated and clamped, 0 for a
+    // value that is no number, or std::optional<int>*, empty for such a value), l
     // (double; result double*), s (text; result std::string* or std::optional<std::string>*,
     // copied). The values follow in the same order: the arguments, then the result places.
     // An unknown letter is shown as "invalid option (x)" and skipped, the call still runs; a

@@ -19,6 +19,7 @@ struct SLuaCallArg {
         NumberResult, // double*: l
         TextResult, // std::string*: s; left as it was when the value is no text
         OptionalResult, // std::optional<std::string>*: s; empty when the value is no text
+        OptionalIntResult, // std::optional<int>*: d; empty when the value is no number
     };
 
     Kind kind = Kind::Integer;
@@ -47,6 +48,9 @@ template <class T> SLuaCallArg MakeLuaCallArg(const T& value)
         arg.result = value;
     } else if constexpr (std::is_same_v<T, std::optional<std::string>*>) {
         arg.kind = Kind::OptionalResult;
+        arg.result = value;
+    } else if constexpr (std::is_same_v<T, std::optional<int>*>) {
+        arg.kind = Kind::OptionalIntResult;
         arg.result = value;
     } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
         arg.kind = Kind::Text;

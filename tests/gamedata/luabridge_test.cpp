@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -92,6 +93,13 @@ TEST_F(LuaBridgeTest, EachLetterGoesInAndComesOut)
     EXPECT_FALSE(noText.has_value()) << "a function that returns nothing gives no text";
     EXPECT_TRUE(m_bridge.Call("none", ">s", &kept));
     EXPECT_EQ(kept, "preset");
+    std::optional<int> number = 4;
+    EXPECT_TRUE(m_bridge.Call("none", ">d", &number));
+    EXPECT_FALSE(number.has_value()) << "a function that returns nothing gives no number";
+    EXPECT_TRUE(m_bridge.Call("f", "d>d", 7, &number));
+    EXPECT_FALSE(number.has_value()) << "nor does a text that reads as none";
+    EXPECT_TRUE(m_bridge.Call("g", "dd>d", 2, 3, &number));
+    EXPECT_EQ(number, 5);
 
     bool isFalse = false;
     EXPECT_TRUE(m_bridge.Call("isfalse", "b>b", 0x100, &isFalse));

@@ -64,10 +64,13 @@ void UIIllustWnd::SetImage(const char* name)
             m_held = bitmap;
             m_heldGeneration = InstanceCResMgr().CacheGeneration();
         }
+        // A title bar stands above the picture, so the window is that much taller: compared
+        // with the picture alone, a picture shown plain before would keep its height and lose
+        // its bottom rows under the bar.
         const int width = bitmap->Width();
-        const int height = bitmap->Height();
+        const int height = bitmap->Height() + (m_titleBar ? TitleBarHeight() : 0);
         if (width != GetWidth() || height != GetHeight()) {
-            Resize(width, m_titleBar ? height + TitleBarHeight() : height);
+            Resize(width, height);
         }
     }
     Invalidate();

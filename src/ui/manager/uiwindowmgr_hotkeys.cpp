@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <optional>
 
 namespace {
 
@@ -115,11 +116,13 @@ int UIWindowMgr::LookUpHotkeyBehavior()
 {
     int behavior = kNoBehavior;
     const int keySet = int(g_clientState.GetKeyedValue(kKeySetValue));
-    int answer = kNoBehavior;
+    // An answer that is no number (nil for a key the script leaves unbound) is no binding, not
+    // behaviour 0, the first shortcut slot.
+    std::optional<int> answer;
     if (g_clientState.m_luaBridge
         && g_clientState.m_luaBridge->Call(
             "GetBehaviorOfHotKey", "ddd>d", keySet, m_currentKey, m_modifierKey, &answer)) {
-        behavior = answer;
+        behavior = answer.value_or(kNoBehavior);
     }
     if (behavior != kNoBehavior || m_modifierKey != kShift || m_chatInputActive || IsWindowEditFocused()) {
         return behavior;

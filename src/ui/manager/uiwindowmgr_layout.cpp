@@ -322,9 +322,10 @@ void UIWindowMgr::SaveShortcutItems()
     const int slot = g_clientState.m_login.selectedSlot;
     std::vector<std::pair<std::string, plat::RegValue>> values;
     for (int i = 0; i < CClientState::kShortcutSlots; ++i) {
-        values.push_back({ ValueName("SITEM%d%d%d", i, service, slot),
-            plat::RegValue {
-                plat::RegType::Text, TruncateToBytes(g_clientState.GetShortcutItemName(i), kShortcutTextBytes) } });
+        // The value is the slot's 32-byte text field: the text, then zeros to its end.
+        std::string text = TruncateToBytes(g_clientState.GetShortcutItemName(i), kShortcutTextBytes);
+        text.resize(kShortcutTextBytes + 1, '\0');
+        values.push_back({ ValueName("SITEM%d%d%d", i, service, slot), plat::RegValue { plat::RegType::Text, text } });
         values.push_back({ ValueName("S_SKILL_USE_LEVEL%d%d%d", i, service, slot),
             plat::Number32Value(std::uint32_t(g_clientState.GetShortcutItemValue(i))) });
     }

@@ -35,6 +35,7 @@ protected:
         files.WritePixels("Illust/pic.bmp", 300, 400, pixels);
         files.Write("cardbmp/card.bmp", 60, 80, kIllustInk);
         files.Write("basic_interface/titlebar_left.bmp", 10, 17, 0x444444);
+        files.Write("basic_interface/titlebar_mid.bmp", 10, 17, 0x444444);
         mgr.RegisterWindowClass(78, { [](int) -> UIWindow* { return new UIIllustWnd(); } });
         SWindowMgrHooks hooks;
         hooks.sendModeMsg = [this](int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t, std::intptr_t) {
@@ -109,6 +110,13 @@ TEST_F(WmIllustTest, CentredPictureWithTitleBarAndCloseButton)
     window = Show("pic.bmp", 1);
     EXPECT_FALSE(window->IsHitTestable());
     EXPECT_EQ(IllustChild(*window, UIFrameWnd::kCloseButtonId), nullptr);
+    EXPECT_EQ(window->GetHeight(), 400);
+
+    // The picture already shown plain, asked for again with a title bar, grows by the bar.
+    window = Show("pic.bmp", 3);
+    EXPECT_EQ(window->GetHeight(), 400 + 17);
+    window->OnDraw();
+    EXPECT_EQ(window->Surface()->At(11, 17 + 399) & 0xFFFFFFu, kIllustInk) << "the picture's last row is shown";
 }
 
 TEST_F(WmIllustTest, CardFolderMissingAndRefusedNames)

@@ -161,6 +161,16 @@ TEST_F(WmHotkeyTest, OnlyACompleteCombinationReachesTheScriptWithSetKeyAndModifi
     Lua("assert(lastCall == '1:81:17')");
     Lua("bindings['1:81:17'] = 130");
     EXPECT_FALSE(mgr.RunHotkeyBehavior(4)) << "an id without an action";
+
+    // An answer that is no number is no binding, not the first shortcut slot.
+    mgr.MakeWindow(36);
+    const std::size_t before = log.size();
+    for (const char* answer : { "nil", "'slot'", "{}" }) {
+        Lua(std::string("function GetBehaviorOfHotKey() return ") + answer + " end");
+        EXPECT_EQ(mgr.LookUpHotkeyBehavior(), -1) << answer;
+        EXPECT_FALSE(mgr.RunHotkeyBehavior(4)) << answer;
+    }
+    EXPECT_EQ(log.size(), before) << "the shortcut bar got nothing";
 }
 
 TEST_F(WmHotkeyTest, GatesOfReplayPlaybackMapLoadingAndTheNavigationDialog)

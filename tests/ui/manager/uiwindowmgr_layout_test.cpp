@@ -212,7 +212,9 @@ TEST_F(WmLayoutTest, ShortcutSlotsAreKeptPerServerAndCharacter)
     const std::string key = UIWindowMgr::ShortcutItemKey(g_clientState.m_worldName);
     const auto saved = plat::Registry().QueryValue(plat::RegRoot::Machine, key, "SITEM170");
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->data.size(), 30u) << "cut to whole characters of at most 31 bytes";
+    EXPECT_EQ(saved->data.size(), 32u) << "the whole text field";
+    EXPECT_EQ(saved->data.find('\0'), 30u) << "cut to whole characters of at most 31 bytes, then zeros";
+    EXPECT_EQ(saved->data.find_first_not_of('\0', 30), std::string::npos);
     EXPECT_TRUE(plat::Registry().QueryValue(plat::RegRoot::Machine, key, "SITEM071"));
 
     g_clientState.m_login.selectedSlot = 0;
