@@ -2,11 +2,9 @@
 // the game mode, which asks the program's own window manager for the illustration window.
 #include "app/windowmgrsetup.h"
 
-#include "appmode/modemgr.h"
-#include "mode/game/gamemode.h"
-#include "mode/game/gamemodewindows.h"
 #include "mode/moderesources.h"
 #include "net/qenconnection.h"
+#include "programgamemode.h"
 #include "resource/bitmapres.h"
 #include "resource/errorbox.h"
 #include "support/bmpwriter.h"
@@ -42,14 +40,12 @@ TEST(IllustrationRoad, TheSamePictureAskedWithATitleBarGrowsByTheBar)
     const ScopedClock scopedClock { clock };
     ASSERT_TRUE(CreateWindowMgr());
     {
-        CQenConnection connection;
-        CGameModeWindows host(*g_WindowMgr, connection);
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         mode.OnInit("yuno.rsw");
         EXPECT_FALSE(mode.LoadFailed());
         const auto cutIn = [&](std::uint8_t position) {
-            EXPECT_TRUE(connection.InjectReceived(ByteWriter().U16(0x01B3).Fixed("pic", 64).U8(position).Data()));
+            EXPECT_TRUE(InstanceCQenConnection().InjectReceived(ByteWriter().U16(0x01B3).Fixed("pic", 64).U8(position).Data()));
             clock.AdvanceMs(16);
             mode.OnUpdate();
             g_WindowMgr->OnProcess();
