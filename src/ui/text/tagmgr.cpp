@@ -256,7 +256,9 @@ std::string CTagMgr::ConvertNaviLinkToText(std::string_view text)
 std::string CTagMgr::ExpandMsgTags(std::string_view text)
 {
     std::string current(text);
-    for (int pass = 0; pass < kMaxExpandPasses && current.size() <= kMaxExpandedBytes; ++pass) {
+    // The growth is bounded, not the text: a long mail body still has its templates expanded.
+    const std::size_t limit = text.size() + kMaxExpandedBytes;
+    for (int pass = 0; pass < kMaxExpandPasses && current.size() <= limit; ++pass) {
         const std::size_t open = current.find(kTagMsgOpen);
         if (open == std::string::npos) {
             return pass == 0 ? std::string(text) : current;

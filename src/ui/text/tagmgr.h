@@ -53,8 +53,9 @@ public:
     static std::string ConvertNaviLinkToText(std::string_view text);
 
     // Every message template expanded, also templates that expansions bring in, for at most
-    // kMaxExpandPasses passes and kMaxExpandedBytes bytes; past either the text stands as it
-    // is. A template without its closing tag leaves the whole input unexpanded.
+    // kMaxExpandPasses passes and while the text has grown by at most kMaxExpandedBytes bytes;
+    // past either the text stands as it is. A template without its closing tag leaves the
+    // whole input unexpanded.
     static std::string ExpandMsgTags(std::string_view text);
     // The text of message `id` with the arguments after the first ',' of `inner` filled in,
     // one per conversion, each formatted piece at most kMaxPieceBytes bytes.

@@ -49,8 +49,9 @@ public:
             ++m_cur;
             return true;
         }
-        // A rest that fits up to the end of the text stays one line.
-        if (m_cur < limit || AtEnd()) {
+        // Also at the end of the text: a last line that reaches the budget still breaks at
+        // its last blank run.
+        if (m_cur < limit) {
             return false;
         }
         std::size_t end = m_break > m_start ? m_break : m_cur;

@@ -12,18 +12,11 @@
 
 namespace {
 
-// The largest amount whose grouped text (d digits, a comma before every three from the right)
-// has at most `maxLength` characters.
-std::int64_t LargestShownAmount(int maxLength)
+// The most digits whose grouped text (a comma before every three from the right) has at most
+// `maxLength` characters.
+int MostShownDigits(int maxLength)
 {
-    std::int64_t largest = 0;
-    for (int digits = 1; digits + (digits - 1) / 3 <= maxLength; ++digits) {
-        if (largest > (std::numeric_limits<std::int64_t>::max() - 9) / 10) {
-            return std::numeric_limits<std::int64_t>::max();
-        }
-        largest = largest * 10 + 9;
-    }
-    return largest;
+    return maxLength > 0 ? maxLength - maxLength / 4 : 0;
 }
 
 int CommasBefore(std::string_view text, int position)
@@ -41,17 +34,22 @@ UIEditCtrl_Currency::UIEditCtrl_Currency()
 
 std::int64_t UIEditCtrl_Currency::ReadAmount(std::string_view text, int maxLength)
 {
-    const std::int64_t largest = LargestShownAmount(maxLength);
+    const int kept = MostShownDigits(maxLength);
     std::int64_t amount = 0;
+    int digits = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') {
+        if (c < '0' || c > '9' || (digits == 0 && c == '0')) {
             continue;
         }
+        if (digits == kept) {
+            break;
+        }
         const int digit = c - '0';
-        if (amount > (largest - digit) / 10) {
-            return largest;
+        if (amount > (std::numeric_limits<std::int64_t>::max() - digit) / 10) {
+            return std::numeric_limits<std::int64_t>::max();
         }
         amount = amount * 10 + digit;
+        ++digits;
     }
     return amount;
 }

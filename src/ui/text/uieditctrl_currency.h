@@ -18,8 +18,9 @@ public:
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;
 
-    // The digits of the text as a number, saturated at the largest amount a grouped text of
-    // `maxLength` characters can show (at most the largest 64-bit number); 0 without digits.
+    // The digits of the text as a number, as many of its leading digits as a grouped text of
+    // `maxLength` characters shows: a digit typed past the maximum is dropped like a letter
+    // (at most the largest 64-bit number); 0 without digits.
     static std::int64_t ReadAmount(std::string_view text, int maxLength);
 
 private:

@@ -48,6 +48,9 @@ TEST(TextWrap, BreaksAtBlanksNewlinesAndCharacterBoundaries)
     } cases[] = {
         { "aaa bbb ccc", 5, { "aaa ", "bbb ", "ccc" } },
         { "abcdefghij", 4, { "abcd", "efgh", "ij" } },
+        // The last line breaks too when it reaches the budget: at its blank run, else not at all.
+        { "ab d", 4, { "ab ", "d" } },
+        { "abcd", 4, { "abcd" } },
         { "ab\ncd", 10, { "ab", "\ncd" } },
         { "ab\n\ncd", 10, { "ab", "\n\ncd" } },
         // A double-byte character across the budget stays whole.
@@ -64,9 +67,9 @@ TEST(TextWrap, BreaksAtBlanksNewlinesAndCharacterBoundaries)
 
 TEST(TextWrap, FontCodesRepeatOnlyWhileOn)
 {
-    EXPECT_EQ(Wrapped("|0Aaaa bbb", 5), (WrapLines { "|0Aaa", "a bbb" }));
+    EXPECT_EQ(Wrapped("|0Aaaa bbb", 5), (WrapLines { "|0Aaa", "a ", "bbb" }));
     SetTextLanguageSource(&WrapMultiLanguage);
-    EXPECT_EQ(Wrapped("|0Aaaa bbb", 5), (WrapLines { "|0Aaa", "|0Aa bbb" }));
+    EXPECT_EQ(Wrapped("|0Aaaa bbb", 5), (WrapLines { "|0Aaa", "|0Aa ", "|0Abbb" }));
     EXPECT_EQ(WrappedWithTokens("|0Aab ^ff0000cd", 5, false), (WrapLines { "|0Aab ", "^ff0000|0Acd" }));
     SetTextLanguageSource(nullptr);
 }
@@ -82,7 +85,8 @@ TEST(TextWrap, TokensColourCodesGroupsAndCarriageReturns)
     } cases[] = {
         { "Take ^nItemID^501 now", 40, false, { "Take ", "Red Potion", " now" } },
         { "^nItemID^0x", 40, false, { "", "x" } },
-        { "^ff0000Red text", 8, false, { "^ff0000Red text" } },
+        { "^ff0000Red text", 9, false, { "^ff0000Red text" } },
+        { "^ff0000Red text", 8, false, { "^ff0000Red ", "text" } },
         { "^ff0000Red text!", 8, false, { "^ff0000Red ", "text!" } },
         { "hello world [Red Potion]", 20, false, { "hello world ", "[Red Potion]" } },
         { "a\r\nb", 10, true, { "a", "b" } },

@@ -106,8 +106,10 @@ TEST_F(CurrencyEditTest, TypingKeepsTheAmountGrouped)
         { "deleting every digit", "5", 1, "", plat::VK_BACK, "0", 1 },
         { "letters vanish", "12", 2, "ab", 0, "12", 2 },
         { "the maximum admits ten digits", "999,999,999", 11, "9", 0, "9,999,999,999", 13 },
-        { "a longer amount saturates", "9,999,999,999", 13, "9", 0, "9,999,999,999", 13 },
-        { "a long paste saturates", "0", 1, "1234567890123456789012345678901234567890", 0, "9,999,999,999", 13 },
+        // A digit past the maximum is dropped; the amount keeps the digits in front of it.
+        { "a digit past the maximum", "1,234,567,890", 13, "5", 0, "1,234,567,890", 13 },
+        { "a digit inside a full amount", "1,234,567,890", 1, "5", 0, "1,523,456,789", 3 },
+        { "a long paste", "0", 1, "1234567890123456789012345678901234567890", 0, "1,234,567,890", 13 },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +132,8 @@ TEST_F(CurrencyEditTest, AmountsNeverOverflow)
     EXPECT_EQ(UIEditCtrl_Currency::ReadAmount("1,234", 13), 1234);
     EXPECT_EQ(UIEditCtrl_Currency::ReadAmount("", 13), 0);
     EXPECT_EQ(UIEditCtrl_Currency::ReadAmount(std::string(40, '9'), 255), INT64_MAX);
-    EXPECT_EQ(UIEditCtrl_Currency::ReadAmount("12345", 3), 999);
+    EXPECT_EQ(UIEditCtrl_Currency::ReadAmount("12345", 3), 123);
+    EXPECT_EQ(UIEditCtrl_Currency::ReadAmount("0,012,345", 5), 1234);
     EXPECT_EQ(UIEditCtrl_Currency::ReadAmount("12345", 0), 0);
 }
 

@@ -215,6 +215,13 @@ TEST_F(TextViewerTest, WrapWidthsAndTheWhiteOutlineStyle)
         EXPECT_EQ(m_viewer->IsWhiteOutline(), c.whiteOutline) << c.width;
     }
 
+    // A text that ends exactly at the budget still breaks behind its last blank, in both styles.
+    for (const int width : { 138, 38 }) {
+        m_viewer->ResetContent();
+        Append(std::string(20, 'x') + " " + std::string(17, 'y'), width);
+        EXPECT_EQ(Rows(), (std::vector<std::string> { std::string(20, 'x') + " ", std::string(17, 'y') })) << width;
+    }
+
     // White outline: black text on four white copies, colour codes shown as they are; the last
     // message decides for every row.
     m_viewer->ResetContent();

@@ -4,6 +4,7 @@
 #include "windows/content/uivamelcontentswnd.h"
 
 #include "appmode/modemsg.h"
+#include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
 #include "state/vamelsystemmgr.h"
 #include "ui/controls/uibasicbutton.h"
@@ -115,6 +116,16 @@ TEST_F(VamelContentsTest, TheMailDecidesWhichButtonsTheWindowHas)
         ASSERT_NE(wnd.GetDeleteButton(), nullptr);
         EXPECT_EQ(wnd.GetDeleteButton()->GetX(), 6);
     }
+}
+
+TEST_F(VamelContentsTest, ALongBodyHasItsTemplatesExpanded)
+{
+    // The contents reply carries a body of up to 65,535 bytes.
+    SVamelMailInfo mail = Mail("long", 0, 0, 0);
+    mail.m_body = "<MSG>12</MSG>" + std::string(9000, 'a');
+    UIVamelContentsWnd& wnd = Open(0, mail);
+    ASSERT_NE(wnd.GetBodyViewer(), nullptr);
+    EXPECT_TRUE(wnd.GetBodyViewer()->GetText().starts_with(std::string(GetMsgString(12)) + "aaa"));
 }
 
 TEST_F(VamelContentsTest, TakingSendsTheCurrentMailAndDisablesThenHidesTheButton)

@@ -115,9 +115,10 @@ TEST_F(ChatTabsTest, AHistoryPagedUpKeepsItsLinesWhenTheOldestRowsGo)
     Dock(Record("All", { 0 }));
     UINewChatWnd& chat = Chat();
     const UIChatHisBox& box = *chat.GetBoxes().front();
-    // Lines of two rows, so that the rows reach their bound before the stored lines do.
+    // Lines of two rows (the second piece ends short of the piece budget, so it is not split
+    // at its last blank), so that the rows reach their bound before the stored lines do.
     const auto line
-        = [&](int n) { Line(chat, "Abc : " + std::string(89, 'a') + " " + std::to_string(n), 0xFFFFFF, 0); };
+        = [&](int n) { Line(chat, "Abc : " + std::string(88, 'a') + " " + std::to_string(n), 0xFFFFFF, 0); };
     for (int n = 100; n < 220; ++n) {
         line(n);
     }
