@@ -95,15 +95,17 @@ CPc* PlayerMaster(CQenEffect& effect)
     return dynamic_cast<CPc*>(effect.Master());
 }
 
-// A player-job master's copy is a player-character copy, any other character's an NPC copy.
-std::unique_ptr<CGameActor> HallucinationCopy(CQenEffect& effect)
+// A player character's copy is a player-character copy, any other character's an NPC copy.
+// With `byDisplayJob` a player character shown in a job that is no player's (a disguise) gets
+// the NPC copy as well.
+std::unique_ptr<CGameActor> HallucinationCopy(CQenEffect& effect, bool byDisplayJob)
 {
     CGameActor* actor = AsGameActor(effect.Master());
     if (!actor) {
         return nullptr;
     }
     CPc* pc = PlayerMaster(effect);
-    if (pc && CGameActor::IsPcJob(actor->GetDisplayJob())) {
+    if (pc && (!byDisplayJob || CGameActor::IsPcJob(actor->GetDisplayJob()))) {
         return std::make_unique<CHalluPC>(*pc);
     }
     return std::make_unique<CHalluNPC>(*actor);
@@ -175,7 +177,7 @@ void ProcessHallucinationClone(CQenEffect& effect)
 {
     const std::optional<SColor> blend = ColourAndWindBack(effect, true);
     if (effect.m_frameCount == 0) {
-        AddCopy(effect, HallucinationCopy(effect), blend);
+        AddCopy(effect, HallucinationCopy(effect, false), blend);
     }
 }
 
@@ -200,7 +202,7 @@ void ProcessIllusionClones(CQenEffect& effect)
 {
     const std::optional<SColor> blend = ColourAndWindBack(effect, true);
     if (CopyDue(effect, 20, blend.has_value(), 41)) {
-        AddCopy(effect, HallucinationCopy(effect), blend);
+        AddCopy(effect, HallucinationCopy(effect, true), blend);
     }
 }
 

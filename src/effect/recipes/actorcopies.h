@@ -14,11 +14,13 @@ namespace recipe {
 // Every 5th frame (every frame for a 30-frame effect) a blurred copy, but none in the still
 // action states; colour codes -1 (a flicker) and -2 (a hold) only colour the master.
 void ProcessAfterImage(CQenEffect& effect);
-// One hallucination copy on frame 0.
+// One hallucination copy on frame 0; a player character's is a player-character copy whatever
+// job it shows.
 void ProcessHallucinationClone(CQenEffect& effect);
 // A hallucination copy every 5th frame (every frame for an untinted 30-frame effect).
 void ProcessHallucinationTrail(CQenEffect& effect);
-// A copy every 20th frame (every frame for an untinted 41-frame effect).
+// A copy every 20th frame (every frame for an untinted 41-frame effect); the copy of a master
+// shown in a job that is no player's is an NPC copy.
 void ProcessIllusionClones(CQenEffect& effect);
 
 } // namespace recipe

@@ -184,6 +184,32 @@ TEST_F(ActorCopiesTest, HallucinationsBySchedule)
     EXPECT_EQ(StepsWithCopies(npc), (std::vector<int> { 0 }));
 }
 
+TEST_F(ActorCopiesTest, DisguisedPlayerKeepsThePlayerCopyOnlyInTheSingleHallucination)
+{
+    // A player character shown in a monster's job, each effect started by its id.
+    const std::pair<int, bool> cases[] = { { 824, true }, { 792, false } };
+    for (const auto& [effectId, playerCopy] : cases) {
+        SCOPED_TRACE(effectId);
+        ResetWorld();
+        UsePcMaster();
+        master->m_actionKind = 1;
+        dynamic_cast<CGameActor&>(*master).m_job = 1002;
+        ASSERT_NE(Launch(effectId), nullptr);
+        const std::uint64_t from = NextObjectId();
+        Step();
+        const std::uint64_t to = NextObjectId();
+        int players = 0;
+        int npcs = 0;
+        for (std::uint64_t id = from; id < to; ++id) {
+            const CGameObject* object = world.FindObject(id);
+            players += dynamic_cast<const CHalluPC*>(object) != nullptr;
+            npcs += dynamic_cast<const CHalluNPC*>(object) != nullptr;
+        }
+        EXPECT_EQ(players, playerCopy ? 1 : 0);
+        EXPECT_EQ(npcs, playerCopy ? 0 : 1);
+    }
+}
+
 TEST_F(ActorCopiesTest, MasterThatIsNoCharacterGetsNoCopyAndNoTint)
 {
     UseItemMaster();
