@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // A sparkle lasting 50 frames about the master, moving along the vertical with that
 // acceleration after starting `drop` below its offset; it fades in over 20 frames and out over
 // its last 20. Null on odd frames or without a world.
@@ -102,10 +101,11 @@ void CastRingWave(CQenEffect& effect)
 void CastYellowFireCones(CQenEffect& effect)
 {
     Follow(effect);
+    // The cone launcher launches on every call, so the opener calls it on its first frame only.
     if (effect.m_frameCount == 0) {
         PlayWaveAtEffect(effect, recipe::kBeginSpell);
+        SpawnCastingCones(effect, "effect\\YBfire_01.bmp", 6);
     }
-    SpawnCastingCones(effect, "effect\\YBfire_01.bmp", 6);
 }
 
 } // namespace recipe

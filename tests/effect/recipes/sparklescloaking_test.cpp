@@ -7,6 +7,7 @@
 #include "3dlib/trigtables.h"
 #include "effect/recipes/sparklescloaking.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -109,8 +110,12 @@ TEST_F(SparklesCloakingTest, SpellOpenersPlayTheSpellWaveAndHandOver)
     EXPECT_EQ(waves.waves[1].y, 0);
     rings.m_frameCount = 1;
     recipe::CastRingWave(rings);
+    const std::size_t cast = cones.m_primList.size();
+    cones.m_frameCount = 1;
+    recipe::CastYellowFireCones(cones);
     EXPECT_EQ(waves.waves.size(), 2u);
     EXPECT_EQ(rings.m_primList.size(), 1u);
+    EXPECT_EQ(cones.m_primList.size(), cast);
 }
 
 } // namespace
