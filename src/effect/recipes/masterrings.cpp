@@ -6,6 +6,7 @@
 #include "effect/effectrandom.h"
 #include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/recipes/routinesupport.h"
 #include "effect/scripted/qeneffect.h"
 #include "resource/floattoint.h"
 
@@ -169,20 +170,15 @@ void SpawnBashFlare(CQenEffect& effect)
             SetPrimTextures(*flash, { kAlphaDown });
         }
         for (int i = 0; i < 5; ++i) {
-            CEffectPrim* beam = LaunchPrim(effect, 3);
+            CEffectPrim* beam = LaunchLightRay(effect, 20);
             if (!beam) {
                 continue;
             }
-            beam->m_duration = 20;
             beam->m_stepParam = -1;
             if (const CAbleToMakeEffect* master = effect.Master()) {
                 beam->m_vec[0] = master->m_pos[0];
                 beam->m_vec[1] = master->m_pos[2];
             }
-            beam->m_baseOffset[1] = -40;
-            beam->m_angle = float(EffectRand(360));
-            beam->m_angleSpeed = float(EffectRand(60) + 10) / 10.0f;
-            beam->m_angleAccel = beam->m_angleSpeed / 20.0f / -1.5f;
             beam->m_segmentAngle = float(EffectRand(25) + 5) / 10.0f;
             beam->m_height = float(EffectRand(30) + 350);
             beam->m_heightSpeed = -float(EffectRand(30) + 150) / 10.0f;
@@ -190,7 +186,6 @@ void SpawnBashFlare(CQenEffect& effect)
             beam->m_alphaMax = 150;
             beam->m_alphaSpeed = 15;
             beam->m_fadeOutFrame = 14;
-            SetPrimTextures(*beam, { "EFFECT\\alpha_center.tga" });
         }
     }
     if (frame == 37) {

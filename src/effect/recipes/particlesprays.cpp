@@ -6,6 +6,7 @@
 #include "effect/effectrandom.h"
 #include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/recipes/routinesupport.h"
 #include "effect/scripted/qeneffect.h"
 #include "state/clientstate.h"
 
@@ -170,25 +171,7 @@ void SpawnScreenFlareBurst(CQenEffect& effect)
     RefreshScreenAnchor(effect);
     const int frame = effect.m_frameCount;
     if (frame == 0) {
-        for (int i = 0; i < 20; ++i) {
-            CEffectPrim* prim = LaunchPrim(effect, 3);
-            if (!prim) {
-                continue;
-            }
-            prim->m_duration = 40;
-            prim->m_baseOffset[1] = -40;
-            prim->m_angle = float(EffectRand(360));
-            prim->m_angleSpeed = float(EffectRand(60) + 10) / 10.0f;
-            prim->m_angleAccel = prim->m_angleSpeed / 40.0f / -1.5f;
-            prim->m_segmentAngle = float(EffectRand(25) + 5) / 10.0f;
-            prim->m_height = float(EffectRand(40) + 20);
-            prim->m_heightSpeed = float(EffectRand(30) + 20) / 10.0f;
-            prim->m_alpha = 0;
-            prim->m_alphaMax = 200;
-            prim->m_alphaSpeed = 20;
-            prim->m_fadeOutFrame = 40 - 40 / 3;
-            SetPrimTextures(*prim, { "EFFECT\\alpha_center.tga" });
-        }
+        LaunchBurstRays(effect, 40, 20);
     }
     if (frame == 35) {
         if (CAbleToMakeEffect* master = effect.Master()) {

@@ -22,6 +22,24 @@ CEffectPrim* LaunchLightRay(CQenEffect& effect, int duration)
     return prim;
 }
 
+void LaunchBurstRays(CQenEffect& effect, int duration, int grow)
+{
+    constexpr int kRayCount = 20;
+    for (int i = 0; i < kRayCount; ++i) {
+        CEffectPrim* prim = LaunchLightRay(effect, duration);
+        if (!prim) {
+            continue;
+        }
+        prim->m_segmentAngle = float(5 + EffectRand(25)) / 10;
+        prim->m_height = float(20 + EffectRand(40));
+        prim->m_heightSpeed = float(grow + EffectRand(30)) / 10;
+        prim->m_alpha = 0;
+        prim->m_alphaMax = 200;
+        prim->m_alphaSpeed = 20;
+        FadeFrom(*prim, 3);
+    }
+}
+
 int ViewDirection(const CQenEffect& effect)
 {
     const IEffectHost* host = EffectHost();

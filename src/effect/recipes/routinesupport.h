@@ -62,6 +62,9 @@ inline void StartAhead(CEffectPrim& prim, const std::array<float, 3>& vector)
 // a random angle and turning at a random speed that slows to a stop by its end; the routine
 // sets its width and length.
 CEffectPrim* LaunchLightRay(CQenEffect& effect, int duration);
+// Twenty such rays fading in to 200 and out over the last third of their life, each a random
+// width and length, growing by (grow + a random 0..29) / 10 a frame.
+void LaunchBurstRays(CQenEffect& effect, int duration, int grow);
 
 // The direction from the effect's target point (its launch vector) to the effect as the
 // camera sees it, 0..359: the camera's heading added (0 without a game mode).

@@ -14,31 +14,7 @@ constexpr int kScreenQuad = 0;
 constexpr int kScreenShard = 2;
 constexpr int kScreenDisc = 4;
 constexpr int kWorldQuad = 15;
-constexpr int kRayCount = 20;
 constexpr const char* kAlphaDown = "effect\\alpha_down.tga";
-
-// A burst ray growing by (grow + rand(30)) / 10 a frame.
-void BurstRay(CQenEffect& effect, int duration, int grow)
-{
-    CEffectPrim* prim = recipe::LaunchLightRay(effect, duration);
-    if (!prim) {
-        return;
-    }
-    prim->m_segmentAngle = float(5 + EffectRand(25)) / 10;
-    prim->m_height = float(20 + EffectRand(40));
-    prim->m_heightSpeed = float(grow + EffectRand(30)) / 10;
-    prim->m_alpha = 0;
-    prim->m_alphaMax = 200;
-    prim->m_alphaSpeed = 20;
-    recipe::FadeFrom(*prim, 3);
-}
-
-void BurstRays(CQenEffect& effect, int duration, int grow)
-{
-    for (int i = 0; i < kRayCount; ++i) {
-        BurstRay(effect, duration, grow);
-    }
-}
 
 // A screen quad (kind 0) with its texture, its first part off.
 CEffectPrim* ScreenQuad(CQenEffect& effect, std::string_view texture)
@@ -82,7 +58,7 @@ void ProcessBash(CQenEffect& effect)
         disc->m_alphaSpeed = 170.0f / 6;
         disc->m_fadeOutFrame = 30;
     }
-    BurstRays(effect, 40, 20);
+    LaunchBurstRays(effect, 40, 20);
 }
 
 void ProcessFlasher(CQenEffect& effect)
@@ -109,7 +85,7 @@ void ProcessFlasher(CQenEffect& effect)
         flash->m_keyValues2.insert(flash->m_keyValues2.end(), { 200, 80 });
         flash->m_fadeOutFrame = 60;
     }
-    BurstRays(effect, 70, 50);
+    LaunchBurstRays(effect, 70, 50);
 }
 
 void ProcessIceBurst(CQenEffect& effect)

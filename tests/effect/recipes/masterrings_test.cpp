@@ -1,5 +1,5 @@
-// Rings and sprites at the master: every routine's schedule, the magic circle's turns, the
-// lock-on colours and the torch's values from the map.
+// Rings and sprites at the master: every routine's schedule, the bash beams' numbers, the
+// magic circle's turns, the lock-on colours and the torch's values from the map.
 #include "effect/support/recipeharness.h"
 
 #include "effect/recipes/masterrings.h"
@@ -101,6 +101,42 @@ TEST_F(MasterRingsTest, ForwardRingCentreStaysInItsRange)
         EXPECT_LE(ring.m_baseOffset[0], 2);
         EXPECT_GE(ring.m_baseOffset[1], -11);
         EXPECT_LE(ring.m_baseOffset[1], -1);
+    }
+}
+
+TEST_F(MasterRingsTest, BashFlareBeamsTakeTheirNumbersInDrawOrder)
+{
+    // Each beam draws its heading, turn speed, half width, length and shrinking.
+    std::vector<int> script;
+    for (int beam = 0; beam < 5; ++beam) {
+        script.insert(script.end(), { 10 * beam, 50, 15, 7, 20 });
+    }
+    ScopedEffectRandom random(script);
+    CQenEffect* effect = nullptr;
+    Run(recipe::SpawnBashFlare, 60, 1, &effect);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(effect->m_primList.size(), 6u);
+    EXPECT_EQ(effect->m_primList[0]->m_kind, 4);
+    for (int beam = 0; beam < 5; ++beam) {
+        SCOPED_TRACE(beam);
+        const CEffectPrim& p = *effect->m_primList[std::size_t(beam) + 1];
+        EXPECT_EQ(p.m_kind, 3);
+        EXPECT_EQ(p.m_duration, 20);
+        EXPECT_EQ(p.m_stepParam, -1);
+        EXPECT_FLOAT_EQ(p.m_vec[0], kMasterPos[0]);
+        EXPECT_FLOAT_EQ(p.m_vec[1], kMasterPos[2]);
+        EXPECT_FLOAT_EQ(p.m_baseOffset[1], -40);
+        EXPECT_FLOAT_EQ(p.m_angle, float(10 * beam));
+        EXPECT_FLOAT_EQ(p.m_angleSpeed, 6);
+        EXPECT_FLOAT_EQ(p.m_angleAccel, 6.0f / 20 / -1.5f);
+        EXPECT_FLOAT_EQ(p.m_segmentAngle, 2);
+        EXPECT_FLOAT_EQ(p.m_height, 357);
+        EXPECT_FLOAT_EQ(p.m_heightSpeed, -17);
+        EXPECT_FLOAT_EQ(p.m_alphaMax, 150);
+        EXPECT_FLOAT_EQ(p.m_alphaSpeed, 15);
+        EXPECT_EQ(p.m_fadeOutFrame, 14);
+        ASSERT_NE(p.TextureAt(0), nullptr);
+        EXPECT_EQ(p.TextureAt(0)->Name(), "EFFECT\\alpha_center.tga");
     }
 }
 

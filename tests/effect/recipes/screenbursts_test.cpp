@@ -6,6 +6,7 @@
 #include "actor/hallupc.h"
 #include "effect/recipes/flashrays.h"
 #include "effect/recipes/hallucinationcopies.h"
+#include "effect/recipes/particlesprays.h"
 #include "effect/recipes/screenbursts.h"
 #include "effect/recipes/spikes.h"
 #include "effect/support/scopedeffectrandom.h"
@@ -57,28 +58,45 @@ TEST_F(ScreenBurstsTest, SimplifiedBashLaunchesNothingAndLeavesTheAnchor)
     EXPECT_EQ(effect.m_strAnchor, (std::array<float, 2> { 7, 9 }));
 }
 
-TEST_F(ScreenBurstsTest, BashRaysTakeTheirNumbersInDrawOrder)
+TEST_F(ScreenBurstsTest, BashAndFlareBurstRaysTakeTheirNumbersInDrawOrder)
 {
-    // Each ray draws its angle, turn speed, half width, length and growth.
-    std::vector<int> script;
-    for (int ray = 0; ray < 20; ++ray) {
-        script.insert(script.end(), { 10 * ray, 50, 15, 30, 10 });
-    }
-    ScopedEffectRandom random(script);
-    CQenEffect& effect = FreshEffect();
-    const auto prims = CallAt(effect, 0, recipe::ProcessBash);
-    ASSERT_EQ(prims.size(), 21u);
-    EXPECT_EQ(prims[0]->m_kind, 4);
-    for (int ray = 0; ray < 20; ++ray) {
-        const CEffectPrim& p = *prims[std::size_t(ray) + 1];
-        EXPECT_EQ(p.m_kind, 3);
-        EXPECT_FLOAT_EQ(p.m_angle, float(10 * ray));
-        EXPECT_FLOAT_EQ(p.m_angleSpeed, 6);
-        EXPECT_FLOAT_EQ(p.m_angleAccel, 6.0f / 40 / -1.5f);
-        EXPECT_FLOAT_EQ(p.m_segmentAngle, 2);
-        EXPECT_FLOAT_EQ(p.m_height, 50);
-        EXPECT_FLOAT_EQ(p.m_heightSpeed, 3);
-        EXPECT_EQ(p.m_fadeOutFrame, 40 - 40 / 3);
+    // Bash opens with its disc; the flare burst of the particle sprays has the rays alone.
+    const struct {
+        const char* name;
+        void (*routine)(CQenEffect&);
+        std::size_t firstRay;
+    } cases[] = {
+        { "bash", recipe::ProcessBash, 1 },
+        { "flare burst", recipe::SpawnScreenFlareBurst, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each ray draws its angle, turn speed, half width, length and growth.
+        std::vector<int> script;
+        for (int ray = 0; ray < 20; ++ray) {
+            script.insert(script.end(), { 10 * ray, 50, 15, 30, 10 });
+        }
+        ScopedEffectRandom random(script);
+        CQenEffect& effect = FreshEffect();
+        const auto prims = CallAt(effect, 0, c.routine);
+        ASSERT_EQ(prims.size(), 20 + c.firstRay);
+        for (int ray = 0; ray < 20; ++ray) {
+            const CEffectPrim& p = *prims[std::size_t(ray) + c.firstRay];
+            EXPECT_EQ(p.m_kind, 3);
+            EXPECT_EQ(p.m_duration, 40);
+            EXPECT_FLOAT_EQ(p.m_baseOffset[1], -40);
+            EXPECT_FLOAT_EQ(p.m_angle, float(10 * ray));
+            EXPECT_FLOAT_EQ(p.m_angleSpeed, 6);
+            EXPECT_FLOAT_EQ(p.m_angleAccel, 6.0f / 40 / -1.5f);
+            EXPECT_FLOAT_EQ(p.m_segmentAngle, 2);
+            EXPECT_FLOAT_EQ(p.m_height, 50);
+            EXPECT_FLOAT_EQ(p.m_heightSpeed, 3);
+            EXPECT_FLOAT_EQ(p.m_alphaMax, 200);
+            EXPECT_FLOAT_EQ(p.m_alphaSpeed, 20);
+            EXPECT_EQ(p.m_fadeOutFrame, 40 - 40 / 3);
+            ASSERT_NE(p.TextureAt(0), nullptr);
+            EXPECT_EQ(p.TextureAt(0)->Name(), "EFFECT\\alpha_center.tga");
+        }
     }
 }
 
