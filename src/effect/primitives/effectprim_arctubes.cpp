@@ -278,7 +278,8 @@ void DrawTubes(CEffectPrim& prim, const CMatrix& view, int kind)
         for (int k = first; k <= last; ++k) {
             const STubePoint to = TubeCurvePoint(part, kind, k + 1);
             TubeSegment(prim, view, from, to, part.size, lower, [&] { return TubeFaceLook(part, kind, k); });
-            if (kind == 100 && part.yaw >= 3) {
+            // Only type 3 has the wide blue tube; the higher types are plain grey.
+            if (kind == 100 && part.yaw == 3) {
                 const int alpha = (part.alpha - 10 * k) / 2;
                 TubeSegment(prim, view, from, to, 4 * part.size, lower, [&] { return STubeFace { alpha, 0, 0, 255 }; });
             }

@@ -214,6 +214,7 @@ TEST_F(PrimArcsGlows, DrawCensusCountsBlendingColourSlotAndDepth)
         { "147 mode 6: white additive", 147, nested(6), 20, 0, 2, 0xFFFFFF, 100, 0, false },
         { "100 type 0: three faces a segment", 100, tube(5, 200, 0), 15, 0, 2, 0xFFC800, 200, 0, false },
         { "100 type 3: outer tube at half alpha", 100, tube(5, 200, 3), 30, 3, 2, 0x0000FF, 100, 0, false },
+        { "100 type 4: grey, no outer tube", 100, tube(5, 200, 4), 15, 0, 2, 0x696969, 200, 0, false },
         { "100 negative type: nothing", 100, tube(5, 200, -1), 0, 0, 0, 0, 0, 0, false },
         { "100 no history: nothing", 100, tube(0, 200, 0), 0, 0, 0, 0, 0, 0, false },
         { "70 twenty segments", 70, tube(0, 200, 8), 60, 0, 2, 0x0A0AFF, 200, 0, false },
