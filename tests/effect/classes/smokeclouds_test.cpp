@@ -144,7 +144,9 @@ TEST_F(SmokeCloudsTest, ThePowderCloudEndsOnceEveryPuffFinishedAfterTheOwnerLeft
     world.RemoveObject(owner);
     const int lived = StepsLived(serial, 1000);
     EXPECT_GT(lived, 0);
-    EXPECT_LE(lived, 160) << "each puff only finishes its current fade";
+    // The slowest puff climbs to an alpha of 99 and back by 1 a step (its fade of 50 frames),
+    // about 200 steps; a puff that started again would outlive the 1000 steps.
+    EXPECT_LE(lived, 200) << "each puff only finishes its current fade";
 }
 
 TEST_F(SmokeCloudsTest, TheCloudWandersTowardItsGoalsAndShowsNothingAsMade)
