@@ -45,6 +45,9 @@ constexpr std::uint32_t kFirstShotMs = 400;
 constexpr std::uint32_t kSettleFrames = 60;
 constexpr std::uint32_t kWalkFrames = 180;
 constexpr std::uint32_t kLookFrames = 10;
+// The time in the map before the portal's screenshot: the portal's effect grows its rings by
+// the clock's steps, which a quick machine's first frames outrun.
+constexpr std::uint32_t kPortalShotMs = 1000;
 // Frames the walk to the warp portal and the change to the hall may take.
 constexpr std::uint32_t kWarpFrames = 900;
 // The whole road must be done in this many frames (at 60 steps a second, well over a minute).
@@ -138,6 +141,7 @@ struct SMapVisit {
     // The portal's screenshot: the square around the portal's cell, and the same square as far
     // from the own character on the other side, on the ground.
     bool portalShot = false;
+    std::uint32_t portalShotAt = 0;
     SScreenRect portalSquare {};
     SScreenRect groundSquare {};
     // The band under the own character's feet at the portal's screenshot.
@@ -207,11 +211,14 @@ struct SMapVisit {
             player.CloseTipBox(window);
             return;
         }
-        if (!portalShot && inMap >= kSettleFrames) {
-            ShootPortal(player, mode, position);
+        if (!portalShot) {
+            if (inMap >= kSettleFrames && plat::Ms32() - *enteredMs >= kPortalShotMs) {
+                portalShotAt = inMap;
+                ShootPortal(player, mode, position);
+            }
             return;
         }
-        if (!clicked && inMap >= kSettleFrames + kLookFrames) {
+        if (!clicked && inMap >= portalShotAt + kLookFrames) {
             before = position;
             // Below and right of the centre, where the camera looks at the own character.
             const int x = g_Renderer->Width() / 2 + 90;
@@ -219,12 +226,12 @@ struct SMapVisit {
             player.Note("clicks the ground at " + std::to_string(x) + ", " + std::to_string(y));
             player.Click(window, x, y);
             clicked = true;
-        } else if (clicked && !screenshotAsked && inMap >= kSettleFrames + kLookFrames + kWalkFrames) {
+        } else if (clicked && !screenshotAsked && inMap >= portalShotAt + kLookFrames + kWalkFrames) {
             after = position;
             player.Note("takes a screenshot");
             player.Press(plat::VK_SNAPSHOT);
             screenshotAsked = true;
-        } else if (screenshotAsked && inMap >= kSettleFrames + kWalkFrames + 2 * kLookFrames) {
+        } else if (screenshotAsked && inMap >= portalShotAt + kWalkFrames + 2 * kLookFrames) {
             ClickWarp(player, window, mode, position);
             warpClickedAt = inMap;
         }
