@@ -36,6 +36,9 @@ TEST(AttendanceSetup, TheOpeningNoticeAndTheAnswersReachTheCard)
         mode.OnRecvAttendance(0, 4);
         EXPECT_EQ(card->GetAttendedDays(), 4);
         EXPECT_FALSE(card->IsTodayOpen());
+        mode.OnRecvOpenUi(7, 120); // more days than the ten of the table: kept as sent
+        EXPECT_EQ(card->GetAttendedDays(), 12);
+        EXPECT_FALSE(card->IsTodayOpen());
         mode.OnRecvAttendance(1, 0);
         EXPECT_EQ(g_WindowMgr->GetWindow(UICheckAttendanceWnd::kWindowId), nullptr);
     }

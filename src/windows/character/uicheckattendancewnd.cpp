@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <list>
 #include <string>
 
@@ -277,7 +278,9 @@ std::intptr_t UICheckAttendanceWnd::SendMsg(UIWindow* sender, int message, std::
     } else if (message == kButtonMsg && value1 == kOkButtonId) {
         GetUIHost().DeleteWindow(kWindowId);
     } else if (message == kSetDaysMsg) {
-        m_attendedDays = int(std::clamp<std::intptr_t>(value1 / 10, 0, m_dayCount));
+        // The server's count is shown as sent, also past the table's days; the stamps stay on
+        // the card's tiles. A negative count is no day at all.
+        m_attendedDays = int(std::clamp<std::intptr_t>(value1 / 10, 0, std::numeric_limits<int>::max()));
         m_todayOpen = value1 % 10 == 0 && m_attendedDays < m_dayCount ? 1 : 0;
         Invalidate();
     }

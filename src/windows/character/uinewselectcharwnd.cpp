@@ -642,12 +642,13 @@ void UINewSelectCharWnd::OnSlotPressed(UIWindow* sender, std::intptr_t value)
     }
     const int j = int(found - m_slotButtons.begin());
     const int slot = m_page * kSlotsPerPage + j;
-    if (value != kRightPress && IsSlotEmpty(slot) && (*found)->GetSlotKind() == 0) {
-        ChooseIndex(j);
-        return;
-    }
+    const bool opensCreation = value != kRightPress && IsSlotEmpty(slot) && (*found)->GetSlotKind() == 0;
+    // The press chooses the slot first: the button's 13 with 0 has already made index 0 the
+    // current one, so the creation path alone would keep the slot chosen before.
     SelectIndex(j);
-    if (value == kRightPress) {
+    if (opensCreation) {
+        ChooseIndex(j);
+    } else if (value == kRightPress) {
         BuildSlotMenu();
     }
 }

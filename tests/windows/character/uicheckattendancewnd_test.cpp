@@ -136,7 +136,7 @@ TEST_F(CheckAttendanceWndTest, TakesTheDaysAndTodaysStateFromTheServersValue)
         { 20, 200, 20, false }, // every day attended
         { 20, 0, 0, true },
         { 20, -30, 0, true }, // clamped, never a negative tile
-        { 20, 990, 20, false }, // beyond the table: clamped to the day count
+        { 20, 990, 99, false }, // beyond the table: the server's count, nothing left to attend
         { 0, 0, 0, false },
     };
     for (const auto& c : cases) {
@@ -294,6 +294,11 @@ TEST_F(CheckAttendanceWndTest, DrawsTheDaysLeftOnlyBeforeTheEndAndTheStatusByTod
     SetDays(window, 21);
     drawn = Drawn(window);
     EXPECT_NE(drawn.find("day 2 done|"), std::string::npos) << drawn;
+    SetDays(window, 71); // more days than the table's five, as a newer event than the data has
+    drawn = Drawn(window);
+    EXPECT_NE(drawn.find("day 7 done|"), std::string::npos) << drawn;
+    EXPECT_EQ(window.StampName(4), "유저인터페이스\\check_attendance\\bt_slot_off.tga");
+    EXPECT_EQ(window.StampName(5), "") << "no stamp past the card's tiles";
 }
 
 } // namespace

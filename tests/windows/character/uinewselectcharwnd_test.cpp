@@ -120,9 +120,14 @@ protected:
         ASSERT_TRUE(plat::Registry().CreateKey(plat::RegRoot::Machine, kProgramKey));
         ASSERT_TRUE(plat::Registry().SetNumber32(plat::RegRoot::Machine, kProgramKey, "CURSLOT", value));
     }
+    // Through the button, which sends what a real press sends (13 with 0 first on a left press).
     void Press(UINewSelectCharWnd& window, int index, std::intptr_t value = 0)
     {
-        window.SendMsg(window.SlotButton(index), 6, UINewSelectCharWnd::kSlotButton, value, 0, 0);
+        if (value == 209) {
+            window.SlotButton(index)->OnRBtnDown(10, 10);
+        } else {
+            window.SlotButton(index)->OnLBtnDown(10, 10);
+        }
     }
     void Button(UINewSelectCharWnd& window, int id, std::intptr_t value = 0)
     {
@@ -363,6 +368,36 @@ TEST_F(SelectCharWndTest, StartEntersTheWorldOrTakesTheOtherPaths)
     EXPECT_EQ(g_clientState.GetCharName(), "Plain");
     EXPECT_EQ(g_clientState.GetCharSex(), 1) << "sex 99 is the account's";
     EXPECT_TRUE(window->IsBusy());
+}
+
+// The button's own press sends 13 with 0 before its click, so the first slot of a page is
+// "already" the index while another slot is the chosen one.
+TEST_F(SelectCharWndTest, PressOnAnEmptyFirstSlotChoosesItAndOpensCreation)
+{
+    SetSlots(30, 0, 0, 30, 30);
+    view.Add(1, 101, "Second");
+    view.Add(2, 102, "Third");
+    const struct {
+        const char* name;
+        std::uint32_t curSlot;
+        bool pageRight;
+        int wantSlot;
+    } rows[] = {
+        { "another slot of the page chosen", 1, false, 0 },
+        { "a slot of the page before chosen", 2, true, 15 },
+    };
+    for (const auto& row : rows) {
+        host.madeIds.clear();
+        WriteCurSlot(row.curSlot);
+        auto window = Open();
+        if (row.pageRight) {
+            Button(*window, UINewSelectCharWnd::kPageRight);
+        }
+        Press(*window, 0);
+        EXPECT_EQ(window->GetChosenSlot(), row.wantSlot) << row.name;
+        EXPECT_EQ(CurSlot(), std::uint32_t(row.wantSlot)) << row.name;
+        EXPECT_EQ(host.madeIds, std::vector<int> { 278 }) << row.name;
+    }
 }
 
 TEST_F(SelectCharWndTest, DeletionRequestsCancelsAndCarriesOut)
