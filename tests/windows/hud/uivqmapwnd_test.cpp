@@ -415,6 +415,15 @@ TEST_F(WarpNpcTest, TheFrameFollowsTheClockAndTheTopStaysBelowTheTitle)
         window->DrawWarpNpc(c.x, c.y);
         EXPECT_EQ(Rect(window->warpNpcRect), c.rect) << c.nowMs << " at y " << c.y;
     }
+
+    // Each image (8 x 10, 20 or 40) lies in a texture a power of two high: the quads show the
+    // images, not the padding below them.
+    ASSERT_EQ(m_renderer->QueuedCount(RenderList::Screen), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const plat::TLVertex& corner = static_cast<const SQuadPrim&>(Queued(i)).quad[3];
+        EXPECT_FLOAT_EQ(corner.u, 1.0f) << i;
+        EXPECT_FLOAT_EQ(corner.v, 0.625f) << i;
+    }
 }
 
 TEST_F(WarpNpcTest, AnActionOfMoreFramesThanMillisecondsStillDraws)
