@@ -64,7 +64,12 @@ void DrawTexturedBox(CRenderer& renderer, int x, int y, int width, int height, s
     if (IsInvisible(argb)) {
         return;
     }
-    const float uv[4] = { 0, 0, 1, 1 };
+    // The picture only: a device texture may be larger than the picture it holds at its top left.
+    float uv[4] = { 0, 0, 1, 1 };
+    if (texture && texture->Width() != 0 && texture->Height() != 0) {
+        uv[2] = float(texture->UsedWidth()) / float(texture->Width());
+        uv[3] = float(texture->UsedHeight()) / float(texture->Height());
+    }
     QueueBox(renderer, float(x), float(y), float(x + width), float(y + height), kFrontZ, kFrontRhw, argb, texture, uv,
         kScreenFlags);
 }

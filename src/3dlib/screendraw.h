@@ -18,7 +18,7 @@ class CTexture;
 // The box with z and rhw 0.000001, alpha-blended (source alpha / inverse source alpha) in the
 // custom-blend list (flags 0x205).
 void DrawBoxBlended(CRenderer& renderer, int x, int y, int width, int height, std::uint32_t argb);
-// The box with the whole texture (null: the default texture) stretched over it.
+// The box with the texture's picture (its used size; null: the default texture) stretched over it.
 void DrawTexturedBox(CRenderer& renderer, int x, int y, int width, int height, std::uint32_t argb, CTexture* texture);
 // The box with the texture's used image mapped onto it, shifted by TexelOffset; returns the
 // queued quad. Null, and nothing queued, without a texture or for alpha 0.

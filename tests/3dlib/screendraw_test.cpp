@@ -63,9 +63,10 @@ TEST_F(ScreenDraw, TexturedAndImageBoxesMapTheirTextures)
     const RenderList list = ChooseRenderList(0x201);
     ASSERT_EQ(m_renderer->QueuedCount(list), 2u);
     const SQuadPrim& textured = Queued(*m_renderer, list, 0);
-    EXPECT_EQ(textured.quad[3].u, 1.0f);
-    EXPECT_EQ(textured.quad[3].v, 1.0f);
     const float w = float(texture.Width()), h = float(texture.Height());
+    EXPECT_EQ(textured.quad[0].u, 0.0f);
+    EXPECT_FLOAT_EQ(textured.quad[3].u, 48.0f / w) << "the picture, not the padding";
+    EXPECT_FLOAT_EQ(textured.quad[3].v, 20.0f / h);
     EXPECT_FLOAT_EQ(image->quad[0].u, 0.5f / w);
     EXPECT_FLOAT_EQ(image->quad[0].v, 0.25f / h);
     EXPECT_FLOAT_EQ(image->quad[3].u, 48.5f / w);

@@ -85,8 +85,7 @@ void CUICollectionSystemWnd::DrawFrame()
     for (const CSprClip& clip : m_act->GetMotion(m_action, m_frame).clips) {
         const CSprImg* image = clip.imageIndex == -1 ? nullptr : m_spr->GetImage(clip.kind, clip.imageIndex);
         if (image) {
-            DrawSpriteImage(
-                *this, *image, clip.kind, palette, (clip.mirror & 1) != 0, m_width / 2 + clip.x, m_height / 2 + clip.y);
+            DrawClipImage(*this, *image, clip, palette, m_width / 2 + clip.x, m_height / 2 + clip.y);
         }
     }
 }

@@ -37,7 +37,8 @@ public:
     // Stops on the stop frame and deletes the window once more than the close delay has passed
     // since then. Touches no member after the deletion.
     void CheckClose(std::uint32_t nowMs);
-    // The layers of the current frame at the window's centre; nothing without the resources.
+    // The layers of the current frame at the window's centre, each tinted and mirrored as its
+    // clip says; nothing without the resources.
     void DrawFrame();
 
     int Action() const { return m_action; }

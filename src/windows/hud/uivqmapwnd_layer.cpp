@@ -336,7 +336,12 @@ void UIVqMapWnd::DrawWarpNpc(float x, float y)
     const int right = TruncToInt32(x).value_or(0) + halfWidth;
 
     CTexture* texture = image->texture.get();
+    // A 32-bit image fills the top-left corner of its own texture, which the device may make larger.
     SSpriteTexCoords coords { 0.0f, 0.0f, 1.0f, 1.0f };
+    if (texture) {
+        coords.right = float(image->image.width) / float(std::max<std::uint32_t>(texture->Width(), 1));
+        coords.bottom = float(image->image.height) / float(std::max<std::uint32_t>(texture->Height(), 1));
+    }
     if (frames[frame].GetClip(0).kind == CSprRes::kPaletteImages) {
         const std::uint32_t* palette = sprite->Palette().data();
         texture = renderer->SpriteTexture(&image->image, palette, coords);

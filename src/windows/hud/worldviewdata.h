@@ -29,7 +29,8 @@ public:
 
     // Runs the five world-view scripts (the first missing one ends the load silently), reads
     // the worlds with their map and field tables, then the settings. A failing query shows
-    // its box captioned "Error" and ends that list only. Worlds read earlier are dropped.
+    // its box captioned "Error" and ends that list only. A map without a display name is left
+    // out. Worlds read earlier are dropped.
     void Load(CLuaBridge& lua);
     // The screen class from the screen width, every world's image, and the first time in the
     // process the scaling of the boxes and of the client state's map-position tables.

@@ -32,6 +32,14 @@ bool HasWorldViewText(const WorldViewText& text)
     return text && !text->empty();
 }
 
+// The map-info manager answers its default text for a map it has no name for; that text is
+// message 187 once the manager is set up, and empty while the start-up tables (and with them
+// the world-view scripts) load before it.
+bool IsUnnamedWorldViewMap(const std::string& displayName, const std::string& unknownPlace)
+{
+    return displayName.empty() || displayName == unknownPlace;
+}
+
 } // namespace
 
 void CWorldViewData::Load(CLuaBridge& lua)
@@ -90,7 +98,7 @@ void CWorldViewData::LoadMapTable(CLuaBridge& lua, SWorldViewWorld& world, const
         if (!mapName) {
             return;
         }
-        if (CClientState::GetMapDisplayName(*mapName) == unknownPlace) {
+        if (IsUnnamedWorldViewMap(CClientState::GetMapDisplayName(*mapName), unknownPlace)) {
             continue;
         }
         map->mapName = std::move(*mapName);

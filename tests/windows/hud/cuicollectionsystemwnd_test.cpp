@@ -7,6 +7,7 @@
 #include "support/actwriter.h"
 #include "support/characterlayerfixture.h"
 #include "support/manualclock.h"
+#include "support/sprwriter.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,34 @@ TEST_F(CollectionSystemWndTest, FramesWrapAtTheActionsFrameCount)
     ASSERT_NE(surface, nullptr);
     const std::uint32_t background = surface->Pixels()[10 * 196 + 10];
     EXPECT_NE(surface->Pixels()[(128 + 2) * 196 + 98 + 2], background);
+}
+
+TEST_F(CollectionSystemWndTest, EachLayerShowsInItsClipsColour)
+{
+    // One plain layer at the centre and, 16 pixels to its right, the same image tinted red.
+    ActWriter::SClip plain;
+    plain.width = plain.height = 8;
+    ActWriter::SClip red = plain;
+    red.x = 16;
+    red.green = red.blue = 0;
+    ActWriter::SMotion motion;
+    motion.clips = { plain, red };
+    ActWriter act(0x205);
+    act.AddAction({ motion });
+    WriteSprite("collection_slotmachine.act", act.Build());
+    SprWriter sprite(0x201);
+    sprite.AddPaletteImage(8, 8, std::vector<std::uint8_t>(64, 1));
+    sprite.SetPaletteEntry(1, 200, 120, 80);
+    WriteSprite("collection_slotmachine.spr", sprite.Build());
+
+    auto window = MakeSlotMachine();
+    window->OnDraw();
+    const CDCBitmap* surface = window->Surface();
+    ASSERT_NE(surface, nullptr);
+    const std::uint32_t shown = surface->Pixels()[(128 + 2) * 196 + 98 + 2];
+    const std::uint32_t tinted = surface->Pixels()[(128 + 2) * 196 + 98 + 16 + 2];
+    ASSERT_NE(shown & 0x00FFFF, 0u) << "the plain layer keeps its green and blue";
+    EXPECT_EQ(tinted & 0xFFFFFF, shown & 0xFF0000);
 }
 
 } // namespace

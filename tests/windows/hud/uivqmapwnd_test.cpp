@@ -164,6 +164,49 @@ TEST_F(WorldMapWindowTest, TheLayerDrawsItsStepsInOrderAndDefaultAlphasQueueNoth
     m_renderer->ResetLists();
 }
 
+// Every bitmap of the layer is a 24 x 12 picture, which the device keeps in a 32 x 16 texture.
+bool GetSmallPicture(std::string_view /*name*/, STexImage& image)
+{
+    static const std::vector<std::uint32_t> pixels(24 * 12, 0xFF808080u);
+    image.width = 24;
+    image.height = 12;
+    image.pixels = pixels.data();
+    return true;
+}
+
+TEST_F(WorldMapWindowTest, TheLayersBitmapsShowTheirPicturesNotTheirTextures)
+{
+    STexMgrHooks hooks;
+    hooks.getImage = &GetSmallPicture;
+    CTexMgr::SetHooks(hooks);
+    g_TexMgr.ReleaseAll();
+    ASSERT_TRUE(g_WorldViewData.AddStepMark("prt_fild01.rsw", 30));
+    ASSERT_TRUE(g_WorldViewData.SelectByMapName("prontera.rsw"));
+    m_renderer->ResetLists();
+    window->DrawMapLayer();
+    CTexMgr::SetHooks({});
+
+    const std::map<std::string, CTexture*> textures = Textures();
+    const std::vector<std::string> names = QueuedNames();
+    for (const char* file : { "wv_SreachMob3.bmp", "wv_Select.bmp", "wv_face1.bmp" }) {
+        SCOPED_TRACE(file);
+        const auto queued = std::find(names.begin(), names.end(), file);
+        ASSERT_NE(queued, names.end());
+        const CTexture& texture = *textures.at(file);
+        ASSERT_EQ(texture.Width(), 32u) << "the device no longer pads: the case shows nothing";
+        float right = 0.0f;
+        float bottom = 0.0f;
+        for (const plat::TLVertex& corner :
+            static_cast<const SQuadPrim&>(Queued(std::size_t(queued - names.begin()))).quad) {
+            right = std::max(right, corner.u);
+            bottom = std::max(bottom, corner.v);
+        }
+        EXPECT_FLOAT_EQ(right, 24.0f / 32.0f);
+        EXPECT_FLOAT_EQ(bottom, 12.0f / 16.0f);
+    }
+    m_renderer->ResetLists();
+}
+
 TEST_F(WorldMapWindowTest, TheFrameClockStartsAtZeroAndTheWarpArrowsGrowOverASecond)
 {
     WarpServiceMapList()["prontera.rsw"] = { "prt_fild02.rsw" };
@@ -414,6 +457,15 @@ TEST_F(WarpNpcTest, TheFrameFollowsTheClockAndTheTopStaysBelowTheTitle)
         clock.SetMs(c.nowMs);
         window->DrawWarpNpc(c.x, c.y);
         EXPECT_EQ(Rect(window->warpNpcRect), c.rect) << c.nowMs << " at y " << c.y;
+    }
+
+    // Each image (8 x 10, 20 or 40) lies in a texture a power of two high: the quads show the
+    // images, not the padding below them.
+    ASSERT_EQ(m_renderer->QueuedCount(RenderList::Screen), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const plat::TLVertex& corner = static_cast<const SQuadPrim&>(Queued(i)).quad[3];
+        EXPECT_FLOAT_EQ(corner.u, 1.0f) << i;
+        EXPECT_FLOAT_EQ(corner.v, 0.625f) << i;
     }
 }
 

@@ -21,10 +21,15 @@
 
 namespace {
 
-// Maps whose name begins with "x" have no display name.
+// Maps whose name begins with "x" have no display name. The map-info manager answers its
+// default text for them: message 187 once it is set up ("xx"), and empty at start-up, when the
+// world-view scripts load before it is (any other "x").
 std::string FixtureDisplayName(std::string_view mapName)
 {
-    return mapName.starts_with("x") ? std::string(GetMsgString(187)) : std::string(mapName);
+    if (mapName.starts_with("xx")) {
+        return GetMsgString(187);
+    }
+    return mapName.starts_with("x") ? std::string() : std::string(mapName);
 }
 
 // The five world-view scripts; the list script's tables are filled by each test.
@@ -107,6 +112,7 @@ maptables.mid = {
   {100, 'prt_fild01.rsw', 40, 30, 90, 80, 'Lunatic', ''},
   {5, 'prt_maze01.rsw', 200, 200, 220, 220, 'Maze', ''},
   {5, 'xnowhere.rsw', 1, 1, 2, 2, '', ''},
+  {5, 'xxnowhere.rsw', 3, 3, 4, 4, '', ''},
   {7, 'dungeon_only.rsw', 300, 300, 320, 320, '', ''},
   {7, 'shared.rsw', 330, 330, 340, 340, '', ''},
 }
@@ -126,7 +132,7 @@ TEST_F(WorldViewDataTest, TheLoaderBuildsWorldsGroupsAndMaps)
     const SWorldViewWorld& mid = *data.GetWorld(0);
     EXPECT_EQ(mid.name, "Midgard");
     EXPECT_EQ(mid.imageName, "mid.bmp");
-    ASSERT_EQ(mid.groups.size(), 3u) << "one group per key; the unnamed map is skipped";
+    ASSERT_EQ(mid.groups.size(), 3u) << "one group per key; the unnamed maps are skipped";
     const SWorldViewGroup& area = *mid.groups[0];
     EXPECT_EQ(area.name, "prontera.rsw") << "named after the first map";
     EXPECT_EQ(area.box, (SWorldViewBox { 10, 10, 90, 80 })) << "the union of both maps";
@@ -137,7 +143,7 @@ TEST_F(WorldViewDataTest, TheLoaderBuildsWorldsGroupsAndMaps)
     EXPECT_EQ(maze.name, "Maze") << "the field row replaces names and box";
     EXPECT_EQ(maze.subName, "Deep");
     EXPECT_EQ(maze.box, (SWorldViewBox { 190, 190, 230, 230 }));
-    EXPECT_EQ(maze.maps.size(), 1u) << "the map without a display name is skipped";
+    EXPECT_EQ(maze.maps.size(), 1u) << "the maps without a display name are skipped";
     EXPECT_EQ(CountErrorBoxes(), 0u);
 }
 
