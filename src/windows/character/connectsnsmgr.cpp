@@ -7,23 +7,21 @@ CConnectSnsMgr* g_ConnectSnsMgr = nullptr;
 
 void CConnectSnsMgr::SetCaptureRect(bool cancelled, const SRect& rect)
 {
-    HandOverCapture(cancelled, rect);
+    if (!cancelled && !IsSnsPostWndClosed()) {
+        HandOverCapture(rect);
+    }
 }
 
-void HandOverCapture(bool cancelled, const SRect& rect)
+void HandOverCapture(const SRect& rect)
 {
-    if (cancelled) {
-        return;
+    UIHost& host = GetUIHost();
+    if (host.GetWindow(CConnectSnsMgr::kCaptureWindowId)) {
+        host.DeleteWindow(CConnectSnsMgr::kCaptureWindowId);
     }
-    auto* post = dynamic_cast<UIConnectSnsWnd*>(GetUIHost().GetWindow(CConnectSnsMgr::kPostWindowId));
-    if (!post) {
-        return;
+    if (auto* post = dynamic_cast<UIConnectSnsWnd*>(host.GetWindow(CConnectSnsMgr::kPostWindowId))) {
+        post->SetCaptureRect(rect);
+        post->TakeCapture();
     }
-    if (GetUIHost().GetWindow(CConnectSnsMgr::kCaptureWindowId)) {
-        GetUIHost().DeleteWindow(CConnectSnsMgr::kCaptureWindowId);
-    }
-    post->SetCaptureRect(rect);
-    post->TakeCapture();
 }
 
 bool IsSnsPostWndClosed()

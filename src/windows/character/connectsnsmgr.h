@@ -30,10 +30,11 @@ private:
     CScreenShotNumbering m_captureNumbering;
 };
 
-// The hand-over of SetCaptureRect, which the capture overlay also runs itself: nothing when
-// cancelled or while window 282 does not exist; otherwise window 283 is deleted (its deletion
-// is deferred while it handles an event) and window 282 takes the capture.
-void HandOverCapture(bool cancelled, const SRect& rect);
+// The overlay's hand-over, which SetCaptureRect also runs while window 282 exists: window 283
+// is deleted (its deletion is deferred while it handles an event), and window 282, when it
+// still exists, takes the rectangle as its capture. The overlay goes even when window 282 went
+// while it was up, so its veil never stays over the game.
+void HandOverCapture(const SRect& rect);
 
 // True while the posting window (282) does not exist.
 bool IsSnsPostWndClosed();

@@ -15,7 +15,8 @@ class UITwitterEditCtrl3;
 // through the capture overlay 283), a text of at most 140 characters with the game's hashtags,
 // the send button and the connect box that links the account through the web service's
 // sign-in page. The post itself goes to the web-service contents through ISnsPostService.
-// "/twitter" opens it; it places its controls for the empty picture when made.
+// It places its controls for the empty picture when made. No menu, key or command of the
+// program opens it ("/twitter" is recognised and does nothing); the hotkey only closes it.
 // Owned by the window manager; main thread only.
 class UIConnectTwitterWnd : public UIConnectSnsWnd, public ISnsConnectWindow {
 public:

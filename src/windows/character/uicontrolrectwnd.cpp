@@ -30,7 +30,7 @@ void UIControlRectWnd::Redraw(int mouseX, int mouseY)
 {
     ClearDC(kVeilColor);
     if (m_mode == kWholeScreen && m_cancelled == 0) {
-        HandOverCapture(false, SRect { 0, 0, g_screenWidth, g_screenHeight });
+        HandOverCapture(SRect { 0, 0, g_screenWidth, g_screenHeight });
         return;
     }
     if (m_dragging != 0) {
@@ -74,8 +74,7 @@ void UIControlRectWnd::OnLBtnUp(int x, int y)
     m_endX = SnappedEndX(x);
     m_endY = float(y);
     if (m_cancelled == 0) {
-        HandOverCapture(false,
-            SRect { int(std::min(m_startX, m_endX)), int(std::min(m_startY, m_endY)), int(std::max(m_startX, m_endX)),
-                int(std::max(m_startY, m_endY)) });
+        HandOverCapture(SRect { int(std::min(m_startX, m_endX)), int(std::min(m_startY, m_endY)),
+            int(std::max(m_startX, m_endX)), int(std::max(m_startY, m_endY)) });
     }
 }

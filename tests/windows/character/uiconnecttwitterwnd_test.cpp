@@ -191,6 +191,25 @@ TEST_F(ConnectTwitterWndTest, TheOverlayPicksWholeStepsOfTwelvePixels)
     }
 }
 
+TEST_F(ConnectTwitterWndTest, TheOverlayGoesEvenWhenThePostingWindowWentMeanwhile)
+{
+    for (const int button : { UIConnectTwitterWnd::kCapturePartButtonId, UIConnectTwitterWnd::kCaptureButtonId }) {
+        SCOPED_TRACE(button);
+        UIConnectTwitterWnd& window = Open();
+        window.SendMsg(nullptr, 6, button, 0, 0, 0);
+        auto* overlay = dynamic_cast<UIControlRectWnd*>(g_WindowMgr->GetWindow(UIControlRectWnd::kWindowId));
+        ASSERT_NE(overlay, nullptr);
+        // The posting hotkey presses the close button of the hidden window.
+        window.SendMsg(nullptr, 6, UIFrameWnd::kCloseButtonId, 0, 0, 0);
+        ASSERT_TRUE(IsSnsPostWndClosed());
+        overlay->OnLBtnDown(100, 50);
+        overlay->OnMouseMove(130, 80);
+        overlay->OnLBtnUp(130, 80);
+        EXPECT_EQ(g_WindowMgr->GetWindow(UIControlRectWnd::kWindowId), nullptr) << "no veil stays over the game";
+        EXPECT_TRUE(ChatLineRecorder::lines.empty());
+    }
+}
+
 TEST_F(ConnectTwitterWndTest, CapturesGoToNumberedFilesAndFailuresAreTold)
 {
     UIConnectTwitterWnd& window = Open();
