@@ -1,7 +1,8 @@
 // The program's window manager makes the menu icon bar with the basic information window, and
 // the mail and achievement handlers' "new" marks reach it; the game mode's map set-up ends by
 // attaching the sign boards through the hook the program sets; a played-back replay hands the
-// navigation window the messages it recorded with a text.
+// navigation window the messages it recorded with a text; the quest window's view box tells
+// whether the simple quest window is on screen.
 #include "app/gamemodesetup.h"
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
@@ -12,7 +13,9 @@
 #include "net/packetwriter.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
+#include "ui/controls/uicheckbox.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "windows/content/uirenewquestwnd.h"
 #include "windows/hud/uimenuiconwnd.h"
 #include "world/navigationmgr.h"
 
@@ -81,4 +84,20 @@ TEST(ContentWindowSetup, AReplayedTextMessageReachesTheNavigationWindow)
     }
     g_NavigationMgr.SetArrowSet(1);
     DestroyWindowMgr();
+}
+
+TEST(ContentWindowSetup, TheQuestWindowsViewBoxFollowsTheSimpleQuestWindow)
+{
+    const TempInstallRoot root;
+    for (const int shown : { 1, 0 }) {
+        ASSERT_TRUE(CreateWindowMgr());
+        g_WindowMgr->MakeWindow(204);
+        UIWindow* display = g_WindowMgr->GetWindow(204);
+        ASSERT_NE(display, nullptr);
+        display->SetShow(shown);
+        auto* quest = dynamic_cast<UIRenewQuestWnd*>(g_WindowMgr->MakeWindow(UIRenewQuestWnd::kWindowId));
+        ASSERT_NE(quest, nullptr);
+        EXPECT_EQ(quest->GetQuestViewBox()->GetCheck(), shown) << "simple quest window shown " << shown;
+        DestroyWindowMgr();
+    }
 }
