@@ -1,7 +1,9 @@
 // The program's window manager makes the menu icon bar with the basic information window, and
 // the mail and achievement handlers' "new" marks reach it; the game mode's map set-up ends by
 // attaching the sign boards through the hook the program sets; a played-back replay hands the
-// navigation window the messages it recorded with a text.
+// navigation window the messages it recorded with a text and the result list of a loaded
+// data file; the quest window's view box tells
+// whether the simple quest window is on screen.
 #include "app/gamemodesetup.h"
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
@@ -12,9 +14,14 @@
 #include "net/packetwriter.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
+#include "ui/controls/uicheckbox.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "windows/content/uinavigationv4wnd.h"
+#include "windows/content/uirenewquestwnd.h"
+#include "windows/content/uilistbox_navisearch.h"
 #include "windows/hud/uimenuiconwnd.h"
 #include "world/navigationmgr.h"
+#include "world/navimapentry.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +88,57 @@ TEST(ContentWindowSetup, AReplayedTextMessageReachesTheNavigationWindow)
     }
     g_NavigationMgr.SetArrowSet(1);
     DestroyWindowMgr();
+}
+
+TEST(ContentWindowSetup, AReplayedDataFileListsOneLinePerLoadedEntry)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    for (const char* name : { "prt_fild", "sword_fild" }) {
+        g_NavigationMgr.Graph().AddMap(std::make_unique<NaviMapEntry>(
+            std::int32_t(g_NavigationMgr.Graph().Maps().size()), NaviMapEntry::kFieldMap, name, "", 100, 100));
+    }
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        auto* navigation = dynamic_cast<UINavigationV4Wnd*>(g_WindowMgr->MakeWindow(UINavigationV4Wnd::kWindowId));
+        ASSERT_NE(navigation, nullptr);
+        // The list before the record: one earlier entry in one group.
+        ASSERT_TRUE(g_NavigationMgr.AddCellResult({ "prt_fild", "1/1", "old" }));
+        g_NavigationMgr.GroupEachResult();
+
+        g_NavigationMgr.ClearResults();
+        ASSERT_TRUE(g_NavigationMgr.AddCellResult({ "prt_fild", "1/2", "first" }));
+        ASSERT_TRUE(g_NavigationMgr.AddCellResult({ "sword_fild", "7/8", "second" }));
+        const std::vector<std::uint8_t> block = g_NavigationMgr.WriteResultBlock();
+        g_NavigationMgr.ClearResults();
+        ASSERT_TRUE(g_NavigationMgr.AddCellResult({ "prt_fild", "1/1", "old" }));
+
+        CPacketWriter event(0x08AE, 6 + block.size());
+        event.U16(2, 911);
+        event.U16(4, std::uint16_t(6 + block.size()));
+        event.Bytes(6, block, block.size());
+        mode.ApplyReplayWindowEvent(event.Take());
+        EXPECT_EQ(navigation->GetResultList()->GetItems(), (std::vector<std::string> { "[1] first", "[1] second" }));
+    }
+    g_NavigationMgr.Reset(true);
+    g_NavigationMgr.Graph().Clear();
+    DestroyWindowMgr();
+}
+
+TEST(ContentWindowSetup, TheQuestWindowsViewBoxFollowsTheSimpleQuestWindow)
+{
+    const TempInstallRoot root;
+    for (const int shown : { 1, 0 }) {
+        ASSERT_TRUE(CreateWindowMgr());
+        g_WindowMgr->MakeWindow(204);
+        UIWindow* display = g_WindowMgr->GetWindow(204);
+        ASSERT_NE(display, nullptr);
+        display->SetShow(shown);
+        auto* quest = dynamic_cast<UIRenewQuestWnd*>(g_WindowMgr->MakeWindow(UIRenewQuestWnd::kWindowId));
+        ASSERT_NE(quest, nullptr);
+        EXPECT_EQ(quest->GetQuestViewBox()->GetCheck(), shown) << "simple quest window shown " << shown;
+        DestroyWindowMgr();
+    }
 }

@@ -132,8 +132,11 @@ public:
     UIWindow* MakeWindow(int windowId) override
     {
         madeIds.push_back(windowId);
+        // As in the program's manager, the simple quest window's request answers nothing even
+        // when it made the window.
+        constexpr int kAnswersNothingId = 204;
         if (UIWindow* open = GetWindow(windowId)) {
-            return open;
+            return windowId == kAnswersNothingId ? nullptr : open;
         }
         const auto factory = factories.find(windowId);
         if (factory == factories.end()) {
@@ -141,7 +144,7 @@ public:
         }
         UIWindow* window = factory->second();
         windows[windowId] = window;
-        return window;
+        return windowId == kAnswersNothingId ? nullptr : window;
     }
     void BringToFront(UIWindow* window) override { broughtToFront.push_back(window); }
     bool ShowWindow(int windowId, int shown) override

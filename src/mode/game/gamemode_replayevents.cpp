@@ -257,7 +257,11 @@ void CGameMode::ApplyReplayWindowEvent(std::span<const std::uint8_t> packet)
     case kEventRouteResult: {
         const std::vector<std::uint8_t> block(packet.begin() + kEventHeadBytes, packet.end());
         m_host.DeleteWindow(kEventRouteListWnd);
-        g_NavigationMgr.SetSearchResultsFromBytes(block);
+        // The recorder listed one group per loaded entry: the old search's groups would index
+        // into the new results.
+        if (g_NavigationMgr.SetSearchResultsFromBytes(block)) {
+            g_NavigationMgr.GroupEachResult();
+        }
         if (auto* navigation = dynamic_cast<IReplayNavigationWindow*>(m_host.GetWindow(kEventNavigationWnd))) {
             navigation->FillSearchResultList();
         }

@@ -75,7 +75,10 @@ void UIRenewQuestWnd::OnCreate(int, int)
     AddChild(m_tabs);
     m_tabs->SendMsg(this, 13, m_tab, 0, 0, 0);
 
-    UIWindow* display = GetUIHost().MakeWindow(kQwQuestDisplayId);
+    // The simple quest window's request answers nothing even when it made the window: the
+    // window is read back by its id.
+    GetUIHost().MakeWindow(kQwQuestDisplayId);
+    const UIWindow* display = GetUIHost().GetWindow(kQwQuestDisplayId);
     m_questView = MakeCheckBoxEx(kQuestViewId, 10, 12, GetMsgString(2019), 38, 447, display && display->IsShown(),
         nullptr, 12, kQwCaptionColor, "유저인터페이스\\renew_questui\\checkbox_on.bmp",
         "유저인터페이스\\renew_questui\\checkbox_off.bmp");

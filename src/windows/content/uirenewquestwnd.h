@@ -66,6 +66,7 @@ public:
     UICheckBox* GetRowLock(int row) const { return m_rowLocks[std::size_t(row)]; }
     UIStaticBitmap* GetRowIcon(int row) const { return m_rowIcons[std::size_t(row)]; }
     UIRenewQuestScrollBar* GetScrollBar() const { return m_scrollBar; }
+    UICheckBox* GetQuestViewBox() const { return m_questView; }
 
     // The recommended titles and summaries are shortened once per run of the program, at the
     // first visit of that tab; tests clear the flag.
