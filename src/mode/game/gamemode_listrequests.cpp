@@ -356,9 +356,9 @@ void CGameMode::RequestBarterBuy()
         const std::uint16_t priceIndex = g_clientState.GetItemIndexById(good.priceItemId);
         p.U32(at, ListItemId(good.item));
         p.U32(at + 4, static_cast<std::uint32_t>(good.item.m_count));
-        // No such item in the inventory: the index reads as -1.
-        p.U32(at + 8, priceIndex == 0xFFFF ? 0xFFFFFFFFu : priceIndex);
-        p.U16(at + 12, static_cast<std::uint16_t>(good.index));
+        // 0xFFFF when the inventory holds no price item; the offer key goes back as received.
+        p.U16(at + 8, priceIndex);
+        p.U32(at + 10, static_cast<std::uint32_t>(good.index));
         at += 14;
     }
     SendVariablePacket(0x0B0F, ListBody(p));

@@ -28,8 +28,9 @@ std::string GetStylingTableName(int category);
 // a missing function is not reported. Texts never come back, so nothing points into Lua.
 // A size above kMaxStylingTableSize is taken as that many entries (logged once), so that a
 // broken script cannot make the shop build buttons or step through tables without end; a
-// negative size reads 0.
-inline constexpr int kMaxStylingTableSize = 1000;
+// negative size reads 0. The bound is the most entries the purchase packet's 16-bit sequence
+// numbers can name, so every entry a server can sell stays reachable.
+inline constexpr int kMaxStylingTableSize = 0xFFFF;
 int StylingSizeInTable(std::string_view table); // "StylingShop_GetSizeInTable"
 int StylingGoods(std::string_view table, int seq); // "StylingShop_GetGoods", seq from 1
 int StylingSeqOfGoods(std::string_view table, int goods); // "StylingShop_GetSeqnumber_by_goods"

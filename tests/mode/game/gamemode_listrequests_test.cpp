@@ -248,8 +248,8 @@ TEST_F(GameModeListRequestsTest, AnEmptyCashPurchaseClosesTheShopInstead)
     EXPECT_EQ(g_clientState.GetPurchaseItemCount(), 0);
 }
 
-// The barter purchase: 14 bytes a good, the price item's inventory index read as -1 when the
-// inventory has none; 146 goods fill the 2,048 bytes, a 147th sends nothing, and neither an
+// The barter purchase: 14 bytes a good, the price item's 16-bit inventory index 0xFFFF when the
+// inventory has none and the offer key whole as the market list gave it; 146 goods fill the 2,048 bytes, a 147th sends nothing, and neither an
 // empty purchase nor a dead character sends one.
 TEST_F(GameModeListRequestsTest, TheBarterPurchaseIsSentUpTo2048Bytes)
 {
@@ -267,12 +267,12 @@ TEST_F(GameModeListRequestsTest, TheBarterPurchaseIsSentUpTo2048Bytes)
         good.item.m_itemId = std::to_string(itemId);
         good.item.m_count = 2;
         good.priceItemId = 7001;
-        good.index = 11;
+        good.index = 70000;
         g_BarterMarketItemMgr->AddToPurchase(good);
     };
     choose(601);
     mode->SendMsg(GMSG_REQ_BARTER_BUY);
-    EXPECT_EQ(Sent(), std::vector<std::string> { "0F 0B 12 00 59 02 00 00 02 00 00 00 FF FF FF FF 0B 00" });
+    EXPECT_EQ(Sent(), std::vector<std::string> { "0F 0B 12 00 59 02 00 00 02 00 00 00 FF FF 70 11 01 00" });
 
     host.log.clear();
     mode->playerDead = 1;

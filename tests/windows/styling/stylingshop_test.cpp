@@ -104,6 +104,8 @@ TEST_F(StylingShopTest, StepsThroughTheTablesAndTurns)
         { "previous wraps", 0, "", Preview::kPrevHairButton, 10, 12 },
         { "next of a stranger", 0, "", Preview::kNextHairButton, 99, 10 },
         { "previous of a stranger", 0, "", Preview::kPrevHairButton, 99, 12 },
+        { "past a thousand", 0, "T.HeadStyle = {} for i = 1, 1001 do T.HeadStyle[i] = i end",
+            Preview::kNextHairButton, 1000, 1001 },
         { "one entry", 0, "T.HeadStyle = { 10 }", Preview::kNextHairButton, 10, 10 },
         { "one entry back", 0, "T.HeadStyle = { 10 }", Preview::kPrevHairButton, 10, 10 },
         { "empty table", 0, "T.HeadStyle = {}", Preview::kNextHairButton, 11, 11 },
