@@ -83,6 +83,45 @@ TEST(RouletteSetup, StateListAndSpinReachTheManagerAndTheBoard)
     CRoulletteMgr::DestroyInstance();
 }
 
+// Each stage's row shows one cell more than its slots, the cell a pass starts on: the table's
+// 42 entries fill 9 + 8 + ... + 3 cells, and the server may stop a spin there.
+TEST(RouletteSetup, TheCellEachPassStartsOnShowsItsPrizeAndTakesAStop)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CRoulletteMgr::CreateInstance());
+    SetRouletteModel(g_RoulletteMgr);
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        ByteWriter list;
+        list.U16(0x0A1C).U16(0).U32(0);
+        for (int stage = 0; stage < 7; ++stage) {
+            for (int column = 0; column <= 8 - stage; ++column) {
+                list.I16(std::int16_t(stage)).I16(std::int16_t(column)).I32(600 + 10 * stage + column).I16(1).U16(0);
+            }
+        }
+        std::vector<std::uint8_t> listBytes = list.Data();
+        PatchLeU16(listBytes, 2, static_cast<std::uint16_t>(listBytes.size()));
+        mode.OnRecvRoulletteTable(CPacketView(listBytes));
+        int drawn = 0;
+        g_RoulletteMgr->ForEachShownPrize([&](int, int, const CRoulletteMgr::SPrize&) { ++drawn; });
+        EXPECT_EQ(drawn, 42) << "every entry of the table is on the board";
+
+        // 0x0A1A: result 0, stage 6, stopped on column 2 (the cell right of its two slots).
+        mode.OnRecvRoulletteOpen(
+            CPacketView(ByteWriter().U16(0x0A1A).U8(0).I32(7).U8(6).U8(2).I32(662).I32(3).I32(10).I32(0).Data()));
+        EXPECT_TRUE(g_RoulletteMgr->IsStopped());
+        EXPECT_EQ(g_RoulletteMgr->GetStopColumn(), 2);
+        EXPECT_EQ(g_RoulletteMgr->SlotPrize().m_itemId, "662");
+    }
+    DestroyWindowMgr();
+    SetRouletteModel(nullptr);
+    CRoulletteMgr::DestroyInstance();
+}
+
 TEST(RouletteSetup, TheHighlightIsQueuedRightAfterTheBoardAndClosingTheBoardTellsTheServer)
 {
     const TempInstallRoot root;
