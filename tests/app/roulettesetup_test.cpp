@@ -27,60 +27,106 @@ namespace {
 
 std::vector<std::vector<std::uint8_t>> g_rouletteSent;
 
+// The roulette manager as the handlers' model, the window manager on a 1024 x 768 screen, and
+// the game mode over them; torn down in the reverse order.
+struct SRouletteManagers {
+    SRouletteManagers()
+    {
+        EXPECT_TRUE(CRoulletteMgr::CreateInstance());
+        SetRouletteModel(g_RoulletteMgr);
+        EXPECT_TRUE(CreateWindowMgr());
+        g_WindowMgr->SetScreenSize(1024, 768);
+    }
+    ~SRouletteManagers()
+    {
+        DestroyWindowMgr();
+        SetRouletteModel(nullptr);
+        CRoulletteMgr::DestroyInstance();
+    }
+    SRouletteManagers(const SRouletteManagers&) = delete;
+    SRouletteManagers& operator=(const SRouletteManagers&) = delete;
+
+    TempInstallRoot root;
+};
+
+struct SRouletteGame {
+    SRouletteManagers managers;
+    CGameModeWindows host { *g_WindowMgr, InstanceCQenConnection() };
+    CModeMgr modeMgr;
+    CGameMode mode { host, modeMgr };
+};
+
 } // namespace
 
 TEST(RouletteSetup, StateListAndSpinReachTheManagerAndTheBoard)
 {
-    const TempInstallRoot root;
-    ASSERT_TRUE(CRoulletteMgr::CreateInstance());
-    SetRouletteModel(g_RoulletteMgr);
-    ASSERT_TRUE(CreateWindowMgr());
-    g_WindowMgr->SetScreenSize(1024, 768);
-    {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
-        // 0x0A1A: result 0, game, stage 1, no stop, server prize 601, counters 3, 10, 0.
-        mode.OnRecvRoulletteOpen(
-            CPacketView(ByteWriter().U16(0x0A1A).U8(0).I32(7).U8(1).U8(255).I32(601).I32(3).I32(10).I32(0).Data()));
-        EXPECT_EQ(g_RoulletteMgr->GetStage(), 1);
-        EXPECT_EQ(g_RoulletteMgr->GetCoins(1), 10);
-        EXPECT_EQ(g_WindowMgr->GetWindow(UIRoulletteWnd::kWindowId), nullptr) << "no prizes yet";
+    SRouletteGame game;
+    CGameMode& mode = game.mode;
+    // 0x0A1A: result 0, game, stage 1, no stop, server prize 601, counters 3, 10, 0.
+    mode.OnRecvRoulletteOpen(
+        CPacketView(ByteWriter().U16(0x0A1A).U8(0).I32(7).U8(1).U8(255).I32(601).I32(3).I32(10).I32(0).Data()));
+    EXPECT_EQ(g_RoulletteMgr->GetStage(), 1);
+    EXPECT_EQ(g_RoulletteMgr->GetCoins(1), 10);
+    EXPECT_EQ(g_WindowMgr->GetWindow(UIRoulletteWnd::kWindowId), nullptr) << "no prizes yet";
 
-        ByteWriter list;
-        list.U16(0x0A1C).U16(0).U32(0);
-        for (int n = 0; n < 42; ++n) {
-            list.I16(std::int16_t(n / 8)).I16(std::int16_t(n % 8)).I32(600 + n).I16(1).U16(0);
-        }
-        std::vector<std::uint8_t> listBytes = list.Data();
-        PatchLeU16(listBytes, 2, static_cast<std::uint16_t>(listBytes.size()));
-        mode.OnRecvRoulletteTable(CPacketView(listBytes));
-        EXPECT_EQ(g_RoulletteMgr->Prizes().size(), 42u);
-        EXPECT_EQ(g_RoulletteMgr->ServerPrize().m_itemId, "601");
-        // A taken prize without a next one clears the prize; a new table keeps it cleared.
-        mode.OnRecvRoulletteTakePrize(0, -1);
-        mode.OnRecvRoulletteTable(CPacketView(listBytes));
-        EXPECT_EQ(g_RoulletteMgr->GetServerPrize(), -1);
-        EXPECT_EQ(g_RoulletteMgr->ServerPrize().m_itemId, "");
-        auto* board = dynamic_cast<UIRoulletteWnd*>(g_WindowMgr->GetWindow(UIRoulletteWnd::kWindowId));
-        ASSERT_NE(board, nullptr);
-
-        // 0x0A20: result 0, stage 1, column 2, server prize 610, counters 2, 10, 0.
-        mode.OnRecvRoulletteSpin(
-            CPacketView(ByteWriter().U16(0x0A20).U8(0).I16(1).I16(2).I32(610).I32(2).I32(10).I32(0).Data()));
-        EXPECT_TRUE(g_RoulletteMgr->IsSpinning());
-        EXPECT_FALSE(board->IsReady());
-        // A refused spin makes the board ready through its one interface.
-        mode.OnRecvRoulletteSpin(CPacketView(ByteWriter().U16(0x0A20).U8(1).Data()));
-        EXPECT_TRUE(board->IsReady());
-
-        g_WindowMgr->DeleteWindow(UIRoulletteWnd::kWindowId);
-        EXPECT_FALSE(g_RoulletteMgr->IsSpinning()) << "closing the board resets the manager";
-        EXPECT_EQ(g_RoulletteMgr->GetStage(), 0);
+    ByteWriter list;
+    list.U16(0x0A1C).U16(0).U32(0);
+    for (int n = 0; n < 42; ++n) {
+        list.I16(std::int16_t(n / 8)).I16(std::int16_t(n % 8)).I32(600 + n).I16(1).U16(0);
     }
-    DestroyWindowMgr();
-    SetRouletteModel(nullptr);
-    CRoulletteMgr::DestroyInstance();
+    std::vector<std::uint8_t> listBytes = list.Data();
+    PatchLeU16(listBytes, 2, static_cast<std::uint16_t>(listBytes.size()));
+    mode.OnRecvRoulletteTable(CPacketView(listBytes));
+    EXPECT_EQ(g_RoulletteMgr->Prizes().size(), 42u);
+    EXPECT_EQ(g_RoulletteMgr->ServerPrize().m_itemId, "601");
+    // A taken prize without a next one clears the prize; a new table keeps it cleared.
+    mode.OnRecvRoulletteTakePrize(0, -1);
+    mode.OnRecvRoulletteTable(CPacketView(listBytes));
+    EXPECT_EQ(g_RoulletteMgr->GetServerPrize(), -1);
+    EXPECT_EQ(g_RoulletteMgr->ServerPrize().m_itemId, "");
+    auto* board = dynamic_cast<UIRoulletteWnd*>(g_WindowMgr->GetWindow(UIRoulletteWnd::kWindowId));
+    ASSERT_NE(board, nullptr);
+
+    // 0x0A20: result 0, stage 1, column 2, server prize 610, counters 2, 10, 0.
+    mode.OnRecvRoulletteSpin(
+        CPacketView(ByteWriter().U16(0x0A20).U8(0).I16(1).I16(2).I32(610).I32(2).I32(10).I32(0).Data()));
+    EXPECT_TRUE(g_RoulletteMgr->IsSpinning());
+    EXPECT_FALSE(board->IsReady());
+    // A refused spin makes the board ready through its one interface.
+    mode.OnRecvRoulletteSpin(CPacketView(ByteWriter().U16(0x0A20).U8(1).Data()));
+    EXPECT_TRUE(board->IsReady());
+
+    g_WindowMgr->DeleteWindow(UIRoulletteWnd::kWindowId);
+    EXPECT_FALSE(g_RoulletteMgr->IsSpinning()) << "closing the board resets the manager";
+    EXPECT_EQ(g_RoulletteMgr->GetStage(), 0);
+}
+
+// Each stage's row shows one cell more than its slots, the cell a pass starts on: the table's
+// 42 entries fill 9 + 8 + ... + 3 cells, and the server may stop a spin there.
+TEST(RouletteSetup, TheCellEachPassStartsOnShowsItsPrizeAndTakesAStop)
+{
+    SRouletteGame game;
+    CGameMode& mode = game.mode;
+    ByteWriter list;
+    list.U16(0x0A1C).U16(0).U32(0);
+    for (int stage = 0; stage < 7; ++stage) {
+        for (int column = 0; column <= 8 - stage; ++column) {
+            list.I16(std::int16_t(stage)).I16(std::int16_t(column)).I32(600 + 10 * stage + column).I16(1).U16(0);
+        }
+    }
+    std::vector<std::uint8_t> listBytes = list.Data();
+    PatchLeU16(listBytes, 2, static_cast<std::uint16_t>(listBytes.size()));
+    mode.OnRecvRoulletteTable(CPacketView(listBytes));
+    int drawn = 0;
+    g_RoulletteMgr->ForEachShownPrize([&](int, int, const CRoulletteMgr::SPrize&) { ++drawn; });
+    EXPECT_EQ(drawn, 42) << "every entry of the table is on the board";
+
+    // 0x0A1A: result 0, stage 6, stopped on column 2 (the cell right of its two slots).
+    mode.OnRecvRoulletteOpen(
+        CPacketView(ByteWriter().U16(0x0A1A).U8(0).I32(7).U8(6).U8(2).I32(662).I32(3).I32(10).I32(0).Data()));
+    EXPECT_TRUE(g_RoulletteMgr->IsStopped());
+    EXPECT_EQ(g_RoulletteMgr->GetStopColumn(), 2);
+    EXPECT_EQ(g_RoulletteMgr->SlotPrize().m_itemId, "662");
 }
 
 TEST(RouletteSetup, TheHighlightIsQueuedRightAfterTheBoardAndClosingTheBoardTellsTheServer)

@@ -27,6 +27,12 @@ int SlotsOf(int stage)
     return 8 - stage;
 }
 
+// The cells a stage's row shows: its slots and, right of them, the cell each pass starts on.
+int CellsOf(int stage)
+{
+    return SlotsOf(stage) + 1;
+}
+
 } // namespace
 
 void CRoulletteMgr::Reset()
@@ -90,9 +96,9 @@ void CRoulletteMgr::SetServerPrize(int itemId)
 
 void CRoulletteMgr::SetStopSlot(int column, bool stopped, bool final)
 {
-    // A column the stage does not have stops nowhere: the spin runs its passes out and the
-    // highlight ends where a pass ends.
-    if (column != kNoStop && (column < 0 || column >= SlotsOf(m_stage))) {
+    // A column the stage's row does not show stops nowhere: the spin runs its passes out and
+    // the highlight ends where a pass ends.
+    if (column != kNoStop && (column < 0 || column >= CellsOf(m_stage))) {
         column = kNoStop;
     }
     m_column = column;
@@ -249,7 +255,7 @@ void CRoulletteMgr::ForEachShownPrize(
     const std::function<void(int stage, int column, const SPrize& prize)>& visit) const
 {
     for (int stage = 0; stage < kStages; ++stage) {
-        for (int column = 0; column < SlotsOf(stage); ++column) {
+        for (int column = 0; column < CellsOf(stage); ++column) {
             const auto [first, last] = m_prizes.equal_range({ std::int16_t(stage), std::int16_t(column) });
             for (auto entry = first; entry != last; ++entry) {
                 visit(stage, column, entry->second);

@@ -50,7 +50,8 @@ public:
     void SetStage(int row) override;
     void SetServerPrize(int itemId) override;
     int GetServerPrize() const override { return m_serverPrizeId; }
-    // A column outside 0..7 - stage, other than 255, is taken as no stop.
+    // A column outside 0..8 - stage (the stage's slots and the cell a pass starts on), other
+    // than 255, is taken as no stop.
     void SetStopSlot(int column, bool stopped, bool final) override;
     int GetStopColumn() const override { return m_column; }
     bool IsStopSlotValid() const override { return m_stopped; }
@@ -67,9 +68,9 @@ public:
 
     // The prize of the first entry with that key; an empty record when there is none.
     SItemInfo FindPrize(int stage, int column) const;
-    // Visits the prizes of each slot the seven stages have, every entry of a slot's key in
-    // arrival order (a later one is drawn over an earlier one); entries off the board are
-    // never drawn.
+    // Visits the prizes of each cell the seven stages' rows show (columns 0..8 - stage, the
+    // cells the board's hit test finds), every entry of a cell's key in arrival order (a later
+    // one is drawn over an earlier one); entries off the board are never drawn.
     void ForEachShownPrize(const std::function<void(int stage, int column, const SPrize& prize)>& visit) const;
 
     int GetStage() const { return m_stage; }

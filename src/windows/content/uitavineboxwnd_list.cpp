@@ -20,7 +20,7 @@ constexpr int kTvRedTint = 1;
 void UIIngredientInfoWnd::DrawIcon()
 {
     if (m_disabled) {
-        DrawItemIconTinted(kTvRedTint, 4, 3, &m_item, false, false);
+        DrawItemIconTinted(kTvRedTint, 4, 3, &m_item, m_item.m_isIdentified != 0, false);
     } else {
         DrawItemIconWithCount(4, 3, &m_item, false, false);
     }

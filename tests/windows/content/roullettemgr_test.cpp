@@ -153,7 +153,7 @@ TEST_F(RoulletteMgr, OfTwoPrizesWithOneKeyTheHitFindsTheFirstAndTheStopTakesTheL
     EXPECT_EQ(mgr.ServerPrize().m_itemId, "");
 }
 
-TEST_F(RoulletteMgr, TheTableHoldsOnePacketsEntriesAndTheBoardShowsOnlyItsOwnSlots)
+TEST_F(RoulletteMgr, TheTableHoldsOnePacketsEntriesAndTheBoardShowsOnlyItsOwnCells)
 {
     CRoulletteMgr& mgr = *g_RoulletteMgr;
     for (int n = 0; n < 1000; ++n) {
@@ -162,7 +162,7 @@ TEST_F(RoulletteMgr, TheTableHoldsOnePacketsEntriesAndTheBoardShowsOnlyItsOwnSlo
     EXPECT_EQ(mgr.Prizes().size(), 42u) << "one packet's table at most";
     int shown = 0;
     mgr.ForEachShownPrize([&](int, int, const CRoulletteMgr::SPrize&) { ++shown; });
-    EXPECT_LE(shown, 35) << "the board has 35 slots";
+    EXPECT_LE(shown, 42) << "the board has 42 cells";
 
     mgr.ClearPrizes();
     EXPECT_TRUE(mgr.IsPrizeTableEmpty());
@@ -179,8 +179,8 @@ TEST_F(RoulletteMgr, TheTableHoldsOnePacketsEntriesAndTheBoardShowsOnlyItsOwnSlo
     mgr.ForEachShownPrize([&](int stage, int column, const CRoulletteMgr::SPrize& prize) {
         visited.push_back(std::to_string(stage) + "," + std::to_string(column) + ":" + std::to_string(prize.itemId));
     });
-    EXPECT_EQ(visited, (std::vector<std::string> { "0,0:801", "0,0:802", "0,7:803", "6,1:805" }))
-        << "every entry of a slot in arrival order, and only slots the stages have";
+    EXPECT_EQ(visited, (std::vector<std::string> { "0,0:801", "0,0:802", "0,7:803", "0,8:804", "6,1:805", "6,2:806" }))
+        << "every entry of a cell in arrival order, and only cells the stages' rows show";
 }
 
 TEST_F(RoulletteMgr, StagesAndStopColumnsOutsideTheBoardAreRefused)
@@ -194,11 +194,11 @@ TEST_F(RoulletteMgr, StagesAndStopColumnsOutsideTheBoardAreRefused)
     const struct {
         int column;
         int kept;
-    } cases[] = { { 0, 0 }, { 1, 1 }, { 2, 255 }, { -1, 255 }, { 255, 255 } };
+    } cases[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 255 }, { -1, 255 }, { 255, 255 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column);
         mgr.SetStopSlot(c.column, true, false);
-        EXPECT_EQ(mgr.GetStopColumn(), c.kept) << "stage 6 has two slots";
+        EXPECT_EQ(mgr.GetStopColumn(), c.kept) << "stage 6 shows two slots and the cell a pass starts on";
     }
 }
 

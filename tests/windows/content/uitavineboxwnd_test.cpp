@@ -12,6 +12,7 @@
 #include "resource/errorbox.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "state/clientstatehooks.h"
 #include "support/bmpwriter.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
@@ -401,6 +402,35 @@ TEST_F(TavineBox, TheBoxDrawsItsCountsItsNoticeWhileItLastsAndDisabledRowsGrey)
     };
     EXPECT_EQ(nameColor(2), 0x969696u) << "one put taken from the stack";
     EXPECT_EQ(nameColor(9), 0u);
+}
+
+TEST_F(TavineBox, ADisabledRowTintsTheIconItsItemShowsWhenEnabled)
+{
+    SetErrorBox([](const std::string&) {});
+    InstanceCResMgr().RegisterType("bmp", "texture\\", PrototypeOf<CBitmapRes>());
+    const SClientStateHooks savedHooks = ClientStateHooks();
+    SClientStateHooks hooks = savedHooks;
+    hooks.itemResourceName
+        = [](std::string_view, bool identified) { return std::string(identified ? "known" : "unknown"); };
+    SetClientStateHooks(hooks);
+    const auto writeIcon = [&](const char* name, std::uint32_t rgb) {
+        const Bytes bytes = WriteBmp24(24, 24, std::vector<std::uint32_t>(24 * 24, rgb));
+        items.Root().WriteFile(std::filesystem::path(u8"data/texture/유저인터페이스/item") / name,
+            std::string(bytes.begin(), bytes.end()));
+    };
+    writeIcon("known.bmp", 0x808080);
+    writeIcon("unknown.bmp", 0x202020);
+    Stock({ .index = 2, .count = 4 });
+    UITavineBoxWnd& box = OpenBox();
+    UITavineIngredientRow& row = *box.GetList()->FindRow(2);
+    row.OnLBtnDblClk(5, 5);
+    ASSERT_TRUE(row.IsDisabled());
+    row.OnDraw();
+    // The red tint keeps red at 200 and puts the grey level (at least 100) in green and blue.
+    EXPECT_EQ(row.Surface()->At(10, 10) & 0xFFFFFF, 0xC88080u);
+    SetClientStateHooks(savedHooks);
+    InstanceCResMgr().UnloadAll();
+    SetErrorBox(nullptr);
 }
 
 TEST_F(TavineBox, TheScrollBarDrawsItsTrackAndItsThumbInProportionToThePage)
