@@ -11,6 +11,7 @@
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/uihost.h"
 #include "ui/uitestsupport.h"
+#include "windows/content/uivameleditctrl3.h"
 #include "windows/windowsupport.h"
 
 #include "mailhost.h"
