@@ -10,6 +10,7 @@
 #include "ui/uicolours.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -64,6 +65,12 @@ std::unique_ptr<IWebBrowser> MakeGameBrowser(EBrowserKind kind, std::intptr_t ow
         env.screenWidth = g_WindowMgr->GetScreenWidth();
         env.screenHeight = g_WindowMgr->GetScreenHeight();
     }
+    // Game browsers show only over the game's window on the display; a window smaller than
+    // the display keeps its full size.
+    const std::optional<plat::WindowSize> display
+        = PageControls() ? plat::DesktopSize(plat::WindowBackend::Sdl) : std::nullopt;
+    env.displayWidth = display ? display->width : env.screenWidth;
+    env.displayHeight = display ? display->height : env.screenHeight;
     return std::make_unique<CWebBrowser>(std::move(env), kind, owner);
 }
 

@@ -165,8 +165,8 @@ void CWebBrowser::SetSize(int width, int height)
     if (!m_control) {
         return;
     }
-    const int controlWidth = width == m_env.screenWidth ? width - 1 : width;
-    const int fullHeight = height == m_env.screenHeight ? height - 1 : height;
+    const int controlWidth = width == m_env.displayWidth ? width - 1 : width;
+    const int fullHeight = height == m_env.displayHeight ? height - 1 : height;
     const int bar = m_addressBarShown && m_hasAddressBar ? kAddressBarHeight + plat::kBrowserAddressGap : 0;
     m_controlWidth = controlWidth;
     m_controlHeight = fullHeight - bar;

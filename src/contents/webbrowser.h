@@ -23,6 +23,10 @@ struct SWebBrowserEnv {
     // centred.
     int screenWidth = 0;
     int screenHeight = 0;
+    // The primary display's size in pixels: a control exactly as wide or as high as the
+    // display gets one pixel less in that direction.
+    int displayWidth = 0;
+    int displayHeight = 0;
 };
 
 // The events of a browser's host window.
@@ -79,7 +83,7 @@ public:
     bool Navigate(std::string_view address) override;
     void Show(bool shown) override;
     void ShowAddressBar(bool shown) override;
-    // The control gets one pixel less in a direction that fills the screen, and the address
+    // The control gets one pixel less in a direction that fills the display, and the address
     // bar's height less when the bar is shown.
     void SetSize(int width, int height) override;
 

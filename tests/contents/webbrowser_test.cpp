@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +99,8 @@ protected:
         env.showSystemCursor = [this](bool shown) { cursorShows.push_back(shown); };
         env.screenWidth = kScreenWidth;
         env.screenHeight = kScreenHeight;
+        env.displayWidth = display.first;
+        env.displayHeight = display.second;
         return env;
     }
     CWebBrowser* Open(int width = 400, int height = 300)
@@ -141,6 +144,8 @@ protected:
     std::vector<plat::BrowserWindowLayout> windows;
     std::vector<bool> cursorShows;
     int gameFocused = 0;
+    // A full-screen game by default: the display is the game screen.
+    std::pair<int, int> display { kScreenWidth, kScreenHeight };
 };
 
 TEST_F(WebBrowserTest, NavigationArmsTheWatchAndHandsTheControlUtf8)
@@ -244,6 +249,18 @@ TEST_F(WebBrowserTest, SizesAndAddressBar)
     // The host window's size event sizes the page.
     EXPECT_FALSE(CWebBrowser::OnHostEvent(browser->GetHandle(), EBrowserHostEvent::Size, 640, 480));
     EXPECT_EQ(control.size, std::make_pair(640, 480));
+}
+
+// In a window smaller than the display, a page of the game screen's size keeps every pixel;
+// only one as large as the display gives one up.
+TEST_F(WebBrowserTest, TheLostPixelFollowsTheDisplayNotTheGameScreen)
+{
+    display = { 1280, 1024 };
+    ASSERT_NE(Open(kScreenWidth, kScreenHeight), nullptr);
+    EXPECT_EQ(controls.back()->size, std::make_pair(kScreenWidth, kScreenHeight));
+    CWebBrowser* large = Open(1280, 1024);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(controls.back()->size, std::make_pair(1279, 1023));
 }
 
 TEST_F(WebBrowserTest, HostEventsAndTheAddressBox)
