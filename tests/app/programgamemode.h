@@ -3,6 +3,7 @@
 #include "appmode/modemgr.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodewindows.h"
+#include "net/network.h"
 #include "net/qenconnection.h"
 #include "ui/manager/uiwindowmgr.h"
 
