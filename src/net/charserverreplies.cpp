@@ -77,7 +77,10 @@ SCharacterList ReadCharacterList(std::span<const std::uint8_t> packet)
         list.billing = ReadBillingBlock(fields, 4);
     }
     const std::size_t bodyBytes = packet.size() > headBytes ? packet.size() - headBytes : 0;
-    list.records = ReadRecords(fields.Tail(headBytes));
+    // The second list's records end at the packet's end: bytes past its 24-byte head that make
+    // no whole record lead them.
+    const std::size_t recordsAt = fields.Id() == 0x028B ? headBytes + bodyBytes % R::kSize : headBytes;
+    list.records = ReadRecords(fields.Tail(recordsAt));
     if (fields.Id() == 0x006B && (packet.size() < headBytes || bodyBytes % R::kSize != 0)) {
         list.sizeError = SizeErrorText(
             "CHARACTER_INFO size error!! character num : %d  CHARACTER_INFO size : %d", bodyBytes / R::kSize, R::kSize);

@@ -19,8 +19,9 @@
 inline constexpr std::size_t kMaxCharacterRecords = 68;
 // A paged list holds at most 68 records in pages of 3, so more announced pages are not asked.
 inline constexpr int kMaxCharacterPages = 23;
-// Map-state records beyond the lines of the server selection window are dropped.
-inline constexpr std::size_t kMaxMapStateEntries = 100;
+// Each list replaces the last one, so one packet bounds it: what a 16-bit length carries in
+// 20-byte records behind the 4-byte head.
+inline constexpr std::size_t kMaxMapStateEntries = (0xFFFF - 4) / 20;
 // Each blocked entry names a character of the account.
 inline constexpr std::size_t kMaxBlockedCharacters = kMaxCharacterRecords;
 

@@ -220,11 +220,15 @@ TEST(CharServerReplies, MapStateAndBlockedLists)
     EXPECT_TRUE(mismatch.enterable.empty());
     EXPECT_EQ(mismatch.sizeError, "mismatch MapState size(size = 20)");
 
+    // Every enterable map of one packet is offered; a new list replaces the last.
     ByteWriter many;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 300; ++i) {
         many.U32(0).Fixed("m.gat", 16);
     }
-    EXPECT_EQ(ReadMapStateList(CharReplyList(0x0840, many.Data(), {})).enterable.size(), kMaxMapStateEntries);
+    const SMapStateList all = ReadMapStateList(CharReplyList(0x0840, many.Data(), {}));
+    ASSERT_EQ(all.enterable.size(), 300u);
+    EXPECT_EQ(all.enterable.back().index, 299);
+
 
     ByteWriter blocked;
     for (int i = 0; i < 100; ++i) {

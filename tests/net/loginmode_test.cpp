@@ -525,6 +525,30 @@ TEST_F(LoginModeTest, TheChosenCharacterBringsItsOwnStateWordsAndCounters)
     g_clientState.m_own.m_sp = g_clientState.m_own.m_maxSp = 0;
 }
 
+// The second character list finds its records at the packet's end: head bytes past the
+// 24 that make no whole record come before them.
+TEST_F(LoginModeTest, TheSecondCharacterListSkipsExtraHeadBytes)
+{
+    const auto character = [](std::uint8_t slot, std::uint32_t id) {
+        SCharacterRecord record;
+        record.bytes[SCharacterRecord::kSlot] = slot;
+        record.Set<std::uint32_t>(SCharacterRecord::kCharacterId, id);
+        return std::string(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+    };
+    for (const int extra : { 0, 3 }) {
+        LoginRig rig;
+        ByteWriter list;
+        list.Zeros(20 + extra).Bytes(character(0, 150000)).Bytes(character(1, 150001));
+        rig.Inject(LoginPacket(0x028B, list, true));
+        EXPECT_EQ(rig.mode.GetPendingSubState(), CLoginMode::kSecondCharList) << extra;
+        for (const std::uint8_t slot : { 0, 1 }) {
+            const auto* record = reinterpret_cast<const SCharacterRecord*>(rig.mode.SendMsg(8, slot));
+            ASSERT_NE(record, nullptr) << extra << " " << int(slot);
+            EXPECT_EQ(record->Get<std::uint32_t>(SCharacterRecord::kCharacterId), 150000u + slot) << extra;
+        }
+    }
+}
+
 TEST_F(LoginModeTest, TimeLimitsEndTheWaitsAcrossTheClockWrap)
 {
     struct SLimitRow {

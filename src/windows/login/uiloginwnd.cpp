@@ -101,6 +101,7 @@ void UILoginWnd::OnCreate(int /*width*/, int /*height*/)
 
     m_passwordEdit = MakeLoginEdit(*this, 15, 64);
     m_passwordEdit->SetText(kPasswordPlaceholder);
+    m_passwordEdit->SetPasswordChar('*');
     m_nameEdit = MakeLoginEdit(*this, 15, 40);
 
     m_saveCheck = new UICheckBox;

@@ -244,13 +244,11 @@ void UIMakeCharWnd::Confirm()
         if (ILoginModeView* login = GetLoginModeView()) {
             login->SelectedCharacter() = m_record;
         }
-        // A reserved name ends here, silently: nothing is created and the login mode keeps
-        // the name and settings of the last attempt.
-        if (IsReservedCharName(text)) {
-            return;
+        // A reserved name is refused silently: nothing is created and the window stays.
+        if (!IsReservedCharName(text)) {
+            GetUIHost().SendModeMsg(kCreateModeMsg, 0, 0, 0, 0);
+            GetUIHost().PostDelete(this);
         }
-        GetUIHost().SendModeMsg(kCreateModeMsg, 0, 0, 0, 0);
-        GetUIHost().PostDelete(this);
     }
     // The login mode learns the name and the settings also when a check above refused the name.
     const std::array<std::int32_t, 8> settings = Settings();

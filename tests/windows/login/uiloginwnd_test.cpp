@@ -214,6 +214,25 @@ TEST_F(LoginWndTest, ThePasswordPlaceholderFollowsTheFocusAndIsNeverSent)
     EXPECT_TRUE(host.modeMessages.empty());
 }
 
+// The password edit starts masked: with a saved flag of 0 the edits keep what the window
+// made, so the placeholder shows as stars until the field is entered.
+TEST_F(LoginWndTest, ThePasswordPlaceholderStartsMaskedWhenNoNameIsKept)
+{
+    SaveRegistry(0, "alice");
+    auto window = Open();
+    UIEditCtrl_Custom* password = window->PasswordEdit();
+    EXPECT_EQ(host.focus, window->NameEdit());
+    window->OnProcess();
+    EXPECT_EQ(password->GetText(), "PASSWORD");
+    EXPECT_EQ(password->GetPasswordChar(), '*');
+    EXPECT_TRUE(window->IsPasswordPlaceholder());
+
+    host.SetFocusEdit(password);
+    window->OnProcess();
+    EXPECT_EQ(password->GetText(), "");
+    EXPECT_EQ(password->GetPasswordChar(), 0);
+}
+
 TEST_F(LoginWndTest, TheAccountKindComesOnlyFromItsBox)
 {
     auto window = Open();

@@ -119,12 +119,13 @@ TEST_F(MakeCharWndTest, ConfirmChecksTheNameInOrder)
         { " badname", 0, { 20, 199 }, told, false },
         { "caf\xE9name", 1, { 190 }, told, false },
         { std::string(24, 'n'), 0, { 531 }, {}, true },
-        // Reserved names end silently: no box, nothing created, nothing told.
-        { "[GMname", 0, {}, {}, false },
-        { "a[gmname", 0, {}, {}, false },
-        { "ab[gmname", 0, {}, {}, false },
-        { "myHolvane", 0, {}, {}, false },
-        { "HOLVANE1", 0, {}, {}, false },
+        // Reserved names are refused silently: no box, nothing created, but the login mode
+        // still learns the name and the settings, as for every other refusal after the first.
+        { "[GMname", 0, {}, told, false },
+        { "a[gmname", 0, {}, told, false },
+        { "ab[gmname", 0, {}, told, false },
+        { "myHolvane", 0, {}, told, false },
+        { "HOLVANE1", 0, {}, told, false },
         { "abc[gm", 0, {}, created, false },
         { "caf\xE9name", 0, {}, created, false },
     };
