@@ -128,8 +128,9 @@ def browse(road):
         raise Failure("\"/web about:blank\" opened a browser")
     print("xbrowser: \"/web\" to another scheme opens nothing")
 
-    # "/web": the shared browser, the game screen's size less a pixel each way. Two slashes end
-    # a chat line, so the address goes without its scheme, as a person types it.
+    # "/web": the shared browser, the game screen's size, a pixel less only each way it is as
+    # large as the display. Two slashes end a chat line, so the address goes without its
+    # scheme, as a person types it.
     chat(road, f"/web {web}{webpages.WELCOME}")
     first = wait_for("a browser window", time.monotonic() + FIRST_PAGE_WITHIN_S, lambda: new_browser(env, []))
     close_chat(road)
@@ -137,7 +138,8 @@ def browse(road):
              lambda: showing(env, first, webpages.COLOURS[webpages.WELCOME])
              and showing(env, first, webpages.NEW_WINDOW_LINK_COLOUR, 0.2))
     road.keep("web", first)
-    if xwindow.geometry(env, first)[2:] != (width - 1, height - 1):
+    shared = (width - (width >= xroad.SCREEN_SIZE[0]), height - (height >= xroad.SCREEN_SIZE[1]))
+    if xwindow.geometry(env, first)[2:] != shared:
         raise Failure(f"the browser is {xwindow.geometry(env, first)[2:]}, not the game screen's {width} x {height}")
     print("xbrowser: \"/web\" shows the welcome page")
 

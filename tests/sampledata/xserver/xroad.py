@@ -107,10 +107,14 @@ def wait_for(what, deadline, condition):
         time.sleep(POLL_S)
 
 
+# The virtual display's size, larger than the game screen.
+SCREEN_SIZE = (1280, 1024)
+
+
 def start_xvfb(work):
     """Xvfb on a display number it finds free itself; (process, environment for clients)."""
     read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten", "tcp",
                              "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                             stderr=open(os.path.join(work, "xvfb.log"), "w"))
     os.close(write_end)
