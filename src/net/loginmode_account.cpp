@@ -141,6 +141,15 @@ std::string WithCode(std::string_view text, int code)
     return std::string(text) + "(" + std::to_string(code) + ")";
 }
 
+// The operator's pages that the login points the player to (help, password change) are its
+// home page; without one set, none opens.
+void OpenOperatorHomePage()
+{
+    if (!GetClientInfo().homePage.empty()) {
+        plat::OpenUrl(GetClientInfo().homePage);
+    }
+}
+
 } // namespace
 
 void CLoginMode::OnPasswordKey(std::span<const std::uint8_t> challenge)
@@ -192,13 +201,12 @@ void CLoginMode::OnLoginRefused(int code, std::string_view text)
         }
         if (!korea || m_wrongPasswordCount < kMaxWrongPasswords) {
             shown = MsgText(267);
-        } else {
-            // The operator's help page is a setting this program does not have: none opens.
-            ShowBox(kThirdWrongPasswordText);
+        } else if (ShowBox(kThirdWrongPasswordText) == kAnswerOk) {
+            OpenOperatorHomePage();
         }
     } else if (code == 16) {
-        if (korea) {
-            ShowBox(kChangePasswordText);
+        if (korea && ShowBox(kChangePasswordText) == kAnswerOk) {
+            OpenOperatorHomePage();
         }
     } else if (code == 36) {
         const std::uint32_t seconds = m_restrictionSeconds;
@@ -305,9 +313,7 @@ void CLoginMode::OnOtpLoginResult(const SOtpLoginResult& result)
     case 900:
         if (secondForm) {
             ErrorMsg(MsgText(3462));
-            if (!GetClientInfo().homePage.empty()) {
-                plat::OpenUrl(GetClientInfo().homePage);
-            }
+            OpenOperatorHomePage();
             SendMsg(MM_QUIT);
             return;
         }

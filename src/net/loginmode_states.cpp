@@ -63,11 +63,12 @@ void ReportMissingCipherKey()
     std::fprintf(stderr, "quenmark: the password-field cipher key is not configured; the login is not sent\n");
 }
 
-SServerAddr AddressOf(const std::string& ipText, int port)
+SServerAddr AddressOf(const std::string& ipText, int port, const std::string& addressText = {})
 {
     SServerAddr address;
     std::snprintf(address.ipText, sizeof address.ipText, "%s", ipText.c_str());
     address.port = port;
+    std::snprintf(address.addressText, sizeof address.addressText, "%s", addressText.c_str());
     return address;
 }
 
@@ -290,7 +291,9 @@ void CLoginMode::EnterAccountServer()
     }
     SetBackground();
     const SClientInfo& info = GetClientInfo();
-    SServerAddr address = AddressOf(info.address, std::atoi(info.port.c_str()));
+    // The connection's domain, a host and a port, names the account server in place of the
+    // address and port when it is given.
+    SServerAddr address = AddressOf(info.address, std::atoi(info.port.c_str()), info.domain);
     if (!m_connection.Connect(address)) {
         OnConnectFailed();
         return;

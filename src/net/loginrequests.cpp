@@ -5,6 +5,7 @@
 #include "net/packetwriter.h"
 #include "nlib/secretbytes.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -64,7 +65,9 @@ std::vector<std::uint8_t> BuildTokenLogin(const SLoginIdentity& identity, std::s
     std::string_view localIpv4Text, std::span<const std::uint8_t> token)
 {
     constexpr std::size_t kHeadBytes = 92;
-    const std::span<const std::uint8_t> sentToken = token.first(std::min(token.size(), kMaxLoginTokenBytes));
+    // The token goes up to its first zero byte.
+    const std::size_t tokenBytes = static_cast<std::size_t>(std::find(token.begin(), token.end(), 0) - token.begin());
+    const std::span<const std::uint8_t> sentToken = token.first(std::min(tokenBytes, kMaxLoginTokenBytes));
     CPacketWriter packet(0x0825, kHeadBytes + sentToken.size());
     packet.U16(2, static_cast<std::uint16_t>(kHeadBytes + sentToken.size()));
     packet.U32(4, identity.clientVersion);

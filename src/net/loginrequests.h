@@ -38,7 +38,8 @@ std::optional<std::vector<std::uint8_t>> BuildPlainLogin(const SLoginIdentity& i
 
 // 0x0825 (92 bytes and the token): the token login. The password of `identity` is not used.
 // `hardwareAddressText` (17 bytes, see FormatHardwareAddressText) and `localIpv4Text`
-// (15 bytes, no zero when it fills them; see localaddresstext.h) are cut to their fields; the token to 500 bytes.
+// (15 bytes, no zero when it fills them; see localaddresstext.h) are cut to their fields; the
+// token at its first zero byte and at 500 bytes.
 std::vector<std::uint8_t> BuildTokenLogin(const SLoginIdentity& identity, std::string_view hardwareAddressText,
     std::string_view localIpv4Text, std::span<const std::uint8_t> token);
 

@@ -192,6 +192,73 @@ TEST_F(LoginModeTest, RefusalsCloseTheLinkShowTheirTextAndGoBackOrQuit)
     }
 }
 
+// The third wrong password and the password-change refusal point the player to the
+// operator's page once the box is confirmed.
+TEST_F(LoginModeTest, PasswordRefusalsOpenTheOperatorsPageOnOk)
+{
+    SClientInfo& info = const_cast<SClientInfo&>(GetClientInfo());
+    info.homePage = "https://home.example/";
+    struct SPageRow {
+        int code;
+        int refusals;
+        int answer;
+        bool opens;
+    };
+    const SPageRow rows[] = {
+        { 1, 3, CLoginMode::kAnswerOk, true },
+        { 1, 3, 168, false },
+        { 1, 2, CLoginMode::kAnswerOk, false },
+        { 16, 1, CLoginMode::kAnswerOk, true },
+    };
+    for (const SPageRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.code << " " << row.refusals << " " << row.answer);
+        RecordingProcessLauncher launcher;
+        ScopedProcessLauncher scoped(launcher);
+        plat::SetBrowserAvailable(true);
+        LoginRig rig;
+        for (int i = 0; i < row.refusals; ++i) {
+            rig.screen.answers.push_back({ row.answer, 0 });
+            rig.mode.OnLoginRefused(row.code, "");
+        }
+        const auto starts = launcher.Starts();
+        ASSERT_EQ(starts.size(), row.opens ? 1u : 0u);
+        if (row.opens) {
+            EXPECT_EQ(starts[0].argv, (std::vector<std::string> { "xdg-open", "https://home.example/" }));
+        }
+        plat::SetBrowserAvailable(false);
+    }
+}
+
+// A connection that names its account server by host and port in its domain is reached there.
+TEST_F(LoginModeTest, TheAccountServerIsReachedThroughTheConnectionsDomain)
+{
+    SClientInfo& info = const_cast<SClientInfo&>(GetClientInfo());
+    info.address.clear();
+    info.port.clear();
+    info.domain = "127.0.0.1:" + std::to_string(peer.Port());
+    LoginRig rig;
+    rig.Enter(CLoginMode::kAccountServer);
+    ASSERT_TRUE(peer.Accept());
+    EXPECT_TRUE(rig.connection.IsConnected());
+    EXPECT_EQ(peer.Read(2), (std::vector<std::uint8_t> { 0x25, 0x08 })) << "the token login goes to that server";
+}
+
+TEST_F(LoginModeTest, ThePopulationWordFollowsTheCount)
+{
+    const std::pair<int, const char*> rows[] = {
+        { 0, "(적음)" },
+        { 1000, "(적음)" },
+        { 1001, "(약간 적음)" },
+        { 3000, "(약간 적음)" },
+        { 6000, "(보통)" },
+        { 10000, "(많음)" },
+        { 10001, "(매우 많음)" },
+    };
+    for (const auto& [count, word] : rows) {
+        EXPECT_EQ(CLoginMode::GetPopulationText(count), word) << count;
+    }
+}
+
 TEST_F(LoginModeTest, ARefusalBeforeTheLoginWindowWasShownQuits)
 {
     g_clientState.m_loginWndShown = 0;

@@ -87,20 +87,20 @@ TEST_F(LoginRequestKeys, PlainLoginEnciphersForServiceTypesFourAndSeven)
     EXPECT_TRUE(BuildPlainLogin(LoginReqIdentity(), 0));
 }
 
-TEST(LoginRequests, TokenLoginCarriesTheAddressTextsAndTheTokenByLength)
+TEST(LoginRequests, TokenLoginCarriesTheAddressTextsAndTheTokenUpToItsFirstZero)
 {
-    const LoginReqBytes token { 0x41, 0x00, 0x42 };
+    const LoginReqBytes token { 0x41, 0x42, 0x00, 0x43 };
     const LoginReqBytes packet
         = BuildTokenLogin(LoginReqIdentity(), FormatHardwareAddressText(std::nullopt), "111.111.111.111", token);
     const LoginReqBytes expected = ByteWriter()
                                        .U16(0x0825)
-                                       .U16(95)
+                                       .U16(94)
                                        .U32(kLoginReqVersion)
                                        .U8(0x11)
                                        .Fixed("user", 51)
                                        .Bytes("11-22-33-44-55-66")
                                        .Bytes("111.111.111.111")
-                                       .Bytes(std::string_view("A\0B", 3))
+                                       .Bytes("AB")
                                        .Data();
     EXPECT_EQ(packet, expected);
 

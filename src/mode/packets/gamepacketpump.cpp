@@ -185,6 +185,8 @@ bool CGamePacketPump::TakeRecorded(Buffer& buffer, std::size_t& length)
     if (!g_ReplayMgr || !g_ReplayMgr->ReadNextPacket(m_replayPacket, id)) {
         return false;
     }
+    // Replayed packets are kept as live ones are: a recording opens with the latest of them.
+    g_ReplayMgr->StorePacketCopy(id, m_replayPacket);
     length = std::min(m_replayPacket.size(), buffer.size());
     std::copy_n(m_replayPacket.begin(), length, buffer.begin());
     // A record shorter than its id reads as id 0 (an unknown packet), not as the id of the

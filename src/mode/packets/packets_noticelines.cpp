@@ -11,6 +11,7 @@
 #include "mode/packets/gamepackettable.h"
 #include "mode/packets/handlerids.h"
 #include "mode/packets/packetview.h"
+#include "net/loginmode.h"
 #include "state/clientstate.h"
 
 #include <string>
@@ -50,19 +51,10 @@ std::span<const SGamePacketRow> NoticeLinePacketRows()
     return kNoticeLineRows;
 }
 
+// The login's population words serve the user count: one rule for both.
 std::string CGameMode::GetUserCountText(std::uint16_t count)
 {
-    int msgId = 829;
-    if (count <= 1000) {
-        msgId = 825;
-    } else if (count <= 3000) {
-        msgId = 826;
-    } else if (count <= 6000) {
-        msgId = 827;
-    } else if (count <= 10000) {
-        msgId = 828;
-    }
-    return GetMsgString(msgId);
+    return CLoginMode::GetPopulationText(count);
 }
 
 void CGameMode::OnRecvUserCount(std::uint32_t count)

@@ -332,6 +332,21 @@ std::shared_ptr<std::vector<std::uint8_t>> PumpStartRecording(CReplayMgr& replay
     return bytes;
 }
 
+// Ends the recording `durationMs` after its last packet and plays it back from the start.
+void PumpPlayRecording(CReplayMgr& replay, const std::vector<std::uint8_t>& file, ManualClock& clock, int durationMs)
+{
+    replay.SetMode(CReplayMgr::kIdle);
+    clock.AdvanceMs(durationMs);
+    replay.SetTotalTime();
+    replay.CloseFile();
+    ASSERT_TRUE(replay.OpenStorage(std::make_unique<ReplayMemoryStorage>(file), CReplayMgr::kFileRead));
+    replay.SetMode(CReplayMgr::kLoaded);
+    replay.ResetCounters();
+    replay.Rewind();
+    replay.StartClock();
+    replay.SetMode(CReplayMgr::kPlaying);
+}
+
 TEST_F(GamePumpTest, RecordingOffersEachPacketBeforeItsHandlerAndPlaybackReplaysIt)
 {
     ASSERT_TRUE(CReplayMgr::CreateInstance());
@@ -388,17 +403,7 @@ TEST_F(GamePumpTest, TheReplayEventIsDispatchedOnlyInPlayback)
     ASSERT_TRUE(replay.RecordPacket(event, CReplayMgr::kStampNow));
     clock.AdvanceMs(100);
     ASSERT_TRUE(replay.RecordPacket(PumpTick(0x10), CReplayMgr::kStampNow));
-    replay.SetMode(CReplayMgr::kIdle);
-    clock.AdvanceMs(5000);
-    replay.SetTotalTime();
-    replay.CloseFile();
-    const std::vector<std::uint8_t> recorded = *file;
-    ASSERT_TRUE(replay.OpenStorage(std::make_unique<ReplayMemoryStorage>(recorded), CReplayMgr::kFileRead));
-    replay.SetMode(CReplayMgr::kLoaded);
-    replay.ResetCounters();
-    replay.Rewind();
-    replay.StartClock();
-    replay.SetMode(CReplayMgr::kPlaying);
+    PumpPlayRecording(replay, *file, clock, 5000);
     log.clear();
     pump.Run();
     EXPECT_TRUE(events.empty());
@@ -410,6 +415,25 @@ TEST_F(GamePumpTest, TheReplayEventIsDispatchedOnlyInPlayback)
     }
     EXPECT_EQ(events, (std::vector<std::string> { PumpHex(event) }));
     EXPECT_EQ(std::count(log.begin(), log.end(), "7F 00 12 13 14 15"), 1);
+}
+
+// The map properties a replay played keep for the next recording, which opens with them.
+TEST_F(GamePumpTest, AReplayedPacketIsKeptForTheNextRecordingAsALiveOneIs)
+{
+    ASSERT_TRUE(CReplayMgr::CreateInstance());
+    CReplayMgr& replay = *g_ReplayMgr;
+    pump.SetIgnored(0x099B);
+    const PumpBytes properties = PumpPacket(0x099B, 8, 0x60);
+    auto file = PumpStartRecording(replay);
+    ASSERT_TRUE(replay.RecordPacket(properties, CReplayMgr::kStampNow));
+    PumpPlayRecording(replay, *file, clock, 1000);
+    pump.Run();
+    replay.SetMode(CReplayMgr::kIdle);
+
+    auto next = PumpStartRecording(replay);
+    const std::size_t sizeOpened = next->size();
+    replay.RecordInitialState();
+    EXPECT_EQ(next->size(), sizeOpened + kReplayDataHeadBytes + properties.size());
 }
 
 } // namespace
