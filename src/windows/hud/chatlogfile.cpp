@@ -39,6 +39,8 @@ std::string SaveChatLogFile(std::string_view folder, std::string_view stem, cons
 
 void ReportChatLogSaved(std::string_view path)
 {
+    // The player is told where the file lies, program folder included, as the main chat does.
     GetUIHost().SendMsg(kChatLogShowChatType, "", 0, 0, 0);
-    GetUIHost().SendMsg(kChatLogChatLineType, std::string(path) + " is Saved.", kChatLogSavedColor, 0, 0);
+    GetUIHost().SendMsg(kChatLogChatLineType, plat::InstallRootName() + "\\" + std::string(path) + " is Saved.",
+        kChatLogSavedColor, 0, 0);
 }

@@ -14,5 +14,6 @@
 // cannot be made, every number is taken or the file cannot be created.
 std::string SaveChatLogFile(std::string_view folder, std::string_view stem, const std::vector<std::string>& lines);
 
-// Shows the chat window and tells there, in green, that the file was saved.
+// Shows the chat window and tells there, in green, that the file was saved, with its full path
+// under the program folder.
 void ReportChatLogSaved(std::string_view path);

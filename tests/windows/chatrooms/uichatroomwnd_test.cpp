@@ -8,6 +8,7 @@
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "nlib/replayblock.h"
+#include "platform/fs.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/statelua.h"
@@ -450,7 +451,8 @@ TEST_F(ChatRoomLogTest, ExistingLogsAreNeverOverwritten)
     EXPECT_EQ(ReadLog("Tea002.txt"), "Bob : hi\n");
     ASSERT_EQ(host.managerMessages.size(), 4u);
     EXPECT_EQ(host.managerMessages[0].id, 3);
-    EXPECT_EQ(host.managerMessages[1], (SInfoWndCall { 1, "Chat\\Tea001.txt is Saved.", 0x00FF00 }));
+    EXPECT_EQ(host.managerMessages[1],
+        (SInfoWndCall { 1, plat::InstallRootName() + "\\Chat\\Tea001.txt is Saved.", 0x00FF00 }));
 }
 
 TEST_F(ChatRoomLogTest, AnUnwritableFolderSavesNothing)

@@ -7,6 +7,7 @@
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "mode/game/gamemodehooks.h"
+#include "platform/fs.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/tempinstallroot.h"
@@ -159,7 +160,8 @@ TEST_F(WhisperWndTest, ResizeStepsAndChildrenFollow)
     struct SCase {
         int width, height, expectedWidth, expectedHeight;
     };
-    for (const SCase c : { SCase { 500, 200, 472, 184 }, SCase { 1000, 1000, 504, 376 }, SCase { 100, 50, 280, 120 } }) {
+    for (const SCase c :
+        { SCase { 500, 200, 472, 184 }, SCase { 1000, 1000, 504, 376 }, SCase { 100, 50, 280, 120 } }) {
         auto window = Open();
         window->SendMsg(nullptr, 14, 7, c.width, c.height, 0);
         EXPECT_EQ(window->GetWidth(), c.expectedWidth);
@@ -273,7 +275,7 @@ TEST_F(WhisperLogTest, ExistingLogsAreKeptAndTheNumbersEnd)
     EXPECT_FALSE(std::filesystem::exists(root.Path() / "Whisper" / "a_b003.txt")) << "48 before a menu is nothing";
     const std::vector<SInfoWndCall> saved = host.ChatLines();
     ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved[0], (SInfoWndCall { 0, "Whisper\\a_b001.txt is Saved.", 0x00FF00 }));
+    EXPECT_EQ(saved[0], (SInfoWndCall { 0, plat::InstallRootName() + "\\Whisper\\a_b001.txt is Saved.", 0x00FF00 }));
 
     for (int n = 3; n <= 999; ++n) {
         char name[32];
