@@ -33,15 +33,18 @@ constexpr int kBalloonBytesPerLine = 72;
 constexpr int kBalloonTop = 51;
 constexpr std::size_t kWhisperTextAt = 32;
 constexpr std::size_t kWhisperV2TextAt = 33;
+// The sender's name field holds 24 bytes; its text is at most 23 characters, also when the
+// field has no terminating zero.
+constexpr std::size_t kWhisperNameChars = CPacketView::kNameBytes - 1;
 
 const SGamePacketRow kWhisperRows[] = {
     { 0x0097,
         [](CGameMode& mode, const CPacketView& p) {
-            mode.OnRecvWhisper(0, p.Name(4), p.TrailingText(kWhisperTextAt, true), p.U32(28) != 0);
+            mode.OnRecvWhisper(0, p.Text(4, kWhisperNameChars), p.TrailingText(kWhisperTextAt, true), p.U32(28) != 0);
         } },
     { 0x09DE,
         [](CGameMode& mode, const CPacketView& p) {
-            mode.OnRecvWhisper(p.U32(4), p.Name(8), p.TrailingText(kWhisperV2TextAt, true), p.U8(32) != 0);
+            mode.OnRecvWhisper(p.U32(4), p.Text(8, kWhisperNameChars), p.TrailingText(kWhisperV2TextAt, true), p.U8(32) != 0);
         } },
     { 0x09DF, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvWhisperResult(p.U8(2), p.U32(3)); } },
 };
