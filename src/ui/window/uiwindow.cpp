@@ -2,10 +2,10 @@
 
 #include "3dlib/dcbitmap.h"
 #include "3dlib/texture.h"
+#include "nlib/idslottable.h"
 #include "platform/clock.h"
 #include "ui/manager/uidispatchscope.h"
 #include "ui/uihost.h"
-#include "ui/window/uiwindowregistry.h"
 
 #include <algorithm>
 
@@ -16,9 +16,9 @@ std::uint32_t g_lastSerial = 0;
 
 // Every window by serial, from its construction until its destruction begins. Main thread
 // only. Never freed: windows held by objects with static storage may go after it would.
-UIWindowRegistry& LiveWindows()
+NIdSlotTable<UIWindow>& LiveWindows()
 {
-    static auto* windows = new UIWindowRegistry;
+    static auto* windows = new NIdSlotTable<UIWindow>;
     return *windows;
 }
 } // namespace
@@ -28,7 +28,7 @@ UIWindow::UIWindow(bool renderPrimitive)
     , m_serial(++g_lastSerial)
     , m_renderPrimitive(renderPrimitive)
 {
-    LiveWindows().Insert(m_serial, this);
+    LiveWindows().Assign(m_serial, this);
 }
 
 UIWindow::~UIWindow()
