@@ -10,8 +10,7 @@
 // a look-up is one multiply and a short walk within a few cache lines, with no node per entry to
 // miss in the cache. A removal moves the entries after it back into the gap, so a probe always
 // ends at the first free slot. Not thread-safe; null is never filed.
-template <class T>
-class NIdSlotTable {
+template <class T> class NIdSlotTable {
 public:
     // Files the object under the id unless an object holds that id already (the first one filed
     // keeps it).
