@@ -2,12 +2,12 @@
 
 #include "3dlib/dcbitmap.h"
 #include "3dlib/texture.h"
+#include "nlib/idslottable.h"
 #include "platform/clock.h"
 #include "ui/manager/uidispatchscope.h"
 #include "ui/uihost.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 // Serial numbers count constructed windows from 1; unsigned, so the count wraps instead of
@@ -16,9 +16,9 @@ std::uint32_t g_lastSerial = 0;
 
 // Every window by serial, from its construction until its destruction begins. Main thread
 // only. Never freed: windows held by objects with static storage may go after it would.
-std::unordered_map<std::uint32_t, UIWindow*>& LiveWindows()
+NIdSlotTable<UIWindow>& LiveWindows()
 {
-    static auto* windows = new std::unordered_map<std::uint32_t, UIWindow*>;
+    static auto* windows = new NIdSlotTable<UIWindow>;
     return *windows;
 }
 } // namespace
@@ -28,16 +28,14 @@ UIWindow::UIWindow(bool renderPrimitive)
     , m_serial(++g_lastSerial)
     , m_renderPrimitive(renderPrimitive)
 {
-    LiveWindows()[m_serial] = this;
+    LiveWindows().Assign(m_serial, this);
 }
 
 UIWindow::~UIWindow()
 {
     // A window half destroyed is found by no serial (after a wrap of the count another window
     // may hold this one's).
-    if (const auto live = LiveWindows().find(m_serial); live != LiveWindows().end() && live->second == this) {
-        LiveWindows().erase(live);
-    }
+    LiveWindows().Erase(m_serial, this);
     m_surface.reset();
     // Children are unlinked before they go, so none of them finds its parent half-destroyed.
     std::vector<UIWindow*> children;
@@ -257,8 +255,7 @@ UIWindow* UIWindow::FindChildBySerial(std::uint32_t serial) const
 
 UIWindow* UIWindow::FromSerial(std::uint32_t serial)
 {
-    const auto live = LiveWindows().find(serial);
-    return live == LiveWindows().end() ? nullptr : live->second;
+    return LiveWindows().Find(serial);
 }
 
 UIWindow* UIWindow::GetNextEditable(const UIWindow* child) const
