@@ -34,6 +34,7 @@ public:
     void HideChatWindow() override { }
     bool IsModalOpen() override { return false; }
     int ShowMsgBox(std::string_view, std::string_view, int, int) override { return 0; }
+    int ShowReplacingMsgBox(std::string_view, std::string_view, int, int) override { return 0; }
     int ShowYesNoBox(std::string_view, std::string_view, int, int) override { return 0; }
     void SetModalResult(int) override { }
     void DeleteWindow(int) override { }

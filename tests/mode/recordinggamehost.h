@@ -92,6 +92,12 @@ public:
         }
         return boxAnswer;
     }
+    int ShowReplacingMsgBox(std::string_view text, std::string_view title, int width, int height) override
+    {
+        Log("replacing box " + std::string(title) + " " + std::to_string(width) + "x" + std::to_string(height) + " "
+            + std::string(text));
+        return boxAnswer;
+    }
     int ShowYesNoBox(std::string_view text, std::string_view title, int width, int height) override
     {
         Log("yes-no box " + std::string(title) + " " + std::to_string(width) + "x" + std::to_string(height) + " "

@@ -57,6 +57,9 @@ public:
     virtual bool IsModalOpen() = 0;
     // Runs a modal message box until it is answered; gives the answer.
     virtual int ShowMsgBox(std::string_view text, std::string_view title, int width, int height) = 0;
+    // The same, but while another box waits, that box shows this text instead (unless it
+    // keeps its own).
+    virtual int ShowReplacingMsgBox(std::string_view text, std::string_view title, int width, int height) = 0;
     // The same with a yes and a no button; gives the answer (yes: 170).
     virtual int ShowYesNoBox(std::string_view text, std::string_view title, int width, int height) = 0;
     // The answer a modal box that is running ends with.

@@ -152,6 +152,11 @@ int CGameModeWindows::ShowMsgBox(std::string_view text, std::string_view title, 
     return m_windows.ShowMsgBox(text, 0, title, width, height);
 }
 
+int CGameModeWindows::ShowReplacingMsgBox(std::string_view text, std::string_view title, int width, int height)
+{
+    return m_windows.ShowMsgBox(text, 0, true, true, 0, title, width, height, 0);
+}
+
 int CGameModeWindows::ShowYesNoBox(std::string_view text, std::string_view title, int width, int height)
 {
     return m_windows.ShowMsgBox(text, UIMessageBox::kKindYesNo, title, width, height);

@@ -32,6 +32,7 @@ public:
     void HideChatWindow() override;
     bool IsModalOpen() override;
     int ShowMsgBox(std::string_view text, std::string_view title, int width, int height) override;
+    int ShowReplacingMsgBox(std::string_view text, std::string_view title, int width, int height) override;
     int ShowYesNoBox(std::string_view text, std::string_view title, int width, int height) override;
     void SetModalResult(int result) override;
     void DeleteWindow(int windowId) override;

@@ -183,11 +183,12 @@ void CGameMode::OnRecvStorageOpenResult(std::int16_t result, std::int16_t right)
     }
 }
 
-// The box runs nested frames; nothing from before it is kept across it.
+// The box runs nested frames; nothing from before it is kept across it. A box that already waits
+// shows the notice instead, so it is never lost.
 void CGameMode::OnRecvStorageClosedV2(std::int16_t reason)
 {
     if (reason == 2) {
-        m_host.ShowMsgBox(GetMsgString(kStorageClosedMsg), kBoxTitle, kBoxWidth, kBoxHeight);
+        m_host.ShowReplacingMsgBox(GetMsgString(kStorageClosedMsg), kBoxTitle, kBoxWidth, kBoxHeight);
     }
     if (m_host.HasWindow(CClientState::kStorageWnd)) {
         m_host.SendWindowMsg(CClientState::kStorageWnd, kStorageCloseButtonMsg, kStorageCloseButton);

@@ -127,7 +127,8 @@ TEST_F(WindowRequestPacketsTest, StorageAccessResultsAndTheClosingBox)
     host.existingWindows.insert(33);
     host.log.clear();
     Deliver(ByteWriter().U16(0x09BF).I16(2).Data());
-    EXPECT_EQ(Lines("box "), (std::vector<std::string> { "box 메시지 280x120 " + std::string(GetMsgString(2549)) }));
+    EXPECT_EQ(Lines("replacing box "),
+        (std::vector<std::string> { "replacing box 메시지 280x120 " + std::string(GetMsgString(2549)) }));
     EXPECT_NE(std::find(host.log.begin(), host.log.end(), "window 33 msg 6"), host.log.end());
     EXPECT_NE(std::find(host.log.begin(), host.log.end(), "delete 33"), host.log.end());
     EXPECT_TRUE(g_clientState.m_storageList.empty());
@@ -137,6 +138,7 @@ TEST_F(WindowRequestPacketsTest, StorageAccessResultsAndTheClosingBox)
     host.log.clear();
     Deliver(ByteWriter().U16(0x09BF).I16(1).Data());
     EXPECT_TRUE(Lines("box ").empty());
+    EXPECT_TRUE(Lines("replacing box ").empty());
     EXPECT_EQ(Lines("delete "), (std::vector<std::string> { "delete 33" }));
 }
 
