@@ -10,6 +10,8 @@
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/character/uicheckattendancewnd.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 TEST(AttendanceSetup, TheOpeningNoticeAndTheAnswersReachTheCard)
@@ -23,9 +25,8 @@ TEST(AttendanceSetup, TheOpeningNoticeAndTheAnswersReachTheCard)
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         mode.OnRecvOpenUi(7, 30);
         auto* card = dynamic_cast<UICheckAttendanceWnd*>(g_WindowMgr->GetWindow(UICheckAttendanceWnd::kWindowId));
         ASSERT_NE(card, nullptr);

@@ -22,6 +22,8 @@
 #include "windows/items/uibarteritempurchasewnd.h"
 #include "windows/items/uibartermarketwnd.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,9 +41,8 @@ TEST(BarterSetup, TheMarketListOpensBothBarterWindowsAndCancelClosesThem)
         ASSERT_TRUE(CBarterMarketItemMgr::CreateInstance());
     }
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         // The program routes the windows' mode messages to the current mode and the map set-up
         // registers the game mode with the windows; neither runs here.
         SetGameModeView(&mode);

@@ -23,6 +23,8 @@
 #include "world/navigationmgr.h"
 #include "world/navimapentry.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,9 +37,8 @@ TEST(ContentWindowSetup, TheBasicInformationWindowMakesTheMenuBarThatTheHandlers
     g_WindowMgr->SetScreenSize(1024, 768);
     g_clientState.m_bShowMenuIcon = 1;
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         UIWindow* basicInfo = g_WindowMgr->MakeWindow(0);
         ASSERT_NE(basicInfo, nullptr);
         auto* bar = dynamic_cast<UIMenuIconWnd*>(g_WindowMgr->GetWindow(UIMenuIconWnd::kWindowId));
@@ -71,9 +72,8 @@ TEST(ContentWindowSetup, AReplayedTextMessageReachesTheNavigationWindow)
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         ASSERT_NE(g_WindowMgr->MakeWindow(203), nullptr);
         // Window 203, message 40 (the road-icon style) with 3, and a text.
         CPacketWriter event(0x08AE, 118);
@@ -99,9 +99,8 @@ TEST(ContentWindowSetup, AReplayedDataFileListsOneLinePerLoadedEntry)
             std::int32_t(g_NavigationMgr.Graph().Maps().size()), NaviMapEntry::kFieldMap, name, "", 100, 100));
     }
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         auto* navigation = dynamic_cast<UINavigationV4Wnd*>(g_WindowMgr->MakeWindow(UINavigationV4Wnd::kWindowId));
         ASSERT_NE(navigation, nullptr);
         // The list before the record: one earlier entry in one group.

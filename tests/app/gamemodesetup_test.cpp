@@ -48,6 +48,8 @@
 #include "windows/social/uiminipartywnd.h"
 #include "windows/windowlinks.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,9 +252,8 @@ TEST(GameModeSetup, TheChatCommandsReachTheGameBrowser)
     auto* chat = dynamic_cast<UINewChatWnd*>(g_WindowMgr->MakeWindow(UINewChatWnd::kWindowId));
     ASSERT_NE(chat, nullptr);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         const ScopedModeMsgRoute route(mode);
         // Enter opened the chat line.
         g_WindowMgr->SetChatInputActive(true);
@@ -401,9 +402,8 @@ TEST(GameModeSetup, TheCartStatusPlacesTheEquipmentWindowsCartButton)
     const int hiddenY = equipment->CartItemsButton()->GetY();
     g_clientState.m_accountId = 0x01020304;
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         // 0x043F: status 673 (0x02A1) of the account, on, 9999 ms, value 1 (a cart), 0, 0.
         const std::vector<std::uint8_t> start { 0x3F, 0x04, 0xA1, 0x02, 0x04, 0x03, 0x02, 0x01, 1, 0x0F, 0x27, 0, 0, 1,
             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };

@@ -19,6 +19,8 @@
 #include "windows/items/uiitemstorewnd.h"
 #include "windows/items/uiitemwnd.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -33,9 +35,8 @@ TEST(ItemWindowSetup, TheStorageHandlersReachTheStorageMadeById)
     EXPECT_NE(dynamic_cast<UIItemWnd*>(g_WindowMgr->MakeWindow(UIItemWnd::kWindowId)), nullptr);
     EXPECT_NE(dynamic_cast<UIItemDropCntWnd*>(g_WindowMgr->MakeWindow(UIItemDropCntWnd::kWindowId)), nullptr);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         // 0x0B08: length 9, storage list kind 2, the storage's name.
         const std::vector<std::uint8_t> start { 0x08, 0x0B, 9, 0, 2, 'B', 'a', 'n', 'k' };
         mode.OnRecvItemListStart(CPacketView(start));
@@ -72,9 +73,8 @@ TEST(ItemWindowSetup, TheCountWindowNamesTheWornItemOfAnEquipmentDrag)
     constexpr int kSlot = 4;
     g_clientState.SetEquipSlot(kSlot, ItemTableScope::Item(ItemTableScope::kSword, 0, { 0, 0, 0, 0 }));
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         SetGameModeView(&mode);
         struct SRow {
             int kind;

@@ -18,6 +18,8 @@
 #include "world/groundfixture.h"
 #include "world/modelfixture.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -101,9 +103,8 @@ TEST_F(LightmapOptionTest, TheCommandAndTheSettingsBoxSwitchTheGroundsAndTheMode
     const SDrawn plain { 0, 1, kModelGroundColours };
     EXPECT_EQ(Draw(), lit) << "on by default";
 
-    CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-    CModeMgr modeMgr;
-    CGameMode mode(host, modeMgr);
+    SProgramGameMode program;
+    CGameMode& mode = program.mode;
     SetGameModeView(&mode);
     mode.SendMsg(GMSG_RUN_CHAT_COMMAND, 117, 0);
     EXPECT_EQ(Draw(), plain) << "\"/lightmap\" turned them off";

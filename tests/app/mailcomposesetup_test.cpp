@@ -21,6 +21,8 @@
 #include "windows/content/uivameleditctrl3.h"
 #include "windows/dialogs/uisaydialogwnd.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -32,9 +34,8 @@ TEST(MailComposeSetup, TheOpenReplyMakesTheComposeWindowThatTakesLinksAndReturns
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         mode.OnRecvMailWriteOpen("Alma", 1);
         auto* window = dynamic_cast<UIVamelComposeWnd*>(g_WindowMgr->GetWindow(UIVamelComposeWnd::kWindowId));
         ASSERT_NE(window, nullptr);
@@ -76,9 +77,8 @@ TEST(MailComposeSetup, TheNpcDialogRefusesTheTalkWhileAMailIsWritten)
     const TempInstallRoot root;
     ASSERT_TRUE(CreateWindowMgr());
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         const std::vector<std::uint8_t> say = ByteWriter().U16(0x00B4).U16(13).U32(77).Fixed("Hello", 5).Data();
         const auto sayLines = [] {
             auto* dialog = dynamic_cast<UISayDialogWnd*>(g_WindowMgr->GetWindow(UISayDialogWnd::kWindowId));

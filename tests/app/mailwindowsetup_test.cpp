@@ -22,6 +22,8 @@
 #include "windows/content/uivamelinboxwnd.h"
 #include "windows/windowsupport.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,9 +43,8 @@ TEST(MailWindowSetup, TheContentsReplyMakesTheReadingWindowWithItsItems)
     listed.m_attachFlags = CVamelSystemMgr::kItemsAttached;
     g_VamelSystemMgr->AddMail(0, 9, listed);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         // 0x09EB: tab 0, mail 9, body "hi", no money, one item record (count 2, item 501).
         std::vector<std::uint8_t> contents { 0xEB, 0x09, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 2, 0 };
         contents.insert(contents.end(), 8, 0);
@@ -112,9 +113,8 @@ TEST_F(MailWindowFlow, TheInboxReadsAMailAndTakesItsItemsThroughTheHandlers)
     std::vector<MailBytes> sent;
     SetWindowPacketSender([&](std::span<const std::uint8_t> bytes) { sent.emplace_back(bytes.begin(), bytes.end()); });
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         std::vector<std::intptr_t> readRequest;
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();
         hooks.sendModeMsg = [&](int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4) {

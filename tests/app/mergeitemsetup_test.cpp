@@ -12,6 +12,8 @@
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/character/mergeitemwnd.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,9 +31,8 @@ TEST(MergeItemSetup, TheMergeListOpensTheWindowAndTheResultReachesIt)
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         const std::vector<std::uint8_t> list { 0x6D, 0x09, 0x08, 0x00, 0x05, 0x00, 0x09, 0x00 };
         mode.OnRecvMergeItemList(CPacketView(list));
         auto* window = dynamic_cast<CMergeItemWnd*>(g_WindowMgr->GetWindow(CMergeItemWnd::kWindowId));
@@ -56,9 +57,8 @@ TEST(MergeItemSetup, TheLongestMergeListKeepsItsBoundAndBoxesForTheVisibleCellsO
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         std::vector<std::uint8_t> list { 0x6D, 0x09, 0xFF, 0xFF };
         for (std::uint16_t index = 2; list.size() + 2 <= 0xFFFF; ++index) {
             list.push_back(std::uint8_t(index));

@@ -14,6 +14,8 @@
 #include "ui/controls/uitransballoontext.h"
 #include "ui/manager/uiwindowmgr.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,9 +30,8 @@ TEST(NoticeBalloonSetup, AOneTextNoticeHasOneLine)
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         const auto rows = ParameterPacketRows();
         const auto row
             = std::find_if(rows.begin(), rows.end(), [](const SGamePacketRow& r) { return r.id == 0x027B; });
@@ -53,9 +54,8 @@ TEST(NoticeBalloonSetup, AStarPlaceNoticeIsDrawnAtSizeFourteenAndCentred)
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         const auto rows = LookPacketRows();
         const auto row
             = std::find_if(rows.begin(), rows.end(), [](const SGamePacketRow& r) { return r.id == 0x020E; });
@@ -79,9 +79,8 @@ TEST(NoticeBalloonSetup, BroadcastBalloonsLieUnderTheOpenWindows)
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         auto open = std::make_unique<UITransBalloonText>();
         open->Create(8, 8);
         ASSERT_TRUE(g_WindowMgr->AddWindow(open.get()));

@@ -14,6 +14,8 @@
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/content/uirefiningwnd.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -27,9 +29,8 @@ TEST(RefiningSetup, OpeningMaterialsAndTheResultReachTheWindow)
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         mode.OnRecvRefiningOpen();
         auto* window = dynamic_cast<UIRefiningWnd*>(g_WindowMgr->GetWindow(UIRefiningWnd::kWindowId));
         ASSERT_NE(window, nullptr);

@@ -20,6 +20,8 @@
 #include "windows/items/uiparaitemshopwnd.h"
 #include "windows/items/uipararesultwnd.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,9 +36,8 @@ TEST(ShopWindowSetup, TheShopHandlersOpenAndFillTheShopWindows)
     EXPECT_NE(dynamic_cast<UIItemShopWnd2*>(g_WindowMgr->MakeWindow(UIItemShopWnd2::kWindowId)), nullptr);
     EXPECT_NE(dynamic_cast<UIItemSellWnd2*>(g_WindowMgr->MakeWindow(UIItemSellWnd2::kWindowId)), nullptr);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         // 0x00C6: two goods of 13 bytes (list price, deal price, type, item id).
         mode.OnRecvShopGoodsList(CPacketView(WithPacketLength(
             ByteWriter().U16(0x00C6).U16(0).I32(1200).I32(1000).U8(0).I32(501).I32(50).I32(50).U8(0).I32(502))));

@@ -28,6 +28,8 @@
 #include "windows/social/uiquestdisplay.h"
 #include "windows/social/uisecondcostumewnd.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 TEST(SocialWindows, TheFactoryMakesThemByTheirIds)
@@ -121,9 +123,8 @@ TEST(SocialWindows, TheGuildHandlersReachThePagesMadeById)
     g_GuildInfo.m_guildId = 77;
     g_GuildInfo.m_isMaster = 1;
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         mode.OnRecvGuildEmblem(CPacketView(ByteWriter().U16(0x0152).U16(13).I32(77).I32(2).Bytes("x").Data()));
         EXPECT_GE(info->EmblemButton()->GetX(), 0) << "the refresh placed the master's buttons";
         mode.OnRecvGuildMemberPositionChange(CPacketView(ByteWriter().U16(0x0156).U16(16).I32(1).I32(7).I32(2).Data()));
@@ -146,9 +147,8 @@ TEST(SocialWindows, TheIconCommandsHideTheirWindowAndTheRemadeWindowStaysHidden)
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         const std::pair<int, int> commands[] = { { 216, 190 }, { 217, 267 }, { 218, 268 } };
         for (const auto& [command, windowId] : commands) {
             SCOPED_TRACE(command);

@@ -9,6 +9,8 @@
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/styling/uistylingshopwnd.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 TEST(StylingShopSetup, TheOpenRequestMakesTheShopOnce)
@@ -17,9 +19,8 @@ TEST(StylingShopSetup, TheOpenRequestMakesTheShopOnce)
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         mode.OnRecvOpenUiRequest(1);
         auto* shop = dynamic_cast<UIStylingShopWnd*>(g_WindowMgr->GetWindow(UIStylingShopWnd::kWindowId));
         ASSERT_NE(shop, nullptr);

@@ -18,6 +18,8 @@
 #include "windows/items/uimerchantitemmyshopwnd.h"
 #include "windows/items/uimerchantshopmakewnd.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,9 +32,8 @@ TEST(VendingWindowSetup, TheLandedHandlersReachTheVendingWindows)
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
     {
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         mode.OnRecvOpenShopMake(5);
         auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_WindowMgr->GetWindow(41));
         ASSERT_NE(setup, nullptr);

@@ -28,6 +28,8 @@
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,9 +112,8 @@ TEST(WorldMapSetup, TheMinimapShowsOneMarkerPerQuestMarkWithAnIcon)
         const QuietGameModeView view;
         auto* minimap = dynamic_cast<UIMiniMapWnd*>(g_WindowMgr->MakeWindow(UIMiniMapWnd::kWindowId));
         ASSERT_NE(minimap, nullptr);
-        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         const auto rows = NoticePacketRows();
         const auto row = std::find_if(rows.begin(), rows.end(), [](const SGamePacketRow& r) { return r.id == 0x0446; });
         ASSERT_NE(row, rows.end());
