@@ -2,6 +2,7 @@
 // docking tabs, the detached window's grip, rename and close, the settings file and the logs.
 #include "hudfixture.h"
 
+#include "appbase/clientinfo.h"
 #include "gamedata/luaquote.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -197,6 +198,38 @@ TEST_F(ChatTabsTest, LongSenderNamesAreCutAndOwnNamesDropped)
     Line(chat, "Me : hi", 0xFFFFFF, 1);
     Line(chat, "hello", 0xFFFFFF, 0, "Me");
     EXPECT_EQ(box.GetRowData().back(), "");
+}
+
+// One service drops a line whose sender name came longer than a name may be, whatever name the
+// text itself gives; shorter names pass.
+TEST_F(ChatTabsTest, TheLongNameServiceDropsByTheReceivedName)
+{
+    Dock(Record("All", { 0, 1 }));
+    UINewChatWnd& chat = Chat();
+    const_cast<SClientInfo&>(GetClientInfo()).serviceType = 10;
+    const UIChatHisBox& box = *chat.GetBoxes()[0];
+    const std::string longName(25, 'n');
+    const std::string fullName(24, 'n');
+    struct SRow {
+        const char* label;
+        int type;
+        const char* text;
+        const std::string* sender;
+        std::size_t added;
+    };
+    const SRow rows[] = {
+        { "long received name", 0, "hello", &longName, 0 },
+        { "long received name, short name in the text", 1, "Abc : hi", &longName, 0 },
+        { "a name of 24 bytes", 0, "hello", &fullName, 1 },
+        { "no received name", 1, "Abc : hi", nullptr, 1 },
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::size_t before = box.GetSourceLines().size();
+        Line(chat, row.text, 0xFFFFFF, row.type, row.sender ? row.sender->c_str() : nullptr);
+        EXPECT_EQ(box.GetSourceLines().size() - before, row.added);
+    }
+    ResetClientInfo();
 }
 
 TEST_F(ChatTabsTest, AddDeleteDetachAndDockKeepBothMapsNumbered)
