@@ -159,6 +159,18 @@ TEST(ChatSenderNames, TheNameComesFromTheTextForTalkTypes)
     }
 }
 
+// A shown line is cut into pieces of 94 bytes: a word of exactly that many stays one row, and
+// a blank right behind the 94th byte breaks there.
+TEST(ChatLinePieces, PiecesHoldNinetyFourBytes)
+{
+    const std::string word(94, 'a');
+    EXPECT_EQ(UINewChatWnd::LinePieces(word, false), std::vector<std::string> { word });
+    EXPECT_EQ(UINewChatWnd::LinePieces(word + "b", false), (std::vector<std::string> { word, "b" }));
+    const std::string words = std::string(93, 'a') + " " + std::string(10, 'b');
+    EXPECT_EQ(UINewChatWnd::LinePieces(words, false),
+        (std::vector<std::string> { std::string(93, 'a') + " ", std::string(10, 'b') }));
+}
+
 TEST(ChatLinePieces, LongDoubleByteLinesSplitBetweenCharacters)
 {
     std::string line;
