@@ -410,22 +410,26 @@ TEST_F(ChatTabsTest, DetachedWindowGripRenameAndClose)
     EXPECT_EQ(three->GetWidth(), 300) << "no resize with the drag switch off";
 }
 
-// A detached window without a settings record gets one when it is dragged by its title, so the
-// settings file written later holds the place the player left it at.
-TEST_F(ChatTabsTest, ADetachedWindowWithoutARecordKeepsWhereItIsDragged)
+// The fixed windows that the factory makes by id are no detached windows: placing them neither
+// adds a detached record, which the settings file would bring back as a window, nor moves one.
+TEST_F(ChatTabsTest, TheFixedSubChatWindowsLeaveTheDetachedRecordsAlone)
 {
     Dock(Record("A"));
     Chat();
-    auto* window = dynamic_cast<UISubChatHisWnd*>(g_WindowMgr->MakeSubChatWnd(3, 100, 100, 300, 100));
-    ASSERT_NE(window, nullptr);
-    g_clientState.m_subChatWndSettings.erase(3);
-    window->OnLBtnDown(20, 5);
-    window->OnMouseMove(60, 35);
-    window->OnLBtnUp(60, 35);
-    ASSERT_TRUE(g_clientState.m_subChatWndSettings.contains(3));
-    const SSubChatWndSetting& record = g_clientState.m_subChatWndSettings.at(3);
-    EXPECT_NE(std::make_pair(window->GetX(), window->GetY()), std::make_pair(100, 100)) << "it was dragged";
-    EXPECT_EQ(std::make_pair(record.x, record.y), std::make_pair(window->GetX(), window->GetY()));
+    for (const int id : { 130, 131 }) {
+        SCOPED_TRACE(id);
+        g_clientState.m_subChatWndSettings.clear();
+        UIWindow* fixed = g_WindowMgr->MakeWindow(id);
+        ASSERT_NE(fixed, nullptr);
+        fixed->Move(40, 50);
+        EXPECT_TRUE(g_clientState.m_subChatWndSettings.empty());
+        Detach(Record("Kept"));
+        const SSubChatWndSetting before = g_clientState.m_subChatWndSettings.at(0);
+        fixed->Move(60, 70);
+        EXPECT_EQ(std::make_pair(g_clientState.m_subChatWndSettings.at(0).x, g_clientState.m_subChatWndSettings.at(0).y),
+            std::make_pair(before.x, before.y));
+        g_WindowMgr->RemoveSubChatWnd(0);
+    }
 }
 
 TEST_F(ChatTabsTest, DroppingDocksOnlyWithTheBottomLeftCornerOnTheChat)
