@@ -26,11 +26,12 @@ constexpr int kServiceDroppingLongNames = 10;
 
 void UINewChatWnd::RouteLine(const std::string& text, std::uint32_t colour, int type, std::string_view sender)
 {
+    // That service drops a line by the name it came with, even where the text names a shorter one.
+    if (sender.size() > kMaxChatNameBytes && GetServiceType() == kServiceDroppingLongNames) {
+        return;
+    }
     std::string name = SenderNameOf(text, type, sender);
     if (name.size() > kMaxChatNameBytes) {
-        if (GetServiceType() == kServiceDroppingLongNames) {
-            return;
-        }
         name = CutChatName(name);
     }
     if (name == g_clientState.GetCharName()) {

@@ -32,9 +32,9 @@ constexpr int kChatInputBytes = 70;
 constexpr int kChatWhisperBytes = 24;
 constexpr int kChatTopResizerType = 2;
 constexpr std::uint32_t kChatFrameWhite = ColorRefFromRgb(0xFFFFFF);
-// A line of the shown text keeps at most this many bytes (one more for a straddling
-// double-byte character is avoided by the budget one below).
-constexpr int kChatPieceBudget = 93;
+// The byte budget of one piece of a shown line (a double-byte character that straddles it
+// stays whole, one byte over).
+constexpr int kChatPieceBudget = 94;
 
 } // namespace
 

@@ -129,10 +129,10 @@ void UISubChatHisWnd::Move(int x, int y)
     UIFrameWnd::Move(x, y);
     m_backdrop.x = GetX();
     m_backdrop.y = GetY() + kTitleHeight;
-    // The record is made when missing: the settings file written later keeps the place.
-    SSubChatWndSetting& record = g_clientState.m_subChatWndSettings[m_index];
-    record.x = GetX();
-    record.y = GetY();
+    if (SSubChatWndSetting* record = FindChatRecord(g_clientState.m_subChatWndSettings, m_index)) {
+        record->x = GetX();
+        record->y = GetY();
+    }
 }
 
 void UISubChatHisWnd::StoreInfo()

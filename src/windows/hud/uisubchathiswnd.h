@@ -80,7 +80,9 @@ private:
     void Close();
     int NameWidth(const std::string& name);
 
-    int m_index = 0;
+    // No record has a negative index: the two fixed windows that the factory makes by id stay
+    // apart from the detached windows' records.
+    int m_index = -1;
     int m_titleWidth;
     std::string m_tabName;
     std::array<bool, SSubChatWndSetting::kOptionCount> m_filters {};

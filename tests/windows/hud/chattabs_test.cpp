@@ -2,6 +2,7 @@
 // docking tabs, the detached window's grip, rename and close, the settings file and the logs.
 #include "hudfixture.h"
 
+#include "appbase/clientinfo.h"
 #include "gamedata/luaquote.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -158,6 +159,18 @@ TEST(ChatSenderNames, TheNameComesFromTheTextForTalkTypes)
     }
 }
 
+// A shown line is cut into pieces of 94 bytes: a word of exactly that many stays one row, and
+// a blank right behind the 94th byte breaks there.
+TEST(ChatLinePieces, PiecesHoldNinetyFourBytes)
+{
+    const std::string word(94, 'a');
+    EXPECT_EQ(UINewChatWnd::LinePieces(word, false), std::vector<std::string> { word });
+    EXPECT_EQ(UINewChatWnd::LinePieces(word + "b", false), (std::vector<std::string> { word, "b" }));
+    const std::string words = std::string(93, 'a') + " " + std::string(10, 'b');
+    EXPECT_EQ(UINewChatWnd::LinePieces(words, false),
+        (std::vector<std::string> { std::string(93, 'a') + " ", std::string(10, 'b') }));
+}
+
 TEST(ChatLinePieces, LongDoubleByteLinesSplitBetweenCharacters)
 {
     std::string line;
@@ -197,6 +210,38 @@ TEST_F(ChatTabsTest, LongSenderNamesAreCutAndOwnNamesDropped)
     Line(chat, "Me : hi", 0xFFFFFF, 1);
     Line(chat, "hello", 0xFFFFFF, 0, "Me");
     EXPECT_EQ(box.GetRowData().back(), "");
+}
+
+// One service drops a line whose sender name came longer than a name may be, whatever name the
+// text itself gives; shorter names pass.
+TEST_F(ChatTabsTest, TheLongNameServiceDropsByTheReceivedName)
+{
+    Dock(Record("All", { 0, 1 }));
+    UINewChatWnd& chat = Chat();
+    const_cast<SClientInfo&>(GetClientInfo()).serviceType = 10;
+    const UIChatHisBox& box = *chat.GetBoxes()[0];
+    const std::string longName(25, 'n');
+    const std::string fullName(24, 'n');
+    struct SRow {
+        const char* label;
+        int type;
+        const char* text;
+        const std::string* sender;
+        std::size_t added;
+    };
+    const SRow rows[] = {
+        { "long received name", 0, "hello", &longName, 0 },
+        { "long received name, short name in the text", 1, "Abc : hi", &longName, 0 },
+        { "a name of 24 bytes", 0, "hello", &fullName, 1 },
+        { "no received name", 1, "Abc : hi", nullptr, 1 },
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::size_t before = box.GetSourceLines().size();
+        Line(chat, row.text, 0xFFFFFF, row.type, row.sender ? row.sender->c_str() : nullptr);
+        EXPECT_EQ(box.GetSourceLines().size() - before, row.added);
+    }
+    ResetClientInfo();
 }
 
 TEST_F(ChatTabsTest, AddDeleteDetachAndDockKeepBothMapsNumbered)
@@ -365,22 +410,26 @@ TEST_F(ChatTabsTest, DetachedWindowGripRenameAndClose)
     EXPECT_EQ(three->GetWidth(), 300) << "no resize with the drag switch off";
 }
 
-// A detached window without a settings record gets one when it is dragged by its title, so the
-// settings file written later holds the place the player left it at.
-TEST_F(ChatTabsTest, ADetachedWindowWithoutARecordKeepsWhereItIsDragged)
+// The fixed windows that the factory makes by id are no detached windows: placing them neither
+// adds a detached record, which the settings file would bring back as a window, nor moves one.
+TEST_F(ChatTabsTest, TheFixedSubChatWindowsLeaveTheDetachedRecordsAlone)
 {
     Dock(Record("A"));
     Chat();
-    auto* window = dynamic_cast<UISubChatHisWnd*>(g_WindowMgr->MakeSubChatWnd(3, 100, 100, 300, 100));
-    ASSERT_NE(window, nullptr);
-    g_clientState.m_subChatWndSettings.erase(3);
-    window->OnLBtnDown(20, 5);
-    window->OnMouseMove(60, 35);
-    window->OnLBtnUp(60, 35);
-    ASSERT_TRUE(g_clientState.m_subChatWndSettings.contains(3));
-    const SSubChatWndSetting& record = g_clientState.m_subChatWndSettings.at(3);
-    EXPECT_NE(std::make_pair(window->GetX(), window->GetY()), std::make_pair(100, 100)) << "it was dragged";
-    EXPECT_EQ(std::make_pair(record.x, record.y), std::make_pair(window->GetX(), window->GetY()));
+    for (const int id : { 130, 131 }) {
+        SCOPED_TRACE(id);
+        g_clientState.m_subChatWndSettings.clear();
+        UIWindow* fixed = g_WindowMgr->MakeWindow(id);
+        ASSERT_NE(fixed, nullptr);
+        fixed->Move(40, 50);
+        EXPECT_TRUE(g_clientState.m_subChatWndSettings.empty());
+        Detach(Record("Kept"));
+        const SSubChatWndSetting before = g_clientState.m_subChatWndSettings.at(0);
+        fixed->Move(60, 70);
+        EXPECT_EQ(std::make_pair(g_clientState.m_subChatWndSettings.at(0).x, g_clientState.m_subChatWndSettings.at(0).y),
+            std::make_pair(before.x, before.y));
+        g_WindowMgr->RemoveSubChatWnd(0);
+    }
 }
 
 TEST_F(ChatTabsTest, DroppingDocksOnlyWithTheBottomLeftCornerOnTheChat)
