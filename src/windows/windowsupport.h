@@ -38,7 +38,6 @@ void SetWindowMsgBoxHook(WindowMsgBoxHook hook);
 
 inline constexpr int kMsgBoxAnswerClosed = 168;
 inline constexpr int kMsgBoxAnswerYes = 170;
-inline constexpr int kMsgBoxAnswerNo = 171;
 inline constexpr int kMsgBoxKindOk = 0;
 inline constexpr int kMsgBoxKindYesNo = 2;
 

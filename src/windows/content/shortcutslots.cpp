@@ -44,13 +44,11 @@ SItemInfo FindSlotItem(int itemId)
 }
 
 // Asks the yes/no question; after it the item is looked up again, since packets handled in
-// the box's frames may have used or moved it. Empty when the answer does not allow the use or
-// the item is gone: with `unlessRefused` only a no stops it (an unshown question allows it),
-// otherwise only a yes allows it.
-std::optional<SItemInfo> ConfirmSlotItemUse(const std::string& question, int itemId, bool unlessRefused)
+// the box's frames may have used or moved it. Empty unless the answer was yes and the item is
+// still there.
+std::optional<SItemInfo> ConfirmSlotItemUse(const std::string& question, int itemId)
 {
-    const int answer = AskPlayer(question, kMsgBoxKindYesNo, false);
-    if (unlessRefused ? answer == kMsgBoxAnswerNo : answer != kMsgBoxAnswerYes) {
+    if (AskPlayer(question, kMsgBoxKindYesNo, false) != kMsgBoxAnswerYes) {
         return std::nullopt;
     }
     SItemInfo item = FindSlotItem(itemId);
@@ -218,7 +216,7 @@ void UseSlotItem(int itemId, const SSlotItemRules& rules)
     case 1:
     case 2:
         if (rules.askBeforeBoundBox && itemId == kBoundBoxItemId) {
-            item = ConfirmSlotItemUse(GetMsgString(kBoundBoxQuestionMsg), itemId, true);
+            item = ConfirmSlotItemUse(GetMsgString(kBoundBoxQuestionMsg), itemId);
         }
         if (item) {
             host.SendModeMsg(GMSG_REQ_USE_ITEM, item->m_index, 0, 0, 0);
@@ -229,7 +227,7 @@ void UseSlotItem(int itemId, const SSlotItemRules& rules)
         if (g_clientState.m_own.m_param4 < 0) {
             return;
         }
-        item = ConfirmSlotItemUse(FormatMsg(kOpenBoxQuestionMsg, item->GetFullName()), itemId, false);
+        item = ConfirmSlotItemUse(FormatMsg(kOpenBoxQuestionMsg, item->GetFullName()), itemId);
         if (item) {
             host.SendModeMsg(GMSG_REQ_USE_ITEM, item->m_index, 0, 0, 0);
         }
