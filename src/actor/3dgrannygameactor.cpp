@@ -11,8 +11,9 @@
 #include "resource/emblemres.h"
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
+#include "world/lighting.h"
+#include "world/mapenvironment.h"
 #include "world/view.h"
-#include "world/world.h"
 
 #include <cmath>
 #include <utility>
@@ -227,8 +228,11 @@ void C3dGrannyGameActor::Render(const CMatrix& viewMatrix)
             view->GetLookDirection(look);
             placement.lightDir = { look[0], look[1], look[2] };
         }
-    } else if (CWorld* world = host ? host->World() : nullptr) {
-        placement.lightDir = world->LightDir();
+    } else {
+        // Model monsters are lit by the scene's fixed light from above, not by the map's sun.
+        float light[3] {};
+        g_MapEnvironment.GetLightDirection(light);
+        placement.lightDir = lighting::Normalize({ light[0], light[1], light[2] });
     }
     placement.weight = 128;
     placement.base = 127;

@@ -72,6 +72,10 @@ public:
     // attribute heights. The base writes only the four y values and answers whether the
     // attribute map has the cell.
     virtual bool GetCellCorners(float corners[12], std::int32_t sx, std::int32_t sy) const;
+    // Twelve floats: the attribute cell's own corners (half a ground cell each way, centred on
+    // the map) with its heights; false outside the map or where the attribute map has no cell.
+    // The ground-hugging effect quads take these corners.
+    bool GetSubCellQuad(std::int32_t sx, std::int32_t sy, float quad[12]) const;
 
     // The attribute map lying over the ground; not owned, set by the loader after Build.
     void SetAttr(const C3dAttr* attr) { m_attr = attr; }

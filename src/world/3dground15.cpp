@@ -260,23 +260,6 @@ bool C3dGround15::GetAttrCellQuad(std::int32_t sx, std::int32_t sy, float quad[1
     return true;
 }
 
-bool C3dGround15::GetSubCellQuad(std::int32_t sx, std::int32_t sy, float quad[12]) const
-{
-    if (sx < 0 || sx > 2 * m_width || sy < 0 || sy > 2 * m_height) {
-        return false;
-    }
-    const CAttrCell* attr = m_attr ? m_attr->GetCell(sx, sy) : nullptr;
-    if (!attr) {
-        return false;
-    }
-    const float half = m_cellSize / 2.0f;
-    const float x0 = float(sx - m_width) * half, x1 = float(sx - m_width + 1) * half;
-    const float z0 = float(sy - m_height) * half, z1 = float(sy - m_height + 1) * half;
-    const float corners[12] = { x0, attr->h00, z0, x1, attr->h10, z0, x0, attr->h01, z1, x1, attr->h11, z1 };
-    std::copy(std::begin(corners), std::end(corners), quad);
-    return true;
-}
-
 void C3dGround15::GetCellColorAt(float x, float, float z, std::int32_t rgb[3]) const
 {
     std::int32_t col = 0, row = 0;

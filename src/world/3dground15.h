@@ -62,8 +62,6 @@ public:
         CTexture* texture, const float uvs[8]) override;
     // Twelve floats: the whole ground cell's corners with the attribute cell's heights.
     bool GetAttrCellQuad(std::int32_t sx, std::int32_t sy, float quad[12]) const;
-    // Twelve floats: the attribute cell's own corners with its heights.
-    bool GetSubCellQuad(std::int32_t sx, std::int32_t sy, float quad[12]) const;
     // The colour bytes of the cell under (x, z); 255, 255, 255 outside the grid.
     void GetCellColorAt(float x, float y, float z, std::int32_t rgb[3]) const;
     // One quad through the renderer by the two-texture capability and the lightmap option.

@@ -128,8 +128,6 @@ public:
     // The server changed the type of one cell of the attribute grid; false (nothing changed)
     // without a grid or outside it.
     bool SetCellType(std::int32_t column, std::int32_t row, std::int32_t type);
-    // The map's light direction, from the world file.
-    const std::array<float, 3>& LightDir() const { return m_lightDir; }
     SWorldTreeNode& Root() { return m_root; }
     const std::vector<CGameObject*>& Actors() const { return m_actors.Objects(); }
     const std::vector<CGameObject*>& Items() const { return m_items.Objects(); }

@@ -273,6 +273,28 @@ TEST_F(GrannyModelActorTest, OneJobStartsItsEffectAtMesh28EachTimeItIsDrawn)
     EXPECT_EQ(QueuedMeshTextures().size(), 3u * 29u);
 }
 
+TEST_F(GrannyModelActorTest, AModelMonsterIsLitFromStraightAbove)
+{
+    // Normals up in the model's file: the model's half turn about x makes them face down, into
+    // the light from above.
+    plat::GrannyFileInfo model = Model(1);
+    for (plat::GrannyPnt332& vertex : model.models[0].meshes[0].vertices) {
+        vertex.normal[1] = 1;
+    }
+    AddFile("3dmob/mob_4.gr2", std::move(model));
+    ModelMonster("mob_4.gr2")->Render(LookAtOrigin(100, 300));
+    const SRenderPrim* drawn = nullptr;
+    for (int l = 0; l < int(RenderList::Count) && !drawn; ++l) {
+        if (m_renderer->QueuedCount(RenderList(l)) > 0) {
+            drawn = static_cast<const SRenderPrim*>(m_renderer->QueuedEntry(RenderList(l), 0));
+        }
+    }
+    ASSERT_NE(drawn, nullptr);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(drawn->vertices[k].diffuse, 0xFFFFFFFFu) << k;
+    }
+}
+
 TEST_F(GrannyModelActorTest, ModelModeTwoWearsItsGuildsEmblemOnMeshOne)
 {
     SEmblemGuildHooks emblemHooks;

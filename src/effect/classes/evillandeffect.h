@@ -6,11 +6,12 @@
 
 class CMultiTexParticle;
 
-// Effect 1555, the tainted ground: N x N ground cells centred on the effect's cell, each drawn
-// with its share of one ground picture that scrolls slowly under a fixed alpha mask, at the
-// ground's own corner heights. N is the creation parameter (twice the server's cell range),
-// limited to 0..kMaxEvilLandSide; a side below 1 makes no cells. Lives while its owner
-// exists. The cells are owned from Init to Release. Main thread only.
+// Effect 1555, the tainted ground: N x N attribute cells (half a ground cell each way)
+// centred on the effect's cell, each drawn with its share of one ground picture that scrolls
+// slowly under a fixed alpha mask, at the cells' own corner heights. N is the creation
+// parameter (twice the server's cell range), limited to 0..kMaxEvilLandSide; a side below 1
+// makes no cells. Lives while its owner exists. The cells are owned from Init to Release.
+// Main thread only.
 class CEvilLandEffect final : public CEffect {
 public:
     using CEffect::CEffect;

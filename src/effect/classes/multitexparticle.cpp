@@ -55,7 +55,7 @@ void CMultiTexParticle::RenderOnCell(std::int32_t cellX, std::int32_t cellY)
     const CView* view = host ? host->View() : nullptr;
     const C3dGround* ground = world ? world->Ground() : nullptr;
     float corners[12] {};
-    if (!ground || !view || !g_Renderer || VertexCount() < 4 || !ground->GetCellCorners(corners, cellX, cellY)) {
+    if (!ground || !view || !g_Renderer || VertexCount() < 4 || !ground->GetSubCellQuad(cellX, cellY, corners)) {
         return;
     }
     m_prim2.texture0 = m_tex0.Get();

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-// A particle drawn as one ground cell with two textures (a picture and a second layer over
+// A particle drawn as one attribute cell with two textures (a picture and a second layer over
 // it). It holds a use of both textures while it has them.
 class CMultiTexParticle : public CParticle {
 public:

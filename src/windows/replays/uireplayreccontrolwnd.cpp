@@ -72,7 +72,7 @@ void UIReplayRECControlWnd::OnCreate(int /*width*/, int /*height*/)
 
     m_nameEdit = new UIEditCtrl;
     m_nameEdit->Create(151, 18);
-    m_nameEdit->SetBorderColor(232, 232, 232);
+    m_nameEdit->SetFillColor(232, 232, 232);
     AddChild(m_nameEdit);
     m_clock = new UIStaticText;
     m_clock->Create(70, 14);

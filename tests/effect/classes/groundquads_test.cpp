@@ -1,5 +1,5 @@
 // Quads laid on the ground: the trap mark fixed in the world, the spinning floor circles and
-// the tainted-ground patch of whole cells with its scrolling picture and its capped side.
+// the tainted-ground patch of attribute cells with its scrolling picture and its capped side.
 #include "effecttestscene.h"
 #include "quadworld.h"
 
@@ -9,6 +9,10 @@
 #include "effect/classes/evillandeffect.h"
 #include "effect/classes/multitexparticle.h"
 #include "effect/effectlimits.h"
+#include "resource/3dattr.h"
+#include "resource/gndres.h"
+#include "support/gndwriter.h"
+#include "world/3dground15.h"
 
 #include <cmath>
 
@@ -127,6 +131,35 @@ TEST_F(GroundQuadsTest, TheTaintedGroundCoversCellsAroundItsCentre)
     EXPECT_NEAR(cell.m_scroll[1], 1.0f, 1e-3) << "the ground picture scrolls in v";
     EXPECT_FLOAT_EQ(cell.m_scroll[0], 0);
     EXPECT_EQ(cell.m_uv1[0][1], 0.25f) << "the mask stays";
+}
+
+// The fake game mode's cells are 5 wide with cell 50 at the origin: the attribute map of a
+// ground of 50 x 50 cells of 10.
+TEST_F(GroundQuadsTest, TheTaintedGroundLaysEachQuadOnOneAttributeCell)
+{
+    CGndRes res;
+    static_cast<SGndFile&>(res) = GndWriter::Flat(50, 50).ground;
+    auto ground = std::make_unique<C3dGround15>();
+    const float up[3] = { 0, 1, 0 }, white[3] = { 1, 1, 1 }, black[3] = {};
+    ground->Build(res, up, white, black);
+    C3dAttr attr;
+    attr.SetSize(100, 100);
+    ground->SetAttr(&attr);
+    world.SetGround(std::move(ground));
+
+    ASSERT_NE(Make<CEvilLandEffect>(1555, {}, 1), nullptr);
+    mgr.RenderEffects();
+    ASSERT_EQ(g_Renderer->QueuedCount(RenderList::MultiTexture), 1u);
+    const auto* prim = static_cast<const SRenderPrim2*>(g_Renderer->QueuedEntry(RenderList::MultiTexture, 0));
+    const float corners[4][3] = { { 0, 0, 0 }, { 5, 0, 0 }, { 0, 0, 5 }, { 5, 0, 5 } };
+    for (std::size_t i = 0; i < 4; ++i) {
+        D3DTLVERTEX expected;
+        g_Renderer->ProjectVertex(corners[i], view.ViewMatrix(), expected);
+        EXPECT_NEAR(prim->vertices[i].x, expected.x, 0.01) << i;
+        EXPECT_NEAR(prim->vertices[i].y, expected.y, 0.01) << i;
+    }
+    g_Renderer->ResetLists();
+    world.SetGround(nullptr);
 }
 
 TEST_F(GroundQuadsTest, TheTaintedGroundSideIsLimited)

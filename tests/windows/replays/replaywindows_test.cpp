@@ -8,6 +8,7 @@
 #include "windows/replays/uireplayreccontrolwnd.h"
 #include "windows/replays/uiselectreplaydatawnd.h"
 
+#include "3dlib/dcbitmap.h"
 #include "appbase/clientinfo.h"
 #include "childwindow.h"
 #include "gamedata/formatmsg.h"
@@ -407,6 +408,9 @@ TEST_F(ReplayRecTest, EachStateHasItsLayout)
 
     Press(*window, UIReplayRECControlWnd::kSetupDone);
     EXPECT_EQ(window->GetHeight(), 34);
+    // The name field is drawn light grey, not white.
+    window->NameEdit()->OnDraw();
+    EXPECT_EQ(window->NameEdit()->Surface()->At(5, 5) & 0xFFFFFF, 0xE8E8E8u);
     g_ReplayFileList->SetUserDefinedName(false);
     auto recording = Open(UIReplayRECControlWnd::kRecording);
     EXPECT_EQ(recording->GetState(), UIReplayRECControlWnd::kRecording);
