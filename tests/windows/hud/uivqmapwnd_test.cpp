@@ -65,6 +65,11 @@ protected:
         g_clientState.m_partyList.clear();
         g_clientState.SetCharName("Me");
         g_clientState.m_worldMapScaled = true;
+        MakeWorldsAndWindow();
+    }
+    // The world-view data and the window, which hold uses of the textures they load.
+    void MakeWorldsAndWindow()
+    {
         g_WorldViewData.Clear();
         SWorldViewWorld& world = g_WorldViewData.AddWorld("Midgard", "mid.bmp");
         world.AddMap(100, MakeViewMap("prontera.rsw", { 100, 100, 160, 150 }, "Poring"));
@@ -179,7 +184,11 @@ TEST_F(WorldMapWindowTest, TheLayersBitmapsShowTheirPicturesNotTheirTextures)
     STexMgrHooks hooks;
     hooks.getImage = &GetSmallPicture;
     CTexMgr::SetHooks(hooks);
+    // Every texture loaded again through the hook: what held one lets it go first.
+    window.reset();
+    g_WorldViewData.Clear();
     g_TexMgr.ReleaseAll();
+    MakeWorldsAndWindow();
     ASSERT_TRUE(g_WorldViewData.AddStepMark("prt_fild01.rsw", 30));
     ASSERT_TRUE(g_WorldViewData.SelectByMapName("prontera.rsw"));
     m_renderer->ResetLists();
