@@ -38,6 +38,7 @@ public:
 
     // Set by the creating window.
     void SetShadow(bool on) { m_shadow = on; }
+    bool HasShadow() const { return m_shadow; }
     void SetBackgroundColor(std::uint32_t color) { m_backgroundColor = color; }
     void SetOutlineColor(std::uint32_t color) { m_outlineColor = color; }
 

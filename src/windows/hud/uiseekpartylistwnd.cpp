@@ -68,12 +68,12 @@ void UISeekPartyListWnd::OnCreate(int width, int height)
     m_levelEdit = MakeBookingLevelEdit(*this);
     MakeBookingLabel(*this, 10, 45, width - 10, 30, "MAP", true);
     MakeBookingLabel(*this, 10, 70, width - 10, 30, "JOB", true);
-    MakeBookingLabel(*this, 100, height - 20, width - 10, 30, GetMsgString(kBookingTalkMsg), false);
+    MakeBookingLabel(*this, 100, height - 20, width - 10, 30, GetMsgString(kBookingTalkMsg), false)->SetShadow(false);
     const struct {
         int x, textId;
     } headers[] = { { 33, 1697 }, { 106, 407 }, { 220, 408 }, { 365, 1698 } };
     for (const auto& header : headers) {
-        MakeBookingLabel(*this, header.x, 104, 50, 20, GetMsgString(header.textId), false);
+        MakeBookingLabel(*this, header.x, 104, 50, 20, GetMsgString(header.textId), false)->SetShadow(false);
     }
     m_scrollBar = new UIScrollBar;
     m_scrollBar->Setup(515, kRowsTop, UIScrollBar::kVertical, 200);
@@ -195,6 +195,10 @@ int UISeekPartyListWnd::HitTestEntry(int x, int y) const
         return -1;
     }
     const int row = (y - kRowsTop) / kRowHeight;
+    // The strip above the button bar reaches into a sixth row, which is never drawn.
+    if (row >= m_visibleRows) {
+        return -1;
+    }
     const int index = m_scrollPos * m_perRow + row * m_perRow;
     return index < entries ? index : -1;
 }

@@ -13,6 +13,7 @@
 #include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uicheckbox.h"
+#include "ui/controls/uistatictext.h"
 #include "ui/controls/uitextbutton.h"
 #include "ui/lists/uicomboboxdefwnd.h"
 #include "ui/text/uieditctrl.h"
@@ -195,13 +196,17 @@ TEST_F(PartyBookingWndTest, HitTestEdgesAndFilter)
         int x, y, index;
     };
     const Case cases[] = { { 19, 130, -1 }, { 20, 130, 0 }, { 530, 130, 0 }, { 531, 130, -1 }, { 100, 119, -1 },
-        { 100, 120, 0 }, { 100, 159, 0 }, { 100, 160, 1 }, { 100, 320, 5 }, { 100, 321, -1 } };
+        { 100, 120, 0 }, { 100, 159, 0 }, { 100, 160, 1 }, { 100, 319, 4 }, { 100, 320, -1 }, { 100, 321, -1 } };
     for (const Case& c : cases) {
         EXPECT_EQ(list.HitTestEntry(c.x, c.y), c.index) << c.x << "," << c.y;
     }
     EXPECT_TRUE(list.IsScrollable());
     EXPECT_EQ(list.SendMsg(nullptr, 7, 2, 0, 0, 0), 2);
     EXPECT_EQ(list.HitTestEntry(100, 130), 2) << "scrolled by two rows";
+    list.OnLBtnDown(100, 300);
+    ASSERT_EQ(list.GetSelected(), 6) << "the last row drawn";
+    list.OnLBtnDown(100, 320);
+    EXPECT_EQ(list.GetSelected(), -1) << "no row is drawn below the fifth";
     list.OnDraw();
 
     SPartyBookingEntry entry = Advert(9, "X");
@@ -215,6 +220,20 @@ TEST_F(PartyBookingWndTest, HitTestEdgesAndFilter)
     entry.level = 50;
     entry.wantedJobs = { 6, -1, -1, -1, -1, -1 };
     EXPECT_FALSE(list.MatchesFilter(entry));
+}
+
+TEST_F(PartyBookingWndTest, OnlyTheTitleAndFieldLabelsOfTheListCastShadows)
+{
+    UISeekPartyListWnd& list = Make<UISeekPartyListWnd>();
+    int plain = 0;
+    for (const UIWindow* child : list.Children()) {
+        if (const auto* text = dynamic_cast<const UIStaticText*>(child)) {
+            const bool aboveTheColumns = text->GetY() - list.GetY() < 100;
+            EXPECT_EQ(text->HasShadow(), aboveTheColumns) << text->GetFullText();
+            plain += aboveTheColumns ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(plain, 5) << "the talk label and the four column headers";
 }
 
 TEST_F(PartyBookingWndTest, RecruitmentFormRefusalsAndRegistration)
