@@ -192,6 +192,31 @@ protected:
         Enter("yuno.rsw");
         return mode->LoadFailed() ? nullptr : dynamic_cast<CPlayer*>(mode->World()->Player());
     }
+    // "data/models.rsw": the small map with a box model at each of `xs` (z 2.5).
+    void WriteBoxModelWorld(std::initializer_list<float> xs)
+    {
+        InstanceCResMgr().RegisterType("rsm", "model\\", PrototypeOf<C3dModelResV1>());
+        SRsmFile box;
+        box.mainNode = "box";
+        box.nodes.push_back({});
+        box.nodes.back().name = "box";
+        const std::vector<std::uint8_t> model = WriteRsm(box);
+        root.WriteFile("data/model/box.rsm", std::string_view(reinterpret_cast<const char*>(model.data()), model.size()));
+        WorldWriter world;
+        world.world.versionMinor = 0;
+        world.world.attrFileName = "m.gat";
+        world.world.groundFileName = "m.gnd";
+        for (const float x : xs) {
+            SWorldModel& entry = world.world.models.emplace_back();
+            entry.modelName = "box.rsm";
+            entry.nodeName = "box";
+            entry.position[0] = x;
+            entry.position[2] = 2.5f;
+            entry.scale[0] = entry.scale[1] = entry.scale[2] = 1.0f;
+        }
+        const std::vector<std::uint8_t> bytes = world.Build();
+        root.WriteFile("data/models.rsw", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
     // In "yuno", linked to `server`, the map server moves the character to a map the data
     // lacks; the mode waits for the manager to enter it.
     void MoveToAMapTheDataLacks(LoopbackPeer& server)
@@ -350,29 +375,9 @@ TEST_F(GameModeTest, TheWorldLoadShowsItsProgressOnTheLoadingScreen)
 // rest to its thread, which files them after the nearer ones.
 TEST_F(GameModeTest, TheWorldLoadMeasuresItsNearModelsFromTheStartCellsCentre)
 {
-    InstanceCResMgr().RegisterType("rsm", "model\\", PrototypeOf<C3dModelResV1>());
-    SRsmFile box;
-    box.mainNode = "box";
-    box.nodes.push_back({});
-    box.nodes.back().name = "box";
-    const std::vector<std::uint8_t> model = WriteRsm(box);
-    root.WriteFile("data/model/box.rsm", std::string_view(reinterpret_cast<const char*>(model.data()), model.size()));
-    WorldWriter world;
-    world.world.versionMinor = 0;
-    world.world.attrFileName = "m.gat";
-    world.world.groundFileName = "m.gnd";
     // Cell (4, 4) of the 8 x 8 map is centred on (2.5, 2.5): the first entry stands 199.5 units
     // from it and 202 from the cell's corner at the origin.
-    for (const float x : { 202.0f, 150.0f }) {
-        SWorldModel& entry = world.world.models.emplace_back();
-        entry.modelName = "box.rsm";
-        entry.nodeName = "box";
-        entry.position[0] = x;
-        entry.position[2] = 2.5f;
-        entry.scale[0] = entry.scale[1] = entry.scale[2] = 1.0f;
-    }
-    const std::vector<std::uint8_t> bytes = world.Build();
-    root.WriteFile("data/models.rsw", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    WriteBoxModelWorld({ 202.0f, 150.0f });
     g_clientState.m_posX = 4;
     g_clientState.m_posY = 4;
     Enter("models.rsw");
