@@ -214,9 +214,9 @@ NaviDestination CNavigationMgr::ReadDestination(std::span<const std::uint8_t> pa
         }
     } else if (destination.kind == NaviDestination::kNpc || destination.kind == NaviDestination::kMonster) {
         destination.object = ReadObject(rest);
-    } else {
-        destination.kind = NaviDestination::kNone;
     }
+    // Other kinds (a route link to use next) are stored without their entry and come back
+    // without one, keeping their kind.
     return destination;
 }
 

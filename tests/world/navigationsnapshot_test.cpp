@@ -103,6 +103,19 @@ TEST_F(NaviSnapshotTest, ScrollsInARouteAreNotRestored)
     EXPECT_EQ(other.GetRouteIndex(), -1); // a step beyond the restored route is dropped
 }
 
+// The current destination of a guided step is the route link to use next; it is stored as its
+// kind alone and comes back as that kind, which cannot be saved.
+TEST_F(NaviSnapshotTest, ARouteLinkDestinationComesBackAsARouteLink)
+{
+    std::vector<std::uint8_t> block;
+    MakeReplayBlock(block, 8000, {});
+    MakeReplayValueBlock(block, 8007, NaviDestination::kLink);
+    MakeReplayBlock(block, 8001, {});
+    navi.ReadSnapshot(block);
+    EXPECT_EQ(navi.GetDestinationKind(), NaviDestination::kLink);
+    EXPECT_EQ(navi.SaveDestination(), -92);
+}
+
 TEST_F(NaviSnapshotTest, BadBlocksStopCleanly)
 {
     EXPECT_EQ(navi.ReadSnapshot({}), -1);

@@ -365,6 +365,9 @@ bool CGameMode::LoadWorld()
     }
     host.startCellX = g_clientState.m_posX;
     host.startCellY = g_clientState.m_posY;
+    // The near models are measured from the start cell's centre, as the mode places actors.
+    host.cellToWorld
+        = [this](std::int32_t cellX, std::int32_t cellY, float& x, float& z) { CellToWorld(cellX, cellY, x, z); };
     host.showProgress = [this](int percent) { ShowLoadProgress(percent); };
     m_loadFailed = !m_world->Load(host);
     return !m_loadFailed;

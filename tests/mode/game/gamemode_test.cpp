@@ -1,3 +1,4 @@
+#include "3dlib/3dmodelresv1.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
@@ -51,6 +52,7 @@
 #include "support/headlessrendererfixture.h"
 #include "support/itemfixture.h"
 #include "support/manualclock.h"
+#include "support/modelwriter.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 #include "support/worldwriter.h"
@@ -189,6 +191,31 @@ protected:
         g_clientState.m_posY = y;
         Enter("yuno.rsw");
         return mode->LoadFailed() ? nullptr : dynamic_cast<CPlayer*>(mode->World()->Player());
+    }
+    // "data/models.rsw": the small map with a box model at each of `xs` (z 2.5).
+    void WriteBoxModelWorld(std::initializer_list<float> xs)
+    {
+        InstanceCResMgr().RegisterType("rsm", "model\\", PrototypeOf<C3dModelResV1>());
+        SRsmFile box;
+        box.mainNode = "box";
+        box.nodes.push_back({});
+        box.nodes.back().name = "box";
+        const std::vector<std::uint8_t> model = WriteRsm(box);
+        root.WriteFile("data/model/box.rsm", std::string_view(reinterpret_cast<const char*>(model.data()), model.size()));
+        WorldWriter world;
+        world.world.versionMinor = 0;
+        world.world.attrFileName = "m.gat";
+        world.world.groundFileName = "m.gnd";
+        for (const float x : xs) {
+            SWorldModel& entry = world.world.models.emplace_back();
+            entry.modelName = "box.rsm";
+            entry.nodeName = "box";
+            entry.position[0] = x;
+            entry.position[2] = 2.5f;
+            entry.scale[0] = entry.scale[1] = entry.scale[2] = 1.0f;
+        }
+        const std::vector<std::uint8_t> bytes = world.Build();
+        root.WriteFile("data/models.rsw", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     // In "yuno", linked to `server`, the map server moves the character to a map the data
     // lacks; the mode waits for the manager to enter it.
@@ -341,6 +368,22 @@ TEST_F(GameModeTest, TheWorldLoadShowsItsProgressOnTheLoadingScreen)
         EXPECT_EQ(host.Find("render wallpaper", at), at + 2);
     }
     EXPECT_GT(host.Find("make 0"), at);
+    mode->OnExit();
+}
+
+// The load builds the models within 200 units of the start cell's centre itself and leaves the
+// rest to its thread, which files them after the nearer ones.
+TEST_F(GameModeTest, TheWorldLoadMeasuresItsNearModelsFromTheStartCellsCentre)
+{
+    // Cell (4, 4) of the 8 x 8 map is centred on (2.5, 2.5): the first entry stands 199.5 units
+    // from it and 202 from the cell's corner at the origin.
+    WriteBoxModelWorld({ 202.0f, 150.0f });
+    g_clientState.m_posX = 4;
+    g_clientState.m_posY = 4;
+    Enter("models.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    ASSERT_GE(mode->World()->ModelsInTree(), 1);
+    EXPECT_EQ(mode->World()->PlacedModel(0)->Position()[0], 202.0f) << "built by the load, in file order";
     mode->OnExit();
 }
 
