@@ -34,8 +34,10 @@ inline constexpr std::size_t kMaxMailsPerTab = 1000;
 // The own character's ongoing quests.
 inline constexpr std::size_t kMaxOngoingQuests = 1000;
 
-// Records of the shortcut cool-down list.
-inline constexpr std::size_t kMaxShortcutCooldowns = 512;
+// Records of the shortcut cool-down list: what one cool-down list packet of 65,535 bytes carries
+// at most (the older list's 6-byte records after its 4-byte head), so that a whole list keeps
+// every record, while the older lists, which append, drop their oldest records past it.
+inline constexpr std::size_t kMaxShortcutCooldowns = (0xFFFF - 4) / 6;
 
 // Skills of each skill list a server fills (own, homunculus, mercenary, guild, the own skills in
 // no tab, and the skills items grant).

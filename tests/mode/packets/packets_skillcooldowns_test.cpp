@@ -161,9 +161,9 @@ TEST_F(SkillCooldownsTest, TheListsReplaceOrAppendWithTheClientClock)
     EXPECT_TRUE(g_clientState.m_shortcutCooldowns.empty());
 }
 
-// The older list appends: five of them at their longest keep only the newest records. A whole
-// list longer than the bound keeps its last records.
-TEST_F(SkillCooldownsTest, FloodsOfCooldownListsKeepTheNewestRecordsUpToTheBound)
+// The older list appends: five of them at their longest keep only the newest records, one of
+// them every record. A whole list at its longest keeps every record, the pie of its first too.
+TEST_F(SkillCooldownsTest, FloodsOfOlderListsKeepTheNewestRecordsAndAWholeListKeepsEveryRecord)
 {
     const std::size_t perPacket = (0xFFFF - 4) / 6;
     std::uint32_t remaining = 0;
@@ -174,12 +174,13 @@ TEST_F(SkillCooldownsTest, FloodsOfCooldownListsKeepTheNewestRecordsUpToTheBound
             list.U16(std::uint16_t(n)).U32(++remaining);
         }
         Deliver(list.Data());
-        ASSERT_EQ(g_clientState.m_shortcutCooldowns.size(), kMaxShortcutCooldowns);
+        ASSERT_EQ(g_clientState.m_shortcutCooldowns.size(), perPacket);
     }
     const std::uint32_t now = clock.Ms32();
     EXPECT_EQ(g_clientState.m_shortcutCooldowns.back().endMs, now + remaining);
-    EXPECT_EQ(g_clientState.m_shortcutCooldowns.front().endMs, now + remaining + 1 - kMaxShortcutCooldowns);
+    EXPECT_EQ(g_clientState.m_shortcutCooldowns.front().endMs, now + remaining + 1 - perPacket);
 
+    g_clientState.m_shortcutIconPlaces = { { 0, 1, 10, 20 } };
     const std::size_t whole = (0xFFFF - 4) / 10;
     ByteWriter list;
     list.U16(0x0985).U16(std::uint16_t(4 + whole * 10));
@@ -187,7 +188,9 @@ TEST_F(SkillCooldownsTest, FloodsOfCooldownListsKeepTheNewestRecordsUpToTheBound
         list.U16(std::uint16_t(n)).I32(1000).I32(500);
     }
     Deliver(list.Data());
-    ASSERT_EQ(g_clientState.m_shortcutCooldowns.size(), kMaxShortcutCooldowns);
+    ASSERT_EQ(g_clientState.m_shortcutCooldowns.size(), whole);
+    EXPECT_EQ(g_clientState.m_shortcutCooldowns.front().id, 0u);
+    EXPECT_EQ(Slots(g_clientState.m_shortcutCooldowns.front().shortcutGauges), (std::vector<int> { 1 }));
     EXPECT_EQ(g_clientState.m_shortcutCooldowns.back().id, whole - 1);
 }
 
