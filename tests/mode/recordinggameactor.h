@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actor/actormsg.h"
+#include "actor/actorrecords.h"
 #include "actor/gameactor.h"
 #include "mode/game/actorstephooks.h"
 #include "world/gameobject.h"
@@ -10,21 +11,31 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 // The log the recording actors and effects write, one line per call in call order.
 using ActorCallLog = std::vector<std::string>;
 
-// An effect launched on a recording actor: logs the messages it is sent.
+// An effect launched on a recording actor: logs the messages it is sent. Its start message
+// is read as a scripted effect reads it, a target record, and logged by its values and ids.
 class CRecordingEffect final : public CGameObject {
 public:
     CRecordingEffect(ActorCallLog& log, int effectId) : m_log(log), m_effectId(effectId) { }
     std::intptr_t SendMsg(CGameObject*, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t,
         std::intptr_t) override
     {
-        m_log.push_back("effect " + std::to_string(m_effectId) + " msg " + std::to_string(message) + " "
-            + std::to_string(v1) + " " + std::to_string(v2));
+        std::ostringstream line;
+        line << "effect " << m_effectId << " msg " << message << ' ';
+        if (const auto* record = message == AMSG_EFFECT_START ? FromArg<const SEffectTargetRecord>(v1) : nullptr) {
+            line << record->v[0] << ' ' << record->v[1] << ' ' << record->v[2] << " ids " << record->aid[0] << ' '
+                 << record->aid[1] << ' ' << record->aid[2];
+        } else {
+            line << v1;
+        }
+        line << ' ' << v2;
+        m_log.push_back(line.str());
         return 1;
     }
 

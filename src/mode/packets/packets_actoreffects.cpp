@@ -22,7 +22,6 @@ namespace {
 
 constexpr std::size_t kActorTextOffset = 8;
 constexpr std::size_t kActorTextMax = 255;
-constexpr int kEffectCountMsg = 14;
 constexpr int kEffectNumberKind = 114;
 constexpr int kSphereEffect = 228;
 constexpr int kBondTint = 64;
@@ -102,12 +101,13 @@ bool IsRegistrySphere(int effectId)
     return effectId == 1135 || effectId == 1225;
 }
 
-// Launches the effect and hands a launched one its count.
+// Launches the effect and hands a launched one its count, in the one record a scripted effect's
+// start message carries (the count as its first value, no actor ids).
 void LaunchCounted(CGameActor& actor, int effectId, std::int16_t count)
 {
     if (CGameObject* effect = LaunchActorEffect(actor, effectId)) {
-        std::array<float, 3> vector { static_cast<float>(count), 0.0f, 0.0f };
-        effect->SendMsg(nullptr, kEffectCountMsg, ToArg(vector.data()), 0, 0, 0);
+        const SEffectTargetRecord record { { static_cast<float>(count), 0.0f, 0.0f }, {} };
+        effect->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&record), 0, 0, 0);
     }
 }
 

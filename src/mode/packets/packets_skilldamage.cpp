@@ -24,9 +24,9 @@ constexpr int kHitShakeMsg = 122;
 constexpr int kHitIgnoredSkill = 2242;
 constexpr int kHitCastSkill = 2203;
 constexpr const char* kHitBlazeWave = "effect\\폭염룡.wav";
-// A ground presentation that repeats by the skill level: at most the rounds of level 10, so that
-// a server level cannot ask for thousands of effects.
-constexpr int kHitMaxLevelRounds = 12;
+// A ground presentation that repeats by the skill level: at most the rounds of level 100, far
+// above any skill's level, so that a server level cannot ask for tens of thousands of effects.
+constexpr int kHitMaxLevelRounds = 102;
 constexpr float kHitArrowSpeed = 18.0f;
 constexpr std::array<std::array<int, 2>, 8> kHitArrowCells { { { 1, 0 }, { 1, 1 }, { 1, -1 }, { -1, 0 }, { -1, 1 },
     { -1, -1 }, { 0, 1 }, { 0, -1 } } };

@@ -41,16 +41,6 @@ protected:
         }
         SetGameModeHooks(std::move(hooks));
     }
-    // The actor log without the addresses that the effects' count messages carry.
-    std::vector<std::string> Calls() const
-    {
-        std::vector<std::string> calls;
-        for (const std::string& line : actorLog) {
-            calls.push_back(line.rfind("effect ", 0) == 0 ? line.substr(0, line.find(" msg ") + 7) : line);
-        }
-        return calls;
-    }
-
     CEffect queued { 0 };
     std::vector<std::pair<std::uint32_t, int>> removed;
     CRecordingGameActor* stranger = nullptr;
@@ -196,8 +186,9 @@ TEST_F(ActorEffectNoticeTest, SpheresFollowModeJobHidingAndTheEffectOption)
     spheres228(4, 1);
     spheres228(5, 0);
     spheres228(6, 2);
-    EXPECT_EQ(Calls(), (std::vector<std::string> { "launch 228", "effect 228 msg 14", "msg 109 228 0 0 0",
-                           "launch 228", "effect 228 msg 14" }));
+    // The count reaches the sphere as the first value of its start record, with no actor ids.
+    EXPECT_EQ(actorLog, (ActorCallLog { "launch 228", "effect 228 msg 14 3 0 0 ids 0 0 0 0", "msg 109 228 0 0 0",
+                            "launch 228", "effect 228 msg 14 5 0 0 ids 0 0 0 0" }));
     EXPECT_EQ(stranger->CountRunning(228), 1);
     stranger->m_option = 2;
     actorLog.clear();
@@ -212,7 +203,7 @@ TEST_F(ActorEffectNoticeTest, SpheresFollowModeJobHidingAndTheEffectOption)
     Deliver(ByteWriter().U16(0x01E1).U32(kActorWorldStrangerId).I16(2).Data());
     stranger->m_option = 4;
     Deliver(ByteWriter().U16(0x01E1).U32(kActorWorldStrangerId).I16(2).Data());
-    EXPECT_EQ(Calls(), (std::vector<std::string> { "launch 629", "effect 629 msg 14", "msg 109 629 0 0 0" }));
+    EXPECT_EQ(actorLog, (ActorCallLog { "launch 629", "effect 629 msg 14 2 0 0 ids 0 0 0 0", "msg 109 629 0 0 0" }));
 
     // With the effect option off only the newer packet works.
     g_clientState.m_isEffectOn = 0;
@@ -224,7 +215,7 @@ TEST_F(ActorEffectNoticeTest, SpheresFollowModeJobHidingAndTheEffectOption)
     Deliver(ByteWriter().U16(0x01EA).U32(kActorWorldStrangerId).Data());
     EXPECT_TRUE(actorLog.empty());
     Deliver(ByteWriter().U16(0x01D0).U32(kActorWorldStrangerId).I16(2).Data());
-    EXPECT_EQ(Calls(), (std::vector<std::string> { "msg 109 228 0 0 0", "launch 228", "effect 228 msg 14" }));
+    EXPECT_EQ(actorLog, (ActorCallLog { "msg 109 228 0 0 0", "launch 228", "effect 228 msg 14 2 0 0 ids 0 0 0 0" }));
 }
 
 TEST_F(ActorEffectNoticeTest, NewerSpheresOfARegistryEffectUpdateItInPlace)

@@ -238,12 +238,12 @@ TEST_F(SkillDamageTest, TheSecondTableScattersWithTheDraws)
     EXPECT_EQ(Lines({ "delay" }).front(), "delay 90");
 }
 
-TEST_F(SkillDamageTest, GroundRoundsFollowTheLevelUpToTwelve)
+TEST_F(SkillDamageTest, GroundRoundsFollowTheLevelUpToLevelHundred)
 {
     const struct {
         std::int16_t level;
         std::size_t creates;
-    } cases[] = { { 3, 10 }, { -2, 0 }, { -1000, 0 }, { 32767, 24 } };
+    } cases[] = { { 3, 10 }, { -2, 0 }, { -1000, 0 }, { 13, 30 }, { 32767, 204 } };
     for (const auto& c : cases) {
         Clear();
         Deliver(Ground(736, kDamageSource, c.level));
