@@ -478,7 +478,10 @@ int CGameMode::PressPick(const STargetContext& c, const SPickRecord& pick, CGame
         }
         if (CClientState::IsMonsterJob(job)) {
             const bool valid = MonsterRule(c);
-            RunCompanionHandlers(c, id, valid, true, false);
+            // A skill handed to a companion is the press's whole answer.
+            if (RunCompanionHandlers(c, id, valid, true, false)) {
+                break;
+            }
             if (Pressed(left) && valid && !c.alt) {
                 AttackRequestOn(c, id);
                 targetActorId = id;
@@ -582,7 +585,9 @@ void CGameMode::TargetClick(int& result, const SPickRecord*, CGameActor& actor)
     if (c.noShift) {
         valid = true;
     }
-    RunCompanionHandlers(c, id, valid, true, false);
+    if (RunCompanionHandlers(c, id, valid, true, false)) {
+        return;
+    }
     if (Pressed(left) && valid && !c.alt) {
         AttackRequestOn(c, targetActorId);
     } else if (attackRepeat == 0 && left == CMouse::BUTTON_RELEASED) {
@@ -611,7 +616,9 @@ void CGameMode::ActorClick(int& result, const SPickRecord* pick, CGameActor& act
     } else {
         SetCursorAction(c.actorSkillAimed && alive ? kCursorAim : kCursorPlain);
     }
-    RunCompanionHandlers(c, id, valid, (valid || c.flagA) && alive && !c.actorSkillAimed, false);
+    if (RunCompanionHandlers(c, id, valid, (valid || c.flagA) && alive && !c.actorSkillAimed, false)) {
+        return;
+    }
     if (Pressed(left) && valid && !c.alt) {
         SendMsg(kSetAutoActionMsg, 1);
         lockedTargetId = id;

@@ -278,6 +278,56 @@ TEST_F(GameModeTargetingTest, AMonsterIsAttackedWithoutShiftAndCtrlKeepsAttackin
     EXPECT_EQ(mode->attackRepeat, 1);
 }
 
+// A companion's skill aimed at an actor goes to the companion alone: the press neither attacks
+// nor casts with the own character, whether the companion is ready or not.
+TEST_F(GameModeTargetingTest, ACompanionSkillPressMakesNoRequestOfTheOwnCharacter)
+{
+    struct SCompanionRow {
+        const char* what;
+        bool homunculus;
+        int skillId;
+        int job;
+        std::set<int> keys;
+        bool restFirst;
+    };
+    const SCompanionRow rows[] = {
+        { "homunculus skill on the hovered monster", true, 8009, kTargetingMonsterJob, {}, true },
+        { "homunculus skill on a monster pressed at once", true, 8009, kTargetingMonsterJob, {}, false },
+        { "mercenary skill on the hovered monster", false, 8201, kTargetingMonsterJob, {}, true },
+        { "homunculus skill on a pressed player", true, 8009, kTargetingPcJob, { plat::VK_SHIFT }, true },
+    };
+    for (const SCompanionRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        actorLog.clear();
+        mode->autoAction = 0;
+        mode->lockedTargetId = 0;
+        mode->targetActorId = 0;
+        mode->pressedActorId = 0;
+        g_clientState.m_hasHomun = row.homunculus;
+        g_clientState.m_hasMerc = !row.homunculus;
+        s_targetingKeysDown = row.keys;
+        ActorUnderMouse(4001, row.job);
+        mode->skillAimKind = 2;
+        mode->skillAimId = row.skillId;
+        mode->skillAimLevel = 3;
+        if (row.restFirst) {
+            Click();
+        } else {
+            clock.AdvanceMs(1000);
+            g_mouse.OnMessage(nullptr, plat::WM_LBUTTONDOWN, 0, 0);
+            mode->ProcessInput();
+            g_mouse.OnMessage(nullptr, plat::WM_LBUTTONUP, 0, 0);
+            mode->ProcessInput();
+        }
+        EXPECT_TRUE(Sent(AMSG_SKILL_ON_TARGET).empty());
+        EXPECT_TRUE(Sent(AMSG_ATTACK_TARGET).empty());
+        EXPECT_EQ(mode->lockedTargetId, 0u);
+        EXPECT_EQ(mode->autoAction, 0);
+    }
+    g_clientState.m_hasHomun = false;
+    g_clientState.m_hasMerc = false;
+}
+
 TEST_F(GameModeTargetingTest, APressOnAPartyWindowMemberFollowsTheKeyGuildAndMapRules)
 {
     // 28 is a friend skill, 30 a skill for friends only with Shift, 5 neither.
