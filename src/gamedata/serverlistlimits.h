@@ -34,6 +34,11 @@ inline constexpr std::size_t kMaxMailsPerTab = 1000;
 // The own character's ongoing quests.
 inline constexpr std::size_t kMaxOngoingQuests = 1000;
 
+// Achievement records of the own character, one per id the server reports, far above the
+// achievements the game's tables list. A record of a further new id is refused; known ids
+// still change.
+inline constexpr std::size_t kMaxAchievementRecords = 20000;
+
 // Records of the shortcut cool-down list.
 inline constexpr std::size_t kMaxShortcutCooldowns = 512;
 

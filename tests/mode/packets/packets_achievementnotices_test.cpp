@@ -275,6 +275,24 @@ TEST_F(AchievementNoticesTest, EmblemVersionsGoToTheActorAndToTheGuildTable)
     EXPECT_EQ(g_GuildMgr->GetEmblemVersion(78), 2);
 }
 
+// The records stop taking new ids at their bound, while the ids they hold still change.
+TEST_F(AchievementNoticesTest, AchievementRecordsTakeNoNewIdPastTheirBound)
+{
+    for (std::int32_t id = 1000; g_clientState.m_achievements.size() < kMaxAchievementRecords - 1; ++id) {
+        g_clientState.m_achievements[id] = SAchievementRecord {};
+    }
+    ByteWriter packet;
+    packet.U16(0x0A23).U16(0).U32(3).I32(0).I16(0).I32(0).I32(0);
+    AchievementRecord(packet, 5, 0);
+    AchievementRecord(packet, 6, 0);
+    AchievementRecord(packet, 1000, 0);
+    Run(WithPacketLength(packet));
+    EXPECT_EQ(g_clientState.m_achievements.size(), kMaxAchievementRecords);
+    EXPECT_EQ(g_clientState.GetAchievementInfo(5).progress.counts[0], 5);
+    EXPECT_FALSE(g_clientState.m_achievements.contains(6)) << "a new id past the bound is dropped";
+    EXPECT_EQ(g_clientState.GetAchievementInfo(1000).progress.counts[0], 1000) << "a kept id still changes";
+}
+
 // The two values of a base's change are guild ids, told apart from the own player's guild;
 // the own character's id means nothing there.
 TEST_F(AchievementNoticesTest, AgitIdsFollowTheChangesAndTheWholeList)
