@@ -34,6 +34,11 @@ inline constexpr std::size_t kMaxMailsPerTab = 1000;
 // The own character's ongoing quests.
 inline constexpr std::size_t kMaxOngoingQuests = 1000;
 
+// Achievement records of the own character, one per id the server reports, far above the
+// achievements the game's tables list. A record of a further new id is refused; known ids
+// still change.
+inline constexpr std::size_t kMaxAchievementRecords = 20000;
+
 // Records of the shortcut cool-down list: what one cool-down list packet of 65,535 bytes carries
 // at most (the older list's 6-byte records after its 4-byte head), so that a whole list keeps
 // every record, while the older lists, which append, drop their oldest records past it.

@@ -1228,7 +1228,8 @@ public:
 
     // Achievements. The server's progress reports update the records; the player pins up to
     // three achievements to the tracker window, each with one display line per objective.
-    // Achievements the achievement table does not know are neither tracked nor rewarded.
+    // Achievements the achievement table does not know are neither tracked nor rewarded. At
+    // most kMaxAchievementRecords ids are kept; a report of a further new id is dropped.
     static constexpr int kMaxTrackedAchievements = 3;
     void UpdateAchievementRecord(const SAchievementProgress& progress);
     SAchievementRecord GetAchievementInfo(int id) const;

@@ -4,6 +4,7 @@
 #include "gamedata/achievementmgr.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "state/clientstatehooks.h"
@@ -95,6 +96,9 @@ void CClientState::SplitDate(std::int64_t time, int& year, int& month, int& day)
 
 void CClientState::UpdateAchievementRecord(const SAchievementProgress& progress)
 {
+    if (m_achievements.size() >= kMaxAchievementRecords && !m_achievements.contains(progress.id)) {
+        return;
+    }
     SAchievementRecord& record = m_achievements[progress.id];
     record.known = 1;
     record.progress = progress;

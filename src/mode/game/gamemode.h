@@ -2388,7 +2388,7 @@ public:
     void OnRecvQuestListEx(const CPacketView& packet);
     void OnRecvAttendance(std::int32_t result, std::int32_t day);
     void OnRecvGuildEmblemVersion(std::int32_t guildId, std::int32_t version, std::uint32_t actorId);
-    void OnRecvGuildIdChange(std::uint8_t id, std::uint32_t charA, std::uint32_t charB);
+    void OnRecvGuildIdChange(std::uint8_t id, std::int32_t guildA, std::int32_t guildB);
     void OnRecvGuildIdList(const CPacketView& packet);
     void OnRecvGuildBaseInfo(std::uint8_t base, std::int32_t value1, std::int32_t value2);
     void OnRecvGuildBaseResult(std::uint16_t result);

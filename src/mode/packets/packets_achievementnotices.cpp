@@ -55,7 +55,7 @@ const SGamePacketRow kAchievementNoticeRows[] = {
           mode.OnRecvGuildEmblemVersion(p.I32(2), p.I32(6), p.U32(10));
       }> },
     { 0x0B2B, WholeOnly<[](CGameMode& mode, const CPacketView& p) {
-          mode.OnRecvGuildIdChange(p.U8(2), p.U32(3), p.U32(7));
+          mode.OnRecvGuildIdChange(p.U8(2), p.I32(3), p.I32(7));
       }> },
     { 0x0B27, WholeOnly<[](CGameMode& mode, const CPacketView& p) { mode.OnRecvGuildIdList(p); }> },
     { 0x0B2D, WholeOnly<[](CGameMode& mode, const CPacketView& p) {
@@ -193,14 +193,13 @@ void CGameMode::OnRecvGuildEmblemVersion(std::int32_t guildId, std::int32_t vers
     }
 }
 
-// The own character leaving takes the id off the list; another character joining adds it,
-// unless the other side of the change is the own character.
-void CGameMode::OnRecvGuildIdChange(std::uint8_t id, std::uint32_t charA, std::uint32_t charB)
+// The two values name guilds: when the first is the own guild the base leaves its list;
+// otherwise it joins the list unless the second is the own guild.
+void CGameMode::OnRecvGuildIdChange(std::uint8_t id, std::int32_t guildA, std::int32_t guildB)
 {
-    const auto ownChar = static_cast<std::uint32_t>(g_clientState.m_charId);
-    if (charA == ownChar) {
+    if (g_clientState.IsOwnGuildId(guildA)) {
         g_GuildInfo.RemoveAgitId(id);
-    } else if (charB != ownChar) {
+    } else if (!g_clientState.IsOwnGuildId(guildB)) {
         g_GuildInfo.AddAgitId(id);
     }
     if (m_host.HasWindow(kGuildManageWnd)) {

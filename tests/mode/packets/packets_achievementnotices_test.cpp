@@ -8,6 +8,7 @@
 #include "gamedata/renewquestmgr.h"
 #include "gamedata/serverlistlimits.h"
 #include "net/packetlengthtable.h"
+#include "state/clientstatehooks.h"
 #include "support/bytewriter.h"
 #include "support/statelua.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -273,19 +275,47 @@ TEST_F(AchievementNoticesTest, EmblemVersionsGoToTheActorAndToTheGuildTable)
     EXPECT_EQ(g_GuildMgr->GetEmblemVersion(78), 2);
 }
 
+// The records stop taking new ids at their bound, while the ids they hold still change.
+TEST_F(AchievementNoticesTest, AchievementRecordsTakeNoNewIdPastTheirBound)
+{
+    for (std::int32_t id = 1000; g_clientState.m_achievements.size() < kMaxAchievementRecords - 1; ++id) {
+        g_clientState.m_achievements[id] = SAchievementRecord {};
+    }
+    ByteWriter packet;
+    packet.U16(0x0A23).U16(0).U32(3).I32(0).I16(0).I32(0).I32(0);
+    AchievementRecord(packet, 5, 0);
+    AchievementRecord(packet, 6, 0);
+    AchievementRecord(packet, 1000, 0);
+    Run(WithPacketLength(packet));
+    EXPECT_EQ(g_clientState.m_achievements.size(), kMaxAchievementRecords);
+    EXPECT_EQ(g_clientState.GetAchievementInfo(5).progress.counts[0], 5);
+    EXPECT_FALSE(g_clientState.m_achievements.contains(6)) << "a new id past the bound is dropped";
+    EXPECT_EQ(g_clientState.GetAchievementInfo(1000).progress.counts[0], 1000) << "a kept id still changes";
+}
+
+// The two values of a base's change are guild ids, told apart from the own player's guild;
+// the own character's id means nothing there.
 TEST_F(AchievementNoticesTest, AgitIdsFollowTheChangesAndTheWholeList)
 {
+    constexpr std::int32_t kOwnGuild = 4100;
+    const SClientStateHooks saved = ClientStateHooks();
+    SClientStateHooks hooks = saved;
+    hooks.ownPlayerGuildId = []() -> std::optional<int> { return kOwnGuild; };
+    SetClientStateHooks(hooks);
     host.existingWindows.insert(60);
-    const auto change = [&](std::uint8_t id, std::uint32_t a, std::uint32_t b) {
-        return Run(ByteWriter().U16(0x0B2B).U8(id).U32(a).U32(b).Data());
+    const auto change = [&](std::uint8_t id, std::int32_t a, std::int32_t b) {
+        return Run(ByteWriter().U16(0x0B2B).U8(id).I32(a).I32(b).Data());
     };
     EXPECT_EQ(change(3, 1, 2), (std::vector<std::string> { "window 60 msg 60" }));
     change(4, 1, 2);
-    change(4, 1, kNoticeOwnCharId);
-    change(5, 1, kNoticeOwnCharId);
-    EXPECT_EQ(g_GuildInfo.m_agitIds, (std::vector<int> { 3, 4 })) << "the own character on the other side adds nothing";
-    change(3, kNoticeOwnCharId, 2);
-    EXPECT_EQ(g_GuildInfo.m_agitIds, (std::vector<int> { 4 }));
+    change(4, 1, kOwnGuild);
+    change(5, 1, kOwnGuild);
+    change(6, 1, kNoticeOwnCharId);
+    EXPECT_EQ(g_GuildInfo.m_agitIds, (std::vector<int> { 3, 4, 6 })) << "the own guild on the other side adds nothing";
+    change(3, kOwnGuild, 2);
+    change(6, kNoticeOwnCharId, 2);
+    EXPECT_EQ(g_GuildInfo.m_agitIds, (std::vector<int> { 4, 6 })) << "only the own guild's side takes a base away";
+    SetClientStateHooks(saved);
 
     Run(WithPacketLength(ByteWriter().U16(0x0B27).U16(0).U8(8).U8(9).U8(8)));
     EXPECT_EQ(g_GuildInfo.m_agitIds, (std::vector<int> { 8, 9 }));

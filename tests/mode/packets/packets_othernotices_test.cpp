@@ -195,17 +195,23 @@ TEST_F(OtherNoticePacketsTest, RecordTimesFillTheBalloonAndTheChat)
     EXPECT_TRUE(host.log.empty()) << "no record, nothing shown";
 }
 
+// Over the built-in texts: each record line shows its numbers as seconds.
 TEST_F(OtherNoticePacketsTest, RecordTimeValuesAreSecondsAsFloatingNumbers)
 {
-    LoadTextsWith(3032, "%.3f %.3f %.3f %s %.3f");
+    SGameDataHooks hooks;
+    hooks.serviceType = [] { return 0; };
+    SetGameDataHooks(hooks);
+    LoadMsgStringTable();
+    SetGameDataHooks({});
     ByteWriter body = RecordTimes(1500, 0, 0);
     body.U8(3).I32(250).I32(0).I32(-2000);
     mode->notices.unitText = "sec";
     DeliverPacket(ListPacket(0x08CB, body));
     const std::vector<std::string> chat = LogLines("chat");
     ASSERT_EQ(chat.size(), 5u);
-    EXPECT_NE(chat[1].find("1.500 0.000 0.250 sec 0.000"), std::string::npos) << chat[1];
-    EXPECT_NE(chat[2].find("0.000 0.000 -2.000 sec 0.000"), std::string::npos) << chat[2];
+    EXPECT_NE(chat[1].find(std::string(GetMsgString(1933)) + "1.500 (0.000, 0.250sec, 0.000)"), std::string::npos)
+        << chat[1];
+    EXPECT_NE(chat[2].find("0.000 (0.000, -2.000sec, 0.000)"), std::string::npos) << chat[2];
 }
 
 TEST_F(OtherNoticePacketsTest, SmallWordsAndNotices)
