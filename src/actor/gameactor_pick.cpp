@@ -1,9 +1,7 @@
 #include "actor/actorhost.h"
 #include "actor/gameactor.h"
 #include "actor/pickspan.h"
-#include "actor/screenpixels.h"
 
-#include "3dlib/renderer.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -12,6 +10,9 @@
 #include <algorithm>
 
 namespace {
+
+// The least pick size on a 640-pixel-wide screen.
+constexpr int kActorPickMinimum = 40;
 
 // Which of the overlapping actors the mouse prefers: with Shift held the game mode's pick
 // option, else its opposite.
@@ -69,7 +70,7 @@ void CGameActor::RegisterPickBox(const SScreenBox& box, float sx, float sy)
         } else if (CClientState::IsJob6001To6052(j) || m_objectType == 9 || m_objectType == 10) {
             record.kind = 4;
         }
-        const int minimum = g_Renderer ? ScreenPixels(40.0f * g_Renderer->GetScaleX()) : 40;
+        const int minimum = ScaledPickMinimum(kActorPickMinimum);
         WidenPickSpan(record.left, record.right, minimum);
         WidenPickSpan(record.top, record.bottom, minimum);
         g_ActorPickNode.AddRecord(record);

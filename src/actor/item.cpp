@@ -7,7 +7,6 @@
 #include "actor/pickspan.h"
 #include "actor/qeneffectbase.h"
 
-#include "3dlib/renderer.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/iteminfomgr.h"
@@ -28,6 +27,8 @@ constexpr float kFallAcceleration = 0.083f;
 constexpr int kBlinkPeriod = 92;
 constexpr int kBlinkFrom = 89;
 constexpr float kPickDepthBonus = 300.0f;
+// The least pick size on a 640-pixel-wide screen.
+constexpr int kItemPickMinimum = 34;
 constexpr std::int32_t kItemPickJob = 32001;
 constexpr int kFirstKindEffect = 1187;
 
@@ -151,7 +152,7 @@ void CItem::Render(const CMatrix& viewMatrix)
 void CItem::RegisterPickBox(const SScreenBox& box, float sx, float sy)
 {
     if (m_pickable) {
-        static const int minimum = g_Renderer ? int(34.0f * float(g_Renderer->Width()) / 640.0f) : 34;
+        const int minimum = ScaledPickMinimum(kItemPickMinimum);
         SPickRecord record;
         record.left = std::min(box.left, box.right);
         record.top = box.top;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "3dlib/renderer.h"
 #include "actor/screenpixels.h"
 
 #include <cstdint>
@@ -15,4 +16,12 @@ inline void WidenPickSpan(float& low, float& high, int minimum)
         low -= static_cast<float>(half);
         high += static_cast<float>(half);
     }
+}
+
+// The least pick size of a sprite: `base` pixels on a 640-pixel-wide screen, scaled by the
+// renderer's horizontal scale as it is at each registration, since the screen may change size
+// while the program runs; `base` itself without a renderer.
+inline int ScaledPickMinimum(int base)
+{
+    return g_Renderer ? ScreenPixels(float(base) * g_Renderer->GetScaleX()) : base;
 }

@@ -37,6 +37,7 @@ constexpr int kMaxHitCount = 36;
 constexpr std::uint32_t kTalkColor = 0xFF8080;
 constexpr int kTalkLineBytes = 35;
 constexpr float kSkillPickDepthBonus = 350.0f;
+constexpr int kSkillPickMinimum = 34;
 constexpr int kPickKindSkill = 2;
 
 struct STrapModel {
@@ -564,7 +565,7 @@ void CSkill::RegisterPickBox(const SScreenBox& box, float sx, float sy)
         record.classId = m_job;
         record.kind = kPickKindSkill;
         record.extra = 0;
-        const int minimum = g_Renderer ? ScreenPixels(34.0f * g_Renderer->GetScaleX()) : 34;
+        const int minimum = ScaledPickMinimum(kSkillPickMinimum);
         WidenPickSpan(record.left, record.right, minimum);
         WidenPickSpan(record.top, record.bottom, minimum);
         g_ActorPickNode.AddRecord(record);

@@ -1448,8 +1448,9 @@ public:
     float BoundTilt(float latitude, bool near) const;
     // The client-time packet, at most once every 12 s unless forced.
     void SendClientTime(bool force);
-    // The same map again (the server moved the character within it): every object goes, the
-    // map loads anew with a new own character, and the mouse pointer and the camera follow.
+    // The same map again (the server moved the character within it): every object goes, a new
+    // own character stands at the entry cell, the map's emitters start again, and the mouse
+    // pointer and the camera follow. The ground, the models and the tree stay.
     void ReloadWorld();
     // The map's sign boards join the world: the last step of every map set-up, after the
     // map's windows were reset (their windows are top-level windows of the map).

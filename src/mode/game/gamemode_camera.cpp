@@ -264,17 +264,16 @@ void CGameMode::ReloadWorld()
     if (!m_world) {
         return;
     }
-    // Unloading drops every object, the own character and the map's weather with them; the
-    // load makes the new own character. A load that fails shows its error: the mode still
-    // keeps an own character on what is left. The own fight rank goes with the character; the
-    // server gives the new one its rank again.
-    m_world->Unload();
+    // A move within the map keeps the ground, the models and their tree, the attribute grid
+    // and the map's resources: the far models the loader still builds go on streaming in. Only
+    // the objects go (the own character and the weather that ran on it with them); the own
+    // character comes back at the entry cell and the map's emitters start again. The own fight
+    // rank goes with the character; the server gives the new one its rank again.
+    m_world->ClearObjects();
     ownRankNumber = 0;
     ownRankValue = 0;
-    if (!LoadWorld()) {
-        ErrorMsg(m_world->LoadError());
-        m_world->CreatePlayer();
-    }
+    m_world->CreatePlayer();
+    m_world->AddSoundAndEffectMakers();
     MakeMousePointer();
     if (m_view && m_world->Player()) {
         m_view->PlaceLookAt(m_world->Player()->Position());

@@ -263,7 +263,7 @@ TEST_F(GameModeLaunchTest, TheMousePointerIsReachedByItsIdUntilTheWorldDeletesIt
     mode->World()->RemoveObject(marker);
     EXPECT_EQ(mode->SendMsg(GMSG_POINTER_SET_STATE, 5), 0);
 
-    // A change within the map reloads the world with a new marker.
+    // A change within the map makes the objects anew, the marker with them.
     mode->ReloadWorld();
     EXPECT_NE(dynamic_cast<CMousePointer*>(mode->World()->FindObject(mode->MousePointerId())), nullptr);
 }

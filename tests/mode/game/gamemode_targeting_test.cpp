@@ -496,6 +496,29 @@ TEST_F(GameModeTargetingTest, AnItemUnderAMonsterTakesTheClickWhileShiftIsHeld)
     UIWindowMgr::DestroyInstance();
 }
 
+// A small item's pick box widens to 34 pixels on a 640-pixel-wide screen and to twice that on
+// one twice as wide, by the screen it is drawn on each time: a click 25 pixels beside its middle
+// misses it on the narrow screen and takes it on the wide one.
+TEST_F(GameModeTargetingTest, ASmallItemsPickBoxWidensWithTheScreenItIsDrawnOn)
+{
+    CItem item;
+    item.m_pickable = 1;
+    item.m_itemObjectId = 6001;
+    const SScreenBox box { kTargetingMouseX - 27.0f, kTargetingMouseY - 2.0f, kTargetingMouseX - 23.0f,
+        kTargetingMouseY + 2.0f, 0.5f };
+    const auto drawOnAndClick = [&](int width, int height) {
+        g_Renderer->SetScreenSize(width, height);
+        g_ActorPickNode.Clear();
+        item.RegisterPickBox(box, kTargetingMouseX, kTargetingMouseY);
+        actorLog.clear();
+        Click();
+        return Sent(AMSG_PICKUP_TARGET);
+    };
+    EXPECT_TRUE(drawOnAndClick(640, 480).empty());
+    EXPECT_EQ(drawOnAndClick(1280, 960), std::vector<std::string> { "6001 0 0 0" });
+    EXPECT_TRUE(drawOnAndClick(640, 480).empty());
+}
+
 TEST_F(GameModeTargetingTest, NameBalloonsSitByTheStyleAndStayOnTheScreen)
 {
     UINameBalloonText balloon;
