@@ -419,13 +419,15 @@ void CGameMode::RunChatWindowCommand(int id, const std::array<std::string, 3>& a
 {
     switch (id) {
     case 23: {
+        // Without a room and an own shop the room is made, even beside an open vending
+        // set-up; only a room already open makes the command give the set-up up.
         const bool ownVending = m_host.HasWindow(kChatCmdOwnVendingWnd);
         if (ownVending) {
             m_host.ShowMsgBox(GetMsgString(kChatCmdBothOpenMsg), kBoxTitle, kBoxWidth, kBoxHeight);
-        } else if (m_host.HasWindow(kChatCmdVendingMakeWnd)) {
-            SendMsg(kChatCmdVendingOpenMsg);
         } else if (!m_host.HasWindow(kChatCmdRoomWnd)) {
             m_host.MakeWindow(kChatCmdRoomMakeWnd);
+        } else if (m_host.HasWindow(kChatCmdVendingMakeWnd)) {
+            SendMsg(kChatCmdVendingOpenMsg);
         }
         return;
     }

@@ -447,8 +447,9 @@ void CGameMode::PrintOwnPosition()
     WorldToCell(position[0], position[2], cellX, cellY);
     const std::string map = m_worldName.size() > 4 ? m_worldName.substr(0, m_worldName.size() - 4) : m_worldName;
     char line[512];
-    std::snprintf(line, sizeof line, "%s(%s) : %d, %d", CClientState::GetMapDisplayName(map).c_str(), map.c_str(),
-        cellX, cellY);
+    // The display names are kept by world file name, extension included.
+    std::snprintf(line, sizeof line, "%s(%s) : %d, %d", CClientState::GetMapDisplayName(m_worldName).c_str(),
+        map.c_str(), cellX, cellY);
     m_host.SendManagerMsg(kLocalCmdShowChatMsg);
     m_host.AddChatLine(line, kLocalCmdColor);
     if (GetServiceType() != kLocalCmdNoSecondBoxService) {

@@ -282,9 +282,13 @@ TEST_F(GameModeChatCommandTest, ARunCommandRedrawsTheOpenCommandList)
 TEST_F(GameModeChatCommandTest, WindowCommandsAndMacros)
 {
     // The chat-room command: a room window, a vending set-up, or an own shop already open.
+    // A vending set-up alone still lets the room be made; beside an open room it is given up.
     Run(23);
     EXPECT_EQ(host.log, ChatCmdRows { "make 27" });
     host.existingWindows = { 41 };
+    EXPECT_TRUE(Run(23).empty());
+    EXPECT_EQ(host.log, ChatCmdRows { "make 27" });
+    host.existingWindows = { 41, 28 };
     EXPECT_EQ(Run(23), ChatCmdRows { "82 0 0 0" });
     host.existingWindows = { 45 };
     Run(23);

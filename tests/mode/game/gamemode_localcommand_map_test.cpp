@@ -4,12 +4,15 @@
 
 #include "appbase/clientinfo.h"
 #include "mode/game/cellgeometry.h"
+#include "state/clientstatehooks.h"
 #include "world/view.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -97,13 +100,21 @@ TEST_F(GameModeLocalCommandMapTest, SixSeatedHeadShakesWithinTwoToThreeSecondsSe
 
 TEST_F(GameModeLocalCommandMapTest, PositionPrintsTheMapAndCellOnBothBoxes)
 {
-    const std::string want = CClientState::GetMapDisplayName("raduveri") + "(raduveri) : 2, 1";
+    // The display names are kept by world file name, as the map-information table keeps them.
+    const SClientStateHooks saved = ClientStateHooks();
+    SClientStateHooks hooks = saved;
+    hooks.mapDisplayName = [](std::string_view world) {
+        return world == "raduveri.rsw" ? std::string("Raduveri Fields") : std::string("Unknown");
+    };
+    SetClientStateHooks(hooks);
+    const std::string want = "Raduveri Fields(raduveri) : 2, 1";
     Run(9);
     EXPECT_EQ(host.log,
         (std::vector<std::string> { "manager msg 3", "chat 64FFFF " + want, "second chat 64FFFF " + want }));
     const_cast<SClientInfo&>(GetClientInfo()).serviceType = 10;
     Run(9);
     const_cast<SClientInfo&>(GetClientInfo()).serviceType = 0;
+    SetClientStateHooks(saved);
     EXPECT_EQ(host.log, (std::vector<std::string> { "manager msg 3", "chat 64FFFF " + want }));
 }
 
