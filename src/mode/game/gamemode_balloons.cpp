@@ -65,7 +65,7 @@ void CGameMode::SetMouseOverObject(std::uint32_t id)
     }
     hoveredId = id;
     if (auto* actor = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(id)) : nullptr) {
-        if (actor->m_job == worldinput::kWarpPortalJob) {
+        if (actor->GetDisplayJob() == worldinput::kWarpPortalJob) {
             return;
         }
         hoverChanged = 0;
@@ -95,6 +95,7 @@ void CGameMode::SetMouseOverObject(std::uint32_t id)
     balloon->SetText(item->m_name);
     balloon->SetEmblem("", 0);
     balloon->SetTextColor(kItemNameColor);
+    balloon->SetShadowColor(0);
     balloonWidth = balloon->GetWidth();
     balloonHeight = balloon->GetHeight();
     PlaceNameBalloon(*balloon, *item);
@@ -135,7 +136,7 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
         FilterMannerWords(view.texts[0]);
     }
     if (monster) {
-        balloon->SetNameCard(view, !pcJob, job == kUnmarkedMonsterJob ? 0 : actor.m_markByte);
+        balloon->SetNameCard(view, !pcJob, actor.GetDisplayJob() == kUnmarkedMonsterJob ? 0 : actor.m_markByte);
     } else if (target || actor.m_objectType == 7 || actor.m_objectType == 8) {
         balloon->SetNameCard(view, !pcJob, 0);
     } else {

@@ -495,6 +495,7 @@ public:
         shownFramed = framed;
         UINameBalloonText::SetEmblem(name, framed);
     }
+    std::uint32_t Background() const { return m_shadowColor; }
     std::string shownName;
     std::string shownEmblem;
     int shownMark = -1;
@@ -540,15 +541,19 @@ TEST_F(GameModeTargetingTest, AMonstersCardShowsItsMarkByteUnlessItsJobShowsNone
     balloon.Create(8, 8);
     host.nameBalloonWindow = &balloon;
     host.nameBalloonSerial = 80;
+    // The rule reads the drawn job: option bit 12 draws another body.
     const struct {
         int job;
+        std::int32_t option;
         std::uint8_t mark;
         int shown;
-    } rows[] = { { kTargetingMonsterJob, 2, 2 }, { 20269, 2, 0 }, { kTargetingPcJob, 2, 0 } };
+    } rows[] = { { kTargetingMonsterJob, 0, 2, 2 }, { 20269, 0, 2, 0 }, { 20269, 1 << 12, 2, 2 },
+        { kTargetingPcJob, 0, 2, 0 } };
     std::uint32_t id = 4400;
     for (const auto& row : rows) {
         CRecordingGameActor* actor = AddStandingActor(++id, 5, 4);
         actor->m_job = row.job;
+        actor->m_option = row.option;
         actor->m_markByte = row.mark;
         SNameCardRecord card;
         card.id = id;
@@ -710,12 +715,46 @@ TEST_F(GameModeTargetingTest, TheHoverBalloonSwitchesToANewObjectOnlyOnItsSecond
     EXPECT_EQ(mode->hoverChanged, 1);
     mode->SetMouseOverObject(4002);
     EXPECT_EQ(mode->hoverChanged, 0);
-    // A warp portal shows no balloon.
+    // A warp portal shows no balloon; the rule reads the drawn job.
     AddStandingActor(4003, 7, 4)->m_job = 45;
     mode->hoveredId = 0;
     mode->hoverChanged = 1;
     mode->SetMouseOverObject(4003);
     EXPECT_EQ(mode->hoverChanged, 1);
+    CRecordingGameActor* drawnOtherwise = AddStandingActor(4004, 8, 4);
+    drawnOtherwise->m_job = 45;
+    drawnOtherwise->m_option = 1 << 12;
+    mode->hoveredId = 0;
+    mode->hoverChanged = 1;
+    mode->SetMouseOverObject(4004);
+    EXPECT_EQ(mode->hoverChanged, 0);
+}
+
+TEST_F(GameModeTargetingTest, AnItemsBalloonHasNoBackgroundAfterAnEventNpcsGreyOne)
+{
+    TargetingCardBalloon balloon;
+    balloon.Create(8, 8);
+    host.nameBalloonWindow = &balloon;
+    host.nameBalloonSerial = 82;
+    auto& info = const_cast<SClientInfo&>(GetClientInfo());
+    const int savedService = info.serviceType;
+    info.serviceType = 12;
+    AddStandingActor(1610001, 5, 4)->m_job = kTargetingNpcJob;
+    SNameCardRecord card;
+    card.id = 1610001;
+    card.name = "Event";
+    mode->NameCards().SetCard(card);
+    mode->SetMouseOverObject(1610001);
+    EXPECT_EQ(balloon.Background(), 0x646464u);
+    auto item = std::make_unique<CItem>();
+    item->m_itemObjectId = 6101;
+    item->m_name = "Apple";
+    mode->World()->AddItem(std::move(item));
+    mode->hoveredId = 0;
+    mode->SetMouseOverObject(6101);
+    EXPECT_EQ(balloon.GetTextColor(), 0x95EFFFu);
+    EXPECT_EQ(balloon.Background(), 0u);
+    info.serviceType = savedService;
 }
 
 // The two balloons the host hands out for an aimed skill's caption and hint.
