@@ -12,11 +12,11 @@
 #include "platform/windowmessage.h"
 #include "support/bytewriter.h"
 #include "support/ownunits.h"
-#include "state/clientstatehooks.h"
 #include "ui/controls/uinameballoontext.h"
 #include "ui/controls/uitransballoontext.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "world/actorpicknode.h"
+#include "world/world.h"
 
 #include <gtest/gtest.h>
 
@@ -582,10 +582,10 @@ TEST_F(GameModeTargetingTest, AGuildMembersBalloonShowsItsGuildEmblemWhileGuildE
     card.id = 4500;
     card.name = "Member";
     mode->NameCards().SetCard(card);
-    const SClientStateHooks saved = ClientStateHooks();
-    SClientStateHooks hooks = saved;
-    hooks.worldFlag = [](int property) { return property == 19; };
-    SetClientStateHooks(hooks);
+    // An emblem map (map type 8) sets the world's emblem flag, its second map flag.
+    ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x01D6).U16(8).Data()));
+    mode->ProcessPackets();
+    ASSERT_EQ(mode->World()->m_mapFlagA, 1u);
     const std::string emblem = CGuildMgr::MakeEmblemFileName(9, 3);
     const struct {
         std::uint8_t emblemsOn;
@@ -612,9 +612,17 @@ TEST_F(GameModeTargetingTest, AGuildMembersBalloonShowsItsGuildEmblemWhileGuildE
         EXPECT_EQ(balloon.shownEmblem, row.picture) << int(row.emblemsOn) << row.border << row.target;
         EXPECT_EQ(balloon.shownFramed, row.framed) << int(row.emblemsOn) << row.border << row.target;
     }
+    // A team-battle map (type 19: flags B and C) frames nothing.
+    mode->World()->m_mapFlagA = 0;
+    ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x01D6).U16(19).Data()));
+    mode->ProcessPackets();
+    g_guildEmblemsOn = 1;
+    g_clientState.m_msg3526Option = 1;
+    mode->ShowActorNameBalloon(*actor);
+    EXPECT_EQ(balloon.shownEmblem, emblem);
+    EXPECT_EQ(balloon.shownFramed, 0);
     g_guildEmblemsOn = 0;
     g_clientState.m_msg3526Option = 0;
-    SetClientStateHooks(saved);
     CGuildMgr::DestroyInstance();
 }
 
@@ -679,7 +687,7 @@ TEST_F(GameModeTargetingTest, APetsOrHomunculusNameHasItsListedWordsMaskedInTheH
     g_MannerWords.Clear();
 }
 
-TEST_F(GameModeTargetingTest, AHiddenNameReadsAsQuestionMarksOnlyOnAMapWithAPropertyFlag)
+TEST_F(GameModeTargetingTest, AHiddenNameReadsAsQuestionMarksOnlyOnAPlayerFightOrEmblemMap)
 {
     TargetingCardBalloon balloon;
     balloon.Create(8, 8);
@@ -692,15 +700,26 @@ TEST_F(GameModeTargetingTest, AHiddenNameReadsAsQuestionMarksOnlyOnAMapWithAProp
     card.id = 4200;
     card.name = "Hider";
     mode->NameCards().SetCard(card);
-    mode->ShowActorNameBalloon(*actor);
-    EXPECT_EQ(balloon.shownName, "Hider");
-    const SClientStateHooks saved = ClientStateHooks();
-    SClientStateHooks hooks = saved;
-    hooks.worldFlag = [](int property) { return property == 9; };
-    SetClientStateHooks(hooks);
-    mode->ShowTargetNameBalloon(*actor);
-    EXPECT_EQ(balloon.shownName, "??????");
-    SetClientStateHooks(saved);
+    // The map packets set the world's flags; the first two (the player-fight flag C and the
+    // emblem flag A) hide the name, the team-battle flag B and flag D do not.
+    CWorld& world = *mode->World();
+    const struct {
+        std::uint16_t kind; // 0x0199's map kind, 0 for none
+        std::uint32_t flagB;
+        const char* shown;
+    } rows[] = { { 0, 0, "Hider" }, { 2, 0, "Hider" }, { 0, 1, "Hider" }, { 5, 0, "??????" }, { 3, 0, "??????" } };
+    for (const auto& row : rows) {
+        world.m_mapFlagC = world.m_mapFlagA = world.m_mapFlagD = 0;
+        world.m_mapFlagB = row.flagB;
+        if (row.kind != 0) {
+            ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x0199).U16(row.kind).Data()));
+            mode->ProcessPackets();
+        }
+        mode->ShowActorNameBalloon(*actor);
+        EXPECT_EQ(balloon.shownName, row.shown) << row.kind << " " << row.flagB;
+        mode->ShowTargetNameBalloon(*actor);
+        EXPECT_EQ(balloon.shownName, row.shown) << row.kind << " " << row.flagB << " as the target";
+    }
 }
 
 TEST_F(GameModeTargetingTest, TheHoverBalloonSwitchesToANewObjectOnlyOnItsSecondFrame)
