@@ -2050,6 +2050,9 @@ private:
     int BelowAnnouncementY();
     // Fills and places a name balloon for an actor; the target's shows fewer details.
     void FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool target);
+    // An actor's hidden name reads as question marks on a map of the world's first or second
+    // map flag (the player-fight flag C, the emblem flag A), in balloons and menus alike.
+    bool ShowsNameAsHidden(const CGameActor& actor) const;
 
     // Status-change notices (packets_statusnotices.cpp): the oldest status packet, which keeps
     // the own-status list and writes its own lines; the status packets that hand their fields

@@ -109,7 +109,7 @@ void CGameMode::OpenActorMenu(const SPickRecord* pick, bool suppress)
         return;
     }
 
-    const bool hidden = actor->m_nameHidden == 1 && (g_clientState.GetWorldFlagA() || g_clientState.GetWorldFlagB());
+    const bool hidden = ShowsNameAsHidden(*actor);
     const std::string shown = hidden ? kActorMenuHiddenName : name;
     const CGameActor* own = OwnPlayer();
     const auto ownOption = static_cast<std::uint32_t>(own ? own->m_option : 0);

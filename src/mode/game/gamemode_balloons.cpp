@@ -65,7 +65,7 @@ void CGameMode::SetMouseOverObject(std::uint32_t id)
     }
     hoveredId = id;
     if (auto* actor = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(id)) : nullptr) {
-        if (actor->m_job == worldinput::kWarpPortalJob) {
+        if (actor->GetDisplayJob() == worldinput::kWarpPortalJob) {
             return;
         }
         hoverChanged = 0;
@@ -95,6 +95,7 @@ void CGameMode::SetMouseOverObject(std::uint32_t id)
     balloon->SetText(item->m_name);
     balloon->SetEmblem("", 0);
     balloon->SetTextColor(kItemNameColor);
+    balloon->SetShadowColor(0);
     balloonWidth = balloon->GetWidth();
     balloonHeight = balloon->GetHeight();
     PlaceNameBalloon(*balloon, *item);
@@ -127,7 +128,7 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
     const bool monster = CClientState::IsMonsterJob(job);
     const bool pcJob = CClientState::IsPcJob(job);
     SNameCardView view = CardView(card);
-    if (actor.m_nameHidden == 1 && (g_clientState.GetWorldFlagA() || g_clientState.GetWorldFlagB())) {
+    if (ShowsNameAsHidden(actor)) {
         view.texts[0] = "??????";
     }
     if (!monster && !target && (actor.m_objectType == 7 || actor.m_objectType == 8)) {
@@ -135,15 +136,15 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
         FilterMannerWords(view.texts[0]);
     }
     if (monster) {
-        balloon->SetNameCard(view, !pcJob, job == kUnmarkedMonsterJob ? 0 : actor.m_markByte);
+        balloon->SetNameCard(view, !pcJob, actor.GetDisplayJob() == kUnmarkedMonsterJob ? 0 : actor.m_markByte);
     } else if (target || actor.m_objectType == 7 || actor.m_objectType == 8) {
         balloon->SetNameCard(view, !pcJob, 0);
     } else {
         balloon->SetNameCard(view, !pcJob || g_clientState.IsNpcKindActor(static_cast<int>(id), job), 0);
     }
     // The picture: an NPC's or monster's group, the guild emblem of a guild member while guild
-    // emblems are shown (framed on maps of the second property flag while the emblem border
-    // is on), else, over the hovered actor only, the clan emblem of a clan member.
+    // emblems are shown (framed on maps of the second map flag, the emblem flag, while the
+    // emblem border is on), else, over the hovered actor only, the clan emblem of a clan member.
     std::string picture;
     int framed = 0;
     if ((CClientState::IsNpcJob(job) || monster) && card.groupNumber != 0) {
@@ -152,7 +153,7 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
         picture = name;
     } else if (actor.GetGuildId() != 0 && g_guildEmblemsOn != 0 && g_GuildMgr) {
         picture = g_GuildMgr->GetEmblemFileName(actor.GetGuildId());
-        framed = g_clientState.GetWorldFlagB() && g_clientState.m_msg3526Option == 1 ? 1 : 0;
+        framed = m_world && m_world->m_mapFlagA != 0 && g_clientState.m_msg3526Option == 1 ? 1 : 0;
     } else if (!target && actor.m_clanFlag != 0) {
         char name[96];
         std::snprintf(name, sizeof name, "유저인터페이스\\clan_system\\clan_emblem%02d.bmp", actor.m_clanEmblem);
@@ -181,6 +182,11 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
     balloon->SetTextColor(color);
     balloon->SetShadowColor(background);
     PlaceNameBalloon(*balloon, actor);
+}
+
+bool CGameMode::ShowsNameAsHidden(const CGameActor& actor) const
+{
+    return actor.m_nameHidden == 1 && m_world && (m_world->m_mapFlagC != 0 || m_world->m_mapFlagA != 0);
 }
 
 void CGameMode::ShowActorNameBalloon(CGameActor& actor)

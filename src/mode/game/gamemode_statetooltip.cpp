@@ -4,6 +4,7 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
+#include "gamedata/replayflag.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/game/gamemodehost.h"
 #include "state/clientstate.h"
@@ -63,8 +64,14 @@ std::string CGameMode::GetStateRemainingText(int stateId, int& matchedId)
     }
     // The entry keeps its start and length, so a state whose end has passed (its removal
     // not yet arrived) has nothing left instead of wrapping round. Entries start on the
-    // cool-down clock, which follows the replay's play time while a replay plays.
-    const std::uint32_t seconds = found->RemainingMs(CCooltimerMgr::Now()) / 1000;
+    // cool-down clock, which follows the replay's play time while a replay plays. In play
+    // the end and the clock are each taken in whole seconds, so every icon's count turns
+    // with the clock's second; a replay counts whole seconds of what is left.
+    const std::uint32_t now = CCooltimerMgr::Now();
+    const std::uint32_t leftMs = found->RemainingMs(now);
+    const std::uint64_t endMs = std::uint64_t { now } + leftMs;
+    const auto seconds = static_cast<std::uint32_t>(
+        g_ReplayPlaying || leftMs == 0 ? leftMs / 1000 : endMs / 1000 - std::uint64_t { now } / 1000);
     std::string text;
     const std::uint32_t hours = seconds / 3600;
     const std::uint32_t minutes = seconds % 3600 / 60;

@@ -10,6 +10,7 @@
 #include "platform/windowmessage.h"
 #include "state/clientstatehooks.h"
 #include "state/prohibitionlogentry.h"
+#include "support/bytewriter.h"
 #include "support/errorboxrecorder.h"
 #include "support/ownunits.h"
 #include "world/actorpicknode.h"
@@ -217,6 +218,33 @@ TEST_F(GameModeActorMenuTest, APlayersEntriesFollowItsStateAndTheOwnAccount)
     EXPECT_EQ(Open(), std::vector<std::int32_t> { 65 });
     SetPrivileged(false);
     EXPECT_TRUE(Open().empty());
+}
+
+TEST_F(GameModeActorMenuTest, AHiddenNameReadsAsQuestionMarksOnAPlayerFightOrEmblemMap)
+{
+    SetPrivileged(true);
+    target->m_nameHidden = 1;
+    const auto idLine = [this] {
+        Open();
+        for (const std::string& line : menuLog) {
+            if (line.find("(GID)") != std::string::npos) {
+                return line;
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(idLine(), "add Server : 3001 (GID) : alice");
+    CWorld& world = *mode->World();
+    world.m_mapFlagB = 1;
+    EXPECT_EQ(idLine(), "add Server : 3001 (GID) : alice") << "the team-battle flag";
+    world.m_mapFlagB = 0;
+    // Map kind 1 makes a player-fight map (flag C), map type 8 an emblem map (flag A).
+    for (const auto& packet : { ByteWriter().U16(0x0199).U16(1), ByteWriter().U16(0x01D6).U16(8) }) {
+        world.m_mapFlagC = world.m_mapFlagA = 0;
+        ASSERT_TRUE(host.connection.InjectReceived(packet.Data()));
+        mode->ProcessPackets();
+        EXPECT_EQ(idLine(), "add Server : 3001 (GID) : ??????");
+    }
 }
 
 TEST_F(GameModeActorMenuTest, AnNpcLikeTargetGivesNoMenu)

@@ -124,11 +124,22 @@ TEST_F(GameModeStateTooltipTest, RemainingTimesAreTextAndExpiredOnesEmpty)
         { 999, "" },
         { SOwnStatusEntry::kLastingMs, "" },
     };
+    // From a whole second: 999 ms end within it.
+    clock.AdvanceMs(1000 - clock.Ms32() % 1000);
     for (const SRow& row : rows) {
         g_ownStatusList.Clear();
         g_ownStatusList.Add(7, 0, row.ms, row.ms, clock.Ms32());
         int matched = 0;
         EXPECT_EQ(CGameMode::GetStateRemainingText(7, matched), row.text) << row.ms;
+    }
+    // The end and the clock each count in whole seconds: 1,500 ms from x.700 ends in x+2.200,
+    // two seconds on.
+    g_ownStatusList.Clear();
+    clock.AdvanceMs(1000 - clock.Ms32() % 1000 + 700);
+    g_ownStatusList.Add(7, 0, 1500, 1500, clock.Ms32());
+    {
+        int matched = 0;
+        EXPECT_EQ(CGameMode::GetStateRemainingText(7, matched), " 2 " + s);
     }
     // An end that passed before the removal arrived has nothing left.
     g_ownStatusList.Clear();

@@ -12,11 +12,11 @@
 #include "platform/windowmessage.h"
 #include "support/bytewriter.h"
 #include "support/ownunits.h"
-#include "state/clientstatehooks.h"
 #include "ui/controls/uinameballoontext.h"
 #include "ui/controls/uitransballoontext.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "world/actorpicknode.h"
+#include "world/world.h"
 
 #include <gtest/gtest.h>
 
@@ -568,6 +568,7 @@ public:
         shownFramed = framed;
         UINameBalloonText::SetEmblem(name, framed);
     }
+    std::uint32_t Background() const { return m_shadowColor; }
     std::string shownName;
     std::string shownEmblem;
     int shownMark = -1;
@@ -613,15 +614,19 @@ TEST_F(GameModeTargetingTest, AMonstersCardShowsItsMarkByteUnlessItsJobShowsNone
     balloon.Create(8, 8);
     host.nameBalloonWindow = &balloon;
     host.nameBalloonSerial = 80;
+    // The rule reads the drawn job: option bit 12 draws another body.
     const struct {
         int job;
+        std::int32_t option;
         std::uint8_t mark;
         int shown;
-    } rows[] = { { kTargetingMonsterJob, 2, 2 }, { 20269, 2, 0 }, { kTargetingPcJob, 2, 0 } };
+    } rows[] = { { kTargetingMonsterJob, 0, 2, 2 }, { 20269, 0, 2, 0 }, { 20269, 1 << 12, 2, 2 },
+        { kTargetingPcJob, 0, 2, 0 } };
     std::uint32_t id = 4400;
     for (const auto& row : rows) {
         CRecordingGameActor* actor = AddStandingActor(++id, 5, 4);
         actor->m_job = row.job;
+        actor->m_option = row.option;
         actor->m_markByte = row.mark;
         SNameCardRecord card;
         card.id = id;
@@ -650,10 +655,10 @@ TEST_F(GameModeTargetingTest, AGuildMembersBalloonShowsItsGuildEmblemWhileGuildE
     card.id = 4500;
     card.name = "Member";
     mode->NameCards().SetCard(card);
-    const SClientStateHooks saved = ClientStateHooks();
-    SClientStateHooks hooks = saved;
-    hooks.worldFlag = [](int property) { return property == 19; };
-    SetClientStateHooks(hooks);
+    // An emblem map (map type 8) sets the world's emblem flag, its second map flag.
+    ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x01D6).U16(8).Data()));
+    mode->ProcessPackets();
+    ASSERT_EQ(mode->World()->m_mapFlagA, 1u);
     const std::string emblem = CGuildMgr::MakeEmblemFileName(9, 3);
     const struct {
         std::uint8_t emblemsOn;
@@ -680,9 +685,17 @@ TEST_F(GameModeTargetingTest, AGuildMembersBalloonShowsItsGuildEmblemWhileGuildE
         EXPECT_EQ(balloon.shownEmblem, row.picture) << int(row.emblemsOn) << row.border << row.target;
         EXPECT_EQ(balloon.shownFramed, row.framed) << int(row.emblemsOn) << row.border << row.target;
     }
+    // A team-battle map (type 19: flags B and C) frames nothing.
+    mode->World()->m_mapFlagA = 0;
+    ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x01D6).U16(19).Data()));
+    mode->ProcessPackets();
+    g_guildEmblemsOn = 1;
+    g_clientState.m_msg3526Option = 1;
+    mode->ShowActorNameBalloon(*actor);
+    EXPECT_EQ(balloon.shownEmblem, emblem);
+    EXPECT_EQ(balloon.shownFramed, 0);
     g_guildEmblemsOn = 0;
     g_clientState.m_msg3526Option = 0;
-    SetClientStateHooks(saved);
     CGuildMgr::DestroyInstance();
 }
 
@@ -747,7 +760,7 @@ TEST_F(GameModeTargetingTest, APetsOrHomunculusNameHasItsListedWordsMaskedInTheH
     g_MannerWords.Clear();
 }
 
-TEST_F(GameModeTargetingTest, AHiddenNameReadsAsQuestionMarksOnlyOnAMapWithAPropertyFlag)
+TEST_F(GameModeTargetingTest, AHiddenNameReadsAsQuestionMarksOnlyOnAPlayerFightOrEmblemMap)
 {
     TargetingCardBalloon balloon;
     balloon.Create(8, 8);
@@ -760,15 +773,26 @@ TEST_F(GameModeTargetingTest, AHiddenNameReadsAsQuestionMarksOnlyOnAMapWithAProp
     card.id = 4200;
     card.name = "Hider";
     mode->NameCards().SetCard(card);
-    mode->ShowActorNameBalloon(*actor);
-    EXPECT_EQ(balloon.shownName, "Hider");
-    const SClientStateHooks saved = ClientStateHooks();
-    SClientStateHooks hooks = saved;
-    hooks.worldFlag = [](int property) { return property == 9; };
-    SetClientStateHooks(hooks);
-    mode->ShowTargetNameBalloon(*actor);
-    EXPECT_EQ(balloon.shownName, "??????");
-    SetClientStateHooks(saved);
+    // The map packets set the world's flags; the first two (the player-fight flag C and the
+    // emblem flag A) hide the name, the team-battle flag B and flag D do not.
+    CWorld& world = *mode->World();
+    const struct {
+        std::uint16_t kind; // 0x0199's map kind, 0 for none
+        std::uint32_t flagB;
+        const char* shown;
+    } rows[] = { { 0, 0, "Hider" }, { 2, 0, "Hider" }, { 0, 1, "Hider" }, { 5, 0, "??????" }, { 3, 0, "??????" } };
+    for (const auto& row : rows) {
+        world.m_mapFlagC = world.m_mapFlagA = world.m_mapFlagD = 0;
+        world.m_mapFlagB = row.flagB;
+        if (row.kind != 0) {
+            ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x0199).U16(row.kind).Data()));
+            mode->ProcessPackets();
+        }
+        mode->ShowActorNameBalloon(*actor);
+        EXPECT_EQ(balloon.shownName, row.shown) << row.kind << " " << row.flagB;
+        mode->ShowTargetNameBalloon(*actor);
+        EXPECT_EQ(balloon.shownName, row.shown) << row.kind << " " << row.flagB << " as the target";
+    }
 }
 
 TEST_F(GameModeTargetingTest, TheHoverBalloonSwitchesToANewObjectOnlyOnItsSecondFrame)
@@ -783,12 +807,46 @@ TEST_F(GameModeTargetingTest, TheHoverBalloonSwitchesToANewObjectOnlyOnItsSecond
     EXPECT_EQ(mode->hoverChanged, 1);
     mode->SetMouseOverObject(4002);
     EXPECT_EQ(mode->hoverChanged, 0);
-    // A warp portal shows no balloon.
+    // A warp portal shows no balloon; the rule reads the drawn job.
     AddStandingActor(4003, 7, 4)->m_job = 45;
     mode->hoveredId = 0;
     mode->hoverChanged = 1;
     mode->SetMouseOverObject(4003);
     EXPECT_EQ(mode->hoverChanged, 1);
+    CRecordingGameActor* drawnOtherwise = AddStandingActor(4004, 8, 4);
+    drawnOtherwise->m_job = 45;
+    drawnOtherwise->m_option = 1 << 12;
+    mode->hoveredId = 0;
+    mode->hoverChanged = 1;
+    mode->SetMouseOverObject(4004);
+    EXPECT_EQ(mode->hoverChanged, 0);
+}
+
+TEST_F(GameModeTargetingTest, AnItemsBalloonHasNoBackgroundAfterAnEventNpcsGreyOne)
+{
+    TargetingCardBalloon balloon;
+    balloon.Create(8, 8);
+    host.nameBalloonWindow = &balloon;
+    host.nameBalloonSerial = 82;
+    auto& info = const_cast<SClientInfo&>(GetClientInfo());
+    const int savedService = info.serviceType;
+    info.serviceType = 12;
+    AddStandingActor(1610001, 5, 4)->m_job = kTargetingNpcJob;
+    SNameCardRecord card;
+    card.id = 1610001;
+    card.name = "Event";
+    mode->NameCards().SetCard(card);
+    mode->SetMouseOverObject(1610001);
+    EXPECT_EQ(balloon.Background(), 0x646464u);
+    auto item = std::make_unique<CItem>();
+    item->m_itemObjectId = 6101;
+    item->m_name = "Apple";
+    mode->World()->AddItem(std::move(item));
+    mode->hoveredId = 0;
+    mode->SetMouseOverObject(6101);
+    EXPECT_EQ(balloon.GetTextColor(), 0x95EFFFu);
+    EXPECT_EQ(balloon.Background(), 0u);
+    info.serviceType = savedService;
 }
 
 // The two balloons the host hands out for an aimed skill's caption and hint.
