@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kChatLogMaxLogCounter = 999;
 constexpr int kChatLogShowChatType = 3;
 constexpr int kChatLogChatLineType = 1;
 constexpr std::uint32_t kChatLogSavedColor = 0x00FF00;
@@ -24,9 +23,6 @@ std::string SaveChatLogFile(std::string_view folder, std::string_view stem, cons
     const std::string base = folderName + "\\" + std::string(stem);
     std::string path = base + ".txt";
     for (int counter = 1; plat::ResolvePath(path, plat::PathUse::Read); ++counter) {
-        if (counter > kChatLogMaxLogCounter) {
-            return {};
-        }
         char number[12];
         std::snprintf(number, sizeof(number), "%03d", counter);
         path = base + number + ".txt";

@@ -259,7 +259,7 @@ TEST_F(WhisperLogTest, NamesAreReplacedConfinedAndNumbered)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.Path()), {}), 1) << "nothing outside Whisper";
 }
 
-TEST_F(WhisperLogTest, ExistingLogsAreKeptAndTheNumbersEnd)
+TEST_F(WhisperLogTest, ExistingLogsAreKeptAndTheNumbersGoOn)
 {
     root.WriteFile("Whisper/a_b.txt", "old");
     auto window = Open("a:b");
@@ -282,9 +282,9 @@ TEST_F(WhisperLogTest, ExistingLogsAreKeptAndTheNumbersEnd)
         std::snprintf(name, sizeof(name), "Whisper/a_b%03d.txt", n);
         root.WriteFile(name, "");
     }
-    host.managerMessages.clear();
     window->SaveLog();
-    EXPECT_TRUE(host.managerMessages.empty()) << "past 999 the save fails without a line";
+    EXPECT_EQ(ReadLog("a_b1000.txt"), "Bob : hi\n") << "past 999 the numbers go on";
+    EXPECT_EQ(host.ChatLines().back().text, plat::InstallRootName() + "\\Whisper\\a_b1000.txt is Saved.");
 }
 
 TEST_F(WhisperLogTest, AnUnwritableFolderSavesNothing)
