@@ -63,7 +63,6 @@ constexpr std::uint32_t kLocalCmdShakeMinMs = 1501;
 constexpr std::uint32_t kLocalCmdShakeMaxMs = 2999;
 constexpr int kLocalCmdHeadShakeMsg = 169;
 constexpr int kLocalCmdMaxHelpLines = 1000;
-constexpr int kLocalCmdMaxChatLogs = 999;
 constexpr int kLocalCmdNoSecondBoxService = 10;
 constexpr const char* kLocalCmdChatFolder = "Chat";
 constexpr const char* kLocalCmdTraceFile = "TraceAI.txt";
@@ -473,7 +472,9 @@ void CGameMode::ToggleChatSaving()
     // log is only ever appended to afterwards.
     std::optional<std::string> chosen;
     if (plat::CreateFolderPath(kLocalCmdChatFolder)) {
-        for (int n = 0; n <= kLocalCmdMaxChatLogs && !chosen; ++n) {
+        // The numbers go on past 999; only a name that cannot be made for another reason
+        // than being taken ends the search.
+        for (int n = 0; !chosen; ++n) {
             char name[64];
             if (n == 0) {
                 std::snprintf(name, sizeof name, "%s\\Chat.txt", kLocalCmdChatFolder);
@@ -483,6 +484,8 @@ void CGameMode::ToggleChatSaving()
             plat::FileHandle file;
             if (file.CreateNew(name)) {
                 chosen = name;
+            } else if (!plat::ResolvePath(name, plat::PathUse::Read)) {
+                break;
             }
         }
     }

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr const char* kChatSettingsFile = "SaveData\\ChatWndInfo_U.lua";
-constexpr int kMaxChatLogCounter = 999;
 constexpr std::uint32_t kChatSavedColour = ColorRefFromRgb(0x00FF00);
 
 std::string ChatFormat(const char* format, int value)
@@ -51,16 +50,16 @@ bool IsChatLogNameTaken(const std::string& name)
     return plat::IsRegularFile(name) || plat::IsFolder(name);
 }
 
-// Writes one box's lines to a fresh log file and tells the player; nothing when no name is
-// free or the file cannot be written.
+// Writes one box's lines to a fresh log file and tells the player; nothing when the file
+// cannot be written.
 void SaveChatBoxLog(const UIChatHisBox& box, std::string_view tabName)
 {
-    const std::optional<std::string> path = FreeChatLogName(tabName);
-    if (!path || WriteLinesToFile(box.GetSourceLines(), *path) == 0) {
+    const std::string path = FreeChatLogName(tabName);
+    if (WriteLinesToFile(box.GetSourceLines(), path) == 0) {
         return;
     }
     ShowChatWnd();
-    ShowChatWndLine(*path + " is Saved.", kChatSavedColour);
+    ShowChatWndLine(path + " is Saved.", kChatSavedColour);
 }
 
 } // namespace
@@ -86,15 +85,13 @@ bool SaveChatWndInfo()
         kChatSettingsFile, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
-std::optional<std::string> FreeChatLogName(std::string_view tabName)
+std::string FreeChatLogName(std::string_view tabName)
 {
     const std::string folder = plat::InstallRootName() + "\\Chat\\";
     const std::string name(tabName);
     std::string path = folder + plat::SafeComponent("Chat_" + name + ".txt");
+    // The numbers go on past 999 (_1000 and on).
     for (int counter = 1; IsChatLogNameTaken(path); ++counter) {
-        if (counter > kMaxChatLogCounter) {
-            return std::nullopt;
-        }
         path = folder + plat::SafeComponent("Chat_" + name + ChatFormat("_%03d.txt", counter));
     }
     return path;

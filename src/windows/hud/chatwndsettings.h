@@ -2,7 +2,6 @@
 
 #include "windows/hud/chatwndsupport.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +15,7 @@ std::string BuildChatWndInfo(bool canDrag, const ChatRecordMap& docked, const Ch
 // old one; false when it cannot be written.
 bool SaveChatWndInfo();
 
-// The first free chat log name for a tab name: "<root>\Chat\Chat_<name>.txt", else
-// "..._001.txt" up to "..._999.txt"; the name is made one safe file name first. Nullopt when
-// all are taken.
-std::optional<std::string> FreeChatLogName(std::string_view tabName);
+// The first free chat log name for a tab name: "<root>\Chat\Chat_<name>.txt", else the first
+// free of "..._001.txt", "..._002.txt" and on (past 999 as well); the name is made one safe
+// file name first.
+std::string FreeChatLogName(std::string_view tabName);

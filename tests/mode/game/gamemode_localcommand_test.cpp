@@ -14,6 +14,7 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -262,6 +263,22 @@ TEST_F(GameModeLocalCommandTest, ChatSavingPicksAFreeLogAndAppends)
     Run(102);
     EXPECT_EQ(host.log, LocalCmdRows { "chat 00FFFF Chatting Auto Save failed" });
     EXPECT_EQ(g_clientState.m_play.chatAutoSave, 0);
+}
+
+TEST_F(GameModeLocalCommandTest, ChatSavingNumbersGoOnPastNineHundredNinetyNine)
+{
+    TempInstallRoot root;
+    LocalCmdPrivileged(true);
+    root.WriteFile("Chat/Chat.txt", "old");
+    for (int n = 1; n <= 999; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Chat/Chat%03d.txt", n);
+        root.WriteFile(name, "old");
+    }
+    Run(102);
+    EXPECT_EQ(host.log, LocalCmdRows { "chat 00FFFF Chatting Auto Save Start.." });
+    EXPECT_EQ(g_chatLogFileName, "Chat\\Chat1000.txt");
+    Run(102);
 }
 
 TEST_F(GameModeLocalCommandTest, TraceSwitchEmptiesTheTraceFile)

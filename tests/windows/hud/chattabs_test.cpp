@@ -14,6 +14,7 @@
 #include "ui/text/uieditctrl2.h"
 #include "windows/hud/chatwndsettings.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -537,6 +538,23 @@ TEST_F(ChatTabsTest, ChatLogsStayInTheChatFolderAndCount)
     const UIChatHisBox& box = *chat.GetBoxes()[0];
     EXPECT_EQ(box.GetSourceLines().back(), plat::InstallRootName() + "\\Chat\\Chat__001.txt is Saved.");
     EXPECT_EQ(box.GetRowColors().back(), 0x00FF00u);
+}
+
+TEST_F(ChatTabsTest, ChatLogNumbersGoOnPastNineHundredNinetyNine)
+{
+    Dock(Record("General", { 0 }));
+    UINewChatWnd& chat = Chat();
+    Line(chat, "a line", 0xFFFFFF, 0);
+    root.WriteFile("Chat/Chat_General.txt", "old");
+    for (int n = 1; n <= 999; ++n) {
+        char name[40];
+        std::snprintf(name, sizeof name, "Chat/Chat_General_%03d.txt", n);
+        root.WriteFile(name, "old");
+    }
+    g_WindowMgr->SendMsg(6, "", 0, 0, 0);
+    EXPECT_EQ(FileText(root.Path() / "Chat" / "Chat_General_1000.txt"), "a line\n");
+    EXPECT_EQ(chat.GetBoxes()[0]->GetSourceLines().back(),
+        plat::InstallRootName() + "\\Chat\\Chat_General_1000.txt is Saved.");
 }
 
 } // namespace
