@@ -6,6 +6,7 @@
 #include "3dlib/renderlist.h"
 #include "3dlib/screenscales.h"
 #include "3dlib/sprres.h"
+#include "3dlib/texture.h"
 #include "state/clientstatehooks.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "world/actorpicknode.h"
@@ -271,6 +272,20 @@ TEST_F(SpriteDrawTest, PaletteMarkNarrowsTheTextureRectangle)
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_NEAR(quads[0].prim->quad[1].u - quads[1].prim->quad[1].u, 0.002f, 1e-6);
     EXPECT_EQ(quads[0].prim->quad[0].u, quads[1].prim->quad[0].u);
+
+    // An image with a texture of its own narrows the same way.
+    CSprImg own;
+    own.image.width = own.image.height = 16;
+    own.texture = std::make_unique<CTexture>(16u, 16u, kTexFormat8888);
+    quad.image = &own;
+    m_renderer->ResetLists();
+    palette[0] = 0;
+    m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
+    palette[0] = 55163;
+    m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
+    const auto ownQuads = Quads();
+    ASSERT_EQ(ownQuads.size(), 2u);
+    EXPECT_NEAR(ownQuads[0].prim->quad[1].u - ownQuads[1].prim->quad[1].u, 0.002f, 1e-6);
 }
 
 TEST_F(SpriteDrawTest, Job565SinksAndHasNoShadowAndSpecialModeTurnsQuads)
@@ -303,6 +318,37 @@ TEST_F(SpriteDrawTest, Job565SinksAndHasNoShadowAndSpecialModeTurnsQuads)
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(turned.quad[i].x, 641 - straight[std::size_t(i)].x, 0.01) << i;
         EXPECT_NEAR(turned.quad[i].y, 481 - straight[std::size_t(i)].y, 0.01) << i;
+    }
+}
+
+TEST_F(SpriteDrawTest, TheSixtyDegreeTurnStartsFromTheClipsOwnTurn)
+{
+    // The angle of the drawn quad's upper edge, in degrees within [0, 360).
+    auto drawnTurn = [&] {
+        m_renderer->ResetLists();
+        Draw();
+        const SQuadPrim& prim = *Quads().at(0).prim;
+        const double a = std::atan2(prim.quad[1].y - prim.quad[0].y, prim.quad[1].x - prim.quad[0].x) * 180 / M_PI;
+        return a < -0.5 ? a + 360 : a;
+    };
+    struct SCase {
+        const char* name;
+        std::uint32_t flags;
+        int effectCounter;
+        int spriteRotation;
+        double want;
+    };
+    const SCase cases[] = {
+        { "turned alone", 0x100000, 0, 0, 60 },
+        { "past 300 wraps", 0x100000, 0, 310, 10 },
+        { "over a spin half-way", 0x100000 | 0x40, 18, 0, 60 },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_made->m_renderFlags = c.flags;
+        m_made->m_effectCounter = c.effectCounter;
+        m_made->m_spriteRotation = c.spriteRotation;
+        EXPECT_NEAR(drawnTurn(), c.want, 1.0);
     }
 }
 
