@@ -4,23 +4,20 @@
 #include "actor/screenpixels.h"
 
 #include "3dlib/renderer.h"
-#include "platform/virtualkey.h"
 #include "state/clientstate.h"
-#include "ui/manager/uiwindowmgr.h"
 #include "world/actorpicknode.h"
 
 #include <algorithm>
 
 namespace {
 
-// Which of the overlapping actors the mouse prefers: with Shift held the game mode's pick
-// option, else its opposite.
+// Which of the overlapping actors the mouse prefers: with Shift held at the game mode's pick
+// its pick option, else the opposite.
 bool PickPreference()
 {
     const IActorHost* host = ActorHost();
     const bool option = host && host->PickOption();
-    const bool shift
-        = g_WindowMgr && g_WindowMgr->Hooks().isKeyHeld && g_WindowMgr->Hooks().isKeyHeld(plat::VK_SHIFT);
+    const bool shift = host && host->ShiftAtPick();
     return shift ? option : !option;
 }
 

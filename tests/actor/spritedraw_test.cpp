@@ -8,7 +8,6 @@
 #include "3dlib/sprres.h"
 #include "3dlib/texture.h"
 #include "state/clientstatehooks.h"
-#include "ui/manager/uiwindowmgr.h"
 #include "world/actorpicknode.h"
 
 #include <cmath>
@@ -354,11 +353,6 @@ TEST_F(SpriteDrawTest, TheSixtyDegreeTurnStartsFromTheClipsOwnTurn)
 
 TEST_F(SpriteDrawTest, PickDepthBonusFollowsJobGuildAndShift)
 {
-    UIWindowMgr::CreateInstance();
-    bool shift = false;
-    SWindowMgrHooks windowHooks;
-    windowHooks.isKeyHeld = [&shift](int key) { return shift && key == plat::VK_SHIFT; };
-    g_WindowMgr->SetHooks(windowHooks);
     static bool s_worldFlag;
     SClientStateHooks hooks;
     hooks.worldFlag = [](int) { return s_worldFlag; };
@@ -374,7 +368,7 @@ TEST_F(SpriteDrawTest, PickDepthBonusFollowsJobGuildAndShift)
         float bonus;
         int kind;
     };
-    // Without Shift the preference is the opposite of the option.
+    // Without Shift at the game mode's pick the preference is the opposite of the option.
     const SCase cases[] = {
         { 0, 4, false, 0, false, false, 100, 0 },
         { 0, 4, false, 0, true, false, 400, 0 },
@@ -395,7 +389,7 @@ TEST_F(SpriteDrawTest, PickDepthBonusFollowsJobGuildAndShift)
         m_made->m_objectType = std::uint8_t(c.objectType);
         m_made->m_guildId = c.guild;
         s_worldFlag = c.worldFlag;
-        shift = c.shiftHeld;
+        m_host.shiftAtPick = c.shiftHeld;
         m_host.pickOption = c.option;
         m_made->RegisterPickBox(SScreenBox { 10, 10, 60, 60, 0.5f }, 1, 2);
         EXPECT_EQ(m_made->m_screenX, 1);
@@ -414,7 +408,6 @@ TEST_F(SpriteDrawTest, PickDepthBonusFollowsJobGuildAndShift)
     m_made->m_noPickBox = 1;
     m_made->RegisterPickBox(SScreenBox { 10, 10, 60, 60, 0.5f }, 1, 2);
     EXPECT_EQ(g_ActorPickNode.RecordCount(), 0u);
-    UIWindowMgr::DestroyInstance();
 }
 
 TEST_F(SpriteDrawTest, MalformedFramesDrawNothingButMoveTheAnchor)
