@@ -257,34 +257,29 @@ TEST_F(SpriteDrawTest, BodyDrawQueuesWithFlagsAndFilesAPickBox)
 
 TEST_F(SpriteDrawTest, PaletteMarkNarrowsTheTextureRectangle)
 {
-    SSpriteQuad quad;
-    quad.top = quad.left = 10;
-    quad.bottom = quad.right = 20;
-    quad.wTop = quad.wBottom = 0.01f;
-    quad.image = m_made->GetSprRes()->GetImage(0, 0);
-    ASSERT_NE(quad.image, nullptr);
-    std::array<std::uint32_t, 256> palette {};
-    m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
-    palette[0] = 55163;
-    m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
-    const auto quads = Quads();
-    ASSERT_EQ(quads.size(), 2u);
-    EXPECT_NEAR(quads[0].prim->quad[1].u - quads[1].prim->quad[1].u, 0.002f, 1e-6);
-    EXPECT_EQ(quads[0].prim->quad[0].u, quads[1].prim->quad[0].u);
-
-    // An image with a texture of its own narrows the same way.
+    // A palette image of the sprite cache, and an image with a texture of its own.
     CSprImg own;
     own.image.width = own.image.height = 16;
     own.texture = std::make_unique<CTexture>(16u, 16u, kTexFormat8888);
-    quad.image = &own;
-    m_renderer->ResetLists();
-    palette[0] = 0;
-    m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
-    palette[0] = 55163;
-    m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
-    const auto ownQuads = Quads();
-    ASSERT_EQ(ownQuads.size(), 2u);
-    EXPECT_NEAR(ownQuads[0].prim->quad[1].u - ownQuads[1].prim->quad[1].u, 0.002f, 1e-6);
+    const CSprImg* cached = m_made->GetSprRes()->GetImage(0, 0);
+    ASSERT_NE(cached, nullptr);
+    for (const CSprImg* image : { cached, static_cast<const CSprImg*>(&own) }) {
+        SCOPED_TRACE(image == cached ? "cached" : "own texture");
+        SSpriteQuad quad;
+        quad.top = quad.left = 10;
+        quad.bottom = quad.right = 20;
+        quad.wTop = quad.wBottom = 0.01f;
+        quad.image = image;
+        m_renderer->ResetLists();
+        std::array<std::uint32_t, 256> palette {};
+        m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
+        palette[0] = 55163;
+        m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
+        const auto quads = Quads();
+        ASSERT_EQ(quads.size(), 2u);
+        EXPECT_NEAR(quads[0].prim->quad[1].u - quads[1].prim->quad[1].u, 0.002f, 1e-6);
+        EXPECT_EQ(quads[0].prim->quad[0].u, quads[1].prim->quad[0].u);
+    }
 }
 
 TEST_F(SpriteDrawTest, Job565SinksAndHasNoShadowAndSpecialModeTurnsQuads)
