@@ -22,6 +22,7 @@ public:
     }
     bool GroundLight(std::int32_t, std::int32_t, std::array<float, 3>&) const override { return false; }
     bool PickOption() const override { return false; }
+    bool ShiftAtPick() const override { return false; }
     void RemoveEmblemWnd(std::uint32_t) override { }
     void MakeCorpse(const SCorpseRequest&) override { }
     void CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const override

@@ -47,6 +47,8 @@ public:
     virtual bool GroundLight(std::int32_t cellX, std::int32_t cellY, std::array<float, 3>& rgb) const = 0;
     // The pick option the game mode keeps (which of the overlapping actors the mouse prefers).
     virtual bool PickOption() const = 0;
+    // Whether Shift was held when the game mode's input step last picked under the mouse.
+    virtual bool ShiftAtPick() const = 0;
     // Takes an emblem window, by its window serial, out of the game mode's list.
     virtual void RemoveEmblemWnd(std::uint32_t windowSerial) = 0;
     virtual void MakeCorpse(const SCorpseRequest& request) = 0;

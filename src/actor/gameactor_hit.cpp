@@ -193,8 +193,8 @@ void CGameActor::StartHitEffect(int effectId, const CGameActor* attacker)
     if (CQenEffectBase* effect = LaunchEffect(effectId)) {
         effect->SendMsg(this, kEffectPlayMsg, 1, 0, 0, 0);
         if (attacker) {
-            const std::array<float, 3> from = attacker->m_pos;
-            effect->SendMsg(this, kEffectAimMsg, ToArg(const_cast<float*>(from.data())), 0, 0, 0);
+            const SEffectTargetRecord from { attacker->m_pos, {} };
+            effect->SendMsg(this, kEffectAimMsg, ToArg(&from), 0, 0, 0);
         }
     }
 }
@@ -258,12 +258,12 @@ void CGameActor::HurtMotion(int message, float motionFactor)
     if (message == AMSG_HIT_39 || message == AMSG_HIT_97 || m_actionKind == 3 || (pc && m_actionKind == 2)) {
         return;
     }
-    const float delay = m_frameDelay;
     SetAction(4, 1);
+    // A player character's hurt motion runs at a share of the hurt action's own delay.
     if (motionFactor > 1.0f) {
         m_onceLoops = motionFactor;
     } else {
-        SetFrameDelay(pc ? motionFactor * delay : motionFactor);
+        SetFrameDelay(pc ? motionFactor * m_frameDelay : motionFactor);
     }
 }
 

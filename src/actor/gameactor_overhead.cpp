@@ -15,7 +15,6 @@
 #include "state/optionbits.h"
 #include "ui/controls/uimonstergage.h"
 #include "ui/controls/uirechargegage.h"
-#include "ui/controls/uitransballoontext.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/window/uiwindow.h"
 
@@ -102,9 +101,7 @@ void CGameActor::UpdateOverheadWindows()
     const int lift = ScreenPixels(m_screenScale * g);
     const std::uint32_t now = plat::Ms32();
     if (UIWindow* balloon = OverheadWindowOf(m_balloonWnd)) {
-        const auto* text = dynamic_cast<const UITransBalloonText*>(balloon);
-        const std::uint32_t showMs = text && text->GetShowTime() != 0 ? text->GetShowTime() : kBalloonMs;
-        if (!TimeReached(now, m_balloonTime + showMs)) {
+        if (!TimeReached(now, m_balloonTime + kBalloonMs)) {
             const int bx = std::min(screenW - balloon->GetWidth() + 3, std::max(-3, x - m_balloonWidth / 2));
             const int by = std::min(screenH - balloon->GetHeight() + 3, std::max(-3, y - lift - m_balloonLift));
             balloon->Move(bx, by);

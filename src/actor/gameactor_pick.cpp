@@ -2,9 +2,7 @@
 #include "actor/gameactor.h"
 #include "actor/pickspan.h"
 
-#include "platform/virtualkey.h"
 #include "state/clientstate.h"
-#include "ui/manager/uiwindowmgr.h"
 #include "world/actorpicknode.h"
 
 #include <algorithm>
@@ -14,14 +12,13 @@ namespace {
 // The least pick size on a 640-pixel-wide screen.
 constexpr int kActorPickMinimum = 40;
 
-// Which of the overlapping actors the mouse prefers: with Shift held the game mode's pick
-// option, else its opposite.
+// Which of the overlapping actors the mouse prefers: with Shift held at the game mode's pick
+// its pick option, else the opposite.
 bool PickPreference()
 {
     const IActorHost* host = ActorHost();
     const bool option = host && host->PickOption();
-    const bool shift
-        = g_WindowMgr && g_WindowMgr->Hooks().isKeyHeld && g_WindowMgr->Hooks().isKeyHeld(plat::VK_SHIFT);
+    const bool shift = host && host->ShiftAtPick();
     return shift ? option : !option;
 }
 

@@ -277,8 +277,11 @@ void CGameActor::SetStateWords(int bodyState, int option, int healthState, bool 
     auto self = [this](int message, std::intptr_t value = 0) { SendMsg(nullptr, message, value, 0, 0, 0); };
 
     if (world && world->Player()) {
-        if ((Changed(oldOption, option, 0) && StateBit(option, 0)) || (Changed(oldOption, option, 13) && StateBit(option, 13))) {
-            PlayEventSound("effect\\EF_Sight.wav");
+        // Each of the two sight bits that turns on plays the sound.
+        for (const int bit : { 0, 13 }) {
+            if (Changed(oldOption, option, bit) && StateBit(option, bit)) {
+                PlayEventSound("effect\\EF_Sight.wav");
+            }
         }
     }
     if (Changed(oldOption, option, 1)) {

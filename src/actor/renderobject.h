@@ -132,7 +132,7 @@ public:
     static void ExtendBox(SScreenBox& box, const SSpriteQuad& quad);
 
     // Drawing effects around one clip.
-    std::uint32_t RenderClipEffects(SSpriteQuad& quad, const SClipRect& rect, float shiftX,
+    std::uint32_t RenderClipEffects(SSpriteQuad& quad, const CSprClip& clip, const SClipRect& rect, float shiftX,
         const std::uint32_t* palette, std::uint32_t& renderFlags);
     void RenderPulse(const SSpriteQuad& clip, const SClipRect& rect, float shiftX, const std::uint32_t* palette);
     void RenderAfterClipEffects(SSpriteQuad& quad, const std::uint32_t* palette);

@@ -191,7 +191,7 @@ void CRenderObject::DrawBody(const CMatrix& viewMatrix, bool allowEventSprites)
             }
             const std::uint32_t* palette = BodyPalette(*spr);
             std::uint32_t flags = kOpaqueFlags;
-            RenderClipEffects(quad, rect, anchor.shiftX, palette, flags);
+            RenderClipEffects(quad, clip, rect, anchor.shiftX, palette, flags);
             if (m_spriteJob == 565) {
                 quad.wBottom -= 3e-7f;
                 quad.wTop -= 3e-7f;
@@ -339,12 +339,12 @@ void CRenderObject::DrawSpriteQuad(const SSpriteQuad& quad, const std::uint32_t*
         uv.bottom = float(image.image.height) / float(std::max<std::uint32_t>(texture->Height(), 1));
     } else {
         texture = g_Renderer->SpriteTexture(&image.image, palette, uv);
-        if (palette && palette[0] == kPalette55163) {
-            uv.right -= 0.002f;
-        }
     }
     if (!texture) {
         return;
+    }
+    if (palette && palette[0] == kPalette55163) {
+        uv.right -= 0.002f;
     }
     std::array<float, 4> xs { quad.left, quad.right, quad.left, quad.right };
     std::array<float, 4> ys { quad.top, quad.top, quad.bottom, quad.bottom };

@@ -2,6 +2,7 @@
 #include "actor/renderobject.h"
 
 #include "3dlib/charlayerhooks.h"
+#include "3dlib/motion.h"
 #include "3dlib/trigtables.h"
 #include "resource/floattoint.h"
 
@@ -44,8 +45,8 @@ SSpriteQuad CRenderObject::ExpandedCopy(const SSpriteQuad& clip, const SClipRect
     return copy;
 }
 
-std::uint32_t CRenderObject::RenderClipEffects(SSpriteQuad& quad, const SClipRect& rect, float shiftX,
-    const std::uint32_t* palette, std::uint32_t& renderFlags)
+std::uint32_t CRenderObject::RenderClipEffects(SSpriteQuad& quad, const CSprClip& clip, const SClipRect& rect,
+    float shiftX, const std::uint32_t* palette, std::uint32_t& renderFlags)
 {
     if ((quad.color >> 24) < 255) {
         renderFlags = 1;
@@ -80,9 +81,10 @@ std::uint32_t CRenderObject::RenderClipEffects(SSpriteQuad& quad, const SClipRec
     RenderEcho(quad, rect, shiftX, palette, renderFlags, 0);
     ShakeQuad(quad, rect, shiftX, 21, 10);
     if (m_renderFlags & 0x100000) {
-        const float turned = quad.angle;
-        quad.angle = turned + 60.0f;
-        if (turned > 300.0f && turned < 32707.0f) {
+        // From the clip's own turn, not from a spin the placement gave the quad.
+        const std::int64_t turned = std::int64_t(clip.angle) + m_spriteRotation;
+        quad.angle = float(turned + 60);
+        if (turned > 300 && turned < 32707) {
             quad.angle -= 360.0f;
         }
     }

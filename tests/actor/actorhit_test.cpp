@@ -223,6 +223,54 @@ TEST_F(ActorHitTest, HitEffectsGoToTheRegistryOrTheScriptedEffects)
     EXPECT_NE(*std::min_element(turns.begin(), turns.end()), *std::max_element(turns.begin(), turns.end()));
 }
 
+TEST_F(ActorHitTest, TheHurtMotionScalesTheHurtActionsOwnDelay)
+{
+    // The actors' action file gives the hurt action no delay: it plays at 4 ticks a frame.
+    struct SCase {
+        const char* name;
+        int job;
+        float motionFactor;
+        float wantDelay;
+        float wantLoops;
+    };
+    const SCase cases[] = {
+        { "player: a share of the hurt action's delay", 1, 0.5f, 2.0f, 1.0f },
+        { "monster: the factor itself", 1002, 0.5f, 0.5f, 1.0f },
+        { "above 1: passes of the motion", 1, 3.0f, 4.0f, 3.0f },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* actor = AddActor(12);
+        actor->m_job = c.job;
+        actor->m_frameDelay = 10.0f; // the walk it was in
+        SDamageRecord record = Hit(AMSG_HIT_26, 10);
+        record.motionFactor = c.motionFactor;
+        actor->SendMsg(nullptr, AMSG_HIT_26, ToArg(&record), 0, 0, 0);
+        ASSERT_EQ(actor->m_actionKind, 4);
+        EXPECT_FLOAT_EQ(actor->m_frameDelay, c.wantDelay);
+        EXPECT_FLOAT_EQ(actor->m_onceLoops, c.wantLoops);
+        m_world->RemoveObject(actor);
+    }
+}
+
+TEST_F(ActorHitTest, AnAimedHitEffectIsToldTheAttackersPosition)
+{
+    auto* attacker = AddActor(13);
+    attacker->m_pos = { 30, -4, 70 };
+    auto* target = AddActor(14);
+    for (const int effectId : { 216, 217 }) {
+        made.clear();
+        SDamageRecord record = Hit(AMSG_HIT_26, 10);
+        record.attackerGid = attacker->m_gid;
+        record.hitEffect2 = effectId;
+        target->SendMsg(nullptr, AMSG_HIT_26, ToArg(&record), 0, 0, 0);
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(made[0]->targets.size(), 1u);
+        EXPECT_EQ(made[0]->targets[0].v, attacker->m_pos);
+        EXPECT_EQ(made[0]->targets[0].aid, (std::array<std::uint32_t, 3> {}));
+    }
+}
+
 TEST_F(ActorHitTest, DeathWaitsForTheQueuedHitsOfAMonster)
 {
     auto* monster = AddActor(9);

@@ -262,6 +262,25 @@ TEST_F(ActorSignTest, TheChatBalloonShowsTheConvertedText)
     EXPECT_EQ(actor->m_balloonWnd, serial);
 }
 
+TEST_F(ActorSignTest, TheChatBalloonLeavesFiveSecondsAfterItsText)
+{
+    // A coloured NPC line hands its colour on as the balloon's second value: white, or red,
+    // whose values say nothing of how long the balloon stays.
+    for (const std::intptr_t second : { std::intptr_t(0), std::intptr_t(0x00FFFFFF), std::intptr_t(0x000000FF) }) {
+        SCOPED_TRACE(second);
+        auto* actor = AddActor(16);
+        m_clock.SetMs(10000);
+        actor->SendMsg(nullptr, AMSG_CHAT_BALLOON, reinterpret_cast<std::intptr_t>("Hello"), second, 0, 0);
+        m_clock.SetMs(14999);
+        actor->UpdateOverheadWindows();
+        EXPECT_NE(actor->m_balloonWnd, 0u);
+        m_clock.SetMs(15001);
+        actor->UpdateOverheadWindows();
+        EXPECT_EQ(actor->m_balloonWnd, 0u);
+        m_world->RemoveObject(actor);
+    }
+}
+
 TEST_F(ActorSignTest, TheOwnBalloonTakesTheOwnBalloonStyle)
 {
     // Style 3 measures its lines in a font kind of its own: the balloon's height tells the style.

@@ -2,6 +2,7 @@
 
 #include "actor/actorrandom.h"
 
+#include "3dlib/motion.h"
 #include "3dlib/renderlist.h"
 #include "3dlib/sprres.h"
 
@@ -40,11 +41,12 @@ protected:
         m_made->m_renderFlags = flags;
         m_quad = m_clip;
         renderFlags = 257;
-        m_made->RenderClipEffects(m_quad, m_rect, 0, m_palette, renderFlags);
+        m_made->RenderClipEffects(m_quad, m_sprClip, m_rect, 0, m_palette, renderFlags);
         return Quads();
     }
 
     CSprImg m_image;
+    CSprClip m_sprClip;
     SSpriteQuad m_clip;
     SSpriteQuad m_quad;
     const SClipRect m_rect { 95, 190, 106, 211 };

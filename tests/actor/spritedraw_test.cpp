@@ -6,8 +6,8 @@
 #include "3dlib/renderlist.h"
 #include "3dlib/screenscales.h"
 #include "3dlib/sprres.h"
+#include "3dlib/texture.h"
 #include "state/clientstatehooks.h"
-#include "ui/manager/uiwindowmgr.h"
 #include "world/actorpicknode.h"
 
 #include <cmath>
@@ -257,20 +257,29 @@ TEST_F(SpriteDrawTest, BodyDrawQueuesWithFlagsAndFilesAPickBox)
 
 TEST_F(SpriteDrawTest, PaletteMarkNarrowsTheTextureRectangle)
 {
-    SSpriteQuad quad;
-    quad.top = quad.left = 10;
-    quad.bottom = quad.right = 20;
-    quad.wTop = quad.wBottom = 0.01f;
-    quad.image = m_made->GetSprRes()->GetImage(0, 0);
-    ASSERT_NE(quad.image, nullptr);
-    std::array<std::uint32_t, 256> palette {};
-    m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
-    palette[0] = 55163;
-    m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
-    const auto quads = Quads();
-    ASSERT_EQ(quads.size(), 2u);
-    EXPECT_NEAR(quads[0].prim->quad[1].u - quads[1].prim->quad[1].u, 0.002f, 1e-6);
-    EXPECT_EQ(quads[0].prim->quad[0].u, quads[1].prim->quad[0].u);
+    // A palette image of the sprite cache, and an image with a texture of its own.
+    CSprImg own;
+    own.image.width = own.image.height = 16;
+    own.texture = std::make_unique<CTexture>(16u, 16u, kTexFormat8888);
+    const CSprImg* cached = m_made->GetSprRes()->GetImage(0, 0);
+    ASSERT_NE(cached, nullptr);
+    for (const CSprImg* image : { cached, static_cast<const CSprImg*>(&own) }) {
+        SCOPED_TRACE(image == cached ? "cached" : "own texture");
+        SSpriteQuad quad;
+        quad.top = quad.left = 10;
+        quad.bottom = quad.right = 20;
+        quad.wTop = quad.wBottom = 0.01f;
+        quad.image = image;
+        m_renderer->ResetLists();
+        std::array<std::uint32_t, 256> palette {};
+        m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
+        palette[0] = 55163;
+        m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
+        const auto quads = Quads();
+        ASSERT_EQ(quads.size(), 2u);
+        EXPECT_NEAR(quads[0].prim->quad[1].u - quads[1].prim->quad[1].u, 0.002f, 1e-6);
+        EXPECT_EQ(quads[0].prim->quad[0].u, quads[1].prim->quad[0].u);
+    }
 }
 
 TEST_F(SpriteDrawTest, Job565SinksAndHasNoShadowAndSpecialModeTurnsQuads)
@@ -306,13 +315,39 @@ TEST_F(SpriteDrawTest, Job565SinksAndHasNoShadowAndSpecialModeTurnsQuads)
     }
 }
 
+TEST_F(SpriteDrawTest, TheSixtyDegreeTurnStartsFromTheClipsOwnTurn)
+{
+    // The angle of the drawn quad's upper edge, in degrees within [0, 360).
+    auto drawnTurn = [&] {
+        m_renderer->ResetLists();
+        Draw();
+        const SQuadPrim& prim = *Quads().at(0).prim;
+        const double a = std::atan2(prim.quad[1].y - prim.quad[0].y, prim.quad[1].x - prim.quad[0].x) * 180 / M_PI;
+        return a < -0.5 ? a + 360 : a;
+    };
+    struct SCase {
+        const char* name;
+        std::uint32_t flags;
+        int effectCounter;
+        int spriteRotation;
+        double want;
+    };
+    const SCase cases[] = {
+        { "turned alone", 0x100000, 0, 0, 60 },
+        { "past 300 wraps", 0x100000, 0, 310, 10 },
+        { "over a spin half-way", 0x100000 | 0x40, 18, 0, 60 },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_made->m_renderFlags = c.flags;
+        m_made->m_effectCounter = c.effectCounter;
+        m_made->m_spriteRotation = c.spriteRotation;
+        EXPECT_NEAR(drawnTurn(), c.want, 1.0);
+    }
+}
+
 TEST_F(SpriteDrawTest, PickDepthBonusFollowsJobGuildAndShift)
 {
-    UIWindowMgr::CreateInstance();
-    bool shift = false;
-    SWindowMgrHooks windowHooks;
-    windowHooks.isKeyHeld = [&shift](int key) { return shift && key == plat::VK_SHIFT; };
-    g_WindowMgr->SetHooks(windowHooks);
     static bool s_worldFlag;
     SClientStateHooks hooks;
     hooks.worldFlag = [](int) { return s_worldFlag; };
@@ -328,7 +363,7 @@ TEST_F(SpriteDrawTest, PickDepthBonusFollowsJobGuildAndShift)
         float bonus;
         int kind;
     };
-    // Without Shift the preference is the opposite of the option.
+    // Without Shift at the game mode's pick the preference is the opposite of the option.
     const SCase cases[] = {
         { 0, 4, false, 0, false, false, 100, 0 },
         { 0, 4, false, 0, true, false, 400, 0 },
@@ -349,7 +384,7 @@ TEST_F(SpriteDrawTest, PickDepthBonusFollowsJobGuildAndShift)
         m_made->m_objectType = std::uint8_t(c.objectType);
         m_made->m_guildId = c.guild;
         s_worldFlag = c.worldFlag;
-        shift = c.shiftHeld;
+        m_host.shiftAtPick = c.shiftHeld;
         m_host.pickOption = c.option;
         m_made->RegisterPickBox(SScreenBox { 10, 10, 60, 60, 0.5f }, 1, 2);
         EXPECT_EQ(m_made->m_screenX, 1);
@@ -368,7 +403,6 @@ TEST_F(SpriteDrawTest, PickDepthBonusFollowsJobGuildAndShift)
     m_made->m_noPickBox = 1;
     m_made->RegisterPickBox(SScreenBox { 10, 10, 60, 60, 0.5f }, 1, 2);
     EXPECT_EQ(g_ActorPickNode.RecordCount(), 0u);
-    UIWindowMgr::DestroyInstance();
 }
 
 TEST_F(SpriteDrawTest, MalformedFramesDrawNothingButMoveTheAnchor)

@@ -5,6 +5,9 @@
 #include "state/clientstate.h"
 #include "world/playerblindflag.h"
 #include "world/view.h"
+#include "world/worldobjectfactory.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +73,29 @@ TEST_F(StateWordsTest, WordsTurnIntoSelfMessagesFlagsAndTints)
         EXPECT_EQ(actor->m_tint & 0xFFFFFF, c.rgb);
         EXPECT_EQ(actor->m_tintLocked, c.tintLocked);
         EXPECT_EQ(actor->sounds, c.sounds);
+    }
+}
+
+TEST_F(StateWordsTest, EachSightBitThatTurnsOnPlaysTheSightSound)
+{
+    SWorldObjectFactory objects;
+    objects.createPlayer = [] { return std::make_unique<TestActor>(); };
+    SetWorldObjectFactory(std::move(objects));
+    m_world->CreatePlayer();
+    SetWorldObjectFactory({});
+    const std::string sight = "effect\\EF_Sight.wav";
+    struct SCase {
+        int oldOption, option;
+        std::size_t sounds;
+    };
+    for (const SCase& c : { SCase { 0, 0x1, 1 }, SCase { 0, 0x2000, 1 }, SCase { 0, 0x2001, 2 }, SCase { 0x1, 0x2001, 1 },
+             SCase { 0x2001, 0, 0 } }) {
+        auto* actor = AddActor(7);
+        actor->m_option = c.oldOption;
+        actor->SetStateWords(0, c.option, 0, true);
+        EXPECT_EQ(std::count(actor->sounds.begin(), actor->sounds.end(), sight), std::ptrdiff_t(c.sounds))
+            << std::hex << c.oldOption << " -> " << c.option;
+        m_world->RemoveObject(actor);
     }
 }
 

@@ -51,6 +51,7 @@ public:
         return hasLight;
     }
     bool PickOption() const override { return pickOption; }
+    bool ShiftAtPick() const override { return shiftAtPick; }
     void RemoveEmblemWnd(std::uint32_t serial) override { removedEmblems.push_back(serial); }
     void MakeCorpse(const SCorpseRequest& request) override { corpses.push_back(request); }
     void CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const override
@@ -201,6 +202,7 @@ public:
     bool hasLight = false;
     std::array<float, 3> light { 1, 1, 1 };
     bool pickOption = false;
+    bool shiftAtPick = false;
     std::vector<SSent> sent;
     std::vector<std::array<float, 3>> shakeStrengths; // copied from each GMSG_VIEW_SET_SHAKE
     std::vector<std::uint32_t> removedEmblems;

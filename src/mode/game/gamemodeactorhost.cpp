@@ -74,6 +74,11 @@ bool CGameModeActorHost::PickOption() const
     return m_mode.pickOption != 0;
 }
 
+bool CGameModeActorHost::ShiftAtPick() const
+{
+    return CGameMode::s_shiftAtPick;
+}
+
 void CGameModeActorHost::RemoveEmblemWnd(std::uint32_t windowSerial)
 {
     m_mode.RemoveEmblemWnd(windowSerial);

@@ -21,6 +21,7 @@ public:
     // ground or a colour grid.
     bool GroundLight(std::int32_t cellX, std::int32_t cellY, std::array<float, 3>& rgb) const override;
     bool PickOption() const override;
+    bool ShiftAtPick() const override;
     void RemoveEmblemWnd(std::uint32_t windowSerial) override;
     // A dying actor's corpse, through the game mode's creator (nothing while the corpse class
     // does not exist).

@@ -1,6 +1,7 @@
 #include "gamemodemapfixture.h"
 
 #include "3dlib/renderer.h"
+#include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/game/handlerwindows.h"
@@ -174,6 +175,18 @@ TEST_F(GameModeInputTest, APressOnTheGroundWalksOnceAndHoldingRepeatsAfter600Ms)
     Frame();
     EXPECT_EQ(mode->walkOnHold, 1);
     EXPECT_EQ(Sent(AMSG_ATTACK_CONTINUE).size(), 1u);
+}
+
+TEST_F(GameModeInputTest, TheActorsLearnWhetherShiftWasHeldAtThePick)
+{
+    IActorHost* actors = ActorHost();
+    ASSERT_NE(actors, nullptr);
+    s_inputKeysDown = { plat::VK_SHIFT };
+    Frame();
+    EXPECT_TRUE(actors->ShiftAtPick());
+    s_inputKeysDown.clear();
+    Frame();
+    EXPECT_FALSE(actors->ShiftAtPick());
 }
 
 TEST_F(GameModeInputTest, GroundPressesTurnRedirectOrDoNothingAsTheStateSays)

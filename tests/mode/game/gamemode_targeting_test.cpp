@@ -14,7 +14,6 @@
 #include "support/ownunits.h"
 #include "ui/controls/uinameballoontext.h"
 #include "ui/controls/uitransballoontext.h"
-#include "ui/manager/uiwindowmgr.h"
 #include "world/actorpicknode.h"
 #include "world/world.h"
 
@@ -461,14 +460,10 @@ TEST_F(GameModeTargetingTest, ItemsArePickedUpOnlyWithoutAnAimedSkill)
 }
 
 // An item lying under a monster, both drawn over the same screen box at one depth: the
-// monster's pick bonus (400, or 200 while Shift is held) against the item's 300 decides which
-// of the two a click takes.
+// monster's pick bonus (400, or 200 while Shift was held at the frame's input step) against
+// the item's 300 decides which of the two a click takes.
 TEST_F(GameModeTargetingTest, AnItemUnderAMonsterTakesTheClickWhileShiftIsHeld)
 {
-    UIWindowMgr::CreateInstance();
-    SWindowMgrHooks keys;
-    keys.isKeyHeld = &TargetingTestKeyHeld;
-    g_WindowMgr->SetHooks(keys);
     CRecordingGameActor* beetle = AddStandingActor(7001, 5, 4);
     beetle->m_job = kTargetingMonsterJob;
     beetle->m_pickable = 1;
@@ -478,6 +473,7 @@ TEST_F(GameModeTargetingTest, AnItemUnderAMonsterTakesTheClickWhileShiftIsHeld)
     const SScreenBox box { kTargetingMouseX - 20.0f, kTargetingMouseY - 30.0f, kTargetingMouseX + 20.0f,
         kTargetingMouseY + 10.0f, 0.5f };
     const auto drawBothAndClick = [&] {
+        mode->ProcessInput(); // the frame's input step, then its drawing
         g_ActorPickNode.Clear();
         beetle->RegisterPickBox(box, kTargetingMouseX, kTargetingMouseY);
         item.RegisterPickBox(box, kTargetingMouseX, kTargetingMouseY);
@@ -493,7 +489,6 @@ TEST_F(GameModeTargetingTest, AnItemUnderAMonsterTakesTheClickWhileShiftIsHeld)
     drawBothAndClick();
     EXPECT_TRUE(Sent(AMSG_PICKUP_TARGET).empty());
     EXPECT_EQ(Sent(AMSG_ATTACK_TARGET), std::vector<std::string> { "7001 1 0 0" });
-    UIWindowMgr::DestroyInstance();
 }
 
 // A small item's pick box widens to 34 pixels on a 640-pixel-wide screen and to twice that on
