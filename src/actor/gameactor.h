@@ -384,6 +384,11 @@ public:
 protected:
     // Puts the actor at the centre of a cell on the ground; false without a game mode.
     bool PlaceAtCell(std::int32_t cellX, std::int32_t cellY);
+    // Whether the player marked this actor for the homunculus, which keeps the marks only
+    // while it is there.
+    bool IsMarkedForHomunculus() const;
+    // The pointer mark (AMSG_MARK_31) shown while `marked` holds and ended when it stops.
+    void ShowPointerMark(bool marked);
 
 private:
     // Hides (and shows again) the cart, falcon, mount, emblem and word window with the body.
