@@ -137,9 +137,9 @@ void CPlayer::Init()
     m_option = option;
     m_healthState = healthState;
     SetCostume(g_clientState.m_own.m_lookType13, 0);
-    SetLookWithOption(g_clientState.GetDisplayJob(), m_sex, g_clientState.m_head, g_clientState.m_own.m_lookType2[0], 0,
-        g_clientState.m_accessoryBottom, g_clientState.m_accessoryTop, g_clientState.m_accessoryMid,
-        g_clientState.m_headPalette, g_clientState.m_bodyPalette, option);
+    SetLookWithOption(g_clientState.GetDisplayJob(), m_sex, g_clientState.m_head, g_clientState.m_own.m_lookType2[0],
+        g_clientState.m_own.m_lookType2[1], g_clientState.m_accessoryBottom, g_clientState.m_accessoryTop,
+        g_clientState.m_accessoryMid, g_clientState.m_headPalette, g_clientState.m_bodyPalette, option);
     SetRobe(g_clientState.m_robe, 0);
     if (const std::int32_t value = OwnStatusValue(kStatus856); value != 0) {
         SendMsg(this, AMSG_STATE, kStatus856, kStateOn, value, 0);

@@ -73,6 +73,15 @@ TEST_F(PlayerTest, TheOwnCharacterStartsAtTheOwnCellWithItsIdAndMoveEffect)
     EXPECT_TRUE(g_ownStatusList.effectsStarted);
 }
 
+TEST_F(PlayerTest, TheOwnCharacterCarriesTheOwnLeftHandItemAsItsShield)
+{
+    GetItemTable()[2101].m_viewClass = -1;
+    g_clientState.m_own.m_lookType2 = { 1201, 2101 };
+    CPlayer* player = MakePlayer();
+    g_clientState.m_own.m_lookType2 = {};
+    EXPECT_EQ(player->m_shield, 2101) << "a left-hand item of a negative view class is the shield";
+}
+
 TEST_F(PlayerTest, TheOwnCharacterTakesItsLevelAndShowsTheLevelAuraItCallsFor)
 {
     g_clientState.m_baseLevel = 99;
