@@ -548,9 +548,9 @@ private:
     void OnStatusBlind(std::intptr_t level);
     void OnStatusScreenTurn(bool on);
     void OnStatusElementEffects(std::intptr_t onValue, std::intptr_t level);
-    // A registry effect removed when it runs, or made at no position (with a wave at the
-    // actor) when on.
-    void OnStatusRunningEffect(int effectId, bool on, const char* wave);
+    // A registry effect of the actor: the running one removed when off (or always, to renew
+    // it), and one made at no position (with a wave at the actor) when on.
+    void OnStatusRunningEffect(int effectId, bool on, bool renew, const char* wave);
     // A once step (or a registry effect anew) on the world's actor of this id.
     void OnStatusOnActorOfId(int effectId, bool on, bool onceWay);
 
