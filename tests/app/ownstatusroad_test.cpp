@@ -3,11 +3,8 @@
 #include "app/windowmgrsetup.h"
 
 #include "actor/player.h"
-#include "appmode/modemgr.h"
 #include "mode/game/gamemode.h"
-#include "mode/game/gamemodewindows.h"
 #include "mode/moderesources.h"
-#include "net/qenconnection.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
@@ -16,11 +13,12 @@
 #include "ui/manager/uiwindowmgr.h"
 #include "world/world.h"
 
+#include "programgamemode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -36,23 +34,16 @@ TEST(OwnStatusRoad, TheOwnCharacterRebuiltByAMoveWithinTheMapShowsItsStatusesAga
     g_ownStatusList.Clear();
     ASSERT_TRUE(g_ownStatusList.Add(kRidingStatus, 0, 0, 0, clock.Ms32()));
     {
-        CQenConnection connection;
-        CGameModeWindows host(*g_WindowMgr, connection);
-        CModeMgr modeMgr;
-        CGameMode mode(host, modeMgr);
+        SProgramGameMode program;
+        CGameMode& mode = program.mode;
         mode.OnInit("yuno.rsw");
         ASSERT_FALSE(mode.LoadFailed());
-        const auto receive = [&](const std::vector<std::uint8_t>& packet) {
-            ASSERT_TRUE(connection.InjectReceived(packet));
-            clock.AdvanceMs(16);
-            mode.OnUpdate();
-        };
         const auto* entered = dynamic_cast<const CPlayer*>(mode.World()->Player());
         ASSERT_NE(entered, nullptr);
         EXPECT_EQ(entered->GetRiding(), 1) << "the character made at the entry rides";
 
-        receive(ByteWriter().U16(0x0091).Fixed("yuno.gat", 16).I16(4).I16(5).Data());
-        receive(ByteWriter().U16(0x01D6).U16(0).Data());
+        program.Receive(ByteWriter().U16(0x0091).Fixed("yuno.gat", 16).I16(4).I16(5).Data());
+        program.Receive(ByteWriter().U16(0x01D6).U16(0).Data());
         const auto* moved = dynamic_cast<const CPlayer*>(mode.World()->Player());
         ASSERT_NE(moved, nullptr);
         EXPECT_EQ(moved->GetRiding(), 1) << "the character made by the move rides too";
