@@ -384,6 +384,11 @@ public:
 protected:
     // Puts the actor at the centre of a cell on the ground; false without a game mode.
     bool PlaceAtCell(std::int32_t cellX, std::int32_t cellY);
+    // Whether the player marked this actor for the homunculus, which keeps the marks only
+    // while it is there.
+    bool IsMarkedForHomunculus() const;
+    // The pointer mark (AMSG_MARK_31) shown while `marked` holds and ended when it stops.
+    void ShowPointerMark(bool marked);
 
 private:
     // Hides (and shows again) the cart, falcon, mount, emblem and word window with the body.
@@ -543,9 +548,9 @@ private:
     void OnStatusBlind(std::intptr_t level);
     void OnStatusScreenTurn(bool on);
     void OnStatusElementEffects(std::intptr_t onValue, std::intptr_t level);
-    // A registry effect removed when it runs, or made at no position (with a wave at the
-    // actor) when on.
-    void OnStatusRunningEffect(int effectId, bool on, const char* wave);
+    // A registry effect of the actor: the running one removed when off (or always, to renew
+    // it), and one made at no position (with a wave at the actor) when on.
+    void OnStatusRunningEffect(int effectId, bool on, bool renew, const char* wave);
     // A once step (or a registry effect anew) on the world's actor of this id.
     void OnStatusOnActorOfId(int effectId, bool on, bool onceWay);
 

@@ -136,6 +136,18 @@ bool CGameActor::MarksShown() const
     return !IsOptionBit1(option) && !IsOptionBit2(option) && !IsOptionBit6(option);
 }
 
+bool CGameActor::IsMarkedForHomunculus() const
+{
+    const IActorHost* host = ActorHost();
+    const CWorld* world = host ? host->World() : nullptr;
+    return g_clientState.m_hasHomun && world && world->IsMarkedActor(std::uint32_t(m_gid));
+}
+
+void CGameActor::ShowPointerMark(bool marked)
+{
+    SendMsg(this, marked ? AMSG_MARK_31 : AMSG_MARK_31_OFF, 0, 0, 0, 0);
+}
+
 CGameObject* CGameActor::AttachFollower(CGameObject* mark)
 {
     if (mark) {

@@ -334,15 +334,15 @@ void CGameActor::OnStatusElementEffects(std::intptr_t onValue, std::intptr_t lev
     }
 }
 
-void CGameActor::OnStatusRunningEffect(int effectId, bool on, const char* wave)
+void CGameActor::OnStatusRunningEffect(int effectId, bool on, bool renew, const char* wave)
 {
     const SActorEffectHooks& hooks = ActorEffectHooks();
     const auto gid = std::uint32_t(m_gid);
     const bool running = hooks.hasEffect && hooks.hasEffect(gid, effectId);
+    if ((renew || !on) && running && hooks.removeEffectById) {
+        hooks.removeEffectById(gid, effectId);
+    }
     if (!on) {
-        if (running && hooks.removeEffectById) {
-            hooks.removeEffectById(gid, effectId);
-        }
         return;
     }
     if (hooks.createEffect) {
@@ -706,14 +706,14 @@ bool CGameActor::OnStatusSpecial(int status, bool on, std::intptr_t v2, std::int
             : status == 1040               ? 1214
             : status == 1041               ? 1221
                                            : 1216;
-        OnStatusRunningEffect(effectId, on, nullptr);
+        OnStatusRunningEffect(effectId, on, true, nullptr);
         return true;
     }
     case 1050:
-        OnStatusRunningEffect(1201, on, "effect\\t_캐스팅.wav");
+        OnStatusRunningEffect(1201, on, true, "effect\\t_캐스팅.wav");
         return true;
     case 1055:
-        OnStatusRunningEffect(1222, on, "effect\\t_바람방출.wav");
+        OnStatusRunningEffect(1222, on, true, "effect\\t_바람방출.wav");
         return true;
     case 1125:
         if (!on) {
@@ -745,7 +745,7 @@ bool CGameActor::OnStatusSpecial(int status, bool on, std::intptr_t v2, std::int
         return true;
     default:
         if (status >= 1016 && status <= 1025) {
-            OnStatusRunningEffect(status + 135, on, nullptr);
+            OnStatusRunningEffect(status + 135, on, false, nullptr);
             return true;
         }
         return false;

@@ -291,9 +291,5 @@ void CNpc::EndMark()
 
 void CNpc::UpdatePointerMark()
 {
-    IActorHost* host = ActorHost();
-    const CWorld* world = host ? host->World() : nullptr;
-    const bool marked = (g_clientState.m_hasHomun && world && world->IsMarkedActor(std::uint32_t(m_gid)))
-        || (g_clientState.m_hasMerc && g_clientState.IsOwnUnitType9Id(m_gid));
-    SendMsg(this, marked ? AMSG_MARK_31 : AMSG_MARK_31_OFF, 0, 0, 0, 0);
+    ShowPointerMark(IsMarkedForHomunculus() || (g_clientState.m_hasMerc && g_clientState.IsOwnUnitType9Id(m_gid)));
 }

@@ -312,15 +312,15 @@ void CPc::SetWeaponByClass(int weaponClass, int leftHand)
     m_weapon = weaponClass;
     m_leftHand = leftHand;
     const int key = WeaponJobKey(GetDisplayJob());
-    const std::string act = g_clientState.GetPlainLayerActName(key, m_sex, weaponClass, -1);
-    // A class the job draws no weapon of (a weapon in the left hand included), or whose
-    // sprite is missing, shows none.
-    if (!CClientState::IsJobWeaponAllowed(GetDisplayJob(), std::uint64_t(GetWeapons())) || !Exists(act)) {
+    // A class the job draws no weapon of (a weapon in the left hand included) shows none; a
+    // missing weapon file leaves only the weapon layer empty.
+    if (!CClientState::IsJobWeaponAllowed(GetDisplayJob(), std::uint64_t(GetWeapons()))) {
         EmptyLayer(kWeapon);
         EmptyLayer(kGlow);
         return;
     }
-    LoadLayer(kWeapon, act, g_clientState.GetPlainLayerSprName(key, m_sex, weaponClass, -1));
+    LoadLayer(kWeapon, g_clientState.GetPlainLayerActName(key, m_sex, weaponClass, -1),
+        g_clientState.GetPlainLayerSprName(key, m_sex, weaponClass, -1));
     if (leftHand == 0 && HasGlowClass(weaponClass)) {
         LoadLayer(kGlow, g_clientState.GetGlowLayerActName(key, m_sex, weaponClass, -1, 0),
             g_clientState.GetGlowLayerSprName(key, m_sex, weaponClass, -1, 0));

@@ -289,6 +289,7 @@ bool CPc::OnProcess()
     PlayFrameSounds();
     PlayPendingFrameSound();
     UpdateDisguiseMark(GetDisguiseJob() >= 1);
+    ShowPointerMark(IsMarkedForHomunculus());
     return alive;
 }
 

@@ -137,9 +137,9 @@ void CPlayer::Init()
     m_option = option;
     m_healthState = healthState;
     SetCostume(g_clientState.m_own.m_lookType13, 0);
-    SetLookWithOption(g_clientState.GetDisplayJob(), m_sex, g_clientState.m_head, g_clientState.m_own.m_lookType2[0], 0,
-        g_clientState.m_accessoryBottom, g_clientState.m_accessoryTop, g_clientState.m_accessoryMid,
-        g_clientState.m_headPalette, g_clientState.m_bodyPalette, option);
+    SetLookWithOption(g_clientState.GetDisplayJob(), m_sex, g_clientState.m_head, g_clientState.m_own.m_lookType2[0],
+        g_clientState.m_own.m_lookType2[1], g_clientState.m_accessoryBottom, g_clientState.m_accessoryTop,
+        g_clientState.m_accessoryMid, g_clientState.m_headPalette, g_clientState.m_bodyPalette, option);
     SetRobe(g_clientState.m_robe, 0);
     if (const std::int32_t value = OwnStatusValue(kStatus856); value != 0) {
         SendMsg(this, AMSG_STATE, kStatus856, kStateOn, value, 0);
@@ -658,16 +658,15 @@ void CPlayer::StepSkillOnActor()
     if (!target || !host || !MayCast()) {
         return;
     }
-    // A free cell at the skill's reach from the edge of the target where it is going, on the
-    // side the character comes from: the walk target is the cell asked for.
+    // A free cell at the skill's reach from where the target is going, on the side the
+    // character comes from, is the walk target; the walk asked for ends one target size
+    // nearer the character.
     const int range = SkillReach(m_skillId, m_skillLevel);
-    std::int32_t cellX = target->m_cellX;
-    std::int32_t cellY = target->m_cellY;
-    const auto targetPos = target->Position();
-    ApproachCell(*target, targetPos[0], targetPos[2], cellX, cellY);
     float fromX = 0;
     float fromZ = 0;
-    host->CellToWorld(cellX, cellY, fromX, fromZ);
+    host->CellToWorld(target->m_cellX, target->m_cellY, fromX, fromZ);
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
     host->FindFreeCellAtDistance(m_pos[0], m_pos[2], fromX, fromZ, range, cellX, cellY);
     const float distance = ReachDistance(*target, target->GetDistance3(m_pos[0], m_pos[1], m_pos[2]));
     if (InReach(distance, range) || IsAtWalkTarget()) {
@@ -680,6 +679,8 @@ void CPlayer::StepSkillOnActor()
     }
     m_walkTargetX = cellX;
     m_walkTargetY = cellY;
+    const auto targetPos = target->Position();
+    ApproachCell(*target, targetPos[0], targetPos[2], cellX, cellY);
     SendMsg(this, AMSG_MOVE_REQUEST, cellX, cellY, 0, 0);
 }
 

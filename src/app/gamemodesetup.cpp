@@ -206,7 +206,14 @@ void InstallGameMode(UIWindowMgr& windows)
     steps.updateJobState = [](CGameActor& actor) { actor.UpdateJobState(); };
     steps.isPcJob = &CGameActor::IsPcJob;
     steps.setAction = [](CGameActor& actor, int action, int flag) { actor.SetAction(action, flag); };
-    steps.restartOwnStatusEffects = [](CGameActor& player) { player.StartStatusEffects(); };
+    // The map's type starts the own statuses' effects again, whether or not they were started
+    // since the flag was cleared: a move within the map makes an own character that skipped
+    // them.
+    steps.restartOwnStatusEffects = [](CGameActor& player) {
+        if (auto* own = dynamic_cast<CPlayer*>(&player)) {
+            own->RunStatusEffects();
+        }
+    };
     // An act index is an action of the act file: the motion starts from its frame 0 at the
     // act's frame delay times the speed factor.
     steps.playActIndex = [](CGameActor& actor, int actIndex, int mode, int playModeFlag) {

@@ -195,6 +195,32 @@ TEST_F(ActorStatusTest, ServerValuesPickEffectsOnlyInRange)
     EXPECT_TRUE(made.empty());
 }
 
+TEST_F(ActorStatusTest, RenewedRegistryEffectsReplaceTheRunningOneWhenSentOnAgain)
+{
+    SActorEffectHooks hooks = ActorEffectHooks();
+    hooks.hasEffect = [](std::uint32_t, int) { return true; };
+    SetActorEffectHooks(std::move(hooks));
+    auto* actor = AddActor(10);
+    struct SCase {
+        int status;
+        int effectId;
+        bool removed; // the running one goes before the new one is made
+    };
+    const SCase cases[] = { { 1038, 1215, true }, { 1043, 1216, true }, { 1050, 1201, true }, { 1055, 1222, true },
+        { 1016, 1151, false } };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.status);
+        calls.clear();
+        actor->SendMsg(nullptr, AMSG_STATE, c.status, 1, 0, 0);
+        std::vector<SRegistryCall> expected;
+        if (c.removed) {
+            expected.push_back({ 'r', 10, c.effectId, 0 });
+        }
+        expected.push_back({ 'c', 10, c.effectId, 0 });
+        EXPECT_EQ(calls, expected);
+    }
+}
+
 TEST_F(ActorStatusTest, StatusesOfTheWorldsActorWithTheId)
 {
     TestActor outside; // not in the world

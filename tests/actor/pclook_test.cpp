@@ -75,6 +75,11 @@ TEST_F(PcLookTest, WeaponLayersByItemClassAndState)
         EXPECT_TRUE(LayerIs(pc, CPc::kWeapon, "")) << weaponClass << " " << leftHand;
         EXPECT_TRUE(LayerIs(pc, CPc::kGlow, "")) << weaponClass << " " << leftHand;
     }
+    // A class whose weapon file is missing still shows its glow.
+    WriteGlow(0, 1, -1, 0);
+    pc.SetWeaponByClass(1, 0);
+    EXPECT_TRUE(LayerIs(pc, CPc::kWeapon, ""));
+    EXPECT_TRUE(LayerIs(pc, CPc::kGlow, "g0_0_1_-1_0"));
     // Jobs 4050 to 4052 draw any class.
     pc.m_job = 4050;
     pc.SetWeaponByClass(9, 0);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class PcMsgTest : public PcFixture {
@@ -182,6 +184,28 @@ TEST_F(PcMsgTest, HitPointBarHeadTurnAndRefresh)
     pc.m_weapon = 1201;
     pc.SendMsg(nullptr, AMSG_PC_REFRESH_LOOK3, 0, 0, 0, 0);
     EXPECT_NE(ActName(pc, CPc::kWeapon).find("w0_0_0_1201"), std::string::npos);
+}
+
+TEST_F(PcMsgTest, ThePointerMarkStandsOverAPlayerMarkedForTheHomunculusWhileItIsThere)
+{
+    auto* pc = static_cast<CPc*>(m_world->AddActor(std::make_unique<CPc>()));
+    pc->m_gid = 500;
+    g_clientState.m_hasHomun = true;
+    m_world->MarkActor(500);
+    pc->OnProcess();
+    pc->OnProcess();
+    const auto pointerMarks = [this] {
+        return std::count_if(m_host.sprites.begin(), m_host.sprites.end(),
+            [](const FakeActorHost::SSpriteRequest& s) { return s.kind == 31 && s.owner == 500; });
+    };
+    EXPECT_EQ(pointerMarks(), 1) << "one mark, kept while the actor stays marked";
+    const std::uint64_t mark = pc->m_marks[std::size_t(ActorMark::Mark31)];
+    ASSERT_NE(mark, 0u);
+
+    g_clientState.m_hasHomun = false;
+    pc->OnProcess();
+    EXPECT_EQ(pc->m_marks[std::size_t(ActorMark::Mark31)], 0u) << "the mark ends with the homunculus";
+    EXPECT_EQ(pointerMarks(), 1);
 }
 
 // A player character's attack hits on the frame its job gives (6 unless the job has its own).

@@ -73,6 +73,15 @@ TEST_F(PlayerTest, TheOwnCharacterStartsAtTheOwnCellWithItsIdAndMoveEffect)
     EXPECT_TRUE(g_ownStatusList.effectsStarted);
 }
 
+TEST_F(PlayerTest, TheOwnCharacterCarriesTheOwnLeftHandItemAsItsShield)
+{
+    GetItemTable()[2101].m_viewClass = -1;
+    g_clientState.m_own.m_lookType2 = { 1201, 2101 };
+    CPlayer* player = MakePlayer();
+    g_clientState.m_own.m_lookType2 = {};
+    EXPECT_EQ(player->m_shield, 2101) << "a left-hand item of a negative view class is the shield";
+}
+
 TEST_F(PlayerTest, TheOwnCharacterTakesItsLevelAndShowsTheLevelAuraItCallsFor)
 {
     g_clientState.m_baseLevel = 99;
@@ -335,7 +344,8 @@ TEST_F(PlayerTest, AHomunculusGroundSkillWithNothingMarkedTellsHowToMarkAndAsksN
 // Orders out of reach walk to a free cell at their reach on the character's side, not onto the
 // target's cell, and keep that cell as the walk target: a ground skill aimed at a cell no one
 // can stand on thus starts once the character stands where it was sent. The character stands
-// on (52, 51); the targets ten cells east, one of them five cells wide, reached from its edge.
+// on (52, 51); the targets ten cells east, one of them five cells wide: a skill on it keeps
+// the cell at its reach as the walk target and asks for the cell five nearer.
 TEST_F(PlayerTest, OrdersOutOfReachWalkToAFreeCellAtTheirReach)
 {
     CPlayer* player = MakePlayer();
@@ -361,13 +371,14 @@ TEST_F(PlayerTest, OrdersOutOfReachWalkToAFreeCellAtTheirReach)
         int message;
         std::intptr_t value1, value2, value3;
         std::int32_t walkX; // 3 cells short for the skill, 1 for the attack, beside the item
+        std::int32_t targetX; // the walk target kept
     };
     const SRow rows[] = {
-        { "a ground skill at a blocked cell", AMSG_SKILL_ON_GROUND, 16, 62, 51, 59 },
-        { "a skill on an actor", AMSG_SKILL_ON_TARGET, 700, 16, 0, 59 },
-        { "a skill on a wide actor", AMSG_SKILL_ON_TARGET, 701, 16, 0, 54 },
-        { "an attack", AMSG_OWN_60, 700, 0, 0, 61 },
-        { "a pick-up", AMSG_PICKUP_TARGET, 800, 0, 0, 61 },
+        { "a ground skill at a blocked cell", AMSG_SKILL_ON_GROUND, 16, 62, 51, 59, 59 },
+        { "a skill on an actor", AMSG_SKILL_ON_TARGET, 700, 16, 0, 59, 59 },
+        { "a skill on a wide actor", AMSG_SKILL_ON_TARGET, 701, 16, 0, 54, 59 },
+        { "an attack", AMSG_OWN_60, 700, 0, 0, 61, 61 },
+        { "a pick-up", AMSG_PICKUP_TARGET, 800, 0, 0, 61, 61 },
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -380,7 +391,7 @@ TEST_F(PlayerTest, OrdersOutOfReachWalkToAFreeCellAtTheirReach)
         ASSERT_EQ(SentCount(CPlayer::GMSG_WALK_REQUEST), 1);
         EXPECT_EQ(m_host.sent.back().value1, row.walkX);
         EXPECT_EQ(m_host.sent.back().value2, 51);
-        EXPECT_EQ(player->m_walkTargetX, row.walkX) << "the cell asked for";
+        EXPECT_EQ(player->m_walkTargetX, row.targetX);
     }
 
     // Standing where the ground skill sent it, the character starts the skill.
