@@ -427,8 +427,10 @@ bool C3dGrannyModelRes::GetScreenRect(
     const float h = m_size[1] - steep * (m_size[1] - m_size[0]);
     const float r2 = std::sqrt(h * h * 0.5f);
     out.rhw = 1.0f / v[2];
-    const float scaleX = g_Renderer->GetScaleX() * out.rhw;
-    const float scaleY = g_Renderer->GetScaleY() * out.rhw;
+    // The renderer's projection scales, as every point it projects takes them, so that the
+    // rectangle lies around the model where it is drawn.
+    const float scaleX = g_Renderer->ProjectionX() * out.rhw;
+    const float scaleY = g_Renderer->ProjectionY() * out.rhw;
     out.left = (v[0] - r1) * scaleX + float(g_Renderer->CenterX());
     out.top = (v[1] - r2) * scaleY + float(g_Renderer->CenterY());
     out.right = (v[0] + r1) * scaleX + float(g_Renderer->CenterX());

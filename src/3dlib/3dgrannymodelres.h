@@ -115,7 +115,7 @@ public:
     void RebindMeshes(const C3dGrannyModelRes& other);
 
     // Projects the model's bounds through matrix b, then a (row vectors) and the renderer's
-    // scale and centre. False when the rectangle lies wholly past the right and bottom edges
+    // projection scales and centre. False when the rectangle lies wholly past the right and bottom edges
     // (negative edges count as very large, as unsigned values), when the centre has no depth,
     // or without a renderer.
     bool GetScreenRect(
@@ -126,6 +126,12 @@ public:
     void SetDeformBuffer(plat::GrannyPnt332* buffer) { m_deformBuffer = buffer; }
     // Caller-owned; it must outlive its use here or be cleared with null.
     void SetHairPivot(SGrannyHairPivot* pivot) { m_hairPivot = pivot; }
+    // The two sizes GetScreenRect spans (width, and height seen from the side); 10 after Load.
+    void SetScreenBoxSize(float width, float height)
+    {
+        m_size[0] = width;
+        m_size[1] = height;
+    }
 
     int GetKind() const { return m_kind; }
     int GetMeshCount() const { return m_model ? int(m_model->meshes.size()) : 0; }

@@ -2,10 +2,12 @@
 
 #include "3dlib/3dgrannymodelres.h"
 #include "3dlib/matrix.h"
+#include "3dlib/projectionmatrix.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/texture.h"
 #include "actor/actorhost.h"
+#include "actor/pickspan.h"
 #include "gamedata/guildmgr.h"
 #include "platform/clock.h"
 #include "resource/emblemres.h"
@@ -27,6 +29,17 @@ constexpr float kFallbackHalfBox = 2.0f;
 int LoopCountOf(int playMode)
 {
     return playMode == 1 ? 1 : 0;
+}
+
+// A 4x3 transform as the 4x4 matrix of row vectors it stands for.
+void ToMatrix44(const CMatrix& matrix, SMatrix44& out)
+{
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            out[r][c] = matrix.m[std::size_t(r * 3 + c)];
+        }
+        out[r][3] = r == 3 ? 1.0f : 0.0f;
+    }
 }
 
 // An angle brought into [0, 360) in whole degrees; 0 for one that is not finite.
@@ -99,6 +112,9 @@ void C3dGrannyGameActor::SetBasicLook(int job, int sex, int)
     m_animTime = 0;
     if (job == 1181 || job == 1284) {
         m_modelMode = 1;
+        if (m_modelRes) {
+            m_modelRes->SetScreenBoxSize(kWideScreenBox, kWideScreenBox);
+        }
     } else if (job == 722) {
         m_modelMode = 2;
     } else {
@@ -237,7 +253,25 @@ void C3dGrannyGameActor::Render(const CMatrix& viewMatrix)
     placement.weight = 128;
     placement.base = 127;
     DrawGrannyModel(*m_modelRes, m_meshBuffer, viewMatrix, placement, this);
-    RegisterFallbackPickBox(viewMatrix);
+    const CView* view = host ? host->View() : nullptr;
+    RegisterModelPickBox(viewMatrix, GrannyModelMatrix(placement), view ? view->Eye() : std::array<float, 3> {});
+}
+
+void C3dGrannyGameActor::RegisterModelPickBox(
+    const CMatrix& viewMatrix, const CMatrix& modelMatrix, const std::array<float, 3>& eye)
+{
+    float x = 0, y = 0, rhw = 0;
+    g_Renderer->ProjectPoint(m_pos.data(), viewMatrix, x, y, rhw);
+    SMatrix44 camera;
+    SMatrix44 model;
+    ToMatrix44(viewMatrix, camera);
+    ToMatrix44(modelMatrix, model);
+    SGrannyScreenRect rect;
+    if (!m_modelRes->GetScreenRect(rect, camera, model, eye)) {
+        SetOffset(x, y);
+        return;
+    }
+    RegisterPickBox(SScreenBox { rect.left, rect.top, rect.right, rect.bottom, rect.rhw }, x, y);
 }
 
 CTexture* C3dGrannyGameActor::OnMesh(int mesh, const std::array<float, 3>& referencePoint)
@@ -283,7 +317,7 @@ void C3dGrannyGameActor::RegisterFallbackPickBox(const CMatrix& viewMatrix)
     }
     float x = 0, y = 0, rhw = 0;
     g_Renderer->ProjectPoint(m_pos.data(), viewMatrix, x, y, rhw);
-    m_screenScale = g_Renderer->GetScreenScale(rhw) / 1.34f;
+    m_screenScale = PickScreenScale(rhw);
     const float halfX = kFallbackHalfBox * m_screenScale * g_Renderer->GetScaleX();
     const float halfY = kFallbackHalfBox * m_screenScale * g_Renderer->GetScaleY();
     SScreenBox box;

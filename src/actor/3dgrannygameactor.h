@@ -33,6 +33,8 @@ public:
     static constexpr int kMeshEffectJob = 1181;
     static constexpr int kMeshEffectMesh = 28;
     static constexpr int kMeshEffect = 373;
+    // Jobs 1181 and 1284 span a wider screen rectangle than the model's default 10.
+    static constexpr float kWideScreenBox = 30.0f;
 
     explicit C3dGrannyGameActor(std::string modelName);
     ~C3dGrannyGameActor() override;
@@ -81,4 +83,7 @@ private:
     void ReleaseModel();
     // A fixed pick box around the screen point, so a monster without its model can be targeted.
     void RegisterFallbackPickBox(const CMatrix& viewMatrix);
+    // The drawn model's screen rectangle as the pick box; only the anchor when it is off the
+    // screen.
+    void RegisterModelPickBox(const CMatrix& viewMatrix, const CMatrix& modelMatrix, const std::array<float, 3>& eye);
 };

@@ -12,6 +12,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,9 @@ constexpr const char* kErrorCaption = "AI.lua error";
 // hooks even when the clock stands still (tests, or a stalled clock).
 constexpr int kHookInstructions = 1000;
 constexpr std::uint32_t kMaxHooksPerCall = 10000;
+// The errors shown for one script file; a script that fails in more ways than this (an error
+// text that names a changing value) shows no further box until the file changes.
+constexpr std::size_t kShownErrorsPerFile = 8;
 
 CMercenaryAI* s_running = nullptr;
 
@@ -124,27 +128,26 @@ void CMercenaryAI::ReportError()
     const char* text = lua_tostring(m_luaState, -1);
     const std::string message = std::string(text ? text : "(error object is not a string)") + "\n";
     lua_pop(m_luaState, 1);
+    if (m_path != m_shownPath || m_loadedModified != m_shownModified || m_loadedSize != m_shownSize) {
+        m_shownPath = m_path;
+        m_shownModified = m_loadedModified;
+        m_shownSize = m_loadedSize;
+        m_shownErrors.clear();
+        m_moreErrorsLogged = false;
+    }
+    if (std::find(m_shownErrors.begin(), m_shownErrors.end(), message) != m_shownErrors.end()) {
+        return;
+    }
+    if (m_shownErrors.size() == kShownErrorsPerFile) {
+        if (!m_moreErrorsLogged) {
+            m_moreErrorsLogged = true;
+            std::fprintf(stderr, "%s: %s fails in more ways; the further errors are not shown\n", kErrorCaption,
+                m_path.c_str());
+        }
+        return;
+    }
+    m_shownErrors.push_back(message);
     LuaMessageBox(kErrorCaption, message);
-}
-
-void CMercenaryAI::NoteFailure()
-{
-    m_failedPath = m_path;
-    FileStamp(m_path, m_failedModified, m_failedSize);
-}
-
-bool CMercenaryAI::ShouldLoad(const std::string& path) const
-{
-    if (m_luaState) {
-        return false;
-    }
-    if (m_failedPath.empty() || path != m_failedPath) {
-        return true;
-    }
-    std::int64_t modified = 0;
-    std::uint64_t size = 0;
-    FileStamp(path, modified, size);
-    return modified != m_failedModified || size != m_failedSize;
 }
 
 int CMercenaryAI::LoadScript(const char* path)
@@ -154,6 +157,7 @@ int CMercenaryAI::LoadScript(const char* path)
     }
     CloseScript();
     m_path = path;
+    FileStamp(m_path, m_loadedModified, m_loadedSize);
     m_luaState = lua_newstate(&Allocate, this);
     if (!m_luaState) {
         return 2;
@@ -164,10 +168,8 @@ int CMercenaryAI::LoadScript(const char* path)
     lua_pushstring(m_luaState, m_path.c_str());
     if (!ProtectedCall(1)) {
         ReportError();
-        NoteFailure();
         return 3;
     }
-    m_failedPath.clear();
     return 0;
 }
 
@@ -218,7 +220,6 @@ int CMercenaryAI::Run(std::uint32_t id)
     lua_pushnumber(m_luaState, double(id));
     if (!ProtectedCall(1)) {
         ReportError();
-        NoteFailure();
         CloseScript();
         return 1;
     }

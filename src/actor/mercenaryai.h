@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct lua_Debug;
 struct lua_State;
@@ -17,8 +18,10 @@ enum class AiRequest { Move, MoveToOwner, Attack, Skill, Count };
 // as globals, and calls its entry function "AI" with the companion's id at most every 140 ms.
 // The scripts are the player's own files, so the state is a sandbox: no file, process or
 // module access beyond reading scripts inside "AI", text chunks only, and a time and memory
-// budget on every call. A script error shows one "AI.lua error" box and closes the state;
-// the host is then loaded again only when the script file or the chosen file changes.
+// budget on every call. A script error shows an "AI.lua error" box and closes the state; the
+// owner loads the script again on a later frame. The box is modal and holds the game, so an
+// error already shown for the file as it was loaded is not shown again: a script that keeps
+// failing shows each of its errors once until the file (or the chosen file) changes.
 // Owned by the companion actor; main thread only.
 class CMercenaryAI final : public ICompanionAi {
 public:
@@ -48,9 +51,6 @@ public:
     void RegisterFunctions();
 
     bool HasState() const { return m_luaState != nullptr; }
-    // Whether the owner should load `path` now: no state, and the last load or run of that
-    // path did not fail or the file has changed since.
-    bool ShouldLoad(const std::string& path) const;
     int Kind() const { return m_kind; }
     // Uses up one request of that kind for the running call; false when none is left.
     bool TakeRequest(AiRequest kind);
@@ -66,10 +66,9 @@ private:
     // Runs the function on top of the stack with `args` arguments under the budget; false
     // with the error text on top of the stack.
     bool ProtectedCall(int args);
-    // Shows the error on top of the stack in the box and pops it.
+    // Shows the error on top of the stack in the box, unless it was shown for the script file
+    // as it was loaded, and pops it.
     void ReportError();
-    // Remembers that `path` failed as it is now on the disk.
-    void NoteFailure();
 
     lua_State* m_luaState = nullptr;
     std::uint32_t m_holdStart = 0;
@@ -83,8 +82,13 @@ private:
     std::uint32_t m_hooksThisCall = 0;
     std::array<int, std::size_t(AiRequest::Count)> m_requestsLeft {};
     std::string m_path;
-    // What the disk held under the path at the last failure; empty path for none.
-    std::string m_failedPath;
-    std::int64_t m_failedModified = 0;
-    std::uint64_t m_failedSize = 0;
+    // The size and modification time of the script file when it was loaded.
+    std::int64_t m_loadedModified = 0;
+    std::uint64_t m_loadedSize = 0;
+    // The script file whose errors were shown, as it was when loaded, and those errors.
+    std::string m_shownPath;
+    std::int64_t m_shownModified = 0;
+    std::uint64_t m_shownSize = 0;
+    std::vector<std::string> m_shownErrors;
+    bool m_moreErrorsLogged = false;
 };

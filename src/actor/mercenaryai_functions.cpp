@@ -454,16 +454,16 @@ int LuaGetResMsg(lua_State* state)
 int LuaMove(lua_State* state)
 {
     const std::uint32_t id = CheckId(state, 1);
-    const int x = CheckInt(state, 2);
-    const int y = CheckInt(state, 3);
+    std::int32_t x = CheckInt(state, 2);
+    std::int32_t y = CheckInt(state, 3);
     IActorHost* host = ActorHost();
     const CGameActor* actor = CompanionKind(id) >= 0 ? WorldActor(id) : nullptr;
     // A cell outside the 10 bits of the packet would wrap into another cell.
     if (!host || !actor || x < 0 || y < 0 || x > kMaxCell || y > kMaxCell) {
         return 0;
     }
-    std::int32_t rx = 0, ry = 0;
-    if (!host->CanWalkTo(x, y) && !host->FindReachableCellToward(x, y, rx, ry)) {
+    // A blocked cell gives way to the reachable cell on the line from it toward the player.
+    if (!host->CanWalkTo(x, y) && !host->FindReachableCellToward(x, y, x, y)) {
         return 0;
     }
     std::int32_t cx = 0, cy = 0;

@@ -168,19 +168,21 @@ float CMsgEffect::MoveToward(const CGameActor& owner, float step)
 
 void CMsgEffect::FollowCompanion(CGameActor& owner)
 {
-    if (!m_gliding) {
-        const float d = GetDistance(owner.m_pos[0], owner.m_pos[2]);
-        if (!m_nearOwner) {
-            if (d <= 25) {
-                m_nearOwner = 1;
-            }
-            m_travelled += MoveToward(owner, d / 25);
-            m_curMotion = 8;
-        } else if (d > 12) {
-            m_travelled += MoveToward(owner, 1);
-        } else if (d > 3) {
-            m_travelled += MoveToward(owner, d / 20);
+    // A glide steers the sprite itself, its height included, until it settles.
+    if (m_gliding) {
+        return;
+    }
+    const float d = GetDistance(owner.m_pos[0], owner.m_pos[2]);
+    if (!m_nearOwner) {
+        if (d <= 25) {
+            m_nearOwner = 1;
         }
+        m_travelled += MoveToward(owner, d / 25);
+        m_curMotion = 8;
+    } else if (d > 12) {
+        m_travelled += MoveToward(owner, 1);
+    } else if (d > 3) {
+        m_travelled += MoveToward(owner, d / 20);
     }
     LookAt(owner.m_pos[0], owner.m_pos[2]);
     m_curAction = m_baseAction + GetViewDirection(m_dirAngle);

@@ -4,10 +4,10 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/overheadwindow.h"
+#include "actor/pickspan.h"
 #include "actor/questmark.h"
 
 #include "3dlib/renderer.h"
-#include "3dlib/screenscales.h"
 #include "platform/clock.h"
 #include "resource/floattoint.h"
 #include "state/clientstate.h"
@@ -106,6 +106,11 @@ std::intptr_t CNpc::SendMsg(CGameObject* sender, int message, std::intptr_t valu
     std::intptr_t value3, std::intptr_t value4)
 {
     switch (message) {
+    case AMSG_PLACE:
+        // A standing announcement sets the spans and the position from its record again, and
+        // the stand it starts applies the job's size change to them.
+        m_areaAdjusted = false;
+        return CGameActor::SendMsg(sender, message, value1, value2, value3, value4);
     case AMSG_APPEAR: {
         m_areaAdjusted = false;
         const std::intptr_t answer = CGameActor::SendMsg(sender, message, value1, value2, value3, value4);
@@ -197,8 +202,7 @@ void CNpc::Render(const CMatrix& viewMatrix)
         }
         float sx = 0, sy = 0, rhw = 0;
         g_Renderer->ProjectPoint(m_pos.data(), viewMatrix, sx, sy, rhw);
-        const float sc = g_Renderer->GetScreenScale(rhw);
-        m_screenScale = g_screenScales.textScale != 0 ? sc / g_screenScales.textScale : sc;
+        m_screenScale = PickScreenScale(rhw);
         const float halfX = job == kAreaJob ? 50.0f : float(m_areaSizeX / 2);
         const float halfY = job == kAreaJob ? 50.0f : float(m_areaSizeY / 2);
         const float w = halfX * m_screenScale * g_Renderer->GetScaleX();

@@ -77,6 +77,6 @@ protected:
 private:
     // Ends the shown quest mark and forgets it.
     void EndMark();
-    // The size changes of jobs 104 and 111 apply once per appearance.
+    // The size changes of jobs 104 and 111 apply once per announcement that sets the sizes.
     bool m_areaAdjusted = false;
 };

@@ -131,7 +131,9 @@ void CNpc::StepCompanionAi(int slot)
 {
     std::unique_ptr<ICompanionAi>& held = m_aiHost[std::size_t(slot)];
     if (!held) {
+        // The host is made on the companion's first frame and loads its script on the next.
         held = std::make_unique<CMercenaryAI>(slot);
+        return;
     }
     auto* host = static_cast<CMercenaryAI*>(held.get());
     if (host->HasState()) {
@@ -140,13 +142,9 @@ void CNpc::StepCompanionAi(int slot)
     }
     const SAiFiles& files = kAiFiles[slot];
     const bool userAi = (slot == 0 ? g_clientState.m_onHoUserAI : g_clientState.m_onMerUserAI) != 0;
-    const std::string path = userAi ? files.userScript : files.script;
-    if (!host->ShouldLoad(path)) {
-        return;
-    }
     if (userAi) {
         ProvideUserScript(files);
     }
-    host->LoadScript(path.c_str());
+    host->LoadScript(userAi ? files.userScript : files.script);
     SendMsg(this, AMSG_HP_BAR, 0, 0, 0, 0);
 }

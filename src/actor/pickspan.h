@@ -25,3 +25,10 @@ inline int ScaledPickMinimum(int base)
 {
     return g_Renderer ? ScreenPixels(float(base) * g_Renderer->GetScaleX()) : base;
 }
+
+// The screen scale of a point that a pick box, not a sprite, is sized by: the renderer's
+// projection scale at that depth over the fixed divisor 1.34, whatever the screen's height.
+inline float PickScreenScale(float rhw)
+{
+    return g_Renderer ? g_Renderer->GetScreenScale(rhw) / 1.34f : 1.0f;
+}

@@ -539,7 +539,7 @@ void CSkill::Render(const CMatrix& viewMatrix)
     }
     float x = 0, y = 0, rhw = 0;
     g_Renderer->ProjectPoint(m_pos.data(), viewMatrix, x, y, rhw);
-    m_screenScale = g_Renderer->GetScreenScale(rhw) / 1.34f;
+    m_screenScale = PickScreenScale(rhw);
     const float halfX = 2 * m_screenScale * g_Renderer->GetScaleX();
     const float halfY = 2 * m_screenScale * g_Renderer->GetScaleY();
     SScreenBox box;

@@ -3,6 +3,7 @@
 #include "3dlib/3dgrannymodelres.h"
 
 #include "3dlib/grannymodelholder.h"
+#include "3dlib/renderer.h"
 #include "support/fakegrannyruntime.h"
 #include "resource/resmgr.h"
 #include "support/errorboxrecorder.h"
@@ -375,20 +376,24 @@ TEST_F(GrannyFake, ScreenRectProjectsTheModelBounds)
 {
     C3dGrannyModelRes* model = LoadSample();
     ASSERT_NE(model, nullptr);
-    // The renderer is 64 x 48: scale 0.1, centre (32, 24). B moves the centre to depth 50.
+    // The renderer is 64 x 48 with its centre at (32, 24). B moves the centre to depth 50,
+    // where the model's half diagonal of sqrt(50) is projected as any point is.
     const SMatrix44 identity { { 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 0, 1 } };
     SMatrix44 b { { 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 50, 1 } };
     SGrannyScreenRect rect;
     ASSERT_TRUE(model->GetScreenRect(rect, identity, b, { 0, 100, 0 }));
-    const float r = std::sqrt(50.0f) * 0.1f / 50.0f;
+    const float rx = std::sqrt(50.0f) * g_Renderer->ProjectionX() / 50.0f;
+    const float ry = std::sqrt(50.0f) * g_Renderer->ProjectionY() / 50.0f;
+    EXPECT_GT(rx, 1.0f);
     EXPECT_FLOAT_EQ(rect.rhw, 0.02f);
-    EXPECT_FLOAT_EQ(rect.left, 32.0f - r);
-    EXPECT_FLOAT_EQ(rect.right, 32.0f + r);
-    EXPECT_FLOAT_EQ(rect.top, 24.0f - r);
-    EXPECT_FLOAT_EQ(rect.bottom, 24.0f + r);
+    EXPECT_FLOAT_EQ(rect.left, 32.0f - rx);
+    EXPECT_FLOAT_EQ(rect.right, 32.0f + rx);
+    EXPECT_FLOAT_EQ(rect.top, 24.0f - ry);
+    EXPECT_FLOAT_EQ(rect.bottom, 24.0f + ry);
 
     // Far to the left and above: negative edges count as very large, so the model is taken
-    // as past the right and bottom edges.
+    // as past the right and bottom edges. Deep enough that it spans only a few pixels.
+    b[3][2] = 500;
     b[3][0] = -100000;
     b[3][1] = -100000;
     EXPECT_FALSE(model->GetScreenRect(rect, identity, b, { 0, 100, 0 }));

@@ -259,6 +259,26 @@ TEST_F(GrannyModelActorTest, EachActorAnimatesItsOwnInstanceAndAPlayedOutAttackR
     second->SetMotionDelay(0, 0, 0);
 }
 
+// A drawn model is picked over its screen rectangle, which jobs 1181 and 1284 widen to 30
+// units; the rectangle lies around the model's centre, 2 units off the actor's position.
+TEST_F(GrannyModelActorTest, ADrawnModelIsPickedOverItsScreenRectangle)
+{
+    C3dGrannyGameActor* actor = ModelMonster("mob_2.gr2", 1284);
+    actor->m_pickable = 1;
+    g_ActorPickNode.Clear();
+    const CMatrix view = LookAtOrigin(100, 300);
+    actor->Render(view);
+    float sx = 0, sy = 0, rhw = 0;
+    g_Renderer->ProjectPoint(actor->m_pos.data(), view, sx, sy, rhw);
+    const float unit = g_Renderer->ProjectionX() * rhw;
+    ASSERT_EQ(g_ActorPickNode.RecordCount(), 1u);
+    const SPickRecord* record = g_ActorPickNode.Pick(sx, sy);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NEAR(record->right - record->left, 2 * std::sqrt(450.0f) * unit, 2 * unit);
+    EXPECT_NEAR((record->left + record->right) / 2, sx, 3 * unit);
+    g_ActorPickNode.Clear();
+}
+
 TEST_F(GrannyModelActorTest, OneJobStartsItsEffectAtMesh28EachTimeItIsDrawn)
 {
     AddFile("3dmob/mob_29.gr2", Model(29));

@@ -115,7 +115,7 @@ TEST_F(MercenaryAiTest, LoadScriptResults)
     EXPECT_EQ(boxes.Boxes().size(), 2u);
 }
 
-TEST_F(MercenaryAiTest, AScriptWithoutAIFailsOnItsFirstRunAndIsNotReloadedUntilItChanges)
+TEST_F(MercenaryAiTest, AScriptWithoutAIFailsOnItsFirstRun)
 {
     CMercenaryAI host(0);
     WriteAi("AI/AI.lua", "x = 1");
@@ -124,11 +124,38 @@ TEST_F(MercenaryAiTest, AScriptWithoutAIFailsOnItsFirstRunAndIsNotReloadedUntilI
     EXPECT_EQ(host.Run(kAiHomunId), 1);
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_FALSE(host.HasState());
+}
 
-    EXPECT_FALSE(host.ShouldLoad("./AI/AI.lua"));
-    EXPECT_TRUE(host.ShouldLoad("./AI/USER_AI/AI.lua")); // the switch chose another file
-    WriteAi("AI/AI.lua", "x = 12");
-    EXPECT_TRUE(host.ShouldLoad("./AI/AI.lua"));
+// After a script error the companion loads its script again and goes on once the error is
+// gone; an error already shown for the file as it stands brings up no second box, a changed
+// file shows its errors again.
+TEST_F(MercenaryAiTest, AFailedScriptIsLoadedAgainAndShowsEachErrorOnceUntilItChanges)
+{
+    WriteAi("AI/AI.lua",
+        "function AI(id) local t = GetTick() if t < 10000 or t > 30000 then error('off') end TraceValue('ran') end");
+    auto* npc = static_cast<CNpc*>(m_world->AddActor(std::make_unique<CNpc>()));
+    npc->m_gid = int(kAiHomunId + 30);
+    SetOwnUnit(1, npc->m_gid);
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            m_clock.AdvanceMs(CMercenaryAI::kRunIntervalMs);
+            npc->OnProcess();
+        }
+    };
+    frames(8); // make, load, fail, load again, fail again...
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(ChatTexts().empty());
+    m_clock.AdvanceMs(10000);
+    frames(3);
+    ASSERT_FALSE(ChatTexts().empty());
+    EXPECT_EQ(ChatTexts().back(), "ran");
+    m_clock.AdvanceMs(20000);
+    frames(4);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+
+    WriteAi("AI/AI.lua", "function AI(id) error('changed') end");
+    frames(4);
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
 }
 
 TEST_F(MercenaryAiTest, TheScriptRunsAtMostEvery140MsAndNotDuringAnAttackMotion)
@@ -181,6 +208,7 @@ TEST_F(MercenaryAiTest, TheUserScriptIsCopiedOnceAndNeverOverwritten)
     npc->m_gid = int(kAiHomunId + 10);
     SetOwnUnit(1, npc->m_gid);
     npc->OnProcess();
+    EXPECT_TRUE(ChatTexts().empty()) << "the first frame makes the host; the script loads on the next";
     npc->OnProcess();
     EXPECT_EQ(ChatTexts(), std::vector<std::string> { "stock" });
     EXPECT_TRUE(std::filesystem::is_regular_file(m_root.Path() / "AI/USER_AI/AI.lua"));
@@ -212,6 +240,7 @@ TEST_F(MercenaryAiTest, AUserScriptLinkIsNotFollowed)
     auto* npc = static_cast<CNpc*>(m_world->AddActor(std::make_unique<CNpc>()));
     npc->m_gid = int(kAiHomunId + 20);
     SetOwnUnit(1, npc->m_gid);
+    npc->OnProcess();
     npc->OnProcess();
     std::ifstream outside(m_root.Path() / "outside.lua");
     std::stringstream text;
@@ -356,6 +385,25 @@ TEST_F(MercenaryAiTest, MoveSendsThePackedCellOnlyNearTheCompanion)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], (AiPacket { 0x32, 0x02, 0xB8, 0x0B, 0, 0, 0x19, 0x0C, 0x80 }));
     EXPECT_EQ(sent[1], (AiPacket { 0x32, 0x02, 0xB8, 0x0B, 0, 0, 0x19, 0x4C, 0x90 }));
+}
+
+// A blocked cell is replaced by the reachable cell toward the player, and that cell is the
+// one tested for distance and sent.
+TEST_F(MercenaryAiTest, MoveToABlockedCellGoesToTheReachableCellTowardIt)
+{
+    m_host.blockedCells = { { 110, 190 } };
+    CMercenaryAI host(0);
+    RunScript(host, "Move(id, 110, 190)");
+    EXPECT_TRUE(sent.empty()) << "no reachable cell";
+
+    m_host.reachableCell = { 100, 200 };
+    RunScript(host, "Move(id, 110, 190)");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (AiPacket { 0x32, 0x02, 0xB8, 0x0B, 0, 0, 0x19, 0x0C, 0x80 }));
+
+    m_host.reachableCell = { 90, 220 }; // 25 steps from the homunculus at (90, 195)
+    RunScript(host, "Move(id, 110, 190)");
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 // The attack delay is the homunculus's eighth combat value, as its information packet gives it.

@@ -128,24 +128,33 @@ TEST_F(MsgEffectTest, DigitSetUpShowsTheDigitFrameAndEndsAfterItsTime)
     EXPECT_FALSE(five->OnProcess());
 }
 
+// The companion flies 25 above the ground; its glide swoops down to the point in ten steps,
+// holds there from step 11 to 24 and climbs back at 1.9 times the speed.
 TEST_F(MsgEffectTest, CompanionGlideStepsATenthAndSettlesAfterStep36)
 {
     CMsgEffect* pet = Launch(18);
-    pet->m_pos = { 10, -5, 20 };
+    pet->m_pos = { 10, -30, 20 };
     std::array<float, 3> point = { 30, -5, 20 };
     pet->SendMsg(nullptr, AMSG_ATTACK_ONCE, ToArg(point.data()), 0, 0, 0);
     ASSERT_TRUE(pet->m_gliding);
     ASSERT_TRUE(pet->OnProcess());
     EXPECT_FLOAT_EQ(pet->m_pos[0], 12);
-    for (int step = 1; step < 25; ++step) {
+    EXPECT_FLOAT_EQ(pet->m_pos[1], -27.5f);
+    for (int step = 1; step < 10; ++step) {
         ASSERT_TRUE(pet->OnProcess());
     }
+    EXPECT_FLOAT_EQ(pet->m_pos[1], -5);
+    for (int step = 10; step < 25; ++step) {
+        ASSERT_TRUE(pet->OnProcess());
+    }
+    EXPECT_FLOAT_EQ(pet->m_pos[1], -2.5f);
     EXPECT_TRUE(pet->m_ending);
     EXPECT_TRUE(pet->m_gliding);
     for (int step = 25; step < 36; ++step) {
         ASSERT_TRUE(pet->OnProcess()) << step;
         ASSERT_TRUE(pet->m_gliding) << step;
     }
+    EXPECT_NEAR(pet->m_pos[1], -2.5f - 11 * 2.5f * 1.9f, 1e-3f);
     EXPECT_TRUE(pet->OnProcess());
     EXPECT_FALSE(pet->m_gliding);
     EXPECT_FALSE(pet->m_ending);

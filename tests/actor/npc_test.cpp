@@ -238,6 +238,39 @@ TEST_F(NpcTest, PickOnlyJobRegistersAPickBoxAndHiddenJobDrawsNothing)
     EXPECT_TRUE(Quads().empty());
 }
 
+// The area marker's box spans 50 units each way, the pick-only object's half its (doubled)
+// spans; a unit is the projection scale over 1.34 at any screen height.
+TEST_F(NpcTest, SpecialJobPickBoxesAreSizedByTheProjectionScaleOverOnePointThreeFour)
+{
+    struct SCase {
+        int job;
+        int areaX;
+        int areaY;
+        float halfX;
+        float halfY;
+    };
+    const SCase cases[] = { { CNpc::kAreaJob, 0, 0, 50, 50 }, { CNpc::kPickOnlyJob, 60, 30, 60, 30 } };
+    int id = 30;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.job);
+        g_ActorPickNode.Clear();
+        CNpc* npc = AddActor<CNpc>(id++);
+        Appear(*npc, c.job, c.areaX, c.areaY);
+        npc->m_bodyVisible = 1;
+        npc->m_pickable = 1;
+        const CMatrix view = LookAtOrigin(0, 100);
+        npc->Render(view);
+        float sx = 0, sy = 0, rhw = 0;
+        g_Renderer->ProjectPoint(npc->m_pos.data(), view, sx, sy, rhw);
+        const float unit = g_Renderer->GetScreenScale(rhw) / 1.34f;
+        ASSERT_EQ(g_ActorPickNode.RecordCount(), 1u);
+        const SPickRecord* record = g_ActorPickNode.Pick(sx, sy);
+        ASSERT_NE(record, nullptr);
+        EXPECT_NEAR(record->right - record->left, 2 * c.halfX * unit * g_Renderer->GetScaleX(), 1.0f);
+        EXPECT_NEAR(record->bottom - record->top, 2 * c.halfY * unit * g_Renderer->GetScaleY(), 1.0f);
+    }
+}
+
 TEST_F(NpcTest, AStandingNonPlayerCharacterCanBeClicked)
 {
     CNpc* keeper = AddActor<CNpc>(13);

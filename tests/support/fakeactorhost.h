@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -117,9 +118,14 @@ public:
     {
         return cellX >= 0 && cellY >= 0 && cellX < 1024 && cellY < 1024 && !blockedCells.contains({ cellX, cellY });
     }
-    bool FindReachableCellToward(std::int32_t, std::int32_t, std::int32_t&, std::int32_t&) const override
+    bool FindReachableCellToward(std::int32_t, std::int32_t, std::int32_t& outX, std::int32_t& outY) const override
     {
-        return false;
+        if (!reachableCell) {
+            return false;
+        }
+        outX = reachableCell->first;
+        outY = reachableCell->second;
+        return true;
     }
     int GetSkillAttackRange(int skillId, int) const override
     {
@@ -230,5 +236,7 @@ public:
     std::set<std::uint32_t> reportedIds; // the asked-for pick-ups
     std::map<std::uint32_t, SQuestMark> questMarks;
     std::set<std::pair<std::int32_t, std::int32_t>> blockedCells;
+    // The cell that the line from a blocked cell toward the player reaches; none when unset.
+    std::optional<std::pair<std::int32_t, std::int32_t>> reachableCell;
     std::map<int, int> skillRanges;
 };

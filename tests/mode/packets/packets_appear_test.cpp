@@ -1,5 +1,6 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
+#include "actor/npc.h"
 #include "actor/pc.h"
 #include "actorworldpacketfixture.h"
 #include "gamedata/serverlistlimits.h"
@@ -376,6 +377,24 @@ TEST_F(AppearPacketsTest, AStandingPacketOfTheFirstEraFillsEveryWordOfTheRecord)
     EXPECT_EQ(r.look.level, 99);
     // The common state step ends the handler: the level is the actor's.
     EXPECT_EQ(actor->m_level, 99);
+}
+
+// A pick-only object doubles its spans each time a standing announcement sets them, the
+// first and any later one alike.
+TEST_F(AppearPacketsTest, AnnouncingAPickOnlyObjectAgainKeepsItsDoubledSpans)
+{
+    SetActorFactory({ [] { return std::make_unique<CAppearTestActor>("pc"); },
+        [](int) { return std::make_unique<CNpc>(); } });
+    AppearPacket packet(0x0078, 55, false);
+    packet.U32(3, kAppearId).U16(15, CNpc::kPickOnlyJob).U8(50, 20).U8(51, 4);
+    for (int announcement = 0; announcement < 2; ++announcement) {
+        SCOPED_TRACE(announcement);
+        Send(packet);
+        const auto* object = dynamic_cast<const CNpc*>(mode->World()->GetGameActorByAID(kAppearId));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->m_areaSizeX, 40);
+        EXPECT_EQ(object->m_areaSizeY, 8);
+    }
 }
 
 TEST_F(AppearPacketsTest, AWalkingPacketOfTheLastEraFillsTheMoveRecordAndSyncsTheServerTick)
