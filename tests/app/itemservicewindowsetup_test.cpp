@@ -14,6 +14,7 @@
 #include "ui/lists/uilistbox.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowmessages.h"
+#include "windows/dialogs/uiitemidentifywnd.h"
 #include "windows/items/uimaketargetlistwnd.h"
 #include "windows/items/uimaketargetprocesswnd.h"
 
@@ -111,4 +112,31 @@ TEST(ItemServiceWindowSetup, TheServiceListsReachTheirWindowsThroughThePacketPum
     }
     DestroyWindowMgr();
     g_clientState.m_job = 0;
+}
+
+// The making list's handler sends the kind and the items and nothing after them: a list of six
+// items scrolls to its last, which a click then selects.
+TEST(ItemServiceWindowSetup, AMakingListLongerThanItsRowsScrollsToItsLastItem)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        SProgramGameMode program;
+        ByteWriter making;
+        making.U16(0x025A).U16(0).I16(5);
+        for (std::int32_t itemId = 501; itemId < 507; ++itemId) {
+            making.I32(itemId);
+        }
+        program.Receive(ListPacket(making));
+        auto* list = dynamic_cast<UIMakingArrowListWnd*>(g_WindowMgr->GetWindow(UIMakingArrowListWnd::kWindowId));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetEntries().size(), 6u);
+        EXPECT_TRUE(list->IsScrollable());
+        list->OnWheel(-120);
+        EXPECT_EQ(list->GetFirstRow(), 2);
+        list->OnLBtnDown(20, UIItemIdentifyWnd::kListTop + 3 * UIItemIdentifyWnd::kRowHeight);
+        EXPECT_EQ(list->GetSelection(), 5);
+    }
+    DestroyWindowMgr();
 }

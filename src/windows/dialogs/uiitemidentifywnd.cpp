@@ -424,6 +424,9 @@ std::intptr_t UIMakingArrowListWnd::SendMsg(UIWindow* sender, int message, std::
             item.SetItemId(*itemId);
             item.m_isIdentified = 1;
             m_entries.push_back(item);
+            // The list handlers send no refresh of their own: without it a list of more
+            // than four items would never scroll to the rest.
+            SendMsg(this, kRefreshMsg, 0, 0, 0, 0);
         }
         return 0;
     case kLayoutMsg:

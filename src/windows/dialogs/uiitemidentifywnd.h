@@ -134,8 +134,8 @@ public:
     static constexpr int kArrowKind = 2;
 
     void OnDraw() override;
-    // 31 appends the item of the 32-bit id the first value points to, 34 sets the list kind;
-    // 6, 7, 9, 10, 60 and 75 as the base; others are ignored.
+    // 31 appends the item of the 32-bit id the first value points to and re-sets the scroll
+    // bar, 34 sets the list kind; 6, 7, 9, 10, 60 and 75 as the base; others are ignored.
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;
     // The list as replay blocks: open, one item id per entry, the kind, close.

@@ -425,7 +425,8 @@ void UInCashWnd::FinishDrop()
             m_cartBar->SetShow(1);
             m_cartScroll = 1;
             m_cartBar->SetRange(4, 4, 5);
-        } else if (entries >= 5) {
+        } else if (entries >= 5 && entries < kCartMax) {
+            // The eighth entry leaves the cart where the seventh put it.
             m_cartScroll = entries - 3;
             m_cartBar->SetRange(4, 4, entries + 1);
         }

@@ -192,7 +192,8 @@ TEST_F(CashShopTest, CartScrollingFollowsItsTable)
     }
     DragIntoCart(*shop, 3, 1);
     ASSERT_EQ(shop->Cart().size(), 8u);
-    EXPECT_EQ(shop->CartScroll(), 5);
+    EXPECT_EQ(shop->CartScroll(), 4) << "the eighth entry keeps the seventh's scroll";
+    EXPECT_EQ(shop->CartBar()->GetTotal(), 8);
     EXPECT_TRUE(shop->CartBar()->IsShown());
     shop->SendMsg(nullptr, 10, 0, 0, 0, 0);
     EXPECT_EQ(shop->CartScroll(), 4) << "message 10 stops at 4";

@@ -55,6 +55,7 @@ void FillByIndex(UIWindow& window)
     }
 }
 
+// As the making-list handler sends them: no refresh message follows the items.
 std::function<void(UIWindow&)> FillByItemId(int kind)
 {
     return [kind](UIWindow& window) {
@@ -63,7 +64,6 @@ std::function<void(UIWindow&)> FillByItemId(int kind)
         for (std::int32_t id = 501; id < 506; ++id) {
             window.SendMsg(nullptr, 31, reinterpret_cast<std::intptr_t>(&id), 0, 0, 0);
         }
-        window.SendMsg(nullptr, 60, 0, 0, 0, 0);
     };
 }
 
