@@ -23,10 +23,14 @@ inline constexpr std::size_t kMaxSaleLogRows = 10000;
 inline constexpr std::size_t kMaxShopPacketRecords = (0xFFFF - 4) / 13;
 
 // Records of the players' shop lists (another player's vending shop or buying store, the own
-// vending shop), far above the dozen slots a player's shop has, and rows of the result window
-// that lists the items a stocked purchase brought, which grows by a row's height for each. A
-// record past the bound is refused, while a record that merges into a kept one still counts.
+// vending shop), far above the dozen slots a player's shop has. A record past the bound is
+// refused, while a record that merges into a kept one still counts.
 inline constexpr std::size_t kMaxShopListEntries = 500;
+
+// Rows of the result window that lists the items a stocked purchase brought: as many as the
+// larger of its two result packets carries, 6,552 items of 10 bytes after a 6-byte head in a
+// packet of 65,535 bytes. A row past the bound is refused.
+inline constexpr std::size_t kMaxPurchaseResultRows = (0xFFFF - 6) / 10;
 
 // Mails of each mailbox tab.
 inline constexpr std::size_t kMaxMailsPerTab = 1000;

@@ -1,6 +1,7 @@
 // The program's window manager makes the shop windows by their ids, and the landed shop
 // handlers open and fill them: the goods list (0x00C6), the stocked goods list (0x09D5) and
-// both purchase results (0x0B4E, 0x0AAB), which size the result window by their own rules.
+// both purchase results (0x0B4E, 0x0AAB), which size the result window by their own rules and
+// list every item they carry.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
 #include "mode/game/gamemode.h"
@@ -87,6 +88,18 @@ TEST(ShopWindowSetup, TheShopHandlersOpenAndFillTheShopWindows)
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->Items().size(), 5u);
         EXPECT_EQ(result->GetHeight(), 280);
+        g_WindowMgr->DeleteWindow(UIParaResultWnd::kWindowId);
+
+        // A result lists every item it carries, far past the dozen a shop's purchase brings.
+        ByteWriter many;
+        many.U16(0x0B4E).U16(0).I16(0);
+        for (int n = 0; n < 600; ++n) {
+            many.U32(601 + n).U16(1).I32(10);
+        }
+        mode.OnRecvParaShopResult(CPacketView(WithPacketLength(many)));
+        result = dynamic_cast<UIParaResultWnd*>(g_WindowMgr->GetWindow(UIParaResultWnd::kWindowId));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->Items().size(), 600u);
     }
     DestroyWindowMgr();
     g_clientState.ClearShopItemLists();

@@ -267,7 +267,11 @@ void CGameMode::RequestBuyingSell(std::uint32_t accountId, bool withList)
 {
     const int n = withList ? g_clientState.GetSellItemCount() : 0;
     const std::int64_t total = 4 * static_cast<std::int64_t>(n) + 12;
-    if (!ListFits(total) || (withList && n <= 0)) {
+    if (!ListFits(total)) {
+        return;
+    }
+    if (withList && n <= 0) {
+        g_clientState.ClearShopItemLists();
         return;
     }
     CPacketWriter p = ListPacket(0x07E4, total);

@@ -96,7 +96,7 @@ protected:
 // The special shop's result window (256) lists the items bought.
 class IParaResultWindow {
 public:
-    // False, and nothing added, once the window holds kMaxShopListEntries items.
+    // False, and nothing added, once the window holds kMaxPurchaseResultRows items.
     virtual bool AddResultItem(const SItemInfo& item) = 0;
 
 protected:

@@ -35,6 +35,15 @@ SCountDecision BoundBounded(std::optional<int> bound, int typed, bool minOne, in
     return decision;
 }
 
+SCountDecision BoundKept(int count, int target)
+{
+    SCountDecision decision;
+    decision.cancel = false;
+    decision.count = count;
+    decision.target = target;
+    return decision;
+}
+
 SCountDecision BoundCapped(int typed, int target, std::intptr_t value1)
 {
     SCountDecision decision;
@@ -104,12 +113,16 @@ SCountDecision BoundDragCount(
     case 6: {
         std::optional<int> bound = record.m_count;
         if (record.m_kind == kDragFromStorage) {
-            bound = sources.StorageCount(index).value_or(record.m_count);
+            bound = sources.StorageCount(index);
         } else if (record.m_kind == kDragFromCart) {
             if (sources.WindowExists(41)) {
                 return {};
             }
-            bound = sources.CartCount(index).value_or(record.m_count);
+            bound = sources.CartCount(index);
+        }
+        if (!bound && typed >= 1) {
+            // A source list that no longer holds the index leaves the dragged count as it is.
+            return BoundKept(record.m_count, 8);
         }
         return BoundBounded(bound, typed, false, 8);
     }
@@ -169,7 +182,9 @@ SCountDecision BoundDragCount(
     case 20: {
         SCountDecision decision;
         const int held = record.m_count;
-        if (held < 0 || (held > 0 && typed < 1) || (held == 0 && typed < 1)) {
+        // A negative held count cancels: its minimum with the typed count would ask the cart to
+        // take out a negative number, which puts pieces in.
+        if (held < 0 || (held == 0 && typed < 1)) {
             return decision;
         }
         decision.cancel = false;

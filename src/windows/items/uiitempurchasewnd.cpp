@@ -287,7 +287,7 @@ void UIItemPurchaseWnd::OnLBtnDown(int x, int y)
     const SItemInfo selected = GetItemByListIndex(m_selected);
     if (selected.m_index != 0) {
         const SItemInfo entry = g_clientState.FindPurchaseItemById(selected.m_itemId);
-        PickUpForDrag(kDragFromPurchaseCart, entry, entry.m_count, 0);
+        PickUpForDrag(kDragFromPurchaseCart, entry, entry.m_count, -1);
     }
 }
 

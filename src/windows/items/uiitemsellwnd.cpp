@@ -122,7 +122,7 @@ void UIItemSellWnd::OnLBtnDown(int x, int y)
     const SItemInfo taken = PressListItem(x, y);
     if (taken.m_index != 0) {
         const SItemInfo entry = g_clientState.FindSellItem(taken.m_index);
-        PickUpForDrag(kDragFromSaleCart, entry, entry.m_count, 0);
+        PickUpForDrag(kDragFromSaleCart, entry, entry.m_count, -1);
     }
 }
 

@@ -171,7 +171,7 @@ void UIItemShopWnd::OnLBtnDown(int x, int y)
     SelectAt(x, y);
     const SItemInfo entry = GetItemByListIndex(m_selected);
     if (entry.m_index != 0 && !g_ReplayPlaying) {
-        PickUpForDrag(kDragFromShopList, entry, g_clientState.HasItem(entry.m_index) ? entry.m_count : 1, 0);
+        PickUpForDrag(kDragFromShopList, entry, g_clientState.HasItem(entry.m_index) ? entry.m_count : 1, -1);
     }
 }
 

@@ -47,7 +47,7 @@ void UIItemShopWnd2::OnLBtnDown(int x, int y)
 {
     const SItemInfo taken = PressListItem(x, y);
     if (taken.m_index != 0) {
-        PickUpForDrag(kDragFromShopList, taken, g_clientState.HasItem(taken.m_index) ? taken.m_count : 1, 0);
+        PickUpForDrag(kDragFromShopList, taken, g_clientState.HasItem(taken.m_index) ? taken.m_count : 1, -1);
     }
 }
 

@@ -135,7 +135,7 @@ void UIItemWnd::OnCreate(int width, int height)
     m_subFilter2 = 4;
 
     m_tabStrip = new UITabControl;
-    m_tabStrip->Setup(0, 17, 10, true, false, false, 0, 0, 0, 0, 0, 0);
+    m_tabStrip->Setup(0, 17, 10, true, false, true, 0, 0, 0, 0, 0, 0);
     m_tabStrip->Move(3, 18);
     for (int msg : kInvTabCaptionMsgs) {
         m_tabStrip->AddTab(GetMsgString(msg));

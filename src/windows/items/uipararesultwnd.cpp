@@ -68,7 +68,7 @@ void UIParaResultWnd::PlaceBottomChildren()
 
 bool UIParaResultWnd::AddResultItem(const SItemInfo& item)
 {
-    if (m_itemList.size() >= kMaxShopListEntries) {
+    if (m_itemList.size() >= kMaxPurchaseResultRows) {
         return false;
     }
     SItemInfo added = item;

@@ -29,7 +29,7 @@ public:
         std::intptr_t value3, std::intptr_t value4) override;
 
     // Appends an item of the result as it came (the damaged flag cleared, the id text made
-    // canonical); false once the list holds kMaxShopListEntries.
+    // canonical); false once the list holds kMaxPurchaseResultRows.
     bool AddResultItem(const SItemInfo& item) override;
 
     UIStaticText* TotalText() const { return m_totalText; }

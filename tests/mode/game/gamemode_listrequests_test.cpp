@@ -83,6 +83,28 @@ TEST_F(GameModeListRequestsTest, ShopListsAreSentWithTheirLengthAndCleanedUp)
     EXPECT_EQ(g_clientState.GetPurchaseItemCount(), 341);
 }
 
+// The exchange sends its kind with the chosen items, or with none as its cancel form; an empty
+// choice sends nothing but still empties the lists.
+TEST_F(GameModeListRequestsTest, TheExchangeSendsItsKindAndAlwaysEmptiesTheLists)
+{
+    g_clientState.m_shopItemList.push_back(ListItem(4, 3, 1, "994"));
+    g_clientState.m_sellList.push_back(ListItem(4, 2, 1, "994"));
+    mode->SendMsg(GMSG_REQ_BUYING_SELL, 1);
+    EXPECT_EQ(Sent(), std::vector<std::string> { "E4 07 10 00 01 00 00 00 01 00 00 00 04 00 02 00" });
+    EXPECT_EQ(g_clientState.GetShopGoodsCount(), 0);
+
+    host.log.clear();
+    g_clientState.m_shopItemList.push_back(ListItem(4, 3, 1, "994"));
+    mode->SendMsg(GMSG_REQ_BUYING_SELL, 1);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(g_clientState.GetShopGoodsCount(), 0);
+
+    g_clientState.m_shopItemList.push_back(ListItem(4, 3, 1, "994"));
+    mode->SendMsg(GMSG_REQ_BUYING_SELL_NONE, 2);
+    EXPECT_EQ(Sent(), std::vector<std::string> { "E4 07 0C 00 02 00 00 00 00 00 00 00" });
+    EXPECT_EQ(g_clientState.GetShopGoodsCount(), 0);
+}
+
 TEST_F(GameModeListRequestsTest, TheOwnShopOpensWithItsTitleAndKeepsEmptySlotsAsZeros)
 {
     g_clientState.m_shopMakeList = { ListItem(2, 3, 0x100, "501"), ListItem(0, 1, 1, "502") };

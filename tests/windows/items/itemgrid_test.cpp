@@ -347,6 +347,7 @@ TEST(ItemDropCount, OneTableOverThePurposes)
         { "20 negative record", 20, 2, 4, -3, 0, true, 0, 0, 0 },
         { "20 zero record", 20, 2, 4, 0, 0, false, 0, 318, 0 },
         { "20 zero typed", 20, 0, 4, 0, 0, true, 0, 0, 0 },
+        { "20 zero typed over a record still tells the shop", 20, 0, 4, 3, 318, false, 0, 318, 0 },
         { "21 value is the typed count", 21, 40000, 3, 1, 0, false, 30000, 255, 40000 },
         { "23 back to the market: the purchase entry", 23, 20, 6, 1, 0, false, 16, 334, 0 },
         { "24 into the purchase: the offer", 24, 20, 6, 1, 0, false, 15, 335, 20 },
@@ -472,6 +473,22 @@ TEST_F(ItemDropCountWindow, StackFromStorageMovesTheTypedCount)
     EXPECT_EQ(inventory->messages, (std::vector<InfoWndRecorder::SMessage> { { 38, 0, {} } }));
     EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { GMSG_END_DRAG, {}, 0 } }));
     EXPECT_EQ(host.shownWindows.back(), (SInfoWndCall { 15, {}, 0 }));
+}
+
+TEST_F(ItemDropCountWindow, StorageThatLostTheIndexKeepsTheDraggedCount)
+{
+    SItemInfo item;
+    item.m_index = 12;
+    item.SetItemId(501);
+    ASSERT_TRUE(PickUpForDrag(kDragFromStorage, item, 5, -1));
+    inventory->onMessage = [this](int message, std::intptr_t, std::intptr_t) {
+        if (message == 38) {
+            EXPECT_EQ(view.drag.m_count, 5);
+        }
+    };
+    countWindow->SendMsg(inventory, 13, 6, 0, 0, 0);
+    Type("3");
+    EXPECT_EQ(inventory->messages, (std::vector<InfoWndRecorder::SMessage> { { 38, 0, {} } }));
 }
 
 TEST_F(ItemDropCountWindow, SingleStackAndCancelsEndTheDrag)

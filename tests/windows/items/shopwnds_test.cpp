@@ -420,7 +420,7 @@ TEST_F(ShopWndTest, CartReplayRestores)
 
 // A press on the sale cart picks the item under the point up; beside the icons it opens the
 // selected item's information instead; during a replay's playback it only selects.
-TEST_F(ShopWndTest, SaleCartPressesPickUpOrShowTheSelectedItem)
+TEST_F(ShopWndTest, ShopPressesPickUpOrShowTheSelectedItem)
 {
     Own(5, kShopApple, 4);
     g_clientState.AddSellItem(g_clientState.GetItemByIndex(5));
@@ -436,6 +436,7 @@ TEST_F(ShopWndTest, SaleCartPressesPickUpOrShowTheSelectedItem)
     cart.OnLBtnDown(50, 30);
     EXPECT_EQ(view.drag.m_kind, kDragFromSaleCart);
     EXPECT_EQ(view.drag.m_index, 5);
+    EXPECT_EQ(view.drag.m_slot, -1) << "a shop drag names no equipped slot";
     EXPECT_TRUE(info->messages.empty());
     view.drag = {};
     cart.OnLBtnDown(150, 30); // the row's name, beside the icon
@@ -454,6 +455,16 @@ TEST_F(ShopWndTest, SaleCartPressesPickUpOrShowTheSelectedItem)
     EXPECT_EQ(view.drag.m_kind, 0);
     shop.OnLBtnDown(50, 30);
     EXPECT_EQ(view.drag.m_kind, kDragFromShopList);
+    EXPECT_EQ(view.drag.m_slot, -1);
+
+    g_clientState.AddPurchaseItem(ShopPriced(kShopPear, 0, 5, 5, 2));
+    auto& purchase = Open<UIItemPurchaseWnd>(shopwnd::kPurchaseWnd);
+    purchase.SendMsg(nullptr, shopwnd::kMsgRefresh, 0, 0, 0, 0);
+    view.drag = {};
+    purchase.OnLBtnDown(50, 30);
+    EXPECT_EQ(view.drag.m_kind, kDragFromPurchaseCart);
+    EXPECT_EQ(view.drag.m_count, 2);
+    EXPECT_EQ(view.drag.m_slot, -1);
 }
 
 } // namespace
