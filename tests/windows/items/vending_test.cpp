@@ -76,7 +76,11 @@ class RecordingBackup final : public IStoreBackup {
 public:
     void Load(std::uint32_t, std::uint32_t, const std::string&, int storeType) override { loads.push_back(storeType); }
     void Save(int storeType) override { saves.push_back(storeType); }
-    std::vector<SItemInfo> ApplyToMakeList(bool, int) override { return entries; }
+    std::vector<SItemInfo> ApplyToMakeList(bool, int rowCount) override
+    {
+        entries.resize(std::min(entries.size(), static_cast<std::size_t>(std::max(rowCount, 0))));
+        return entries;
+    }
     void ClearItems() override { entries.clear(); }
 
     std::vector<int> loads;
