@@ -894,8 +894,8 @@ TEST_F(VendingTest, TheCartLinksAndMovesClickedItemsAndRefusesTheReservedAmmunit
     EXPECT_FALSE(host.modeMessages.empty());
 }
 
-// The price texts of the browse and purchase lists and the cell balloons of the cart and the
-// source window.
+// The price texts of the browse and purchase lists and the balloons of the cart, the source
+// window and the browse list.
 TEST_F(VendingTest, PriceTextsAndCellBalloons)
 {
     SItemInfo item = VendingItem(3, 501, 6, 1200);
@@ -925,6 +925,22 @@ TEST_F(VendingTest, PriceTextsAndCellBalloons)
     // top (200 + 17).
     EXPECT_EQ(host.balloons[1].id, 172);
     EXPECT_EQ(host.balloons[1].value, 201);
+
+    // The browse list's balloon: over the icon at the icon's cell, over the rest of the row at
+    // x 70, 24 pixels below the row's top (200 + 17 + 32).
+    g_clientState.AddMerchantItem(VendingItem(3, 501, 6, 1200));
+    g_clientState.AddMerchantItem(VendingItem(4, 502, 1, 900));
+    auto* browse = Open(43, new UIMerchantItemShopWnd(0), 280, 120);
+    browse->Move(100, 200);
+    browse->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    host.balloons.clear();
+    browse->OnMouseHover(50, 60);
+    browse->OnMouseHover(150, 60);
+    ASSERT_EQ(host.balloons.size(), 2u);
+    EXPECT_EQ(host.balloons[0].id, 140);
+    EXPECT_EQ(host.balloons[0].value, 233);
+    EXPECT_EQ(host.balloons[1].id, 170);
+    EXPECT_EQ(host.balloons[1].value, 273);
 }
 
 TEST_F(VendingTest, TheSalesLogAsksForUnknownNamesEveryFrameUntilTheyArrive)
