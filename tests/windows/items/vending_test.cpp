@@ -673,7 +673,8 @@ TEST_F(VendingTest, ShopListsOfAnyLengthKeepTheirWindowsWithinTheScreenAndScroll
         { "purchase sale", [] { return new UIMerchantItemPurchaseWnd(0); }, 280, g_clientState.m_merchantPurchaseList },
         { "purchase buy", [] { return new UIMerchantItemPurchaseWnd(1); }, 280, g_clientState.m_merchantPurchaseList },
     };
-    // A row per record and at least four, up to the height rule's 312 or what the screen holds.
+    // A row per record and at least four, up to what the screen holds (600: 17 rows); the grip's
+    // height rule (336) does not cut a shop of 13.
     struct SListSize {
         int records;
         int screenHeight;
@@ -684,9 +685,10 @@ TEST_F(VendingTest, ShopListsOfAnyLengthKeepTheirWindowsWithinTheScreenAndScroll
         { 0, 600, 184, 4 },
         { 6, 600, 248, 6 },
         { 8, 600, 312, 8 },
-        { 9, 600, 312, 8 },
-        { 60000, 600, 312, 8 },
+        { 13, 600, 472, 13 },
+        { 60000, 600, 600, 17 },
         { 60000, 250, 248, 6 },
+        { 60000, 100, 120, 2 },
     };
     for (const SListWindow& window : windows) {
         for (const SListSize& size : sizes) {
