@@ -212,10 +212,10 @@ bool CMCStoreInfoBackup::ApplyData(const Json::Value& data)
     return true;
 }
 
-std::vector<SItemInfo> CMCStoreInfoBackup::ApplyToMakeList(bool buying, int slotCount)
+std::vector<SItemInfo> CMCStoreInfoBackup::ApplyToMakeList(bool buying, int rowCount)
 {
     auto item = m_items.begin();
-    for (int examined = 0; item != m_items.end() && examined < slotCount; ++examined) {
+    for (int examined = 0; item != m_items.end() && examined < rowCount; ++examined) {
         auto [found, match] = g_clientState.FindMatchingMirrorItem(*item);
         if (found == 0) {
             item = m_items.erase(item);
@@ -230,6 +230,8 @@ std::vector<SItemInfo> CMCStoreInfoBackup::ApplyToMakeList(bool buying, int slot
         }
         ++item;
     }
+    // The set-up has no row for the rest: they would neither be shown nor sold.
+    m_items.erase(item, m_items.end());
     return m_items;
 }
 

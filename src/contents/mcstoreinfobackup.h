@@ -38,10 +38,10 @@ public:
         int storeType) override;
     // Posts the title and the own open shop's list, whatever they hold.
     void Save(int storeType) override;
-    // Examines at most `slotCount` items in order: an item without a matching entry of the
-    // source list is dropped; a matched entry moves into the shop-making list (for a sale shop
-    // with at most the saved count). Gives the items that remain.
-    std::vector<SItemInfo> ApplyToMakeList(bool buying, int slotCount) override;
+    // Examines the first `rowCount` items in order and drops the rest: an item without a
+    // matching entry of the source list is dropped; a matched entry moves into the
+    // shop-making list (for a sale shop with at most the saved count). Gives the items moved.
+    std::vector<SItemInfo> ApplyToMakeList(bool buying, int rowCount) override;
     void ClearItems() override;
 
     // A finished load: "Type" 1 applies its "data"; anything else, an unreadable reply or a

@@ -80,10 +80,10 @@ public:
         int storeType) = 0;
     // Posts a save of the remembered title and the own open shop's list.
     virtual void Save(int storeType) = 0;
-    // Moves the loaded entries that the source list holds into the shop-making list (at most
-    // `slotCount` entries are examined; unmatched ones are dropped) and gives the entries that
-    // remain, in order, with their saved prices and counts.
-    virtual std::vector<SItemInfo> ApplyToMakeList(bool buying, int slotCount) = 0;
+    // Moves the loaded entries that the source list holds into the shop-making list (only the
+    // first `rowCount` entries are loaded, one per row; unmatched ones are dropped) and gives
+    // the entries moved, in order, with their saved prices and counts.
+    virtual std::vector<SItemInfo> ApplyToMakeList(bool buying, int rowCount) = 0;
     virtual void ClearItems() = 0;
 
 protected:

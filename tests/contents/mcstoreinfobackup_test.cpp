@@ -19,8 +19,10 @@
 #include "support/tempinstallroot.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/windowclass.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/window/uiwindow.h"
 #include "windows/contentshooks.h"
+#include "windows/items/uimerchantshopmakewnd.h"
 #include "windows/items/vendingrules.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,7 @@ protected:
         g_clientState.ClearMyShopList();
         g_clientState.ClearMyShopMakeList();
         g_clientState.ClearMirrorList();
+        g_clientState.m_sellShopSlotCount = 0;
         g_clientState.m_accountId = 0;
         g_clientState.m_charId = 0;
         g_clientState.m_worldName.clear();
@@ -254,7 +257,7 @@ TEST_F(CMCStoreInfoBackupTest, LoadedBackupsAreReadStrictlyAndTellTheOpenSetUpWi
     EXPECT_EQ(g_rememberedShopTitle, "Again");
 }
 
-TEST_F(CMCStoreInfoBackupTest, ApplyingMovesMatchesIntoTheMakeListWithinTheSlots)
+TEST_F(CMCStoreInfoBackupTest, ApplyingMovesMatchesIntoTheMakeListWithinTheRows)
 {
     // Twelve saved items; the source list holds matches for all but the second and the last.
     std::string list;
@@ -269,11 +272,11 @@ TEST_F(CMCStoreInfoBackupTest, ApplyingMovesMatchesIntoTheMakeListWithinTheSlots
     ASSERT_EQ(g_MCStoreInfoBackup->GetItems().size(), 12u);
 
     const std::vector<SItemInfo> left = g_MCStoreInfoBackup->ApplyToMakeList(false, 10);
-    // Ten examined (the unmatched second among them), the last two untouched.
-    ASSERT_EQ(left.size(), 11u);
+    // Ten rows examined (the unmatched second among them); the last two have no row.
+    ASSERT_EQ(left.size(), 9u);
     EXPECT_EQ(left[0].m_itemId, "600");
     EXPECT_EQ(left[1].m_itemId, "602");
-    EXPECT_EQ(left[10].m_itemId, "611");
+    EXPECT_EQ(left[8].m_itemId, "609");
     EXPECT_EQ(g_clientState.GetMyShopMakeItemCount(), 9);
     EXPECT_EQ(g_clientState.GetMyShopMakeItemAt(0).m_count, 4) << "saved 10, held 4";
     EXPECT_EQ(g_clientState.GetMyShopMakeItemAt(1).m_count, 3) << "saved 3, held 7";
@@ -291,6 +294,27 @@ TEST_F(CMCStoreInfoBackupTest, ApplyingMovesMatchesIntoTheMakeListWithinTheSlots
     ASSERT_EQ(g_clientState.GetMyShopMakeItemCount(), 1);
     EXPECT_EQ(g_clientState.GetMyShopMakeItemAt(0).m_count, 2);
     EXPECT_EQ(g_clientState.GetMirrorItemCount(), 0);
+}
+
+TEST_F(CMCStoreInfoBackupTest, ALoadedBackupFillsOnlyTheRowsTheServerAllows)
+{
+    // A shop saved with five goods, loaded into a set-up the server gave three rows.
+    mgr.RegisterWindowClass(41, { [](int) -> UIWindow* { return new UIMerchantShopMakeWnd(0); } });
+    g_clientState.m_sellShopSlotCount = 3;
+    auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(mgr.MakeWindow(41));
+    ASSERT_NE(setup, nullptr);
+    std::string list;
+    for (int n = 0; n < 5; ++n) {
+        g_clientState.AddMirrorItem(BackupItem(20 + n, std::to_string(600 + n).c_str(), 2, 0), 0, 0);
+        list += (n ? "," : "") + std::string(R"({"ID": )") + std::to_string(600 + n)
+            + R"(, "Count": 2, "Identified": true, "Price": )" + std::to_string(100 * (n + 1)) + "}";
+    }
+    g_MCStoreInfoBackup->OnLoadResult(good, BackupReply(R"({"Title": "Five", "Item": [)" + list + "]}"));
+
+    EXPECT_EQ(g_clientState.GetMyShopMakeItemCount(), 3);
+    EXPECT_EQ(setup->Items().size(), 3u);
+    EXPECT_EQ(g_clientState.GetMirrorItemCount(), 2) << "the goods without a row stay in the cart";
+    EXPECT_EQ(setup->PriceEdit(2)->GetText(), "300");
 }
 
 TEST_F(CMCStoreInfoBackupTest, SavesAndLoadsReachTheServiceAndEachSaveNamesItsOwnStore)

@@ -139,11 +139,17 @@ void UIMerchantItemShopWnd::OnMouseHover(int x, int y)
     const std::string text = item.m_isIdentified != 0 && item.m_optionCount > 0
         ? FormatMsg(kBrowseOptionsMsg, item.GetFullName(), item.m_optionCount)
         : item.GetFullName();
+    const std::uint32_t color = CClientState::GetItemNameColor(item);
+    if (x < 72) {
+        // Over the icon the balloon takes the icon's cell, as on every vending grid.
+        ShowCellBalloon(x, y, text, color);
+        return;
+    }
     const int row = (y - kTitleHeight) / kSlotPitch;
-    int left = x < 72 ? kGridLeft : 70;
+    int left = 70;
     int top = kTitleHeight + kSlotPitch * row + 24;
     GetGlobalCoor(left, top);
-    GetUIHost().ShowBalloonText(text, left, top, CClientState::GetItemNameColor(item), false);
+    GetUIHost().ShowBalloonText(text, left, top, color, false);
 }
 
 void UIMerchantItemShopWnd::OnRBtnDown(int /*x*/, int y)

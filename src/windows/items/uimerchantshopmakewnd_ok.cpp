@@ -371,8 +371,10 @@ void UIMerchantShopMakeWnd::ApplyBackup()
     }
     g_clientState.ClearMyShopMakeList();
     IStoreBackup* backup = StoreBackup();
-    const std::vector<SItemInfo> entries = backup ? backup->ApplyToMakeList(buying, SlotCount()) : std::vector<SItemInfo> {};
-    const int placed = std::min({ static_cast<int>(entries.size()), SlotCount(), m_rowCount });
+    // The rows the server allows, not the edit slots: a backup of a larger shop fills only
+    // those, or the rest would open at price 0 behind no edit.
+    const std::vector<SItemInfo> entries = backup ? backup->ApplyToMakeList(buying, m_rowCount) : std::vector<SItemInfo> {};
+    const int placed = std::min(static_cast<int>(entries.size()), m_rowCount);
     for (int row = 0; row < placed; ++row) {
         const SItemInfo& entry = entries[static_cast<std::size_t>(row)];
         UIEditCtrl* edit = PriceEdit(row);

@@ -222,9 +222,10 @@ void UIVendingGridWnd::ResizeList(int width, int height)
 
 void UIVendingGridWnd::FitListRows(int entries)
 {
-    const std::int64_t wanted
-        = m_baseHeight + std::int64_t { kSlotPitch } * std::max(kVendingGridLeastListRows, entries);
-    const int height = SnapVendingListHeight(static_cast<int>(std::min<std::int64_t>(wanted, g_screenHeight)));
+    // A row per entry and at least four; only a list longer than the screen holds scrolls.
+    const int fitting = std::max(0, (g_screenHeight - m_baseHeight) / kSlotPitch);
+    const int rows = std::min(std::max(kVendingGridLeastListRows, entries), fitting);
+    const int height = std::max(SnapVendingListHeight(0), m_baseHeight + kSlotPitch * rows);
     if (height != GetHeight()) {
         Resize(GetWidth(), height);
     }

@@ -72,8 +72,9 @@ protected:
     // a changed size, and the window manager records the rectangle for snapping in any case.
     void ResizeList(int width, int height);
     // Sizes a refilled one-column list (browse, purchase) for its entries: a row per entry and
-    // at least 4, but no taller than the height rule (SnapVendingListHeight) and the screen
-    // allow, since a shop's list may hold thousands; the entries past the rows scroll.
+    // at least 4, but no taller than the screen, since a list from the server may hold
+    // thousands; the entries past the rows scroll. (The grip's height rule is for the player's
+    // own resizing.)
     void FitListRows(int entries);
 
     int m_windowId = 0;

@@ -76,7 +76,11 @@ class RecordingBackup final : public IStoreBackup {
 public:
     void Load(std::uint32_t, std::uint32_t, const std::string&, int storeType) override { loads.push_back(storeType); }
     void Save(int storeType) override { saves.push_back(storeType); }
-    std::vector<SItemInfo> ApplyToMakeList(bool, int) override { return entries; }
+    std::vector<SItemInfo> ApplyToMakeList(bool, int rowCount) override
+    {
+        entries.resize(std::min(entries.size(), static_cast<std::size_t>(std::max(rowCount, 0))));
+        return entries;
+    }
     void ClearItems() override { entries.clear(); }
 
     std::vector<int> loads;
@@ -669,7 +673,8 @@ TEST_F(VendingTest, ShopListsOfAnyLengthKeepTheirWindowsWithinTheScreenAndScroll
         { "purchase sale", [] { return new UIMerchantItemPurchaseWnd(0); }, 280, g_clientState.m_merchantPurchaseList },
         { "purchase buy", [] { return new UIMerchantItemPurchaseWnd(1); }, 280, g_clientState.m_merchantPurchaseList },
     };
-    // A row per record and at least four, up to the height rule's 312 or what the screen holds.
+    // A row per record and at least four, up to what the screen holds (600: 17 rows); the grip's
+    // height rule (336) does not cut a shop of 13.
     struct SListSize {
         int records;
         int screenHeight;
@@ -680,9 +685,10 @@ TEST_F(VendingTest, ShopListsOfAnyLengthKeepTheirWindowsWithinTheScreenAndScroll
         { 0, 600, 184, 4 },
         { 6, 600, 248, 6 },
         { 8, 600, 312, 8 },
-        { 9, 600, 312, 8 },
-        { 60000, 600, 312, 8 },
+        { 13, 600, 472, 13 },
+        { 60000, 600, 600, 17 },
         { 60000, 250, 248, 6 },
+        { 60000, 100, 120, 2 },
     };
     for (const SListWindow& window : windows) {
         for (const SListSize& size : sizes) {
@@ -890,8 +896,8 @@ TEST_F(VendingTest, TheCartLinksAndMovesClickedItemsAndRefusesTheReservedAmmunit
     EXPECT_FALSE(host.modeMessages.empty());
 }
 
-// The price texts of the browse and purchase lists and the cell balloons of the cart and the
-// source window.
+// The price texts of the browse and purchase lists and the balloons of the cart, the source
+// window and the browse list.
 TEST_F(VendingTest, PriceTextsAndCellBalloons)
 {
     SItemInfo item = VendingItem(3, 501, 6, 1200);
@@ -921,6 +927,22 @@ TEST_F(VendingTest, PriceTextsAndCellBalloons)
     // top (200 + 17).
     EXPECT_EQ(host.balloons[1].id, 172);
     EXPECT_EQ(host.balloons[1].value, 201);
+
+    // The browse list's balloon: over the icon at the icon's cell, over the rest of the row at
+    // x 70, 24 pixels below the row's top (200 + 17 + 32).
+    g_clientState.AddMerchantItem(VendingItem(3, 501, 6, 1200));
+    g_clientState.AddMerchantItem(VendingItem(4, 502, 1, 900));
+    auto* browse = Open(43, new UIMerchantItemShopWnd(0), 280, 120);
+    browse->Move(100, 200);
+    browse->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    host.balloons.clear();
+    browse->OnMouseHover(50, 60);
+    browse->OnMouseHover(150, 60);
+    ASSERT_EQ(host.balloons.size(), 2u);
+    EXPECT_EQ(host.balloons[0].id, 140);
+    EXPECT_EQ(host.balloons[0].value, 233);
+    EXPECT_EQ(host.balloons[1].id, 170);
+    EXPECT_EQ(host.balloons[1].value, 273);
 }
 
 TEST_F(VendingTest, TheSalesLogAsksForUnknownNamesEveryFrameUntilTheyArrive)
