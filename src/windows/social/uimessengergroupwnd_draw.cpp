@@ -194,12 +194,7 @@ void UIMessengerGroupWnd::OnLBtnDown(int x, int y)
 {
     if (y <= 16) {
         UIFrameWnd::OnLBtnDown(x, y);
-        UIHost& host = GetUIHost();
-        UIWindow* option = m_tab == kPartyTab ? host.GetWindow(kPartySettingsWnd) : host.GetWindow(kFriendOptionWnd);
-        if (!option && m_tab == kPartyTab) {
-            option = host.GetWindow(kPartyInviteWnd);
-        }
-        if (option) {
+        if (UIWindow* option = AttachedOptionWindow()) {
             option->StartFade(kOptionFadeAlpha);
         }
         return;

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -463,6 +466,28 @@ TEST_F(MessengerTest, AFriendRowTakesOnlyANameTheDictionaryHolds)
     EXPECT_EQ(drawnName(), "Danny");
     EXPECT_EQ(g_clientState.m_friendList.front().m_name, "Danny");
     CPlayerNameDictionary::DestroyInstance();
+}
+
+// While the party settings are closed, the invitation window stands beside the list on the
+// party tab: a drag by the title fades it, takes it along and brings it back.
+TEST_F(MessengerTest, TheInvitationWindowFollowsADragOfTheList)
+{
+    SocialGameView view;
+    g_clientState.m_isPartyLeader = 1;
+    AddPartyMember(Member(kOwnAid, "Me", 0));
+    RecordingMessengerWnd& window = Open();
+    window.SendMsg(nullptr, 6, 430, 0, 0, 0);
+    UIWindow* invite = g_WindowMgr->GetWindow(208);
+    ASSERT_NE(invite, nullptr);
+    const int startX = window.GetX();
+    window.OnLBtnDown(30, 5);
+    EXPECT_EQ(invite->TargetAlpha(), 128u);
+    window.OnMouseMove(70, 25);
+    ASSERT_NE(window.GetX(), startX) << "the title drag moves the list";
+    EXPECT_EQ(invite->GetX(), window.GetX() + window.GetWidth() + 2);
+    EXPECT_EQ(invite->GetY(), window.GetY());
+    window.OnLBtnUp(70, 25);
+    EXPECT_EQ(invite->TargetAlpha(), 255u);
 }
 
 TEST_F(MessengerTest, FortyOneMembersGetFortyGaugesAndIcons)
