@@ -440,12 +440,19 @@ TEST_F(MessengerTest, PartyRowsDrawTheirStateAndGauges)
     EXPECT_EQ(textColor("70/90"), 0u);
 }
 
+std::vector<std::vector<std::uint8_t>> s_namePackets;
+
 // In the game, a friend row takes its name from the name dictionary only when the dictionary
 // holds one, and then also writes it into the friend record; a friend it does not know keeps
-// the friend list's name on the row and in the record (a whisper from the menu goes there).
+// the friend list's name on the row and in the record (a whisper from the menu goes there)
+// while the dictionary asks the server for it.
 TEST_F(MessengerTest, AFriendRowTakesOnlyANameTheDictionaryHolds)
 {
     SocialGameView view;
+    s_namePackets.clear();
+    SGameDataHooks hooks = GameDataHooks();
+    hooks.sendPacket = [](std::span<const std::uint8_t> bytes) { s_namePackets.emplace_back(bytes.begin(), bytes.end()); };
+    SetGameDataHooks(hooks);
     ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
     AddFriend(Member(4, "Dan"));
     RecordingMessengerWnd& window = Open(UIMessengerGroupWnd::kFriendTab);
@@ -462,6 +469,9 @@ TEST_F(MessengerTest, AFriendRowTakesOnlyANameTheDictionaryHolds)
     };
     EXPECT_EQ(drawnName(), "Dan");
     EXPECT_EQ(g_clientState.m_friendList.front().m_name, "Dan");
+    g_PlayerNameDictionary->ProcessRequests();
+    const std::vector<std::vector<std::uint8_t>> asked { { 0x69, 0x03, 0xEC, 0x03, 0x00, 0x00 } };
+    EXPECT_EQ(s_namePackets, asked) << "the name of character 1004 is asked for";
     g_PlayerNameDictionary->AddName(1004, "Danny");
     EXPECT_EQ(drawnName(), "Danny");
     EXPECT_EQ(g_clientState.m_friendList.front().m_name, "Danny");
