@@ -348,7 +348,12 @@ void UIMessengerGroupWnd::Resize14(int width, int height)
 
 UIWindow* UIMessengerGroupWnd::AttachedOptionWindow()
 {
-    return GetUIHost().GetWindow(m_tab == kPartyTab ? kPartySettingsWnd : kFriendOptionWnd);
+    UIHost& host = GetUIHost();
+    if (m_tab != kPartyTab) {
+        return host.GetWindow(kFriendOptionWnd);
+    }
+    UIWindow* settings = host.GetWindow(kPartySettingsWnd);
+    return settings ? settings : host.GetWindow(kPartyInviteWnd);
 }
 
 void UIMessengerGroupWnd::PlaceBeside(UIWindow* window)

@@ -100,8 +100,9 @@ private:
     void OpenMenu();
     void RunMenuEntry(std::intptr_t row);
     void StartRowDrag(int row, int x, int y);
-    // The option window that stands beside this one: party settings (53) on the party tab,
-    // the friend options (68) on the friend tab.
+    // The option window that stands beside this one: party settings (53) on the party tab, or
+    // the party invitation (208) while the settings are closed; the friend options (68) on the
+    // friend tab.
     UIWindow* AttachedOptionWindow();
     void PlaceBeside(UIWindow* window);
     void UpdateTitle();

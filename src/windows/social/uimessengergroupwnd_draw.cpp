@@ -18,6 +18,7 @@
 #include "windows/social/uijobiconbutton.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -166,13 +167,11 @@ void UIMessengerGroupWnd::DrawFriendRow(const SMemberInfo& member, int row, int 
     const int x = kMessengerViewModes[std::size_t(m_viewMode)].iconX;
     const int y = shown * m_rowHeight + kListTop;
     std::string name = member.m_name;
-    // Only a name the dictionary holds: for an unknown id it answers the "nameless" text,
-    // which would become the friend's name.
-    const std::uint32_t charId = static_cast<std::uint32_t>(member.m_gid);
-    if (GetGameModeView() && g_PlayerNameDictionary && g_PlayerNameDictionary->HasName(charId)) {
-        const std::string cached = g_PlayerNameDictionary->GetName(charId);
-        if (!cached.empty()) {
-            name = cached;
+    // Only a name the dictionary holds (an unknown id is asked for and keeps the friend list's
+    // name meanwhile): the dictionary's "nameless" text would become the friend's name.
+    if (GetGameModeView()) {
+        if (std::string known = GetKnownPlayerNameByCharId(static_cast<std::uint32_t>(member.m_gid)); !known.empty()) {
+            name = std::move(known);
         }
     }
     if (name.empty()) {
@@ -194,12 +193,7 @@ void UIMessengerGroupWnd::OnLBtnDown(int x, int y)
 {
     if (y <= 16) {
         UIFrameWnd::OnLBtnDown(x, y);
-        UIHost& host = GetUIHost();
-        UIWindow* option = m_tab == kPartyTab ? host.GetWindow(kPartySettingsWnd) : host.GetWindow(kFriendOptionWnd);
-        if (!option && m_tab == kPartyTab) {
-            option = host.GetWindow(kPartyInviteWnd);
-        }
-        if (option) {
+        if (UIWindow* option = AttachedOptionWindow()) {
             option->StartFade(kOptionFadeAlpha);
         }
         return;

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -437,12 +440,19 @@ TEST_F(MessengerTest, PartyRowsDrawTheirStateAndGauges)
     EXPECT_EQ(textColor("70/90"), 0u);
 }
 
+std::vector<std::vector<std::uint8_t>> s_namePackets;
+
 // In the game, a friend row takes its name from the name dictionary only when the dictionary
 // holds one, and then also writes it into the friend record; a friend it does not know keeps
-// the friend list's name on the row and in the record (a whisper from the menu goes there).
+// the friend list's name on the row and in the record (a whisper from the menu goes there)
+// while the dictionary asks the server for it.
 TEST_F(MessengerTest, AFriendRowTakesOnlyANameTheDictionaryHolds)
 {
     SocialGameView view;
+    s_namePackets.clear();
+    SGameDataHooks hooks = GameDataHooks();
+    hooks.sendPacket = [](std::span<const std::uint8_t> bytes) { s_namePackets.emplace_back(bytes.begin(), bytes.end()); };
+    SetGameDataHooks(hooks);
     ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
     AddFriend(Member(4, "Dan"));
     RecordingMessengerWnd& window = Open(UIMessengerGroupWnd::kFriendTab);
@@ -459,10 +469,35 @@ TEST_F(MessengerTest, AFriendRowTakesOnlyANameTheDictionaryHolds)
     };
     EXPECT_EQ(drawnName(), "Dan");
     EXPECT_EQ(g_clientState.m_friendList.front().m_name, "Dan");
+    g_PlayerNameDictionary->ProcessRequests();
+    const std::vector<std::vector<std::uint8_t>> asked { { 0x69, 0x03, 0xEC, 0x03, 0x00, 0x00 } };
+    EXPECT_EQ(s_namePackets, asked) << "the name of character 1004 is asked for";
     g_PlayerNameDictionary->AddName(1004, "Danny");
     EXPECT_EQ(drawnName(), "Danny");
     EXPECT_EQ(g_clientState.m_friendList.front().m_name, "Danny");
     CPlayerNameDictionary::DestroyInstance();
+}
+
+// While the party settings are closed, the invitation window stands beside the list on the
+// party tab: a drag by the title fades it, takes it along and brings it back.
+TEST_F(MessengerTest, TheInvitationWindowFollowsADragOfTheList)
+{
+    SocialGameView view;
+    g_clientState.m_isPartyLeader = 1;
+    AddPartyMember(Member(kOwnAid, "Me", 0));
+    RecordingMessengerWnd& window = Open();
+    window.SendMsg(nullptr, 6, 430, 0, 0, 0);
+    UIWindow* invite = g_WindowMgr->GetWindow(208);
+    ASSERT_NE(invite, nullptr);
+    const int startX = window.GetX();
+    window.OnLBtnDown(30, 5);
+    EXPECT_EQ(invite->TargetAlpha(), 128u);
+    window.OnMouseMove(70, 25);
+    ASSERT_NE(window.GetX(), startX) << "the title drag moves the list";
+    EXPECT_EQ(invite->GetX(), window.GetX() + window.GetWidth() + 2);
+    EXPECT_EQ(invite->GetY(), window.GetY());
+    window.OnLBtnUp(70, 25);
+    EXPECT_EQ(invite->TargetAlpha(), 255u);
 }
 
 TEST_F(MessengerTest, FortyOneMembersGetFortyGaugesAndIcons)
