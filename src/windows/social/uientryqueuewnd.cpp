@@ -168,9 +168,8 @@ int UIEntryQueueWnd::RefusalFor(int button, const SEntryQueueInfo* queue) const
     if (const IGameModeView* view = GetGameModeView(); view && view->HasTimedState(kNoQueueTimedState)) {
         return 2156;
     }
-    if (!queue) {
-        return 0;
-    }
+    // Without a queue in hand only the member-limit checks are left out; the confirmation then
+    // sends nothing.
     if (button == kPartyButton) {
         if (g_clientState.GetPartyMemberCount() == 0) {
             return 2157;
@@ -178,7 +177,7 @@ int UIEntryQueueWnd::RefusalFor(int button, const SEntryQueueInfo* queue) const
         if (!g_clientState.m_isPartyLeader) {
             return 2158;
         }
-        if (queue->memberLimit < g_clientState.GetOnlinePartyMemberCount()) {
+        if (queue && queue->memberLimit < g_clientState.GetOnlinePartyMemberCount()) {
             return 2159;
         }
     } else if (button == kGuildButton) {
@@ -188,7 +187,7 @@ int UIEntryQueueWnd::RefusalFor(int button, const SEntryQueueInfo* queue) const
         if (!g_GuildInfo.m_isMaster) {
             return 2161;
         }
-        if (queue->memberLimit < g_GuildInfo.m_onlineMemberCount) {
+        if (queue && queue->memberLimit < g_GuildInfo.m_onlineMemberCount) {
             return 2162;
         }
     }

@@ -139,7 +139,7 @@ void UIGuildInfoManageWnd::HideAgitMenu()
     Invalidate();
 }
 
-CBitmapRes* UIGuildInfoManageWnd::EmblemBitmap()
+CGifRes* UIGuildInfoManageWnd::EmblemBitmap()
 {
     if (!g_GuildMgr) {
         return nullptr;
@@ -150,7 +150,8 @@ CBitmapRes* UIGuildInfoManageWnd::EmblemBitmap()
 
 void UIGuildInfoManageWnd::OnProcess()
 {
-    if (const CBitmapRes* emblem = EmblemBitmap(); emblem && emblem->IsAnimated()) {
+    // Only the update in which an animated emblem moved to its next frame redraws the page.
+    if (const CGifRes* emblem = EmblemBitmap(); emblem && emblem->IsChanged()) {
         Invalidate();
     }
 }

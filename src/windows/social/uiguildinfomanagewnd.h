@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CGifRes;
 class UIBitmapButton;
 class UIListBoxAgit;
 class UIListBoxAgitMenu;
@@ -57,9 +58,9 @@ public:
     UIListBoxAgitMenu* AgitMenu() const { return m_agitMenu; }
 
 protected:
-    // The emblem bitmap of the guild (null when it cannot be had); the benchmark and tests
+    // The emblem picture of the guild (null when it cannot be had); the benchmark and tests
     // count what it costs.
-    virtual CBitmapRes* EmblemBitmap();
+    virtual CGifRes* EmblemBitmap();
 
 private:
     void PlaceMasterButtons();

@@ -346,7 +346,8 @@ void UIGuildMemberManageWnd::OpenMenu()
     }
     const SGuildMemberInfo& member = m_members[std::size_t(m_selected)];
     const auto add = [this](int textId, int entry) { m_menuItems.emplace_back(GetMsgString(textId), entry); };
-    const bool own = member.accountId == g_clientState.m_accountId;
+    // Another character of the own account is another member: its row offers what any member's does.
+    const bool own = member.charId == g_clientState.m_charId;
     const bool targetIsMaster = g_GuildInfo.m_masterCharId != 0 ? member.charId == g_GuildInfo.m_masterCharId
                                                                 : member.name == g_GuildInfo.m_masterName;
     if (own) {

@@ -553,6 +553,42 @@ TEST_F(EntryQueueTest, TheMapAndTheTimedStateRefuseFirst)
     CMapPropertyMgr::DestroyInstance();
 }
 
+// Without any queue the party and guild checks still refuse, up to the member-limit checks,
+// which need a queue; past them nothing is asked and nothing is sent.
+TEST_F(EntryQueueTest, WithoutAQueueTheChecksStopBeforeTheMemberLimits)
+{
+    Create("");
+    host.factories[UIEntryQueueWnd::kWindowId] = [] { return static_cast<UIWindow*>(new UIEntryQueueWnd); };
+    auto& apply = dynamic_cast<UIEntryQueueWnd&>(*host.MakeWindow(UIEntryQueueWnd::kWindowId));
+    apply.Create(350, 350);
+    SMemberInfo member;
+    member.m_valid = 1;
+    struct SCase {
+        int button;
+        std::function<void()> arrange;
+        std::vector<std::string> boxes;
+    };
+    const SCase cases[] = {
+        { UIEntryQueueWnd::kPartyButton, [] {}, { "m2157" } },
+        { UIEntryQueueWnd::kPartyButton, [&] { g_clientState.m_partyList.push_back(member); }, { "m2158" } },
+        { UIEntryQueueWnd::kPartyButton, [] { g_clientState.m_isPartyLeader = 1; }, {} },
+        { UIEntryQueueWnd::kGuildButton, [] {}, { "m2160" } },
+        { UIEntryQueueWnd::kGuildButton, [] { g_GuildInfo.m_guildId = 4; }, { "m2161" } },
+        { UIEntryQueueWnd::kGuildButton, [] { g_GuildInfo.m_isMaster = 1; }, {} },
+    };
+    for (const SCase& c : cases) {
+        c.arrange();
+        TakeBoxes();
+        apply.SendMsg(nullptr, 6, c.button, 0, 0, 0);
+        EXPECT_EQ(TakeBoxes(), c.boxes) << c.button;
+    }
+    EXPECT_TRUE(sent.empty());
+    g_clientState.m_partyList.clear();
+    g_clientState.m_isPartyLeader = 0;
+    g_GuildInfo.m_guildId = 0;
+    g_GuildInfo.m_isMaster = 0;
+}
+
 // The replay snapshot writes the manager's and the two windows' values through the link and
 // puts them back; without the windows only the manager's values change.
 TEST_F(EntryQueueTest, TheReplayLinkRoundTripsTheQueueAndItsWindows)

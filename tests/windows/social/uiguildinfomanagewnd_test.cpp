@@ -3,7 +3,10 @@
 #include "guildfixture.h"
 
 #include "state/clientstatehooks.h"
+#include "resource/gifres.h"
 #include "support/bmpwriter.h"
+#include "support/gifwriter.h"
+#include "support/manualclock.h"
 #include "support/mainluascope.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/text/uitextviewer.h"
@@ -73,6 +76,54 @@ TEST_F(GuildInfoPage, MasterButtonsAppearAfterARefreshOnceMaster)
     EXPECT_EQ(page.EmblemButton()->GetX(), 400 - page.EmblemButton()->GetWidth() - 8);
     EXPECT_EQ(page.EmblemButton()->GetY(), 69);
     EXPECT_GE(page.DisbandButton()->GetX(), 0);
+}
+
+// The page with the emblem picture in the test's hands, counting its redraws.
+class CountingInfoPage final : public UIGuildInfoManageWnd {
+public:
+    void Invalidate() override
+    {
+        ++invalidations;
+        UIGuildInfoManageWnd::Invalidate();
+    }
+    CGifRes* picture = nullptr;
+    int invalidations = 0;
+
+protected:
+    CGifRes* EmblemBitmap() override { return picture; }
+};
+
+TEST_F(GuildInfoPage, AnEmblemRedrawsThePageOnlyWhenItsPictureMovesToTheNextFrame)
+{
+    ManualClock clock(1000);
+    const ScopedClock scoped(clock);
+    const std::vector<std::uint8_t> black(24 * 24, 0);
+    const std::vector<std::uint8_t> white(24 * 24, 1);
+    const std::vector<std::uint32_t> colours { 0x000000, 0xFFFFFF };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> gif;
+        int redraws;
+    } cases[] = {
+        { "still", GifWriter(24, 24).GlobalTable(colours).Image(0, 0, 24, 24, black).Build(), 0 },
+        // 100 ms a frame, looked at every 60 ms: one switch in three frames.
+        { "two frames", GifWriter(24, 24).GlobalTable(colours).GraphicControl(10).Image(0, 0, 24, 24, black)
+                            .GraphicControl(10).Image(0, 0, 24, 24, white).Build(), 1 },
+    };
+    for (const auto& c : cases) {
+        CGifRes picture;
+        ASSERT_TRUE(picture.LoadFromBuffer("emblem.gif", c.gif, false)) << c.what;
+        CountingInfoPage page;
+        page.picture = &picture;
+        page.Create(UIGuildWnd::kPageWidth, UIGuildWnd::kPageHeight);
+        page.invalidations = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            clock.AdvanceMs(60);
+            picture.OnUpdate();
+            page.OnProcess();
+        }
+        EXPECT_EQ(page.invalidations, c.redraws) << c.what;
+    }
 }
 
 TEST_F(GuildInfoPage, TheEmblemChoiceChecksFileSizeAndService)

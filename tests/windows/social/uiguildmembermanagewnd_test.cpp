@@ -206,6 +206,7 @@ struct SMenuCase {
     bool inParty;
     bool targetIsMaster;
     std::vector<int> entries;
+    bool ownAccount = false; // the other row is another character of the own account
 };
 
 TEST_F(GuildMemberPage, TheMemberMenuOffersWhatTheRowAndRightsAllow)
@@ -218,6 +219,7 @@ TEST_F(GuildMemberPage, TheMemberMenuOffersWhatTheRowAndRightsAllow)
         { "expel right on the master", false, false, true, false, false, false, true, { 58 } },
         { "party leader, online stranger", false, false, false, true, true, false, false, { 5, 20, 58 } },
         { "party leader, member in party", false, false, false, true, true, true, false, { 20, 58 } },
+        { "own account's other character", false, false, false, false, false, false, false, { 58 }, true },
     };
     for (const SMenuCase& c : cases) {
         g_WindowMgr->DeleteWindow(UIGuildWnd::kGuildWindowId);
@@ -225,6 +227,9 @@ TEST_F(GuildMemberPage, TheMemberMenuOffersWhatTheRowAndRightsAllow)
         g_clientState.ClearPartyList();
         AddMember(kOwnCharId, "Me");
         AddMember(1002, "Ann", c.online ? 1 : 0);
+        if (c.ownAccount) {
+            g_GuildInfo.m_members.back().accountId = kOwnAid;
+        }
         g_GuildInfo.m_isMaster = c.master ? 1 : 0;
         g_GuildInfo.m_expelRight = c.expelRight ? 1 : 0;
         g_GuildInfo.m_masterCharId = c.master ? kOwnCharId : (c.targetIsMaster ? 1002 : 5000);
