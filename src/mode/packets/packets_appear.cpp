@@ -395,7 +395,17 @@ SActorEntryLook ReadLook(const SAppearLayout& layout, const CPacketView& packet)
     SActorEntryLook look;
     look.hairStyle = Read(packet, layout.head);
     look.weapon = Read(packet, layout.weapon);
-    look.leftHand = layout.eraOne ? Read(packet, layout.oldShield) : Read(packet, layout.shield);
+    // The first eras carry no left-hand word (the weapon's sign stands in for it), and their own
+    // shield field is the actor's shield. In the last eras a non-player object's shield word is
+    // its emblem version.
+    if (layout.eraOne) {
+        look.leftHand = look.weapon < 0 ? -1 : 0;
+        look.shield = Read(packet, layout.oldShield);
+    } else {
+        look.leftHand = Read(packet, layout.shield);
+        const bool otherType = layout.actorClass == EAppearClass::ByType && Read(packet, layout.type) != 0;
+        look.shield = otherType ? Read(packet, layout.emblemVersion) : 0;
+    }
     look.bottom = Read(packet, layout.accessory);
     look.top = Read(packet, layout.accessory2);
     look.middle = Read(packet, layout.accessory3);

@@ -368,7 +368,9 @@ TEST_F(AppearPacketsTest, AStandingPacketOfTheFirstEraFillsEveryWordOfTheRecord)
     EXPECT_EQ(r.standingExtra, 6);
     EXPECT_EQ(r.look.hairStyle, 12);
     EXPECT_EQ(r.look.weapon, -10);
-    EXPECT_EQ(r.look.leftHand, 2101);
+    // The first eras' left hand is the weapon's sign; their old shield field is the shield.
+    EXPECT_EQ(r.look.leftHand, -1);
+    EXPECT_EQ(r.look.shield, 2101);
     EXPECT_EQ(r.look.bottom, 501);
     EXPECT_EQ(r.look.top, 502);
     EXPECT_EQ(r.look.middle, 503);
@@ -377,6 +379,68 @@ TEST_F(AppearPacketsTest, AStandingPacketOfTheFirstEraFillsEveryWordOfTheRecord)
     EXPECT_EQ(r.look.level, 99);
     // The common state step ends the handler: the level is the actor's.
     EXPECT_EQ(actor->m_level, 99);
+}
+
+// A player character of the first eras wears the packet's old shield field as its shield; its
+// left hand is only the sign of the weapon word.
+TEST_F(AppearPacketsTest, AFirstEraCharacterWearsTheOldShieldFieldAsItsShield)
+{
+    struct SEraOne {
+        std::uint16_t id;
+        std::size_t length;
+        std::size_t gid;
+        std::size_t weapon;
+        std::size_t oldShield;
+    };
+    const SEraOne eras[] = {
+        { 0x0078, 55, 3, 19, 23 },
+        { 0x0079, 53, 2, 18, 22 },
+        { 0x007B, 60, 2, 18, 26 },
+    };
+    struct SWeapon {
+        std::uint16_t wire;
+        std::int32_t leftHand;
+    };
+    const SWeapon weapons[] = { { 2, 0 }, { 0xFFF6, -1 } };
+    SetActorFactory({ [] { return std::make_unique<CPc>(); }, &CGameMode::MakeNpcActor });
+    for (const SEraOne& era : eras) {
+        for (const SWeapon& weapon : weapons) {
+            SCOPED_TRACE(testing::Message() << era.id << " weapon " << weapon.wire);
+            AppearPacket packet(era.id, era.length, false);
+            packet.U32(era.gid, kAppearId).U16(era.weapon, weapon.wire).U16(era.oldShield, 2101);
+            Send(packet);
+            auto* pc = dynamic_cast<CPc*>(mode->World()->GetGameActorByAID(kAppearId));
+            ASSERT_NE(pc, nullptr);
+            EXPECT_EQ(pc->m_shield, 2101);
+            EXPECT_EQ(pc->m_leftHand, weapon.leftHand);
+            EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+        }
+    }
+}
+
+// In the last standing and spawned eras a non-player object's shield word is its emblem
+// version; a player character's stays empty.
+TEST_F(AppearPacketsTest, ANonPlayerObjectOfTheLastErasCarriesItsEmblemAsTheShieldWord)
+{
+    struct Case {
+        std::uint16_t id;
+        std::size_t length;
+        std::uint8_t type;
+        std::int32_t shield;
+    };
+    const Case cases[] = { { 0x0857, 69, 1, 7 }, { 0x0857, 69, 0, 0 }, { 0x0858, 68, 5, 7 }, { 0x0858, 68, 0, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " type " << int(c.type));
+        AppearPacket packet(c.id, c.length, true);
+        packet.U8(4, c.type).U32(5, kAppearId).U16(19, 1000).U32(27, 2105).U16(49, 7);
+        Send(packet);
+        CAppearTestActor* actor = Find(kAppearId);
+        ASSERT_NE(actor, nullptr);
+        const SActorEntryRecord& r = actor->calls.at(0).entry;
+        EXPECT_EQ(r.look.leftHand, 2105);
+        EXPECT_EQ(r.look.shield, c.shield);
+        EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+    }
 }
 
 // A pick-only object doubles its spans each time a standing announcement sets them, the
