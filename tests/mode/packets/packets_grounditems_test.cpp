@@ -206,14 +206,15 @@ TEST_F(GroundItemPacketsTest, AReplacedItemShowsTheDifferenceAndReturnsTheHeldIt
     // The notice sizes itself by message 36's count and draws the count of message 34's record.
     std::intptr_t sizedFor = 0;
     int drawnCount = 0;
-    host.onWindowMsg = [&](int id, int message, std::intptr_t value1, std::intptr_t count, std::intptr_t, std::intptr_t) {
-        if (id == 58 && message == 36) {
-            sizedFor = count;
-        }
-        if (id == 58 && message == 34) {
-            drawnCount = reinterpret_cast<const SItemInfo*>(value1)->m_count;
-        }
-    };
+    host.onWindowMsg
+        = [&](int id, int message, std::intptr_t value1, std::intptr_t count, std::intptr_t, std::intptr_t) {
+              if (id == 58 && message == 36) {
+                  sizedFor = count;
+              }
+              if (id == 58 && message == 34) {
+                  drawnCount = reinterpret_cast<const SItemInfo*>(value1)->m_count;
+              }
+          };
     DeliverPacket(ItemAdded(kItemAdded[1], 4, 8, 501, 2, 3));
 
     const SItemInfo replaced = g_clientState.GetItemByIndex(4);
