@@ -204,7 +204,9 @@ void CGameMode::AddItemFailureLine(int msgId)
     m_host.AddChatLine(GetMsgString(msgId), kFailureColor);
 }
 
-// The chat line and the item-obtained notice with the count the player is told of.
+// The chat line and the item-obtained notice with the count the player is told of. The notice
+// draws the count of the record it is given, so a replaced stack's record goes with the count
+// that arrived, not with the count the inventory now holds.
 void CGameMode::ShowItemObtained(const SItemInfo& item, int shownCount)
 {
     m_host.AddChatLineOfKind(FormatMsg(kObtainedMsg, item.GetFullName(), shownCount), kObtainedColor, kObtainedChatKind);
@@ -214,5 +216,7 @@ void CGameMode::ShowItemObtained(const SItemInfo& item, int shownCount)
     m_host.SendWindowMsg(kItemObtainedWnd, kObtainedIdentifiedMsg, item.m_isIdentified);
     m_host.SendWindowMsg(
         kItemObtainedWnd, kObtainedCountMsg, 0, shownCount, reinterpret_cast<std::intptr_t>(item.m_itemId.c_str()));
-    m_host.SendWindowMsg(kItemObtainedWnd, kObtainedItemMsg, ToArg(&item));
+    SItemInfo shown = item;
+    shown.m_count = shownCount;
+    m_host.SendWindowMsg(kItemObtainedWnd, kObtainedItemMsg, ToArg(&shown));
 }

@@ -203,12 +203,18 @@ TEST_F(GroundItemPacketsTest, AReplacedItemShowsTheDifferenceAndReturnsTheHeldIt
     g_clientState.m_tradeMyDazo = 300;
     g_clientState.m_own.m_money = 1000;
     mode->heldItemsFlag = 1;
-    std::intptr_t shownInNotice = 0;
-    host.onWindowMsg = [&shownInNotice](int id, int message, std::intptr_t, std::intptr_t count, std::intptr_t, std::intptr_t) {
-        if (id == 58 && message == 36) {
-            shownInNotice = count;
-        }
-    };
+    // The notice sizes itself by message 36's count and draws the count of message 34's record.
+    std::intptr_t sizedFor = 0;
+    int drawnCount = 0;
+    host.onWindowMsg
+        = [&](int id, int message, std::intptr_t value1, std::intptr_t count, std::intptr_t, std::intptr_t) {
+              if (id == 58 && message == 36) {
+                  sizedFor = count;
+              }
+              if (id == 58 && message == 34) {
+                  drawnCount = reinterpret_cast<const SItemInfo*>(value1)->m_count;
+              }
+          };
     DeliverPacket(ItemAdded(kItemAdded[1], 4, 8, 501, 2, 3));
 
     const SItemInfo replaced = g_clientState.GetItemByIndex(4);
@@ -216,7 +222,8 @@ TEST_F(GroundItemPacketsTest, AReplacedItemShowsTheDifferenceAndReturnsTheHeldIt
     EXPECT_EQ(replaced.m_location, 0); // not an equipment type
     SItemInfo named = replaced;
     EXPECT_EQ(LogLines("chat"), (std::vector<std::string> { "chat FFFF00 kind 5 " + FormatMsg(153, named.GetFullName(), 3) }));
-    EXPECT_EQ(shownInNotice, 3);
+    EXPECT_EQ(sizedFor, 3);
+    EXPECT_EQ(drawnCount, 3);
     EXPECT_EQ(mode->heldItemsFlag, 0);
     EXPECT_EQ(g_clientState.GetItemByIndex(6).m_count, 2);
     EXPECT_EQ(g_clientState.m_own.m_money, 1300);
