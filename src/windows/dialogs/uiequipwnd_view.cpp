@@ -238,12 +238,14 @@ void UIEquipWnd::OnDropItem(int /*x*/, int /*y*/, SItemDragRecord* drag)
     UIHost& host = GetUIHost();
     if (drag && !host.GetWindow(kExchangeWnd)) {
         const bool preview = drag->m_kind == kPanelMainSetDragKind || drag->m_kind == kPanelSpecialSetDragKind;
+        // The source says what the record's index is: only an inventory drag carries an
+        // inventory index (a skill carries its id, the storage and the cart their own indexes).
         SItemInfo item;
         if (drag->m_kind == kPanelMainSetDragKind) {
             item = g_clientState.GetSwapSetItem(drag->m_slot);
         } else if (drag->m_kind == kPanelSpecialSetDragKind) {
             item = g_clientState.GetSwapCostumeItem(drag->m_slot);
-        } else {
+        } else if (drag->m_kind == kInventoryDragKind) {
             item = g_clientState.GetItemByIndex(drag->m_index);
         }
         if (IsPresent(item)) {

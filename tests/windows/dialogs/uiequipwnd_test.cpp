@@ -172,6 +172,9 @@ TEST_F(EquipWndTest, ADropEquipsWhatCanBeWornAndAlwaysEndsTheDrag)
         { "no such item", 10, 1, 99, -1, false, { { 18, "", 0 } } },
         { "exchange open", 10, 1, 3, -1, true, { { 18, "", 0 } } },
         { "other player's window", 139, 1, 3, -1, false, {} },
+        // Only an inventory drag names an inventory item: another source's index is its own.
+        { "a skill whose id is an inventory index", 10, 8, 3, -1, false, { { 18, "", 0 } } },
+        { "a storage item whose index is an inventory index", 10, 6, 6, -1, false, { { 18, "", 0 } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
