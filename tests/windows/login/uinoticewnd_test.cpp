@@ -135,6 +135,20 @@ TEST_F(NoticeWndTest, PagesSplitAtBreakLinesThatAreNeverShown)
     EXPECT_EQ(Shown(window)[0], "L0");
 }
 
+TEST_F(NoticeWndTest, SeveralCaretsOnOneLineMakeOneBreak)
+{
+    // Counting each caret would add a page whose first line lies after its last and that
+    // shows the next page's lines again.
+    std::string notice = NoticeLines(5) + "^^^\r\n" + NoticeLines(30).substr(NoticeLines(6).size());
+    root.WriteFile(UINoticeWnd::kNoticeFile, notice);
+    auto window = Open();
+    EXPECT_EQ(window->Notice()->GetBreakCount(), 1);
+    window->SendMsg(nullptr, 6, UINoticeWnd::kNextButton, 0, 0, 0);
+    EXPECT_EQ(Shown(window)[0], "L6");
+    window->SendMsg(nullptr, 6, UINoticeWnd::kNextButton, 0, 0, 0);
+    EXPECT_EQ(window->GetCurrentPage(), 1);
+}
+
 TEST_F(NoticeWndTest, MoreThanNineBreaksKeepTenPages)
 {
     root.WriteFile(UINoticeWnd::kNoticeFile, NoticeLines(60, { 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36 }));
