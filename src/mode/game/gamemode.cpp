@@ -167,7 +167,7 @@ std::string CGameMode::NameBalloonKey(std::string_view serverName)
 
 bool CGameMode::HasInventoryItem(const SItemInfo& item)
 {
-    return g_clientState.GetItemIndexById(item.ItemIdNumber()) != 0xFFFF;
+    return HoldsItem(item.ItemIdNumber());
 }
 
 std::string CGameMode::GetLocationText()

@@ -306,6 +306,14 @@ TEST_F(ReplayEventsTest, DropTableAndInventoryServices)
     item.m_count = 1;
     g_clientState.AddItem(item, false);
     EXPECT_TRUE(CGameMode::HoldsItem(25310));
+    EXPECT_TRUE(mode->HasInventoryItem(item));
+    // The item window asks the same service: an entry whose count ran out is no item held.
+    SItemInfo spent;
+    spent.SetItemId(7621);
+    spent.m_index = 5;
+    spent.m_count = 0;
+    g_clientState.AddItem(spent, false);
+    EXPECT_FALSE(mode->HasInventoryItem(spent));
     EXPECT_TRUE(mode->HasReviveItem());
     mode->World()->m_mapFlagB = 1;
     EXPECT_FALSE(mode->HasReviveItem()) << "a restricted map";
