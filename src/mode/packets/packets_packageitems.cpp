@@ -140,7 +140,7 @@ void CGameMode::OnRecvPackageItemLog(const CPacketView& packet)
     entries.reserve(count);
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t at = kPackageContentHead + n * kPackageContentBytes;
-        entries.push_back({ PackageItemName(packet.I32(at)), packet.I32(at + 6), packet.I16(at + 4) });
+        entries.push_back({ PackageItemName(packet.I32(at)), packet.I32(at + 6), packet.U16(at + 4) });
     }
     WritePackageLog(PackageItemName(packet.I32(4)), plat::LocalNow(), entries);
 }

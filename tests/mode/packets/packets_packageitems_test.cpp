@@ -157,12 +157,12 @@ protected:
         ItemPacketFixture::TearDown();
     }
     // 0x0A31 of the package with (item id, value, count) records.
-    static ByteWriter Contents(std::int32_t package, std::initializer_list<std::tuple<std::int32_t, std::int16_t, std::int32_t>> records)
+    static ByteWriter Contents(std::int32_t package, std::initializer_list<std::tuple<std::int32_t, std::uint16_t, std::int32_t>> records)
     {
         ByteWriter body;
         body.I32(package);
         for (const auto& [itemId, value, count] : records) {
-            body.I32(itemId).I16(value).I32(count);
+            body.I32(itemId).U16(value).I32(count);
         }
         return ListPacket(0x0A31, body);
     }
@@ -191,12 +191,13 @@ const std::string kPackageLogEnd = "============================END=============
 
 TEST_F(PackageLogPacketsTest, EachOpenedPackageGetsItsOwnDatedLog)
 {
-    DeliverPacket(Contents(12000, { { 501, 3, 2000000000 }, { 502, -1, 2000000000 } }));
+    // The value beside each count is unsigned: its top bit is no sign.
+    DeliverPacket(Contents(12000, { { 501, 3, 2000000000 }, { 502, 0xFFFF, 2000000000 } }));
     // Nothing but the id and the length: no record.
     DeliverPacket(Contents(12000, {}));
     EXPECT_EQ(LogFiles(), (std::vector<std::string> { "Gift Box(2026_3_7).txt", "Gift Box(2026_3_7)_1.txt" }));
     EXPECT_EQ(LogText("Gift Box(2026_3_7).txt"),
-        kPackageLogStart + "Red Potion\t\t\t2000000000\t(3)\nOrange Potion\t\t\t2000000000\t(-1)\n" + kPackageLogEnd
+        kPackageLogStart + "Red Potion\t\t\t2000000000\t(3)\nOrange Potion\t\t\t2000000000\t(65535)\n" + kPackageLogEnd
             + "Unpacked 4000000000 Packages\n");
     EXPECT_EQ(LogText("Gift Box(2026_3_7)_1.txt"), kPackageLogStart + kPackageLogEnd + "Unpacked 0 Packages\n");
     EXPECT_TRUE(host.log.empty());
