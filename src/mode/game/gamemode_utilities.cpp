@@ -6,6 +6,7 @@
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
 #include "mode/game/gamemodehost.h"
+#include "mode/game/statustable.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
@@ -92,7 +93,8 @@ void CGameMode::ShowQuestBalloon(const std::vector<std::string>& lines)
 
 bool CGameMode::HasStatus(int statusId)
 {
-    return statusId != 40 && statusId != 42 && g_ownStatusList.IsActive(static_cast<std::uint32_t>(statusId));
+    const auto id = static_cast<std::uint32_t>(statusId);
+    return !IsUntrackedStatusId(id) && g_ownStatusList.IsActive(id);
 }
 
 bool CGameMode::IsOwnPlayerRiding() const
