@@ -287,7 +287,9 @@ constexpr SBuiltinMessage kMessages3000To3499[] = {
     { 3435, "방어력이 올라갔습니다." },
     { 3439, "접속할 수 없는 국가입니다." },
     { 3440, "접속이 거부되었습니다." },
-    { 3445, "open" },
+    // The operator's home page address (the message boxes' link and the restart page): the
+    // operator's own data, so none is built in; a message table file supplies one.
+    { 3445, "" },
     { 3448, "%s 님은 이미 친구입니다." },
     { 3449, "%s 님은 친구 요청을 받을 수 없습니다." },
     { 3450, "%s 님에게 이미 친구 요청을 보냈습니다." },

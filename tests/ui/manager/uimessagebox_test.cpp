@@ -251,3 +251,26 @@ TEST_F(MsgBoxTest, TheLinkOpensOnlyAWebAddress)
     SetGameDataHooks(saved);
     LoadMsgStringTable();
 }
+
+TEST_F(MsgBoxTest, TheBuiltInTableGivesTheLinkNoWordThatIsNoAddress)
+{
+    const SGameDataHooks saved = GameDataHooks();
+    SGameDataHooks hooks = saved;
+    hooks.serviceType = [] { return 0; };
+    SetGameDataHooks(hooks);
+    LoadMsgStringTable();
+
+    UIMessageBox* box = Show("Visit us", 5);
+    const UITextButton* link = nullptr;
+    for (const UIWindow* child : box->Children()) {
+        if (child->GetId() == UIMessageBox::kLinkButton) {
+            link = dynamic_cast<const UITextButton*>(child);
+        }
+    }
+    ASSERT_NE(link, nullptr);
+    const std::string& caption = link->GetDisplayText();
+    EXPECT_TRUE(caption.empty() || plat::IsWebUrl(caption)) << "the caption is the home page address: " << caption;
+
+    SetGameDataHooks(saved);
+    LoadMsgStringTable();
+}
