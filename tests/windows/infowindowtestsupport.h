@@ -169,6 +169,7 @@ public:
         return found == members.end() ? nullptr : found->second;
     }
     bool IsLanguageFlagSet() const override { return languageFlag; }
+    bool IsModalOpen() const override { return modalOpen; }
     int GetCursorAction() const override { return cursorAction; }
     std::intptr_t SendMsg(
         int message, std::string_view text, std::uint32_t color, std::intptr_t, std::intptr_t) override
@@ -217,6 +218,7 @@ public:
     UIWindow* chatInput = nullptr;
     std::map<EHostMember, UIWindow*> members; // not owned
     bool languageFlag = false;
+    bool modalOpen = false; // another modal box runs its frames
     int cursorAction = 0; // the current mode's
     int boxAnswer = 168;
     std::function<void()> duringBox; // runs while a box is open, as the frames under it would

@@ -215,7 +215,10 @@ void UseSlotItem(int itemId, const SSlotItemRules& rules)
     case 0:
     case 1:
     case 2:
-        if (rules.askBeforeBoundBox && itemId == kBoundBoxItemId) {
+        // While another box is open the question would be answered at once without being shown,
+        // and the box is then used; a question that is shown needs a yes (a box closed by
+        // quitting answers as an unshown one does, and that is no consent).
+        if (rules.askBeforeBoundBox && itemId == kBoundBoxItemId && !host.IsModalOpen()) {
             item = ConfirmSlotItemUse(GetMsgString(kBoundBoxQuestionMsg), itemId);
         }
         if (item) {

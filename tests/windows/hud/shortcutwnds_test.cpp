@@ -169,6 +169,11 @@ protected:
             }
         };
         SetWindowMsgBoxHook([this](const SWindowMsgBox& box) {
+            // As the window manager: while another modal box is open a question is answered
+            // closed at once, without being shown.
+            if (host.modalOpen) {
+                return kMsgBoxAnswerClosed;
+            }
             uses.push_back("box " + std::string(box.text));
             if (duringBox) {
                 duringBox();
@@ -465,6 +470,7 @@ struct UseCase {
     int answer = 170;
     std::int64_t useLock = 0;
     int conduct = 0; // status value 4: negative while a ban lasts
+    bool modalOpen = false; // another message box is open
 };
 
 TEST_F(ShortcutBarTest, UsingASlotOnTheBarAndOnTheQuickSlots)
@@ -481,7 +487,9 @@ TEST_F(ShortcutBarTest, UsingASlotOnTheBarAndOnTheQuickSlots)
         { "item type 0", { 0, 501, 0 }, { "27/7" }, { "27/7" } },
         { "bound box, yes", { 0, kBoundBox, 0 }, { "box bound box?", "27/11" }, { "27/11" } },
         { "bound box, no", { 0, kBoundBox, 0 }, { "box bound box?" }, { "27/11" }, 171 },
-        { "bound box, not shown", { 0, kBoundBox, 0 }, { "box bound box?" }, { "27/11" }, 168 },
+        { "bound box, box closed", { 0, kBoundBox, 0 }, { "box bound box?" }, { "27/11" }, 168 },
+        { "bound box, another box open", { 0, kBoundBox, 0 }, { "27/11" }, { "27/11" }, 170, 0, 0, true },
+        { "type 18, another box open", { 0, 601, 0 }, {}, {}, 170, 0, 0, true },
         { "type 18, yes", { 0, 601, 0 }, { openText, "27/12" }, { openText, "27/12" } },
         { "type 18, no", { 0, 601, 0 }, { openText }, { openText }, 171 },
         { "type 18, blocked", { 0, 601, 0 }, {}, {}, 170, 0, -1 },
@@ -495,6 +503,7 @@ TEST_F(ShortcutBarTest, UsingASlotOnTheBarAndOnTheQuickSlots)
         g_clientState.m_itemList.assign(items.begin(), items.end());
         g_clientState.m_own.m_param4 = c.conduct;
         boxAnswer = c.answer;
+        host.modalOpen = c.modalOpen;
         Stored(0) = c.entry;
         g_clientState.m_spareShortcuts[0] = c.entry;
         auto bar = Bar();
