@@ -158,8 +158,10 @@ void CLoginMode::OnPasswordKey(std::span<const std::uint8_t> challenge)
     const std::string_view password = m_password.Text();
     const SLoginIdentity identity { static_cast<std::uint32_t>(info.version),
         GetClientTypeByte(info.serviceType, info.serverKind), m_accountName, password };
+    // The client state's copy of the chosen connection outlives this mode, which a return to
+    // the login window makes anew.
     Send(BuildDigestLogin(identity, info.serviceType, challenge, info.secondPasswordScheme,
-        std::max(m_connectionIndex, 0), g_startup.pcFlag));
+        g_clientState.m_login.connectionIndex, g_startup.pcFlag));
     WipePassword();
     OpenWaitWindow(122);
 }

@@ -243,6 +243,23 @@ TEST_F(LoginModeTest, TheAccountServerIsReachedThroughTheConnectionsDomain)
     EXPECT_EQ(peer.Read(2), (std::vector<std::uint8_t> { 0x25, 0x08 })) << "the token login goes to that server";
 }
 
+// The login mode is made anew at each return to the login window; the connection the player
+// chose stays in the client state, and a later digest login still names it.
+TEST_F(LoginModeTest, ALaterDigestLoginNamesTheConnectionChosenBefore)
+{
+    SClientInfo& info = const_cast<SClientInfo&>(GetClientInfo());
+    info.serviceType = 5;
+    info.passwordEncrypt = true;
+    g_clientState.m_login.connectionIndex = 1;
+    LoginRig rig;
+    Link(rig);
+    rig.Inject(LoginPacket(0x01DC, ByteWriter().Bytes("key!"), true));
+    const std::vector<std::uint8_t> sent = peer.Read(48);
+    ASSERT_EQ(sent.size(), 48u);
+    EXPECT_EQ(sent[0] | (sent[1] << 8), 0x01FA);
+    EXPECT_EQ(sent[47], 1) << "the connection chosen in the earlier run";
+}
+
 TEST_F(LoginModeTest, ThePopulationWordFollowsTheCount)
 {
     const std::pair<int, const char*> rows[] = {
