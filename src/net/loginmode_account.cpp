@@ -159,9 +159,10 @@ void CLoginMode::OnPasswordKey(std::span<const std::uint8_t> challenge)
     const SLoginIdentity identity { static_cast<std::uint32_t>(info.version),
         GetClientTypeByte(info.serviceType, info.serverKind), m_accountName, password };
     // The client state's copy of the chosen connection outlives this mode, which a return to
-    // the login window makes anew.
+    // the login window makes anew; without a choice (a hidden account list) the server is told
+    // the first connection, as it always was.
     Send(BuildDigestLogin(identity, info.serviceType, challenge, info.secondPasswordScheme,
-        g_clientState.m_login.connectionIndex, g_startup.pcFlag));
+        std::max(g_clientState.m_login.connectionIndex, 0), g_startup.pcFlag));
     WipePassword();
     OpenWaitWindow(122);
 }
