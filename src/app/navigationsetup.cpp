@@ -137,9 +137,11 @@ void InstallNavigation()
         }
     };
     hooks.isRecording = [] { return g_ReplayMgr && g_ReplayMgr->IsRecording(); };
+    // A request is written without a frame or time of its own: playback takes it up as soon as
+    // it reads up to it, as it does the navigation windows' records.
     hooks.recordEvent = [](std::span<const std::uint8_t> event) {
         if (g_ReplayMgr) {
-            g_ReplayMgr->RecordPacket(event, CReplayMgr::kStampNow);
+            g_ReplayMgr->RecordPacket(event, CReplayMgr::kStampNone);
         }
     };
     hooks.packetLength = [](int packetId) {

@@ -300,11 +300,11 @@ std::int32_t CNavigationMgr::UpdateGuide(std::int32_t x, std::int32_t y)
         options.scrolls = m_scrolls;
         options.airship = m_airship;
         options.optionWord = m_optionWord;
-        const std::int32_t cost = m_graph.FindRoute(m_route, options);
-        if (cost == 0) {
+        // A failed search leaves the old route but not its cost.
+        m_routeCost = m_graph.FindRoute(m_route, options);
+        if (m_routeCost == 0) {
             return -96;
         }
-        m_routeCost = cost;
     }
     return StartGuide();
 }

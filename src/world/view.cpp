@@ -155,9 +155,9 @@ void CView::StepShake()
     }
     m_frameDrawn = false;
     const auto jitter = [this] { return float(int(m_jitter() % 5u) - 2); };
-    const float a1 = m_shakeAmplitude[0] * m_shakeSign;
-    const float a2 = m_shakeAmplitude[1] * m_shakeSign;
-    const float a3 = m_shakeAmplitude[2] * m_shakeSign;
+    const float a1 = m_shakeAmplitude[0] * s_shakeSign;
+    const float a2 = m_shakeAmplitude[1] * s_shakeSign;
+    const float a3 = m_shakeAmplitude[2] * s_shakeSign;
     const int yaw = WholeDegrees(m_yaw);
     const float r1 = jitter();
     const float r2 = jitter();
@@ -167,5 +167,5 @@ void CView::StepShake()
     m_lookAt[2] -= GetSin(yaw) * (r2 / 10.0f + a1);
     m_distance += r3 / 10.0f + a2;
     m_pitch += r4 / 15.0f + a3;
-    m_shakeSign = -m_shakeSign;
+    s_shakeSign = -s_shakeSign;
 }

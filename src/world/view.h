@@ -103,7 +103,8 @@ private:
     bool m_shakeActive = false;
     std::uint32_t m_shakeStartMs = 0;
     std::uint32_t m_shakeDurationMs = 0;
-    float m_shakeSign = 1.0f; // alternates every shake frame, across shakes too
+    // Alternates every shake frame of the process, across shakes and cameras (one per map).
+    static inline float s_shakeSign = 1.0f;
     bool m_frameDrawn = false; // a drawing ran since the last shake frame
 
     std::array<float, 3> m_lookAt {};

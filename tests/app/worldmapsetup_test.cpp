@@ -13,9 +13,13 @@
 #include "mode/packets/gamepackettable.h"
 #include "mode/packets/packetview.h"
 #include "net/network.h"
+#include "net/replayformat.h"
+#include "net/replaymgr.h"
 #include "state/clientstate.h"
 #include "support/bytewriter.h"
+#include "support/manualclock.h"
 #include "support/quietgamemodeview.h"
+#include "support/replaymemorystorage.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/manager/uimessagebox.h"
@@ -27,6 +31,7 @@
 #include "windows/hud/uivqmapwnd.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
+#include "world/navimapentry.h"
 
 #include "programgamemode.h"
 
@@ -36,6 +41,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -163,4 +169,51 @@ TEST(WorldMapSetup, AMapTheTableListsAsAWorldFileRefusesTheMapView)
     g_clientState.m_exceptionMinimapNames.clear();
     g_clientState.m_mapName = {};
     DestroyWindowMgr();
+}
+
+// A route request made while recording is written without a time of its own, so playback
+// takes it up as soon as it reads up to it, not when the request was made.
+TEST(WorldMapSetup, ARecordedRouteRequestPlaysBackAtOnce)
+{
+    ManualClock clock(1000);
+    ScopedClock scope(clock);
+    InstallNavigation();
+    ASSERT_TRUE(CReplayMgr::CreateInstance());
+    auto storage = std::make_unique<ReplayMemoryStorage>();
+    const auto bytes = storage->Bytes();
+    ASSERT_TRUE(g_ReplayMgr->OpenStorage(std::move(storage), CReplayMgr::kFileWrite, "Replay\\mem.rrf"));
+    std::vector<std::uint8_t> mapRecord(20, 0);
+    std::memcpy(mapRecord.data(), "prontera", 8);
+    ASSERT_TRUE(g_ReplayMgr->SetHeaderInfo(
+        PackReplayDate(2024, 5, 6), PackReplayTime(7, 8, 9), "Tester", mapRecord, 1, 150, 160, 3, 0, 2, 1));
+    g_ReplayMgr->SetMode(CReplayMgr::kRecording);
+    g_ReplayMgr->FlushHeader(CReplayMgr::kFlushStart);
+    g_ReplayMgr->MarkDataStart();
+    g_ReplayMgr->StartClock();
+    clock.AdvanceMs(700);
+    g_ReplayMgr->Tick();
+    g_NavigationMgr.Graph().AddMap(std::make_unique<NaviMapEntry>(0, 5001, "prontera", "Prontera", 10, 10));
+    EXPECT_TRUE(g_NavigationMgr.SetMapByName("prontera", 1000, 0));
+    g_ReplayMgr->SetMode(CReplayMgr::kIdle);
+    clock.AdvanceMs(1000);
+    g_ReplayMgr->SetTotalTime();
+    g_ReplayMgr->CloseFile();
+
+    ASSERT_TRUE(g_ReplayMgr->OpenStorage(std::make_unique<ReplayMemoryStorage>(*bytes), CReplayMgr::kFileRead));
+    g_ReplayMgr->SetMode(CReplayMgr::kLoaded);
+    g_ReplayMgr->ResetCounters();
+    g_ReplayMgr->Rewind();
+    g_ReplayMgr->StartClock();
+    g_ReplayMgr->SetMode(CReplayMgr::kPlaying);
+    std::vector<std::uint8_t> packet;
+    int id = 0;
+    ASSERT_TRUE(g_ReplayMgr->ReadNextPacket(packet, id)) << "due at the start of playback";
+    EXPECT_EQ(id, 0x08AE);
+    ASSERT_EQ(packet.size(), 44u);
+    EXPECT_EQ(packet[2] | packet[3] << 8, 0x0390);
+
+    g_ReplayMgr->SetMode(CReplayMgr::kIdle);
+    CReplayMgr::DestroyInstance();
+    g_NavigationMgr.Reset(true);
+    g_NavigationMgr.Graph().Clear();
 }

@@ -120,6 +120,22 @@ TEST_F(NaviGuideTest, CrossMapRoutesGuideToTheNextLink)
     EXPECT_EQ(navi.StartGuide(), 6);
 }
 
+TEST_F(NaviGuideTest, AFailedRouteSearchKeepsTheRouteButNotItsCost)
+{
+    NaviMapEntry* here = AddMap("here");
+    NaviMapEntry* there = AddMap("there");
+    NaviMapEntry* far = AddMap("far");
+    AddLink(here, there, 6, 6, 1, 1);
+    AddLink(AddMap("elsewhere"), far, 1, 1, 2, 2);
+    ASSERT_EQ(RequestMap("there"), 5);
+    ASSERT_GT(navi.GetRouteCost(), 0);
+
+    chat.clear();
+    EXPECT_EQ(RequestMap("far"), -96); // nothing leads from "there" on
+    EXPECT_EQ(navi.GetRouteLinkCount(), 1u);
+    EXPECT_EQ(navi.GetRouteCost(), 0);
+}
+
 TEST_F(NaviGuideTest, APlayerOnAnArrivalCellIsGuidedToTheNextLinkOfThatRoute)
 {
     // A wall splits "here": the player starts on the left and reaches the right half only
