@@ -37,8 +37,9 @@ UIBitmapButton* AddFourStateButton(UIWindow& parent, int id, int x, int y, std::
     const std::string base = "유저인터페이스\\" + std::string(name);
     auto* button = AddStateButton<UIBitmapButton>(parent, id, x, y, PlainABNames(base));
     button->SetBitmapName(base + "_c.bmp", UIBitmapButton::kDisabled);
+    // Shown from the start; a disabled one is drawn with its "_c" bitmap and ignores clicks.
     button->SetEnable(true);
-    button->SetEnable(!disabled);
+    button->SetDisabledMark(disabled);
     return button;
 }
 
@@ -256,8 +257,8 @@ void UIBargainSaleToolWnd::ClearDetails()
 
 void UIBargainSaleToolWnd::EnableItemButtons(bool enabled)
 {
-    m_addButton->SetEnable(enabled);
-    m_deleteButton->SetEnable(enabled);
+    m_addButton->SetDisabledMark(!enabled);
+    m_deleteButton->SetDisabledMark(!enabled);
 }
 
 void UIBargainSaleToolWnd::OnAnswer(int kind, std::intptr_t a, std::intptr_t b)
@@ -283,7 +284,7 @@ void UIBargainSaleToolWnd::OnAnswer(int kind, std::intptr_t a, std::intptr_t b)
             AddResultLine(FormatMsg(2514, m_lines[kName]->GetText(), m_itemPrice, LineValue(kCount), start.month,
                 start.day, start.hour, start.minute, end.month, end.day, end.hour, end.minute));
             AddResultLine(GetMsgString(2515));
-            m_deleteButton->SetEnable(true);
+            m_deleteButton->SetDisabledMark(false);
             LockDetails(true);
         } else if (a == 1) {
             AddResultLine(GetMsgString(2516));

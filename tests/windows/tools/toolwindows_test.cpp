@@ -13,6 +13,7 @@
 #include "state/clientstate.h"
 #include "support/bytewriter.h"
 #include "support/manualclock.h"
+#include "ui/controls/uibutton.h"
 #include "ui/controls/uistatictext.h"
 #include "ui/text/uieditctrl.h"
 #include "ui/text/uitextviewer.h"
@@ -23,6 +24,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -387,6 +390,30 @@ TEST_F(BargainWndTest, AnswersMoveTheWindowThroughItsStates)
     EXPECT_TRUE(DetailsLocked());
     EXPECT_EQ(tool->Line(UIBargainSaleToolWnd::kCount)->GetText(), "");
     EXPECT_FALSE(tool->IsAddEnabled());
+}
+
+// Add and delete are always in sight: without an item they are drawn disabled, not hidden.
+TEST_F(BargainWndTest, TheItemButtonsStayInSightWhileDisabled)
+{
+    const auto buttons = [this] {
+        std::vector<std::pair<int, bool>> looks; // shown, disabled
+        for (UIWindow* child : tool->Children()) {
+            if (child->GetId() == UIBargainSaleToolWnd::kAdd || child->GetId() == UIBargainSaleToolWnd::kDelete) {
+                looks.emplace_back(child->IsShown(), static_cast<UIButton*>(child)->IsDisabled());
+            }
+        }
+        return looks;
+    };
+    const std::vector<std::pair<int, bool>> disabled { { 1, true }, { 1, true } };
+    const std::vector<std::pair<int, bool>> enabled { { 1, false }, { 1, false } };
+    EXPECT_EQ(buttons(), disabled);
+    Answer(0, 501, 1200);
+    EXPECT_EQ(buttons(), enabled);
+    Answer(0, 0);
+    EXPECT_EQ(buttons(), disabled);
+    Answer(0, 501, 1200);
+    Answer(2, 0);
+    EXPECT_EQ(buttons(), disabled);
 }
 
 TEST(BargainStartTime, UsesTheDaylightSavingRuleOfTheChosenDate)
