@@ -88,6 +88,12 @@ inline constexpr std::size_t kMaxMapActors = 2048;
 // in view too. A further new actor drops the oldest pair.
 inline constexpr std::size_t kMaxActorDelays = 2 * kMaxMapActors;
 
+// Chat rooms the map's room tables remember (the owner of each room id, the sign over each
+// owner): a map shows at most kMaxMapActors owners at once, but rooms that leave the view are
+// never said to be gone, and every unknown id a room-gone notice names is entered too. A further
+// new room drops the lowest entry (room ids count upward, so the oldest room).
+inline constexpr std::size_t kMaxChatRooms = 2 * kMaxMapActors;
+
 // Items lying on the map's ground: the server names only those in sight, a few dozen after a
 // big fight (a few hundred where players drop loot for sale). A further new item is refused
 // until one is taken; each is a sprite the logic step walks and the ground draws.

@@ -560,8 +560,11 @@ public:
     void OnRecvChatRoomRole(std::uint32_t role, const std::string& name);
     // The settings a room display or change carries (title cut to 60 bytes, no password).
     static SChatRoomInfo BuildChatRoomInfo(const CPacketView& packet);
-    // The owner's account id of each room seen, by room id (0 for a room seen only gone).
+    // The owner's account id of each room seen, by room id (0 for a room seen only gone), at
+    // most kMaxChatRooms of them.
     std::map<std::uint32_t, std::uint32_t> chatRoomOwners;
+    // The owner entry of a room id; a room not seen is entered with owner 0.
+    std::uint32_t& ChatRoomOwner(std::uint32_t roomId);
     // The player owns the room it is in.
     std::int32_t ownChatRoom = 0;
 
@@ -2235,7 +2238,7 @@ public:
     void OnRecvBookingJobsUpdated(const CPacketView& packet);
     void OnRecvBookingDeleted(std::int32_t bookingId);
     // The room record shown over each chat-room owner, by the owner's account id, while its
-    // sign is up; the member list of the entered room is checked against it.
+    // sign is up (at most kMaxChatRooms); the member list of the entered room is checked against it.
     std::map<std::uint32_t, SChatRoomInfo> chatRoomSigns;
 
     // Vending shops (packets_vending.cpp): the shop-making window opens (unless an icon is

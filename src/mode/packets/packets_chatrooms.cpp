@@ -4,6 +4,7 @@
 #include "actor/actorrecords.h"
 #include "actor/gameactor.h"
 #include "appbase/language.h"
+#include "gamedata/serverlistlimits.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/game/gamemodehost.h"
@@ -45,11 +46,25 @@ const SGamePacketRow kChatRoomRows[] = {
     { 0x00E1, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvChatRoomRole(p.U32(2), p.Name(6)); } },
 };
 
+// The entry of a key in one of the room tables; a new key past kMaxChatRooms drops the lowest.
+template <typename Table> typename Table::mapped_type& RoomTableEntry(Table& table, std::uint32_t key)
+{
+    if (table.size() >= kMaxChatRooms && !table.contains(key)) {
+        table.erase(table.begin());
+    }
+    return table[key];
+}
+
 } // namespace
 
 std::span<const SGamePacketRow> ChatRoomPacketRows()
 {
     return kChatRoomRows;
+}
+
+std::uint32_t& CGameMode::ChatRoomOwner(std::uint32_t roomId)
+{
+    return RoomTableEntry(chatRoomOwners, roomId);
 }
 
 SChatRoomInfo CGameMode::BuildChatRoomInfo(const CPacketView& packet)
@@ -66,17 +81,17 @@ SChatRoomInfo CGameMode::BuildChatRoomInfo(const CPacketView& packet)
 void CGameMode::OnRecvChatRoomDisplay(const CPacketView& packet)
 {
     const std::uint32_t owner = packet.U32(4);
-    chatRoomOwners[packet.U32(8)] = owner;
+    ChatRoomOwner(packet.U32(8)) = owner;
     if (auto* actor = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(owner)) : nullptr) {
         SChatRoomInfo info = BuildChatRoomInfo(packet);
         actor->SendMsg(nullptr, AMSG_CHATROOM_TITLE, ToArg(&info), 0, 0, 0);
-        chatRoomSigns[owner] = info;
+        RoomTableEntry(chatRoomSigns, owner) = info;
     }
 }
 
 void CGameMode::OnRecvChatRoomChanged(const CPacketView& packet)
 {
-    chatRoomOwners[packet.U32(8)] = packet.U32(4);
+    ChatRoomOwner(packet.U32(8)) = packet.U32(4);
     SChatRoomInfo info = BuildChatRoomInfo(packet);
     m_host.MakeWindow(kChatRoomWnd);
     m_host.SendWindowMsg(kChatRoomWnd, kRoomSettingsMsg, ToArg(&info));
@@ -104,7 +119,7 @@ void CGameMode::OnRecvChatRoomCreateResult(std::uint8_t result)
 
 void CGameMode::OnRecvChatRoomGone(std::uint32_t roomId)
 {
-    const std::uint32_t owner = chatRoomOwners[roomId];
+    const std::uint32_t owner = ChatRoomOwner(roomId);
     if (auto* actor = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(owner)) : nullptr) {
         actor->SendMsg(nullptr, AMSG_CHATROOM_TITLE_OFF, 0, 0, 0, 0);
         chatRoomSigns.erase(owner);

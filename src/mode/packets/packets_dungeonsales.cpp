@@ -204,11 +204,12 @@ void CGameMode::OnRecvChatRoomMembers(const CPacketView& packet)
 {
     chatRoomJoinPending = 0;
     const std::uint32_t roomId = packet.U32(4);
-    CGameActor* owner = ViewedActor(chatRoomOwners[roomId]);
+    const std::uint32_t ownerId = ChatRoomOwner(roomId);
+    CGameActor* owner = ViewedActor(ownerId);
     if (!owner) {
         return;
     }
-    const auto sign = chatRoomSigns.find(chatRoomOwners[roomId]);
+    const auto sign = chatRoomSigns.find(ownerId);
     std::optional<SChatRoomInfo> room;
     if (sign != chatRoomSigns.end()) {
         room = sign->second;

@@ -2,6 +2,7 @@
 #include "actorworldpacketfixture.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/handlerwindows.h"
 #include "mode/packets/packetview.h"
 #include "net/packetlengthtable.h"
@@ -132,6 +133,27 @@ TEST_F(ChatRoomPacketsTest, RoomsInViewShowOverTheirOwnersAndGo)
     EXPECT_EQ(Run(Room(0x00DF, kActorWorldStrangerId, 44, "New")),
         (std::vector<std::string> { "make 28", "window 28 msg 34", "settings New 3 44" }));
     EXPECT_EQ(mode->chatRoomOwners.at(44), kActorWorldStrangerId);
+}
+
+// Room ids a server names without end (rooms out of view are never said to be gone, and a
+// gone notice enters an unknown id) must not grow the owner table without end: the oldest
+// rooms go, the newest stay.
+TEST_F(ChatRoomPacketsTest, TheRoomOwnerTableKeepsTheNewestRooms)
+{
+    ByteWriter gone;
+    for (std::uint32_t roomId = 1; roomId <= kMaxChatRooms + 1; ++roomId) {
+        gone.U16(0x00D8).U32(roomId);
+    }
+    Run(gone.Data());
+    EXPECT_EQ(mode->chatRoomOwners.size(), kMaxChatRooms);
+    EXPECT_FALSE(mode->chatRoomOwners.contains(1));
+    EXPECT_TRUE(mode->chatRoomOwners.contains(kMaxChatRooms + 1));
+
+    // A new room in view still takes its owner and shows its title.
+    Run(Room(0x00D7, kActorWorldStrangerId, kMaxChatRooms + 2, "Trade"));
+    EXPECT_EQ(mode->chatRoomOwners.size(), kMaxChatRooms);
+    EXPECT_EQ(mode->chatRoomOwners.at(kMaxChatRooms + 2), kActorWorldStrangerId);
+    EXPECT_EQ(ActorMessages(AMSG_CHATROOM_TITLE), 1);
 }
 
 TEST_F(ChatRoomPacketsTest, CreateResultsAndMembersReachTheRoomWindow)
