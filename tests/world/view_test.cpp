@@ -237,7 +237,9 @@ TEST_F(ViewTest, SeveralUpdatesInOneFrameShakeOnceAndTheSeedFixesTheJitter)
     EXPECT_FLOAT_EQ(m_view.LookAt()[0], afterShake * 0.9f) << "only the easing back, no second shake";
     m_view.Render(true);
     m_view.Update();
-    EXPECT_LT(m_view.LookAt()[0], afterShake * 0.81f - 0.7f) << "the next frame shakes the other way";
+    // The sign runs on over the whole process, so the earlier tests decide which way this starts.
+    const float way = afterShake > 0.0f ? 1.0f : -1.0f;
+    EXPECT_LT(way * m_view.LookAt()[0], way * afterShake * 0.81f - 0.7f) << "the next frame shakes the other way";
 }
 
 TEST_F(ViewTest, TheSpriteFactorsFollowPitchAndDistance)
