@@ -81,17 +81,8 @@ int MountedJob(int job, int option, bool withStarPairs)
 
 int CGameActor::GetHeadOffset() const
 {
-    const int job = GetDisplayJob();
-    switch (job) {
-    case 13:
-    case 21:
-    case 4014:
-    case 4022:
-    case 4036:
-    case 4044: return 3;
-    default: break;
-    }
-    return (job >= 4080 && job <= 4095) || (job >= 4109 && job <= 4112) ? 5 : 0;
+    // The extra head height is the mount kind's own value.
+    return GetMountKind();
 }
 
 int CGameActor::GetDisplayJob() const
