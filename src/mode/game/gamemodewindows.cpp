@@ -318,7 +318,8 @@ std::uint32_t CGameModeWindows::MakeNameBalloon(bool vertical)
     std::unique_ptr<UINameBalloonText> made
         = vertical ? std::make_unique<UIVerticalNameBalloonText>() : std::make_unique<UINameBalloonText>();
     made->Create(kNameBalloonSide, kNameBalloonSide);
-    return AddMadeWindow(std::move(made), false);
+    // Under every other window: an open window covers a name behind it.
+    return AddMadeWindow(std::move(made), true);
 }
 
 std::uint32_t CGameModeWindows::MakeCaptionBalloon()
