@@ -201,6 +201,8 @@ public:
 
     // Stores the base job (mounted variants mapped back) and rebuilds the body.
     void SetJob(int job);
+    // The mount kind of the display job, also its extra head height: 3 for the riding bodies of
+    // jobs that sit higher, 5 for the tallest mounts, 0 otherwise.
     int GetMountKind() const;
     float GetMountHeightOffset() const;
     std::int32_t GetMountHeightOffsetInt() const;
@@ -252,9 +254,6 @@ public:
 
     // The job whose body is drawn: costume, mount and riding bodies replace the job.
     int GetDisplayJob() const;
-    // The extra head height of the display job: 3 for the riding bodies of jobs that sit
-    // higher, 5 for the tallest mounts, 0 otherwise.
-    int GetHeadOffset() const;
     // The base action of an action kind of a transformed actor (a monster body).
     static int GetMonsterBaseAction(int kind);
     // The mounted variant of a job for an option word, or the job.

@@ -79,12 +79,6 @@ int MountedJob(int job, int option, bool withStarPairs)
 
 } // namespace
 
-int CGameActor::GetHeadOffset() const
-{
-    // The extra head height is the mount kind's own value.
-    return GetMountKind();
-}
-
 int CGameActor::GetDisplayJob() const
 {
     const int option = m_option;

@@ -72,6 +72,10 @@ UIPlayerGage* MakeCompanionGage(int objectType)
 // that name, is never replaced.
 void ProvideUserScript(const SAiFiles& files)
 {
+    // A script that fails is loaded again on later frames: once the copy stands, nothing is read.
+    if (plat::IsRegularFile(files.userScript) || plat::IsFolder(files.userScript)) {
+        return;
+    }
     if (!plat::IsFolder(kUserAiFolder)) {
         plat::CreateFolderPath(kUserAiFolder);
     }

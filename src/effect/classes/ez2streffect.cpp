@@ -366,7 +366,7 @@ int CEZ2STREffect::GetHatOffsetY(int effectId, const CGameActor& owner, const SH
     } else if (owner.GetRiding() != 0) {
         value = CClientState::IsDoramJob(job) ? (scaled ? 17 : 18) : (scaled ? 21 : 23);
     } else {
-        value = (scaled ? 16 : 18) + owner.GetHeadOffset();
+        value = (scaled ? 16 : 18) + owner.GetMountKind();
     }
     if (effectId == 1314) {
         return value - 11;

@@ -381,8 +381,8 @@ void CGameMode::FailMapEntry()
     // meant for this one.
     m_host.Connection().Disconnect();
     m_host.Connection().ResetReceiveQueues();
-    // The frames under the box run on what the load left, as after a reload that failed: with
-    // an own character. The box takes the input; the world takes none meanwhile.
+    // The frames under the box run on what the load left, with an own character. The box takes
+    // the input; the world takes none meanwhile.
     m_world->CreatePlayer();
     m_host.ShowMsgBox(m_world->LoadError(), kLoadErrorTitle, kBoxWidth, kBoxHeight);
     // The mode may not be the manager's current one yet: its loop is stopped here.

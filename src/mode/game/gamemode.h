@@ -2056,6 +2056,8 @@ private:
     // An actor's hidden name reads as question marks on a map of the world's first or second
     // map flag (the player-fight flag C, the emblem flag A), in balloons and menus alike.
     bool ShowsNameAsHidden(const CGameActor& actor) const;
+    // Whether the map is one of the world's first or second map flag (C or A).
+    bool OnFightMap() const;
 
     // Status-change notices (packets_statusnotices.cpp): the oldest status packet, which keeps
     // the own-status list and writes its own lines; the status packets that hand their fields

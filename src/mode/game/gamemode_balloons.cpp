@@ -186,7 +186,12 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
 
 bool CGameMode::ShowsNameAsHidden(const CGameActor& actor) const
 {
-    return actor.m_nameHidden == 1 && m_world && (m_world->m_mapFlagC != 0 || m_world->m_mapFlagA != 0);
+    return actor.m_nameHidden == 1 && OnFightMap();
+}
+
+bool CGameMode::OnFightMap() const
+{
+    return m_world && (m_world->m_mapFlagC != 0 || m_world->m_mapFlagA != 0);
 }
 
 void CGameMode::ShowActorNameBalloon(CGameActor& actor)

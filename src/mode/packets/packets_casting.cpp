@@ -355,8 +355,7 @@ void CGameMode::AimSkillCasting(CGameActor& caster, CGameActor* target, std::uin
         return;
     }
     if (CClientState::IsJob6018To6052(target->GetDisplayJob()) || target->m_objectType == 9) {
-        const bool fightMap = m_world && (m_world->m_mapFlagC != 0 || m_world->m_mapFlagA != 0);
-        if (fightMap || !IsFriendTargetSkill(skillId)) {
+        if (OnFightMap() || !IsFriendTargetSkill(skillId)) {
             caster.SendMsg(nullptr, AMSG_SET_TARGET, static_cast<std::intptr_t>(targetId), 0, 0, 0);
         }
     }

@@ -2,14 +2,12 @@
 
 #include "platform/fs.h"
 #include "ui/manager/writelinestofile.h"
-#include "ui/uihost.h"
+#include "windows/hud/chatwndsupport.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kChatLogShowChatType = 3;
-constexpr int kChatLogChatLineType = 1;
 constexpr std::uint32_t kChatLogSavedColor = 0x00FF00;
 
 } // namespace
@@ -36,7 +34,6 @@ std::string SaveChatLogFile(std::string_view folder, std::string_view stem, cons
 void ReportChatLogSaved(std::string_view path)
 {
     // The player is told where the file lies, program folder included, as the main chat does.
-    GetUIHost().SendMsg(kChatLogShowChatType, "", 0, 0, 0);
-    GetUIHost().SendMsg(kChatLogChatLineType, plat::InstallRootName() + "\\" + std::string(path) + " is Saved.",
-        kChatLogSavedColor, 0, 0);
+    ShowChatWnd();
+    ShowChatWndLine(plat::InstallRootName() + "\\" + std::string(path) + " is Saved.", kChatLogSavedColor);
 }

@@ -188,7 +188,7 @@ SCountDecision BoundDragCount(
             return decision;
         }
         decision.cancel = false;
-        decision.count = held > 0 ? std::min(held, typed) : 0;
+        decision.count = std::min(held, typed);
         decision.target = BoundCashShopAsker(asker);
         return decision;
     }

@@ -68,7 +68,8 @@ inline constexpr int kCashShopWindowId = 318;
 // The count window's rules for the 25 purposes: the typed count bounded by what the drag's
 // source holds. `asker` is the window that asked for the count (purposes 19 and 20 answer it
 // when it is 184 or 318, else 318). A typed count below 1 cancels unless the purpose counts
-// it as 1; a result below 1 for purpose 20 cancels; an unknown purpose moves nothing.
+// it as 1; purpose 20 cancels for a negative held count or, none held, nothing typed; an
+// unknown purpose moves nothing.
 SCountDecision BoundDragCount(
     int purpose, int typed, const SItemDragRecord& record, int asker, const ICountSources& sources);
 
