@@ -262,6 +262,8 @@ void C3dGrannyGameActor::RegisterModelPickBox(
 {
     float x = 0, y = 0, rhw = 0;
     g_Renderer->ProjectPoint(m_pos.data(), viewMatrix, x, y, rhw);
+    // The gauges and balloons over the actor follow this scale, whichever box is registered.
+    m_screenScale = PickScreenScale(rhw);
     SMatrix44 camera;
     SMatrix44 model;
     ToMatrix44(viewMatrix, camera);

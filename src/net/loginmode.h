@@ -276,7 +276,6 @@ private:
     std::vector<SConnectionEntry> m_subConnections;
     bool m_connectionsRead = false;
     bool m_subConnectionsRead = false;
-    int m_connectionIndex = -1;
     int m_subConnectionIndex = 0;
     std::vector<SMapStateEntry> m_mapStates;
     bool m_otpResultSeen = false;

@@ -158,9 +158,9 @@ void CLoginMode::OnPasswordKey(std::span<const std::uint8_t> challenge)
     const std::string_view password = m_password.Text();
     const SLoginIdentity identity { static_cast<std::uint32_t>(info.version),
         GetClientTypeByte(info.serviceType, info.serverKind), m_accountName, password };
-    // The client state's copy of the chosen connection outlives this mode, which a return to
-    // the login window makes anew; without a choice (a hidden account list) the server is told
-    // the first connection, as it always was.
+    // The chosen connection lives in the client state, which outlives this mode (a return to
+    // the login window makes the mode anew); without a choice (a hidden account list) the
+    // server is told the first connection, as it always was.
     Send(BuildDigestLogin(identity, info.serviceType, challenge, info.secondPasswordScheme,
         std::max(g_clientState.m_login.connectionIndex, 0), g_startup.pcFlag));
     WipePassword();

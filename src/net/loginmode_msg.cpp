@@ -142,7 +142,7 @@ std::intptr_t CLoginMode::SendMsg(
         m_subConnectionIndex = static_cast<int>(value1);
         m_subConnections.clear();
         m_subConnectionsRead = false;
-        SelectSubConnection(m_connectionIndex, m_subConnectionIndex);
+        SelectSubConnection(g_clientState.m_login.connectionIndex, m_subConnectionIndex);
         GoTo(kLoginWindow);
         return 0;
     case 10024:
@@ -221,7 +221,6 @@ void CLoginMode::OnServerChosen(int index)
 
 void CLoginMode::OnConnectionChosen(int index)
 {
-    m_connectionIndex = index;
     g_clientState.m_login.connectionIndex = index;
     SelectConnection(index);
     const int serviceType = GetServiceType();

@@ -247,7 +247,7 @@ void CLoginMode::EnterSubConnections()
         m_subConnectionsRead = true;
         XMLNode* root = GetClientInfoRoot();
         XMLNode* connection = root ? root->FindChild("connection") : nullptr;
-        for (int i = 0; connection && i < m_connectionIndex; ++i) {
+        for (int i = 0; connection && i < g_clientState.m_login.connectionIndex; ++i) {
             connection = connection->NextSibling("connection");
         }
         for (XMLNode* node = connection ? connection->FindChild("subconnection") : nullptr; node;

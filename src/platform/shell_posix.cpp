@@ -131,6 +131,10 @@ bool OpenUrl(std::string_view url)
 
 bool OpenUrlUtf8(std::string_view urlUtf8)
 {
+    // No address (data that names none, such as an empty home page) opens nothing quietly.
+    if (urlUtf8.empty()) {
+        return false;
+    }
     if (!IsWebUrl(urlUtf8)) {
         std::fprintf(stderr, "refused to open a web page: not an http or https address\n");
         return false;
