@@ -204,7 +204,9 @@ bool CGalleryWalk::StepInMap(CGameMode& mode, std::uint32_t framesInMap)
         SGalleryEntry entry;
         entry.kind = scene.kind;
         entry.windowId = scene.windowId;
-        entry.className = ClassNameOf(*window);
+        // A control's picture is named for the control, not for the window it stands on.
+        const bool control = scene.windowId < 0 && !window->Children().empty();
+        entry.className = ClassNameOf(control ? *window->Children().front() : *window);
         entry.state = scene.state;
         if (m_options.Wants(scene.windowId, entry.className)) {
             char id[8];
