@@ -140,6 +140,8 @@ void CPc::OnEntry(int message, std::intptr_t value1, std::intptr_t value2)
         m_moveSpeed = moving->moveSpeed;
         m_moveStartTime = std::uint32_t(moving->serverTime);
         m_headTurn = 0;
+        // Kept as every other actor keeps it from a walking entry: the replay snapshot writes it.
+        m_appearValue = moving->appearValue;
     }
     job = GetRidingJob(job, option);
     if (pcForm) {

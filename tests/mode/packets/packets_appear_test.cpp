@@ -619,7 +619,8 @@ TEST_F(AppearPacketsTest, ASpawnedActorIsToldItsAppearValueAndTheHandlerStartsNo
 }
 
 // The record carries the hair style and the message the appearance kind (0, 1 or 2), so a
-// player or a character-shaped non-player keeps its hair through a replay's actor snapshot.
+// player or a character-shaped non-player keeps its hair through a replay's actor snapshot,
+// whether it stood or walked when it came into sight.
 TEST_F(AppearPacketsTest, TheHairStyleOutlivesTheAppearanceKindAndTheReplaySnapshot)
 {
     SetActorFactory({ [] { return std::make_unique<CPc>(); }, &CGameMode::MakeNpcActor });
@@ -635,6 +636,7 @@ TEST_F(AppearPacketsTest, TheHairStyleOutlivesTheAppearanceKindAndTheReplaySnaps
         { 0x0078, 55, false, 3, 17 }, // standing: kind 0
         { 0x01D9, 57, false, 2, 16 }, // spawned: kind 2
         { 0x09FE, 83, true, 5, 25 }, // the last spawned era: kind 2
+        { 0x0856, 75, true, 5, 21 }, // walking in: the snapshot writes the hair it walked in with
         { 0x007C, 44, false, 3, 15 }, // the non-player form of a player job (object type 1): kind 1
     };
     const auto hair = [this]() -> int {
