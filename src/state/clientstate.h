@@ -480,10 +480,11 @@ public:
     bool ResetTheHotKeys();
 
     // Pets. GetPetAccActName falls back to a fixed accessory action that exists; the others
-    // give -1, the "no image" picture or nothing when the script has no answer.
+    // give -1, the "no image" picture or nothing when the script has no answer. The
+    // illustration's script is told whether the pet wears an accessory.
     std::string GetPetAccActName(int id);
     int GetPetFood(int id);
-    std::string GetPetIllustName_V3(int id);
+    std::string GetPetIllustName_V3(int id, bool accessory);
     int GetPetJTID_by_PetEggITID(int eggItemId);
     std::optional<std::string> GetPetString(int id);
 
