@@ -1499,6 +1499,8 @@ public:
     int m_isNoCtrl = 0;
     int m_isEffectOn = 0;
     int m_bMakeMissEffect = 0;
+    // Whether the graphic settings open by themselves on a machine with little memory: the
+    // install's registry switch of the same name, read at Init.
     std::uint8_t m_bAutoOpenDetailWindowIfLowMemory = 1;
     // The command switches (the chat commands that turn something on or off).
     int m_cmdAura = 0;
