@@ -471,6 +471,15 @@ void AddChatRoomScenes(std::vector<SGalleryScene>& scenes)
         }
         return room;
     });
+    Add(scenes, kFrameKind, 28, "member-left", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
+        UIWindow* room = OpenChatRoom(stage, "Pond watchers", why);
+        if (room) {
+            // Bo leaves the room, then the player makes the room larger: the list shows who stays.
+            stage.Receive(ByteWriter().U16(0x00DD).I16(2).Fixed("Bo", 24).U8(0).Data());
+            room->SendMsg(nullptr, 14, 7, 344, 184, 0);
+        }
+        return room;
+    });
 }
 
 // ---- the companions and the monster ----
