@@ -45,9 +45,17 @@ constexpr SWindowPicture kRoot[] = {
     { "btn_edit.bmp", 60, 20, 0xA06040, "EDIT" },
     { "btn_edit_a.bmp", 60, 20, 0xA06040, "EDIT" },
     { "btn_edit_b.bmp", 60, 20, 0xB07050, "EDIT" },
+    // The companions' commands: feed and skills of the homunculus, dismiss of the mercenary,
+    // narrow enough for the 45 pixels between their places.
+    { "btn_feed.bmp", 42, 20, 0xA06040, "FEED" },
+    { "btn_feed_a.bmp", 42, 20, 0xA06040, "FEED" },
+    { "btn_feed_b.bmp", 42, 20, 0xB07050, "FEED" },
     { "btn_find.bmp", 60, 20, 0xA06040, "FIND" },
     { "btn_find_a.bmp", 60, 20, 0xA06040, "FIND" },
     { "btn_find_b.bmp", 60, 20, 0xB07050, "FIND" },
+    { "btn_fired.bmp", 42, 20, 0xA06040, "FIRED" },
+    { "btn_fired_a.bmp", 42, 20, 0xA06040, "FIRED" },
+    { "btn_fired_b.bmp", 42, 20, 0xB07050, "FIRED" },
     { "btn_get.bmp", 60, 20, 0xA06040, "GET" },
     { "btn_get_a.bmp", 60, 20, 0xA06040, "GET" },
     { "btn_get_b.bmp", 60, 20, 0xB07050, "GET" },
@@ -67,6 +75,9 @@ constexpr SWindowPicture kRoot[] = {
     { "btn_send.bmp", 60, 20, 0xA06040, "SEND" },
     { "btn_send_a.bmp", 60, 20, 0xA06040, "SEND" },
     { "btn_send_b.bmp", 60, 20, 0xB07050, "SEND" },
+    { "btn_skill.bmp", 42, 20, 0xA06040, "SKILL" },
+    { "btn_skill_a.bmp", 42, 20, 0xA06040, "SKILL" },
+    { "btn_skill_b.bmp", 42, 20, 0xB07050, "SKILL" },
     { "btn_use.bmp", 60, 20, 0xA06040, "USE" },
     { "btn_use_a.bmp", 60, 20, 0xA06040, "USE" },
     { "btn_use_b.bmp", 60, 20, 0xB07050, "USE" },
@@ -147,9 +158,13 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\guild1.bmp", 60, 20, 0x5C9C7A, "GUILD" },
     { "basic_interface\\guild2.bmp", 60, 20, 0x6CAC8A, "GUILD" },
     { "basic_interface\\guild3.bmp", 60, 20, 0x4C8C6A, "GUILD" },
+    // The background of the companions' gauges, as wide as the gauges.
+    { "basic_interface\\gze_bg.bmp", 85, 9, 0x303030, "" },
     { "basic_interface\\gze_bg_left.bmp", 2, 9, 0x5C9C7A, "" },
     { "basic_interface\\gze_bg_mid.bmp", 2, 9, 0x5C9C7A, "" },
     { "basic_interface\\gze_bg_right.bmp", 2, 9, 0x5C9C7A, "" },
+    // The homunculus and mercenary windows' background, as large as the taller one.
+    { "basic_interface\\homuninfo_bg.bmp", 280, 208, 0xE8E0D0, "" },
     { "basic_interface\\info1.bmp", 60, 20, 0x5C9C7A, "INFO" },
     { "basic_interface\\info2.bmp", 60, 20, 0x6CAC8A, "INFO" },
     { "basic_interface\\info3.bmp", 60, 20, 0x4C8C6A, "INFO" },
@@ -265,6 +280,8 @@ constexpr SWindowPicture kBasicInterfaceVamelsystem[] = {
 
 // The pictures below login_interface/, in that family's own colour.
 constexpr SWindowPicture kLoginInterface[] = {
+    // The body of the 150 x 286 character creation window under its title bar.
+    { "login_interface\\win_make2.bmp", 150, 269, 0xC8DCDC, "MAKE CHAR" },
     { "login_interface\\change_name.bmp", 60, 20, 0x408080, "CHANGE NAM" },
     { "login_interface\\name-edit.bmp", 60, 20, 0x408080, "NAME EDIT" },
     { "login_interface\\selcharforintergration.bmp", 60, 20, 0x408080, "SELCHARFOR" },

@@ -76,6 +76,20 @@ void AddIndoorTables(CSampleFiles& files, const std::string& hall)
     files.AddArchiveText("data\\ExceptionMinimapNameTable.txt", hall + "#\r\n");
 }
 
+// The patch notice the updater leaves in the program folder: a first page longer than the
+// notice window's 19 lines, a page break ('^' on a line of its own) and a short second page.
+std::string PatchNotice()
+{
+    std::string out = "Sample patch notice\n\nThe pond field is open again after the spring works.\n";
+    for (int day = 1; day <= 24; ++day) {
+        out += "Day " + std::to_string(day) + ": the keeper at the warp hands out a map of the field.\n";
+    }
+    out += "\n^\nSecond page: the hall of the keeper is now an indoor map with its own camera.\n"
+           "A line of the notice that is much longer than the window is wide, so that the end of it is cut by "
+           "the window's edge.\n";
+    return out;
+}
+
 } // namespace
 
 void AddSampleTables(CSampleFiles& files, const SSampleManifest& manifest)
@@ -98,6 +112,10 @@ void AddSampleTables(CSampleFiles& files, const SSampleManifest& manifest)
         "유저인터페이스\\map\\" + manifest.mapName + "_alias.bmp#유저인터페이스\\map\\" + manifest.mapName
             + ".bmp#\r\n");
     AddIndoorTables(files, hall);
-    // The item id and its eight move restrictions, none set.
-    files.AddArchiveText("data\\ItemMoveInfoV5.txt", "501\t0\t0\t0\t0\t0\t0\t0\t0\r\n");
+    // The item id and its eight move restrictions: none for the sample's potion; every one for
+    // an item id no sample item has, whose tooltip lists them all. A number ends at a tab, so
+    // each line's last one is followed by one.
+    files.AddArchiveText(
+        "data\\ItemMoveInfoV5.txt", "501\t0\t0\t0\t0\t0\t0\t0\t0\t\r\n7001\t1\t1\t1\t1\t1\t1\t1\t1\t\r\n");
+    files.AddDiskText("notice_patch.txt", PatchNotice());
 }
