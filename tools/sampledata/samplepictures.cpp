@@ -282,10 +282,11 @@ constexpr SButtonPicture kButtons[] = {
     { "btn_reset_a.bmp", 42, 20, 0x5CAAAA, "RESET" },
     { "btn_reset_b.bmp", 42, 20, 0x3C8A8A, "RESET" },
     { "checkbox_1.bmp", 12, 12, 0xF0F0F0, "X" },
-    // The drop-down button of combo boxes.
-    { "basic_interface\\txtbox_btn_a.bmp", 13, 13, 0xB0B0B0, "V" },
-    { "basic_interface\\txtbox_btn_b.bmp", 13, 13, 0xC0C0C0, "V" },
-    { "basic_interface\\txtbox_btn_c.bmp", 13, 13, 0xA0A0A0, "V" },
+    // The drop-down button of combo boxes, as high as their 18-pixel field: the list opens
+    // below it.
+    { "basic_interface\\txtbox_btn_a.bmp", 16, 18, 0xB0B0B0, "V" },
+    { "basic_interface\\txtbox_btn_b.bmp", 16, 18, 0xC0C0C0, "V" },
+    { "basic_interface\\txtbox_btn_c.bmp", 16, 18, 0xA0A0A0, "V" },
     // The skill window's raise button.
     { "basic_interface\\skill_up_a.bmp", 13, 13, 0x4C8A5C, "UP" },
     { "basic_interface\\skill_up_b.bmp", 13, 13, 0x5C9A6C, "UP" },
