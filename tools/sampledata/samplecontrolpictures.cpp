@@ -49,9 +49,9 @@ constexpr SWindowPicture kControlPictures[] = {
     // The light dialog bar's arrows, as thick as the bar.
     { "basic_interface\\dialscr_up1.bmp", 10, 10, 0xD8D0C0, "" },
     { "basic_interface\\dialscr_down1.bmp", 10, 10, 0xD8D0C0, "" },
-    // The small slider's track and its 12-pixel thumb.
-    { "basic_interface\\scrollbar.bmp", 100, 13, 0xA8A090, "" },
-    { "basic_interface\\scroll_bar.bmp", 12, 13, 0x6C8CB8, "" },
+    // The small slider's track and its 12-pixel thumb, 6 pixels thick as the slider.
+    { "basic_interface\\scrollbar.bmp", 100, 6, 0xA8A090, "" },
+    { "basic_interface\\scroll_bar.bmp", 12, 6, 0x6C8CB8, "" },
     // The item store's drop-down button, as high as its 18-pixel field, and its pink looks.
     { "basic_interface\\combo_btn_a.bmp", 16, 18, 0xB0B0B0, "V" },
     { "basic_interface\\combo_btn_b.bmp", 16, 18, 0xC0C0C0, "V" },

@@ -99,13 +99,14 @@ constexpr SPanelPicture kPanels[] = {
     // frame buttons, one row of the bar, its row buttons and its set switch.
     { "basic_interface\\basewin_bg2.bmp", 220, 134, 0xD0D8E8 },
     { "basic_interface\\gze_bg1.bmp", 135, 9, 0x303030 },
-    { "basic_interface\\gzeblue_left.bmp", 2, 6, 0x3C6CD8 },
+    // The gauges' bar: its 4-pixel caps and the middle piece laid between them pixel by pixel.
+    { "basic_interface\\gzeblue_left.bmp", 4, 6, 0x3C6CD8 },
     { "basic_interface\\gzeblue_mid.bmp", 2, 6, 0x3C6CD8 },
-    { "basic_interface\\gzeblue_right.bmp", 2, 6, 0x3C6CD8 },
+    { "basic_interface\\gzeblue_right.bmp", 4, 6, 0x3C6CD8 },
     // The gauges' bar below a quarter (hit points running low).
-    { "basic_interface\\gzered_left.bmp", 2, 6, 0xD83C3C },
+    { "basic_interface\\gzered_left.bmp", 4, 6, 0xD83C3C },
     { "basic_interface\\gzered_mid.bmp", 2, 6, 0xD83C3C },
-    { "basic_interface\\gzered_right.bmp", 2, 6, 0xD83C3C },
+    { "basic_interface\\gzered_right.bmp", 4, 6, 0xD83C3C },
     { "basic_interface\\sys_close_off.bmp", 11, 11, 0x8A8A8A },
     { "basic_interface\\sys_close_on.bmp", 11, 11, 0xAAAAAA },
     { "basic_interface\\sys_mini_off.bmp", 11, 11, 0x8A8A8A },

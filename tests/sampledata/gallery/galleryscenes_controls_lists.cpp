@@ -75,21 +75,21 @@ void AddScrollBars(std::vector<SGalleryScene>& scenes)
         host.AddChild(bar);
         return bar;
     });
-    // The bars of the chat logs, the dialogs, the small sliders, the cash shop's cart and the
-    // navigation list.
-    const auto other = [](UIScrollBar* (*make)(), int orientation, int length, int arrow, int thickness) {
+    // The bars of the chat logs, the dialogs and the small sliders, each in its own sizes.
+    const auto other = [](UIScrollBar* (*make)(), int orientation, int length) {
         return [=](UIWindow& host) -> UIWindow* {
             UIScrollBar* bar = make();
-            bar->SetupSized(kListX, kListY, length, orientation, arrow, thickness);
+            bar->Setup(kListX, kListY, orientation, length);
             bar->SetRange(20, 6, 26);
             bar->SetPos(8);
             host.AddChild(bar);
             return bar;
         };
     };
-    AddHostedControl(scenes, "middle", other([]() -> UIScrollBar* { return new UIScrollBar2; }, 1, 160, 12, 12));
-    AddHostedControl(scenes, "middle", other([]() -> UIScrollBar* { return new UIScrollBar3; }, 1, 160, 10, 10));
-    AddHostedControl(scenes, "middle", other([]() -> UIScrollBar* { return new UIScrollBar4; }, 0, 100, 13, 13));
+    AddHostedControl(scenes, "middle", other([]() -> UIScrollBar* { return new UIScrollBar2; }, 1, 160));
+    AddHostedControl(scenes, "middle", other([]() -> UIScrollBar* { return new UIScrollBar3; }, 1, 160));
+    AddHostedControl(scenes, "middle", other([]() -> UIScrollBar* { return new UIScrollBar4; }, 0, 100));
+    // The cash shop cart's bar from the pictures it names, and the navigation list's.
     AddHostedControl(scenes, "middle", [](UIWindow& host) -> UIWindow* {
         auto* bar = new UIScrollBar_Custom;
         bar->SetupSized(kListX, kListY, 160, UIScrollBar::kVertical, 7, 7);
