@@ -94,6 +94,23 @@ std::uint32_t CActorNameCardHolder::FindIdByName(std::string_view name) const
     return 0;
 }
 
+SNameCardRecord CActorNameCardHolder::CopyCard(std::uint32_t id) const
+{
+    SNameCardRecord record;
+    record.id = id;
+    if (const auto found = m_cards.find(id); found != m_cards.end()) {
+        const CActorNameCard& card = found->second;
+        record.name = card.name;
+        record.partyName = card.partyName;
+        record.guildName = card.guildName;
+        record.positionName = card.positionName;
+        record.titleName = card.titleName;
+        record.extraLine = card.extraLine;
+        record.groupNumber = card.groupNumber;
+    }
+    return record;
+}
+
 void CActorNameCardHolder::SetCard(const SNameCardRecord& record)
 {
     CActorNameCard& card = CardOf(record.id);
@@ -115,11 +132,6 @@ void CActorNameCardHolder::SetName(std::uint32_t id, std::string_view text)
 void CActorNameCardHolder::SetPositionName(std::uint32_t id, std::string_view text)
 {
     CardOf(id).positionName = text;
-}
-
-void CActorNameCardHolder::SetTitleName(std::uint32_t id, std::string_view text)
-{
-    CardOf(id).titleName = text;
 }
 
 void CActorNameCardHolder::RemoveCard(std::uint32_t id)

@@ -58,12 +58,14 @@ public:
     bool HasCard(std::uint32_t id) const;
     // The first id, in id order, whose name equals the text byte for byte; 0 when none does.
     std::uint32_t FindIdByName(std::string_view name) const;
+    // The texts and group number of the id's card as they stand, ready or not (an empty record
+    // of that id when it has no card); nothing is queued.
+    SNameCardRecord CopyCard(std::uint32_t id) const;
     // Stores a full reply; the card becomes ready.
     void SetCard(const SNameCardRecord& record);
     // Replace one text, creating the card when missing; `ready` stays as it was.
     void SetName(std::uint32_t id, std::string_view text);
     void SetPositionName(std::uint32_t id, std::string_view text);
-    void SetTitleName(std::uint32_t id, std::string_view text);
     void RemoveCard(std::uint32_t id);
     // Forgets every card, queued id and request (world entry, a change of map server).
     void Clear();

@@ -21,8 +21,8 @@ struct SActorMoveRecord {
 };
 
 // The look values that player characters read from an entry record; other actors ignore them.
+// The hair style is the record's own `appearValue`.
 struct SActorEntryLook {
-    std::int32_t hairStyle = 0;
     std::int32_t weapon = 0;
     std::int32_t leftHand = 0;
     std::int32_t bottom = 0;
@@ -40,7 +40,8 @@ struct SActorEntryLook {
 };
 
 // AMSG_PLACE, AMSG_APPEAR (and the player forms): an actor standing at a cell. `job` is
-// replaced by the riding job during the call.
+// replaced by the riding job during the call. The appearance kind (plain, faded in, with the
+// appearing effect) travels in the message's second value, never in the record.
 struct SActorEntryRecord {
     std::int32_t gid = 0;
     std::int32_t job = 0;
@@ -51,7 +52,7 @@ struct SActorEntryRecord {
     std::int32_t moveSpeed = 0; // ms per cell
     std::int32_t areaSizeX = 0;
     std::int32_t areaSizeY = 0;
-    std::int32_t appearValue = 0;
+    std::int32_t appearValue = 0; // the head (hair style) id; the actor keeps it
     // The stance: 0 standing, 1 lying dead, 2 sitting. A player character always takes it,
     // other actors only while a replay plays.
     std::int32_t replayStandState = 0;
@@ -82,7 +83,7 @@ struct SActorMovingEntryRecord {
     std::int32_t toX = 0;
     std::int32_t toY = 0;
     std::int32_t moveSpeed = 0;
-    std::int32_t appearValue = 0;
+    std::int32_t appearValue = 0; // as in SActorEntryRecord
     std::int32_t bodyState = 0;
     std::int32_t healthState = 0;
     std::int32_t option = 0;

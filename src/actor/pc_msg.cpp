@@ -115,6 +115,7 @@ void CPc::OnEntry(int message, std::intptr_t value1, std::intptr_t value2)
     const std::int32_t gid = standing ? standing->gid : moving->gid;
     const std::int32_t sex = standing ? standing->sex : moving->sex;
     const std::int32_t option = standing ? standing->option : moving->option;
+    const std::int32_t hairStyle = standing ? standing->appearValue : moving->appearValue;
 
     if (pcForm) {
         m_costume = look.costume;
@@ -139,14 +140,16 @@ void CPc::OnEntry(int message, std::intptr_t value1, std::intptr_t value2)
         m_moveSpeed = moving->moveSpeed;
         m_moveStartTime = std::uint32_t(moving->serverTime);
         m_headTurn = 0;
+        // Kept as every other actor keeps it from a walking entry: the replay snapshot writes it.
+        m_appearValue = moving->appearValue;
     }
     job = GetRidingJob(job, option);
     if (pcForm) {
-        SetLookWithOption(job, sex, look.hairStyle, look.weapon, look.leftHand, look.bottom, look.top, look.middle,
+        SetLookWithOption(job, sex, hairStyle, look.weapon, look.leftHand, look.bottom, look.top, look.middle,
             look.headPalette, look.bodyPalette, option);
         SetRobe(look.robe, 0);
     } else {
-        SetLook(job, sex, look.hairStyle, look.weapon, look.leftHand, look.bottom, look.top, look.middle, look.shield,
+        SetLook(job, sex, hairStyle, look.weapon, look.leftHand, look.bottom, look.top, look.middle, look.shield,
             look.headPalette, look.bodyPalette);
     }
     if (standing) {

@@ -33,7 +33,9 @@ inline constexpr const char* kSysBoxPrefix = "유저인터페이스\\sysbox_";
 inline constexpr int kToolTipOffsetY = -20;
 inline constexpr std::size_t kColorCodeBytes = 7;
 inline constexpr int kLineGap = 4;
-inline constexpr int kCentred = -1;
+// An x or y of a caption style or a text item that the control replaces by the place that
+// centres the text on that axis.
+inline constexpr int kCentred = -1000;
 inline constexpr int kDirections = 8;
 inline constexpr int kExitButtonX = 234;
 inline constexpr std::size_t kMaxNameBytes = 23;

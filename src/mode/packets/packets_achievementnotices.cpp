@@ -1,5 +1,6 @@
 #include "mode/game/gamemode.h"
 
+#include "actor/actornamecardholder.h"
 #include "actor/gameactor.h"
 #include "appbase/language.h"
 #include "gamedata/formatmsg.h"
@@ -112,9 +113,11 @@ void CGameMode::OnRecvTitleChanged(std::uint8_t result, std::int32_t titleId)
         return;
     }
     g_clientState.m_ownTitleId = titleId;
-    // Only the title changes: a card still waiting for its name reply stays waiting.
-    m_nameCards.SetTitleName(
-        static_cast<std::uint32_t>(g_clientState.m_accountId), g_clientState.GetTitleString(titleId));
+    // The own card is stored whole with its new title, so it shows at once, also while the
+    // card still waits for its name reply.
+    SNameCardRecord own = m_nameCards.CopyCard(static_cast<std::uint32_t>(g_clientState.m_accountId));
+    own.titleName = g_clientState.GetTitleString(titleId);
+    m_nameCards.SetCard(own);
     if (m_host.HasWindow(kEquipWnd)) {
         m_host.SendWindowMsg(kEquipWnd, kTitleRefreshMsg);
     }

@@ -393,7 +393,6 @@ void ApplyMonsterGuild(
 SActorEntryLook ReadLook(const SAppearLayout& layout, const CPacketView& packet)
 {
     SActorEntryLook look;
-    look.hairStyle = Read(packet, layout.head);
     look.weapon = Read(packet, layout.weapon);
     // The first eras carry no left-hand word (the weapon's sign stands in for it), and their own
     // shield field is the actor's shield. In the last eras a non-player object's shield word is
@@ -424,6 +423,7 @@ template <class Record> Record ReadCommon(const SAppearLayout& layout, const CPa
     record.job = Read(packet, layout.job);
     record.sex = sex;
     record.moveSpeed = Read(packet, layout.speed);
+    record.appearValue = Read(packet, layout.head);
     record.bodyState = Read(packet, layout.bodyCondition);
     record.healthState = Read(packet, layout.ailments);
     record.option = Read(packet, layout.option);
@@ -525,8 +525,6 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
         entry = ReadEntry(layout, packet, sex);
     }
     const auto send = [&](CGameActor& target, int message, int value) {
-        entry.appearValue = value;
-        moving.appearValue = value;
         const std::intptr_t record = walking ? ToArg(&moving) : ToArg(&entry);
         target.SendMsg(nullptr, message, record, value, 0, 0);
     };

@@ -169,6 +169,7 @@ template <class Record> void FillLateRecord(Record& record, const SLateAppearanc
     record.job = a.job;
     record.sex = sex;
     record.moveSpeed = a.speed;
+    record.appearValue = a.head;
     record.bodyState = a.bodyCondition;
     record.healthState = a.ailments;
     record.option = a.option;
@@ -180,7 +181,6 @@ template <class Record> void FillLateRecord(Record& record, const SLateAppearanc
     record.ownerGid = static_cast<std::int32_t>(a.charId);
     SActorEntryLook& look = record.look;
     look.costume = a.extraLook;
-    look.hairStyle = a.head;
     look.weapon = a.weapon;
     look.leftHand = a.shield;
     look.bottom = a.accessory;
@@ -361,11 +361,9 @@ void CGameMode::ApplyLateAppearance(const SLateAppearance& a)
     const auto send = [&](CGameActor& target, int message, int value) {
         if (walking) {
             FillLateRecord(moving, a, sex);
-            moving.appearValue = value;
             target.SendMsg(nullptr, message, ToArg(&moving), value, 0, 0);
         } else {
             FillLateRecord(entry, a, sex);
-            entry.appearValue = value;
             target.SendMsg(nullptr, message, ToArg(&entry), value, 0, 0);
         }
     };

@@ -1,5 +1,6 @@
 #include "mode/game/gamemode.h"
 
+#include "actor/actornamecardholder.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/mannerwords.h"
@@ -96,6 +97,10 @@ void CGameMode::OnRecvActorNames(const CPacketView& packet)
     record.partyName = packet.Name(30);
     record.guildName = packet.Name(54);
     record.positionName = packet.Name(78);
+    // This reply carries no title: the own card keeps the one the title notice gave it.
+    if (record.id == static_cast<std::uint32_t>(g_clientState.m_accountId)) {
+        record.titleName = m_nameCards.CopyCard(record.id).titleName;
+    }
     m_nameCards.SetCard(record);
 }
 

@@ -220,7 +220,7 @@ void CGameMode::OnRecvShopActor(const CPacketView& packet, bool extended)
     record.cellX = packet.I16(10);
     record.cellY = packet.I16(12);
     record.dir = kShopActorDir;
-    record.look.hairStyle = packet.U16(15);
+    record.appearValue = packet.U16(15);
     record.look.weapon = packet.I32(17);
     record.look.leftHand = packet.I32(21);
     record.look.bottom = packet.U16(25);

@@ -53,13 +53,7 @@ bool UIBmpRadioBtn::SetBitmap(std::string_view path, int state)
 void UIBmpRadioBtn::SetCaptionStyle(
     int state, int fontSize, std::uint32_t color, int fontStyle, bool shadow, int x, int y)
 {
-    const bool bold = fontStyle != 0;
-    if (x == kCentred) {
-        x = int(double(m_width - GetTextWidth(m_caption, 0, 0, fontSize, bold)) / 2.0);
-    }
-    if (y == kCentred) {
-        y = int(double(m_height - GetTextHeight(m_caption, 0, 0, fontSize, bold)) / 2.0);
-    }
+    PlaceCentred(*this, m_caption, fontSize, fontStyle != 0, x, y);
     const SCaptionStyle style { state, x, y, fontSize, fontStyle, color, shadow };
     const auto found
         = std::find_if(m_styles.begin(), m_styles.end(), [&](const SCaptionStyle& s) { return s.state == state; });

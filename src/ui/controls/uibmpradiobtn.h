@@ -15,7 +15,6 @@
 class UIBmpRadioBtn : public UIWindow {
 public:
     static constexpr int kWindowId = 198;
-    static constexpr int kCentred = -1000;
     enum EShown { kNormal = 0, kOver = 1, kChosen = 2, kDisabled = 3 };
 
     // The caption's look in one shown state.

@@ -1,12 +1,10 @@
 #include "ui/controls/uibmptextbutton.h"
 
+#include "ui/controls/uicontrolsupport.h"
 #include "ui/controls/uiimage.h"
 #include "ui/uimetrics.h"
 
 #include <algorithm>
-
-namespace {
-}
 
 void UIBmpTextButton::SetTextStyle(
     int stateKey, int fontSize, std::uint32_t color, int bold, std::uint8_t shadow, int x, int y)
@@ -35,8 +33,11 @@ void UIBmpTextButton::OnDraw()
     DrawBitmap(0, 0, GetUIBitmap(m_names[std::size_t(look)]), true);
     if (!m_text.empty()) {
         if (const STextStyle* style = FindStyle(look)) {
-            DrawCaptionPasses(ELook(look), style->x, style->y, m_text, style->fontSize, style->bold != 0,
-                style->color, style->shadow == 1);
+            const bool bold = style->bold != 0;
+            int x = style->x;
+            int y = style->y;
+            PlaceCentred(*this, m_text, style->fontSize, bold, x, y);
+            DrawCaptionPasses(ELook(look), x, y, m_text, style->fontSize, bold, style->color, style->shadow == 1);
         } else {
             int x = 0;
             int y = 0;

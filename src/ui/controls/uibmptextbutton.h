@@ -7,7 +7,8 @@
 #include <vector>
 
 // A bitmap button with a caption, drawn with a style per state key (0 normal, 1 over,
-// 2 pressed, 3 disabled); without a style the caption is centred in size 12 in the basic
+// 2 pressed, 3 disabled); a style's x or y of kCentred centres the caption on that axis in the
+// style's size and weight. Without a style the caption is centred in size 12 in the basic
 // button's colours.
 class UIBmpTextButton : public UIBitmapButton {
 public:

@@ -1,5 +1,6 @@
 #include "ui/controls/uibmptextbutton2.h"
 
+#include "ui/controls/uicontrolsupport.h"
 #include "ui/controls/uiimage.h"
 
 namespace {
@@ -53,10 +54,9 @@ void UIBmpTextButton2::OnDraw()
             continue;
         }
         const bool bold = item.bold != 0;
-        STextSize size;
-        GetTextExtent(size, item.text, 0, 0, item.fontSize, bold);
-        int x = item.x == kCentered ? int(float(m_width - size.cx) * 0.5f) : item.x;
-        int y = item.y == kCentered ? int(float(m_height - size.cy) * 0.5f) : item.y;
+        int x = item.x;
+        int y = item.y;
+        PlaceCentred(*this, item.text, item.fontSize, bold, x, y);
         std::uint32_t color = item.color;
         if (item.shadow == 1) {
             switch (m_state) {

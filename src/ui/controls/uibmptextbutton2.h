@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-// A bitmap button with several positioned texts. A text at x or y -1000 is centred on that
-// axis. While disabled the state is 3.
+// A bitmap button with several positioned texts. A text at x or y kCentred is centred on that
+// axis in its own size and weight. While disabled the state is 3.
 class UIBmpTextButton2 : public UIBitmapButton {
 public:
-    static constexpr int kCentered = -1000;
-
     struct STextItem {
         std::string text;
         int index = -1;

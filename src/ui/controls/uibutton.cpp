@@ -241,8 +241,7 @@ std::uint32_t UIButton::BasicTextColor(ELook look)
 
 void UIButton::CenterText(std::string_view text, int fontSize, bool bold, int& x, int& y)
 {
-    STextSize size;
-    GetTextExtent(size, text, 0, 0, fontSize, bold);
-    x = int(float(m_width - size.cx) * 0.5f);
-    y = int(float(m_height - size.cy) * 0.5f);
+    x = kCentred;
+    y = kCentred;
+    PlaceCentred(*this, text, fontSize, bold, x, y);
 }

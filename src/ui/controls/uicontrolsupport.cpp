@@ -11,6 +11,7 @@
 #include "ui/manager/windowids.h"
 #include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
 #include "ui/window/uiwindow.h"
 
 #include <algorithm>
@@ -46,6 +47,21 @@ SSpriteSource FindSpriteSource(const CSprImg& image, int kind, const std::uint32
 }
 
 } // namespace
+
+void PlaceCentred(UIWindow& control, std::string_view text, int fontSize, bool bold, int& x, int& y)
+{
+    if (x != kCentred && y != kCentred) {
+        return;
+    }
+    STextSize size;
+    control.GetTextExtent(size, text, 0, 0, fontSize, bold);
+    if (x == kCentred) {
+        x = int(float(control.GetWidth() - size.cx) * 0.5f);
+    }
+    if (y == kCentred) {
+        y = int(float(control.GetHeight() - size.cy) * 0.5f);
+    }
+}
 
 void ForwardMouse(UIWindow* target, const UIWindow& from, void (UIWindow::*operation)(int, int), int x, int y)
 {

@@ -10,6 +10,10 @@ struct SItemInfo;
 
 // Small steps the controls share.
 
+// Replaces each of x and y that is kCentred by the place that centres `text` on that axis of
+// the control: the room left beside the text, measured in font kind 0 in the given size and
+// weight, halved and truncated toward zero. Other values stay.
+void PlaceCentred(UIWindow& control, std::string_view text, int fontSize, bool bold, int& x, int& y);
 // Calls the mouse operation on `target` (nothing for null) with a point of `from` moved into
 // the coordinates of `from`'s parent.
 void ForwardMouse(UIWindow* target, const UIWindow& from, void (UIWindow::*operation)(int, int), int x, int y);

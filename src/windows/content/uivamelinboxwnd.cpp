@@ -18,6 +18,7 @@
 #include "ui/text/uieditctrl.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
 #include "windows/content/vamelrequests.h"
 #include "windows/content/vamelwindowsupport.h"
 #include "windows/items/uiitemstorelistwnd.h"
@@ -172,9 +173,9 @@ UIBmpRadioBtn* UIVamelInboxWnd::MakeBmpRadio(int x, int captionMsg)
     radio->SetCaption(caption);
     // Centred across; down, three pixels above the centre.
     const int captionY = (radio->GetHeight() - radio->GetTextHeight(caption, 0, 0, 12) - 3) / 2;
-    radio->SetCaptionStyle(0, 12, 0xCCB5AD, 0, false, UIBmpRadioBtn::kCentred, captionY);
-    radio->SetCaptionStyle(1, 12, 0x9C3E1F, 0, false, UIBmpRadioBtn::kCentred, captionY);
-    radio->SetCaptionStyle(2, 12, 0x9C3E1F, 0, false, UIBmpRadioBtn::kCentred, captionY);
+    radio->SetCaptionStyle(0, 12, 0xCCB5AD, 0, false, kCentred, captionY);
+    radio->SetCaptionStyle(1, 12, 0x9C3E1F, 0, false, kCentred, captionY);
+    radio->SetCaptionStyle(2, 12, 0x9C3E1F, 0, false, kCentred, captionY);
     AddChild(radio);
     return radio;
 }

@@ -142,6 +142,39 @@ TEST_F(AchievementNoticesTest, TitleChangeSetsTheOwnTitleAndItsCardOnlyOnSuccess
     EXPECT_EQ(card.name, "Me");
 }
 
+// At map entry the own card holds only the name. The title notice stores it whole with the
+// title, so it shows at once; a later name reply carries no title and leaves the own one, while
+// another actor's card takes the reply as it comes.
+TEST_F(AchievementNoticesTest, TitleChangeMakesTheOwnCardReadyAndANameReplyKeepsItsTitle)
+{
+    ScopedStateMainLua lua { g_clientState, "function GetTitleString(id) return 'title ' .. id end" };
+    ASSERT_EQ(lua.Error(), "");
+    CActorNameCardHolder& cards = mode->NameCards();
+    cards.SetName(kActorWorldOwnId, "Me");
+    Run(ByteWriter().U16(0x0A2F).U8(0).I32(12).Data());
+    const CActorNameCard& own = cards.GetCard(kActorWorldOwnId);
+    EXPECT_TRUE(own.ready);
+    EXPECT_EQ(own.name, "Me");
+    EXPECT_EQ(own.titleName, "title 12");
+    EXPECT_EQ(cards.PendingCount(), 0u) << "a ready card is not asked for";
+
+    SNameCardRecord other;
+    other.id = kActorWorldMemberId;
+    other.titleName = "theirs";
+    cards.SetCard(other);
+    const auto nameReply = [](std::uint32_t id, const char* name) {
+        ByteWriter packet;
+        packet.U16(0x0195).U32(id).Fixed(name, 24).Fixed("Party", 24).Fixed("", 24).Fixed("", 24);
+        return packet.Data();
+    };
+    Run(nameReply(kActorWorldOwnId, "Me"));
+    Run(nameReply(kActorWorldMemberId, "Ann"));
+    EXPECT_EQ(cards.GetCard(kActorWorldOwnId).partyName, "Party");
+    EXPECT_EQ(cards.GetCard(kActorWorldOwnId).titleName, "title 12");
+    EXPECT_EQ(cards.GetCard(kActorWorldMemberId).name, "Ann");
+    EXPECT_EQ(cards.GetCard(kActorWorldMemberId).titleName, "");
+}
+
 // Both quest list layouts: the hunt records differ in size and in the width of the hunt id.
 TEST_F(AchievementNoticesTest, QuestListsSkipHeldQuestsWithTheirHuntsAndNameEveryHunt)
 {

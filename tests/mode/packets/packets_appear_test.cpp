@@ -1,5 +1,7 @@
+#include "3dlib/characterrender.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
+#include "actor/characternpc.h"
 #include "actor/npc.h"
 #include "actor/pc.h"
 #include "actorworldpacketfixture.h"
@@ -366,7 +368,7 @@ TEST_F(AppearPacketsTest, AStandingPacketOfTheFirstEraFillsEveryWordOfTheRecord)
     EXPECT_EQ(r.look.headTurn, 1);
     EXPECT_EQ(r.standingValue, -5);
     EXPECT_EQ(r.standingExtra, 6);
-    EXPECT_EQ(r.look.hairStyle, 12);
+    EXPECT_EQ(r.appearValue, 12) << "the hair style, whatever the appear value";
     EXPECT_EQ(r.look.weapon, -10);
     // The first eras' left hand is the weapon's sign; their old shield field is the shield.
     EXPECT_EQ(r.look.leftHand, -1);
@@ -507,7 +509,7 @@ TEST_F(AppearPacketsTest, AWalkingPacketOfTheLastEraFillsTheMoveRecordAndSyncsTh
     EXPECT_EQ(r.emblemVersion, 2);
     EXPECT_EQ(r.standingValue, -1);
     EXPECT_EQ(r.standingExtra, 0x00010020);
-    EXPECT_EQ(r.look.hairStyle, 30);
+    EXPECT_EQ(r.appearValue, 30) << "the hair style";
     EXPECT_EQ(r.look.weapon, 1301);
     EXPECT_EQ(r.look.leftHand, 2105);
     EXPECT_EQ(r.look.bottom, 601);
@@ -612,6 +614,52 @@ TEST_F(AppearPacketsTest, ASpawnedActorIsToldItsAppearValueAndTheHandlerStartsNo
         EXPECT_EQ(actor->calls[0].message, c.message);
         EXPECT_EQ(actor->calls[0].value, c.value);
         EXPECT_TRUE(launches.empty());
+        EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+    }
+}
+
+// The record carries the hair style and the message the appearance kind (0, 1 or 2), so a
+// player or a character-shaped non-player keeps its hair through a replay's actor snapshot,
+// whether it stood or walked when it came into sight.
+TEST_F(AppearPacketsTest, TheHairStyleOutlivesTheAppearanceKindAndTheReplaySnapshot)
+{
+    SetActorFactory({ [] { return std::make_unique<CPc>(); }, &CGameMode::MakeNpcActor });
+    constexpr int kHair = 17;
+    struct Case {
+        std::uint16_t id;
+        std::size_t length;
+        bool variable;
+        std::size_t gid;
+        std::size_t head;
+    };
+    const Case cases[] = {
+        { 0x0078, 55, false, 3, 17 }, // standing: kind 0
+        { 0x01D9, 57, false, 2, 16 }, // spawned: kind 2
+        { 0x09FE, 83, true, 5, 25 }, // the last spawned era: kind 2
+        { 0x0856, 75, true, 5, 21 }, // walking in: the snapshot writes the hair it walked in with
+        { 0x007C, 44, false, 3, 15 }, // the non-player form of a player job (object type 1): kind 1
+    };
+    const auto hair = [this]() -> int {
+        CGameObject* actor = mode->World()->GetGameActorByAID(kAppearId);
+        if (const auto* pc = dynamic_cast<const CPc*>(actor)) {
+            return pc->m_hairStyle;
+        }
+        const auto* npc = dynamic_cast<const CCharacterNpc*>(actor);
+        return npc && npc->Composer() ? npc->Composer()->m_head : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        AppearPacket packet(c.id, c.length, c.variable);
+        packet.U32(c.gid, kAppearId).U16(c.head, kHair);
+        if (c.id == 0x007C) {
+            packet.U8(2, 1);
+        }
+        Send(packet);
+        EXPECT_EQ(hair(), kHair);
+        const std::vector<std::uint8_t> snapshot = mode->WriteReplayActorBlock();
+        ASSERT_TRUE(mode->World()->RemoveActor(kAppearId));
+        EXPECT_EQ(mode->RestoreReplayActorBlock(snapshot), std::int32_t(snapshot.size()));
+        EXPECT_EQ(hair(), kHair) << "back from the snapshot";
         EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
     }
 }

@@ -361,7 +361,7 @@ TEST_F(OtherNoticeWorldTest, ShopActorsStandAsVendingPlayersAndAreMadeOnce)
     EXPECT_EQ(stand->m_gid, 900);
     EXPECT_EQ(stand->m_stallOpen, 1);
     const SActorEntryRecord& record = stand->record;
-    EXPECT_EQ(std::vector<int>({ record.cellX, record.cellY, record.dir, record.sex, record.look.hairStyle,
+    EXPECT_EQ(std::vector<int>({ record.cellX, record.cellY, record.dir, record.sex, record.appearValue,
                   record.look.weapon, record.look.leftHand, record.look.bottom, record.look.top, record.look.middle,
                   record.look.headPalette, record.look.bodyPalette, record.look.robe, record.look.costume }),
         std::vector<int>({ 10, 12, 4, 1, 5, 1201, 2101, 3, 4, 5, 6, 7, 8, 9 }));

@@ -1,4 +1,5 @@
 #include "gallerycamera.h"
+#include "galleryreport.h"
 
 #include "3dlib/renderer.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -32,6 +33,17 @@ public:
 private:
     std::vector<std::pair<UIWindow*, int>> m_shown;
 };
+
+void ListChildren(const UIWindow& window, int depth, std::vector<SGalleryChild>& children)
+{
+    for (const UIWindow* child : window.Children()) {
+        int x = 0, y = 0;
+        child->GetGlobalCoor(x, y);
+        children.push_back({ depth, ClassNameOf(*child), child->GetId(), child->GetX(), child->GetY(),
+            { x, y, child->GetWidth(), child->GetHeight() }, child->IsShown() != 0 });
+        ListChildren(*child, depth + 1, children);
+    }
+}
 
 } // namespace
 
@@ -94,6 +106,7 @@ SGalleryShot CGalleryCamera::Shoot(UIWindow& window)
         g_Renderer->DrawScene();
         shot.texts = PlaceTexts(texts.Texts(), window);
     }
+    ListChildren(window, 1, shot.children);
     shot.screen = ReadScreen();
     return shot;
 }

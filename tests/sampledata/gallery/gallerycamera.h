@@ -6,14 +6,27 @@
 #include "gallerypicture.h"
 #include "gallerytexts.h"
 
+#include <string>
 #include <vector>
 
 class UIWindow;
+
+// A child of the window drawn, as it stood when its picture was taken.
+struct SGalleryChild {
+    int depth = 1; // 1: a child of the window, 2: a child of a child, ...
+    std::string className;
+    int controlId = 0;
+    int x = 0; // in its parent
+    int y = 0;
+    SGalleryRect rect; // on the screen
+    bool shown = true;
+};
 
 struct SGalleryShot {
     SGalleryPicture screen;
     SGalleryRect rect; // the window's rectangle on the screen
     std::vector<SGalleryPlacedText> texts;
+    std::vector<SGalleryChild> children; // in drawing order, each followed by its own
     // What the picture had to change to show the window as a player sees it.
     bool wasHidden = false;
     bool fadeCompleted = false;

@@ -3,25 +3,14 @@
 // or class names of windows and controls). Exit code 0 when every window was made and drawn
 // inside the screen, 1 when a problem was found (listed on standard error and in the index),
 // 2 when the road could not be set up.
-#include "gallerywalk.h"
+#include "galleryrun.h"
 
-#include "sampleroad.h"
-#include "support/recordingmessagesink.h"
-
-#include "appmode/modemgr.h"
-#include "mode/game/gamemode.h"
-#include "platform/inputevent.h"
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 namespace {
-
-// The road into the map takes a few hundred frames; each scene a few more.
-constexpr std::uint32_t kMaxFrames = 400000;
 
 bool ParseOptions(int argc, char** argv, SGalleryOptions& options)
 {
@@ -72,43 +61,14 @@ int main(int argc, char** argv)
         std::cerr << "gallery: cannot make " << options.out << ": " << failed.message() << "\n";
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-
-    CSampleRoad road;
-    std::string error;
-    if (!road.Prepare(error)) {
-        std::cerr << "gallery: " << error << "\n";
+    CGalleryWalk walk(options, AllGalleryScenes());
+    const SGalleryRun run = RunGallery(walk);
+    if (!run.prepared) {
+        std::cerr << "gallery: " << run.context << "\n";
         return 2;
     }
-    CGalleryWalk walk(options, AllGalleryScenes());
-    bool done = false;
-    CSampleRoadPlayer player([&](CSampleRoadPlayer& self, plat::Window& window, CGameMode& mode, CWorld&,
-                                 std::uint32_t framesInMap) {
-        if (!done && walk.StepInMap(mode, framesInMap)) {
-            done = true;
-            self.Note("the gallery is drawn; closes the window");
-            window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
-        }
-    });
-    player.eachFrame = [&walk](CSampleRoadPlayer&, plat::Window&) {
-        if (g_modeMgr.GetModeType() != CModeMgr::kGameMode) {
-            walk.LookAtRoadScreens();
-        }
-        return false;
-    };
-    RecordingMessageSink boxes;
-    const ScopedMessageSink routeBoxes(boxes);
-    const int exitCode = road.Run(player, kMaxFrames);
-    road.Server().Wait();
-    if (!done) {
-        std::cerr << "gallery: the road did not reach the map's last scene (exit code " << exitCode << ")\n"
-                  << player.trail;
-        walk.Finish();
-        return 1;
-    }
-    if (!walk.Finish()) {
-        std::cerr << "gallery: the index cannot be written into " << options.out << "\n";
+    if (!run.finished) {
+        std::cerr << "gallery: " << run.context;
         return 1;
     }
     for (const std::string& problem : walk.Problems()) {

@@ -55,19 +55,6 @@ std::string Html(std::string_view text)
     return out;
 }
 
-void DescribeChildren(const UIWindow& window, int depth, std::string& out)
-{
-    for (const UIWindow* child : window.Children()) {
-        int x = 0, y = 0;
-        child->GetGlobalCoor(x, y);
-        out += std::string(std::size_t(depth) * 2, ' ') + ClassNameOf(*child) + " id " + std::to_string(child->GetId())
-            + " at " + std::to_string(child->GetX()) + ", " + std::to_string(child->GetY()) + " (screen "
-            + RectText({ x, y, child->GetWidth(), child->GetHeight() }) + ")" + (child->IsShown() ? "" : " hidden")
-            + "\n";
-        DescribeChildren(*child, depth + 1, out);
-    }
-}
-
 } // namespace
 
 std::string ClassNameOf(const UIWindow& window)
@@ -94,8 +81,7 @@ std::string StemOf(const std::vector<std::string>& words)
     return stem;
 }
 
-std::string DescribeShot(
-    const SGalleryEntry& entry, const SGalleryShot& shot, const UIWindow& window, const std::vector<std::string>& missing)
+std::string DescribeShot(const SGalleryEntry& entry, const SGalleryShot& shot, const std::vector<std::string>& missing)
 {
     std::string out;
     out += "window id: " + std::to_string(entry.windowId) + "\n";
@@ -117,10 +103,14 @@ std::string DescribeShot(
         out += "  " + std::to_string(text.screenX) + ", " + std::to_string(text.screenY) + " (" + std::to_string(text.screenX - shot.rect.x)
             + ", " + std::to_string(text.screenY - shot.rect.y) + ") \"" + Utf8(drawn.text) + "\" " + Hex(rgb) + " font "
             + std::to_string(drawn.font) + " size " + std::to_string(drawn.size) + (drawn.bold ? " bold" : "")
-            + (drawn.italic ? " italic" : "") + " on " + ClassNameOf(*text.owner) + ids + "\n";
+            + (drawn.italic ? " italic" : "") + " on " + text.ownerClass + ids + "\n";
     }
     out += "children (class, control id, place in the parent, screen rectangle):\n";
-    DescribeChildren(window, 1, out);
+    for (const SGalleryChild& child : shot.children) {
+        out += std::string(std::size_t(child.depth) * 2, ' ') + child.className + " id " + std::to_string(child.controlId)
+            + " at " + std::to_string(child.x) + ", " + std::to_string(child.y) + " (screen " + RectText(child.rect) + ")"
+            + (child.shown ? "" : " hidden") + "\n";
+    }
     out += "pictures asked for and not found in the sample set:\n";
     for (const std::string& name : missing) {
         out += "  " + Utf8(name) + "\n";

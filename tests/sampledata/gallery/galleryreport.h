@@ -2,6 +2,7 @@
 // What the gallery writes beside each picture and over all of them: a text file per picture
 // with the window's id, class, rectangle, texts (with their message ids), children and the
 // pictures it asked for and did not find; the index page; and the list of problems.
+
 #include "gallerycamera.h"
 
 #include <filesystem>
@@ -32,7 +33,6 @@ std::string ClassNameOf(const UIWindow& window);
 std::string StemOf(const std::vector<std::string>& words);
 // The text file of a picture: the entry, the shot's texts, the window's children, the missing
 // pictures. Texts and names go out in UTF-8.
-std::string DescribeShot(
-    const SGalleryEntry& entry, const SGalleryShot& shot, const UIWindow& window, const std::vector<std::string>& missing);
+std::string DescribeShot(const SGalleryEntry& entry, const SGalleryShot& shot, const std::vector<std::string>& missing);
 // The index page: every entry by kind, pictures in a grid with their captions.
 std::string IndexPage(const std::vector<SGalleryEntry>& entries, const std::vector<std::string>& problems);

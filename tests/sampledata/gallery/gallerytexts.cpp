@@ -1,4 +1,5 @@
 #include "gallerytexts.h"
+#include "galleryreport.h"
 
 #include "3dlib/dcbitmap.h"
 #include "gamedata/msgstringtable.h"
@@ -119,7 +120,7 @@ std::vector<SGalleryPlacedText> PlaceTexts(const std::vector<SGalleryText>& text
         }
         int x = 0, y = 0;
         UIWindowMgr::SumParentOffsets(found->second, x, y);
-        placed.push_back({ text, x + text.x, y + text.y, found->second });
+        placed.push_back({ text, x + text.x, y + text.y, ClassNameOf(*found->second) });
     }
     return placed;
 }

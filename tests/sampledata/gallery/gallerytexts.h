@@ -42,7 +42,7 @@ struct SGalleryPlacedText {
     SGalleryText drawn;
     int screenX = 0;
     int screenY = 0;
-    const UIWindow* owner = nullptr;
+    std::string ownerClass; // the class of the window whose surface it was drawn on
 };
 std::vector<SGalleryPlacedText> PlaceTexts(const std::vector<SGalleryText>& texts, const UIWindow& window);
 

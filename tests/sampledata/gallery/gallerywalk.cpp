@@ -85,7 +85,7 @@ void CGalleryWalk::Record(SGalleryEntry entry, UIWindow& window, std::vector<std
     }
     if (!shot.screen.WritePng(m_options.out / (stem + ".png"), error)
         || !(closeUp.pixels.empty() ? shot.screen : closeUp).WritePng(m_options.out / (stem + ".crop.png"), error)
-        || !WriteText(m_options.out / (stem + ".txt"), DescribeShot(entry, shot, window, missing))) {
+        || !WriteText(m_options.out / (stem + ".txt"), DescribeShot(entry, shot, missing))) {
         m_problems.push_back(name + ": " + (error.empty() ? "its text file cannot be written" : error));
     }
     if (m_options.keepShots) {

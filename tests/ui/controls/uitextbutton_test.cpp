@@ -11,6 +11,7 @@
 #include "ui/controls/uistaticbitmap.h"
 #include "ui/controls/uitextbutton.h"
 #include "ui/navigationservice.h"
+#include "ui/uimetrics.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 
@@ -235,7 +236,7 @@ TEST_F(TextButtonTest, RadioButtonBitmapsAndCaptionStyles)
 
     radio.SetCaption("ab"); // 12 x 12 in the fake font
     radio.SetCaptionStyle(0, 12, 0x11, 0, true, 1, 2);
-    radio.SetCaptionStyle(0, 12, 0x22, 0, true, UIBmpRadioBtn::kCentred, UIBmpRadioBtn::kCentred);
+    radio.SetCaptionStyle(0, 12, 0x22, 0, true, kCentred, kCentred);
     ASSERT_EQ(radio.GetCaptionStyles().size(), 1u);
     EXPECT_EQ(radio.GetCaptionStyles()[0].x, 14);
     EXPECT_EQ(radio.GetCaptionStyles()[0].y, 9);

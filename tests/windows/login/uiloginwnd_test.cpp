@@ -54,8 +54,8 @@ protected:
 };
 
 // The captions of the login window's two buttons and of the one-time-password confirm button:
-// size 12 in 0x313131, centred, in every state.
-TEST_F(LoginWndTest, CaptionButtonsDrawTheirCaptionsInTheirOwnStyle)
+// size 12 in 0x313131, in every state, with x and y the marker that centres them when drawn.
+TEST_F(LoginWndTest, CaptionButtonsKeepTheirCaptionStyles)
 {
     const LoginWndPtr login = Open();
     const auto otp = CreateLoginFlowWindow<UILoginOTPWnd>(280, 142);
@@ -69,8 +69,8 @@ TEST_F(LoginWndTest, CaptionButtonsDrawTheirCaptionsInTheirOwnStyle)
             ASSERT_NE(style, nullptr) << captioned->GetId() << " " << state;
             EXPECT_EQ(style->fontSize, 12);
             EXPECT_EQ(style->color, 0x313131u);
-            EXPECT_EQ(style->x, kCentred);
-            EXPECT_EQ(style->y, kCentred);
+            EXPECT_EQ(style->x, -1000);
+            EXPECT_EQ(style->y, -1000);
         }
     }
 }
