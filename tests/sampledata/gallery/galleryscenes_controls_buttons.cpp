@@ -20,6 +20,7 @@
 #include "ui/controls/uitextbutton.h"
 #include "ui/controls/uitexturebutton.h"
 #include "ui/lists/uitagbutton.h"
+#include "ui/uimetrics.h"
 #include "ui/lists/uitvbitmapbutton.h"
 #include "ui/lists/uitvtextbutton.h"
 #include "ui/text/uidescriptrace.h"
@@ -146,7 +147,7 @@ void AddPlainButtons(std::vector<SGalleryScene>& scenes)
             auto* button = MakeBitmapButton<UIBmpTextButton2>(
                 host, NormalOverPressNames("유저인터페이스\\select_character_ver3\\bt_info"));
             button->SetTextItem(
-                { "Information", -1, UIBmpTextButton2::kCentered, UIBmpTextButton2::kCentered, 12, 1, 0x313131, 1 });
+                { "Information", -1, kCentred, kCentred, 12, 1, 0x313131, 1 });
             button->SetTextItem({ "3", -1, 4, 2, 11, 0, 0x0000C0, 0 });
             return button;
         },
@@ -169,8 +170,14 @@ void AddPlainButtons(std::vector<SGalleryScene>& scenes)
             }
             button->Create(std::max(button->GetMaxWidth(), 1), std::max(button->GetMaxHeight(), 1));
             button->SetToggle(toggled);
-            button->SetToggled(toggled);
-            return PutOnHost(host, button);
+            PutOnHost(host, button);
+            if (toggled) {
+                // A completed click flips a toggle button; the mouse then moves away.
+                PressAt(*button);
+                button->OnLBtnUp(button->GetWidth() / 2, button->GetHeight() / 2);
+                button->OnMouseMove(-1, -1);
+            }
+            return button;
         };
     };
     AddButtonLooks(scenes, texture(false), kLooksWithoutDisabled);

@@ -8,6 +8,7 @@
 #include "ui/controls/uiradiobtn.h"
 #include "ui/controls/uiresizer.h"
 #include "ui/controls/uitab.h"
+#include "ui/uimetrics.h"
 #include "windows/content/vamelwindowsupport.h"
 
 #include <array>
@@ -75,9 +76,9 @@ void AddRadioButtons(std::vector<SGalleryScene>& scenes)
             const std::string caption = GetMsgString(3547);
             radio->SetCaption(caption);
             const int captionY = (radio->GetHeight() - radio->GetTextHeight(caption, 0, 0, 12) - 3) / 2;
-            radio->SetCaptionStyle(0, 12, 0xCCB5AD, 0, false, UIBmpRadioBtn::kCentred, captionY);
-            radio->SetCaptionStyle(1, 12, 0x9C3E1F, 0, false, UIBmpRadioBtn::kCentred, captionY);
-            radio->SetCaptionStyle(2, 12, 0x9C3E1F, 0, false, UIBmpRadioBtn::kCentred, captionY);
+            radio->SetCaptionStyle(0, 12, 0xCCB5AD, 0, false, kCentred, captionY);
+            radio->SetCaptionStyle(1, 12, 0x9C3E1F, 0, false, kCentred, captionY);
+            radio->SetCaptionStyle(2, 12, 0x9C3E1F, 0, false, kCentred, captionY);
             PutOnHost(host, radio);
             look(*radio);
             return radio;
