@@ -36,9 +36,9 @@ std::string ClientInfo(const SSampleManifest& manifest)
         + "</secondpwdmultiplier>\r\n  <secondpwdincrement>" + std::to_string(CSecondPwdRandom::kIncrement)
         + "</secondpwdincrement>\r\n"
           "  <connection>\r\n"
-           "    <display>Sample Server</display>\r\n"
-           "    <desc>The local test server</desc>\r\n"
-           "    <address>"
+          "    <display>Sample Server</display>\r\n"
+          "    <desc>The local test server</desc>\r\n"
+          "    <address>"
         + manifest.address + "</address>\r\n    <port>" + std::to_string(manifest.port) + "</port>\r\n    <version>"
         + std::to_string(kVersion)
         + "</version>\r\n"
@@ -112,10 +112,12 @@ void AddSampleTables(CSampleFiles& files, const SSampleManifest& manifest)
         "유저인터페이스\\map\\" + manifest.mapName + "_alias.bmp#유저인터페이스\\map\\" + manifest.mapName
             + ".bmp#\r\n");
     AddIndoorTables(files, hall);
-    // The item id and its eight move restrictions: none for the sample's potion; every one for
-    // an item id no sample item has, whose tooltip lists them all. A number ends at a tab, so
-    // each line's last one is followed by one.
-    files.AddArchiveText(
-        "data\\ItemMoveInfoV5.txt", "501\t0\t0\t0\t0\t0\t0\t0\t0\t\r\n7001\t1\t1\t1\t1\t1\t1\t1\t1\t\r\n");
+    // The item id and its eight move restrictions, each number ended by a separator as the
+    // reader counts them: none for the potion; the hat may not be dropped, traded, stored,
+    // mailed nor sold to a dealer; an item id no sample item has may not be moved at all (the
+    // item move tooltip lists them).
+    files.AddArchiveText("data\\ItemMoveInfoV5.txt",
+        "501\t0\t0\t0\t0\t0\t0\t0\t0\t\r\n2220\t1\t1\t1\t0\t1\t1\t0\t0\t\r\n"
+        "7001\t1\t1\t1\t1\t1\t1\t1\t1\t\r\n");
     files.AddDiskText("notice_patch.txt", PatchNotice());
 }
