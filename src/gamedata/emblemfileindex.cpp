@@ -4,11 +4,25 @@
 #include <limits>
 #include <tuple>
 
+namespace {
+
+char Folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsFolded(std::string_view name, std::string_view start)
+{
+    return name.size() >= start.size()
+        && std::equal(start.begin(), start.end(), name.begin(), [](char a, char b) { return Folded(a) == Folded(b); });
+}
+
+} // namespace
+
 std::string CEmblemFileIndex::FoldName(std::string_view name)
 {
     std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(folded.begin(), folded.end(), folded.begin(), Folded);
     return folded;
 }
 
@@ -26,12 +40,11 @@ void CEmblemFileIndex::Load(std::vector<plat::FolderEntry> entries)
 
 std::vector<std::string> CEmblemFileIndex::TakePrefixed(std::string_view prefix)
 {
-    const std::string folded = FoldName(prefix);
     std::vector<std::string> taken;
-    auto it = m_files.lower_bound(folded);
-    while (it != m_files.end() && it->first.starts_with(folded)) {
-        taken.push_back(std::move(it->second.name));
-        m_byAge.erase(it->second.age);
+    auto it = m_files.lower_bound(prefix);
+    while (it != m_files.end() && StartsFolded(it->first, prefix)) {
+        m_byAge.erase(it->second);
+        taken.push_back(it->first);
         it = m_files.erase(it);
     }
     return taken;
@@ -39,21 +52,30 @@ std::vector<std::string> CEmblemFileIndex::TakePrefixed(std::string_view prefix)
 
 std::vector<std::string> CEmblemFileIndex::AddNewest(std::string_view name, std::size_t limit)
 {
-    std::string key = FoldName(name);
-    SFile& file = m_files[key];
-    if (!file.name.empty()) {
-        m_byAge.erase(file.age);
+    if (const auto listed = m_files.find(name); listed != m_files.end()) {
+        m_byAge.erase(listed->second);
+        m_files.erase(listed);
     }
-    file.name = name;
-    file.age = m_nextAge++;
-    m_byAge.emplace(file.age, std::move(key));
+    const std::uint64_t age = m_nextAge++;
+    m_byAge.emplace(age, m_files.emplace(std::string(name), age).first);
     std::vector<std::string> dropped;
     while (m_files.size() > limit) {
         const auto oldest = m_byAge.begin();
-        const auto listed = m_files.find(oldest->second);
-        dropped.push_back(std::move(listed->second.name));
-        m_files.erase(listed);
+        dropped.push_back(oldest->second->first);
+        m_files.erase(oldest->second);
         m_byAge.erase(oldest);
     }
     return dropped;
+}
+
+std::optional<std::string> CEmblemFileIndex::Find(std::string_view name) const
+{
+    const auto found = m_files.find(name);
+    return found == m_files.end() ? std::nullopt : std::optional(found->first);
+}
+
+bool CEmblemFileIndex::SFoldedLess::operator()(std::string_view a, std::string_view b) const
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return static_cast<unsigned char>(Folded(x)) < static_cast<unsigned char>(Folded(y)); });
 }

@@ -5,15 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The files of the guild emblem folder, oldest first: taken from one listing of the folder and
 // then kept up to date by the writes, so that a write finds the guild's older versions and the
-// files beyond the folder's bound without listing the folder again. Names are compared with the
-// letters A to Z folded, as the resource manager folds the names it is asked for. Owned by the
-// guild manager; main thread only.
+// files beyond the folder's bound without listing the folder again, and a read finds a file's
+// name as the folder has it. Names are compared with the letters A to Z folded, as the resource
+// manager folds the names it is asked for. One name and two tree nodes a file, as a folder left
+// over-full by other programs may be listed whole. Owned by the guild manager; main thread only.
 class CEmblemFileIndex {
 public:
     // The name with the letters A to Z folded to lower case, byte by byte.
@@ -30,15 +32,20 @@ public:
     // oldest files beyond `limit`; answers their names.
     std::vector<std::string> AddNewest(std::string_view name, std::size_t limit);
     std::size_t Size() const { return m_files.size(); }
+    // The name of the listed file as the folder has it; nothing when none is listed under it.
+    std::optional<std::string> Find(std::string_view name) const;
 
 private:
-    struct SFile {
-        std::string name; // as the folder has it
-        std::uint64_t age = 0; // larger is newer
+    // Orders names byte by byte with the letters A to Z folded.
+    struct SFoldedLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
     };
+    // Each file's name as the folder has it, to its age (larger is newer).
+    using Files = std::map<std::string, std::uint64_t, SFoldedLess>;
 
     bool m_loaded = false;
     std::uint64_t m_nextAge = 0;
-    std::map<std::string, SFile> m_files; // by folded name
-    std::map<std::uint64_t, std::string> m_byAge; // age to folded name
+    Files m_files;
+    std::map<std::uint64_t, Files::iterator> m_byAge;
 };
