@@ -156,7 +156,6 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\guild2.bmp", 60, 20, 0x6CAC8A, "GUILD" },
     { "basic_interface\\guild3.bmp", 60, 20, 0x4C8C6A, "GUILD" },
     // The background of the companions' gauges, as wide as the gauges.
-    { "basic_interface\\gze_bg.bmp", 85, 9, 0x303030, "" },
     { "basic_interface\\gze_bg_left.bmp", 2, 9, 0x5C9C7A, "" },
     { "basic_interface\\gze_bg_mid.bmp", 2, 9, 0x5C9C7A, "" },
     { "basic_interface\\gze_bg_right.bmp", 2, 9, 0x5C9C7A, "" },
