@@ -1,0 +1,50 @@
+#include "sampledialogs.h"
+
+#include "samplefiles.h"
+#include "samplepaint.h"
+#include "support/bmpwriter.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kInterface = "data\\texture\\유저인터페이스\\";
+// The card illustration window is 300 x 417 and draws the picture under its 17-pixel title
+// bar, so the picture fills the rest of it.
+constexpr int kIllustWidth = 300;
+constexpr int kIllustHeight = 400;
+constexpr int kIconSize = 24;
+constexpr std::uint32_t kCardColour = 0xB06A2C;
+
+// The tips of the day: each tip its lines, a "#" after the last.
+constexpr const char* kTipsOfTheDay = "Press Alt+Q to look at what you wear.\n"
+                                      "A right click on an item tells you all about it.#"
+                                      "The keeper by the pond sells potions and buys what you find.#"
+                                      "Whisper to a friend with /w and the name.\n"
+                                      "A window of its own opens for every friend you talk to.#";
+
+// A book of two pages (19 lines a page), with a colour header for its paper.
+std::string BookText()
+{
+    std::string text = "%F0E6C8\r\n";
+    text += "The Sample Field Guide\r\n\r\n";
+    for (int line = 1; line <= 20; ++line) {
+        text += "Line " + std::to_string(line) + " of the guide tells of the field, the pond and the hall.\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+void AddSampleDialogs(CSampleFiles& files)
+{
+    files.AddDiskText("tipOfTheday.txt", kTipsOfTheDay);
+    files.AddArchiveText("data\\Num2CardIllustNameTable.txt", "4001#sample_card#\r\n");
+    constexpr samplepaint::SLabel kLabels[] = { { 96, 40, "SAMPLE" }, { 112, 60, "CARD" } };
+    files.AddArchive(std::string(kInterface) + "cardbmp\\sample_card.bmp",
+        WriteBmp24(kIllustWidth, kIllustHeight,
+            samplepaint::LabelledPanel(kIllustWidth, kIllustHeight, kCardColour, kLabels)));
+    files.AddArchive(std::string(kInterface) + "item\\sample_card.bmp",
+        WriteBmp24(kIconSize, kIconSize, samplepaint::CaptionedButton(kIconSize, kIconSize, kCardColour, "C")));
+    files.AddArchiveText("data\\book\\7127.txt", BookText());
+}
