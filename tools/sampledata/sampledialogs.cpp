@@ -40,6 +40,10 @@ void AddSampleDialogs(CSampleFiles& files)
 {
     files.AddDiskText("tipOfTheday.txt", kTipsOfTheDay);
     files.AddArchiveText("data\\Num2CardIllustNameTable.txt", "4001#sample_card#\r\n");
+    // The attack and defence of the worn sample items and where they are worn (the right hand,
+    // the head), for the display of what a shop's item would change.
+    files.AddArchiveText("data\\itemParamTable.txt", "1201#17#0#\r\n2220#0#5#\r\n");
+    files.AddArchiveText("data\\itemSlotTable.txt", "1201#2#\r\n2220#256#\r\n");
     constexpr samplepaint::SLabel kLabels[] = { { 96, 40, "SAMPLE" }, { 112, 60, "CARD" } };
     files.AddArchive(std::string(kInterface) + "cardbmp\\sample_card.bmp",
         WriteBmp24(kIllustWidth, kIllustHeight,

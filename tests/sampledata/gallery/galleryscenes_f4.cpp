@@ -13,6 +13,7 @@
 #include "state/clientstate.h"
 #include "state/prohibitionlogentry.h"
 #include "support/bytewriter.h"
+#include "ui/controls/uitab.h"
 #include "ui/lists/uitabcontrol.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/window/uiwindow.h"
@@ -761,6 +762,19 @@ void AddSmallWindowScenes(std::vector<SGalleryScene>& scenes)
         stage.MakeWindow(38);
         Tell(38, 6, 201);
         return Opened(38, why);
+    });
+    // The second page of commands, an entry under the mouse.
+    Add(scenes, 112, "selected", [](CGalleryStage& stage, std::string& why) {
+        UIWindow* window = stage.MakeWindow(112);
+        for (UIWindow* child : window ? window->Children() : std::vector<UIWindow*> {}) {
+            if (dynamic_cast<UITab*>(child)) {
+                child->OnLBtnDown(5, 60);
+            }
+        }
+        if (window) {
+            window->OnMouseHover(160, 45);
+        }
+        return Opened(112, why);
     });
     Add(scenes, 201, "filled", [](CGalleryStage& stage, std::string& why) {
         stage.MakeWindow(201);
