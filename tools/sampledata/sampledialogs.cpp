@@ -15,6 +15,38 @@ constexpr int kIllustWidth = 300;
 constexpr int kIllustHeight = 400;
 constexpr int kIconSize = 24;
 constexpr std::uint32_t kCardColour = 0xB06A2C;
+// The item information window draws an item's collection picture at (10, 11) left of its text
+// (from x 91) in a window at least 120 high; the cash shop puts it in its 106-pixel rows.
+constexpr int kCollectionWidth = 75;
+constexpr int kCollectionHeight = 100;
+
+struct SCollectionPicture {
+    const char* resourceName;
+    std::uint32_t colour;
+    const char* caption;
+};
+constexpr SCollectionPicture kCollectionPictures[] = {
+    { "sample_potion", 0xC04040, "POTION" },
+    { "sample_apple", 0x40B040, "APPLE" },
+    { "sample_herb", 0x60A0E0, "HERB" },
+    { "sample_knife", 0x30A0D0, "KNIFE" },
+    { "sample_hat", 0xD0A830, "HAT" },
+    { "sample_card", kCardColour, "CARD" },
+    { "sample_book", 0x806040, "BOOK" },
+};
+
+// The card slots of the item information window's card row (24 x 24, the size of a card's
+// icon that takes their place), in its plain and its comparison look.
+struct SCardSlotPicture {
+    const char* name;
+    std::uint32_t colour;
+};
+constexpr SCardSlotPicture kCardSlotPictures[] = {
+    { "empty_card_slot.bmp", 0xD8D8D8 },
+    { "disable_card_slot.bmp", 0x808080 },
+    { "basic_interface\\comparison_empty_card_slot.bmp", 0xC8DCC8 },
+    { "basic_interface\\comparison_disable_card_slot.bmp", 0x709070 },
+};
 
 // The tips of the day: each tip its lines, a "#" after the last.
 constexpr const char* kTipsOfTheDay = "Press Alt+Q to look at what you wear.\n"
@@ -51,4 +83,13 @@ void AddSampleDialogs(CSampleFiles& files)
     files.AddArchive(std::string(kInterface) + "item\\sample_card.bmp",
         WriteBmp24(kIconSize, kIconSize, samplepaint::CaptionedButton(kIconSize, kIconSize, kCardColour, "C")));
     files.AddArchiveText("data\\book\\7127.txt", BookText());
+    for (const SCollectionPicture& picture : kCollectionPictures) {
+        files.AddArchive(std::string(kInterface) + "collection\\" + picture.resourceName + ".bmp",
+            WriteBmp24(kCollectionWidth, kCollectionHeight,
+                samplepaint::CaptionedButton(kCollectionWidth, kCollectionHeight, picture.colour, picture.caption)));
+    }
+    for (const SCardSlotPicture& slot : kCardSlotPictures) {
+        files.AddArchive(std::string(kInterface) + slot.name,
+            WriteBmp24(kIconSize, kIconSize, samplepaint::CaptionedButton(kIconSize, kIconSize, slot.colour, "")));
+    }
 }

@@ -37,6 +37,9 @@ constexpr const char* kPartner = "Walker";
 // A name as long as the server's name field lets it be (23 characters).
 constexpr const char* kLongName = "Bartholomew Greywinds12";
 constexpr std::uint32_t kNpcId = 110000001;
+// The sample set's field and hall, which its map names table knows.
+constexpr const char* kFieldMap = "sample01.gat";
+constexpr const char* kHallMap = "sample02.gat";
 constexpr std::uint32_t kPartnerAccount = 2000001;
 constexpr std::uint32_t kPartnerChar = 150123;
 
@@ -224,8 +227,8 @@ void AddNpcScenes(std::vector<SGalleryScene>& scenes)
         packet.U16(0x011C)
             .U16(27)
             .Fixed("Random", 16)
-            .Fixed("sample_field.gat", 16)
-            .Fixed("sample_hall.gat", 16)
+            .Fixed(kFieldMap, 16)
+            .Fixed(kHallMap, 16)
             .Zeros(16);
         Receive(stage, packet);
         Tell(kWarp, 19);
@@ -535,15 +538,14 @@ void ShowItem(int windowId, const SItemInfo& item, bool browse = false)
     Tell(windowId, 24, reinterpret_cast<std::intptr_t>(&item), browse ? 1 : 0, 0, 0);
 }
 
-// Shows the item in the item information window as the inventory's right click does. The
-// item-comparison option is on and the item is one the character wears the like of: without a
-// worn item to compare, the window closes as it shows the item (see the notes of this family).
-UIWindow* ShowInInfo(CGalleryStage& stage, const SItemInfo& item, std::string& why)
+// Shows the item in the item information window as the inventory's right click does, with the
+// item-comparison option on (the worn item of the same place then hangs beside it) or off.
+UIWindow* ShowInInfo(CGalleryStage& stage, const SItemInfo& item, std::string& why, bool compare = true)
 {
     constexpr int kInfo = 12;
     FillInventory(stage);
     AfterPicture(stage, [compare = g_clientState.m_bItemCompare] { g_clientState.m_bItemCompare = compare; });
-    g_clientState.m_bItemCompare = 1;
+    g_clientState.m_bItemCompare = compare ? 1 : 0;
     stage.MakeWindow(kInfo);
     ShowItem(kInfo, item);
     return Opened(kInfo, why);
@@ -554,6 +556,10 @@ void AddItemInfoScenes(std::vector<SGalleryScene>& scenes)
     constexpr int kInfo = 12;
     Add(scenes, kInfo, "filled",
         [](CGalleryStage& stage, std::string& why) { return ShowInInfo(stage, SampleItem(2220, 5, 256), why); });
+    // A potion: nothing worn to compare it with.
+    Add(scenes, kInfo, "potion", [](CGalleryStage& stage, std::string& why) {
+        return ShowInInfo(stage, SampleItem(501, 0, 0), why, false);
+    });
     Add(scenes, kInfo, "card-row", [](CGalleryStage& stage, std::string& why) {
         return ShowInInfo(stage, SampleItem(1201, 4, 2, 7, { 4001, 0, 0, 0 }), why);
     });
@@ -844,7 +850,7 @@ void AddPartyScenes(std::vector<SGalleryScene>& scenes)
         ByteWriter party;
         party.U16(0x00FB).U16(0).Fixed("Sample Wanderers", 24);
         const auto member = [&party](std::uint32_t aid, const std::string& name, std::uint8_t role) {
-            party.U32(aid).Fixed(name, 24).Fixed("sample_field.gat", 16).U8(role).U8(0);
+            party.U32(aid).Fixed(name, 24).Fixed(kFieldMap, 16).U8(role).U8(0);
         };
         member(static_cast<std::uint32_t>(g_clientState.m_accountId), g_clientState.GetCharName(), 0);
         member(kPartnerAccount, kPartner, 1);
