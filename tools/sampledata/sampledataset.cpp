@@ -2,6 +2,7 @@
 
 #include "sampleaccount.h"
 #include "samplecharacter.h"
+#include "sampledialogs.h"
 #include "samplefiles.h"
 #include "samplefonts.h"
 #include "samplegrounditems.h"
@@ -52,6 +53,7 @@ constexpr SSampleStep kSampleSteps[] = {
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleMenuWindowPictures(files); } },
     { "AddSampleControlPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleControlPictures(files); } },
+    { "AddSampleDialogs", [](CSampleFiles& files, const SSampleManifest&) { AddSampleDialogs(files); } },
     { "AddSampleVideo", [](CSampleFiles& files, const SSampleManifest&) { AddSampleVideo(files); } },
 };
 

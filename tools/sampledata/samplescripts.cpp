@@ -52,6 +52,22 @@ tbl = {
         slotCount = 0,
         ClassNum = 0,
     },
+    [4001] = {
+        unidentifiedDisplayName = "Card",
+        unidentifiedResourceName = "sample_card",
+        identifiedDisplayName = "Sample Card",
+        identifiedResourceName = "sample_card",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [7127] = {
+        unidentifiedDisplayName = "Book",
+        unidentifiedResourceName = "sample_book",
+        identifiedDisplayName = "Sample Field Guide",
+        identifiedResourceName = "sample_book",
+        slotCount = 0,
+        ClassNum = 0,
+    },
     [909] = {
         unidentifiedDisplayName = "Sample Herb",
         unidentifiedResourceName = "sample_herb",

@@ -27,5 +27,6 @@ std::vector<SGalleryScene> AllGalleryScenes()
     AddWindowIdScenes(scenes);
     AddControlScenes(scenes);
     AddF2Scenes(scenes);
+    AddF4Scenes(scenes);
     return scenes;
 }
