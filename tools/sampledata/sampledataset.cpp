@@ -12,6 +12,7 @@
 #include "samplepictures.h"
 #include "samplescripts.h"
 #include "sampleskills.h"
+#include "sampleslotmachine.h"
 #include "samplesocialpictures.h"
 #include "sampletables.h"
 #include "sampletips.h"
@@ -50,6 +51,7 @@ constexpr SSampleStep kSampleSteps[] = {
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleShopWindowPictures(files); } },
     { "AddSampleMenuWindowPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleMenuWindowPictures(files); } },
+    { "AddSampleSlotMachine", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSlotMachine(files); } },
     { "AddSampleVideo", [](CSampleFiles& files, const SSampleManifest&) { AddSampleVideo(files); } },
 };
 
