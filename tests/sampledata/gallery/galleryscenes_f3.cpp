@@ -26,6 +26,7 @@
 #include "ui/window/uiwindow.h"
 #include "windows/hud/chatwndsupport.h"
 #include "windows/hud/uinewchatwnd.h"
+#include "windows/hud/worldviewdata.h"
 
 #include <cstdint>
 #include <functional>
@@ -463,6 +464,21 @@ void JoinSampleParty(CGalleryStage& stage, const char* friendMap)
     });
 }
 
+// The navigation's marks on the world map: a route from the field to the hall, a step on
+// the hall that leads to a monster, and the hall chosen as the destination.
+void MarkSampleRoute(CGalleryStage& stage)
+{
+    g_WorldViewData.AddPathMark("sample01.rsw");
+    g_WorldViewData.AddPathMark("sample02.rsw");
+    g_WorldViewData.AddStepMark("sample02.rsw", 3);
+    g_WorldViewData.SelectByMapName("sample02.rsw");
+    OnSceneEnd(stage, [] {
+        g_WorldViewData.ClearList();
+        g_WorldViewData.ClearSubList();
+        g_WorldViewData.ClearSelection();
+    });
+}
+
 void AddWorldMapScenes(std::vector<SGalleryScene>& scenes)
 {
     // A party across the two maps, the mouse on the hall with a party member on it (its
@@ -481,6 +497,18 @@ void AddWorldMapScenes(std::vector<SGalleryScene>& scenes)
         const int x = (336 * 1024) / 512;
         const int y = (176 * (768 - 17)) / 384 + 17;
         map->OnMouseMove(x, y);
+        return map;
+    });
+    Add(scenes, 140, "route", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
+        // The window takes the navigation's own marks when it opens; these come after, as the
+        // navigation's search and route callbacks give them.
+        UIWindow* map = stage.MakeWindow(140);
+        if (!map) {
+            why = "the window factory made none";
+            return nullptr;
+        }
+        MarkSampleRoute(stage);
+        map->Invalidate();
         return map;
     });
 }
