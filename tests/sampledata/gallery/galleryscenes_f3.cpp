@@ -69,6 +69,26 @@ void PointAt(CGalleryStage& stage, UIWindow& window, int x, int y)
     });
 }
 
+// The window of the id as the factory makes it, or null with the reason.
+UIWindow* MadeWindow(CGalleryStage& stage, int windowId, std::string& why)
+{
+    UIWindow* window = stage.MakeWindow(windowId);
+    if (!window) {
+        why = "the window factory made none";
+    }
+    return window;
+}
+
+// The open window of the id, or null with the reason.
+UIWindow* OpenWindow(int windowId, std::string& why)
+{
+    UIWindow* window = g_WindowMgr->GetWindow(windowId);
+    if (!window) {
+        why = "no window " + std::to_string(windowId) + " is open";
+    }
+    return window;
+}
+
 std::vector<std::uint8_t> TextPacket(std::uint16_t id, std::string_view text)
 {
     ByteWriter packet;
@@ -87,6 +107,15 @@ std::vector<std::uint8_t> PartyChatPacket(std::uint32_t speaker, std::string_vie
 UINewChatWnd* ChatWindow()
 {
     return dynamic_cast<UINewChatWnd*>(g_WindowMgr->GetWindow(UINewChatWnd::kWindowId));
+}
+
+UINewChatWnd* ChatWindow(std::string& why)
+{
+    UINewChatWnd* chat = ChatWindow();
+    if (!chat) {
+        why = "no chat window";
+    }
+    return chat;
 }
 
 // Lines as a map's players and the server send them: the own line, another's party line, a
@@ -150,9 +179,8 @@ void ChatAddTabs(CGalleryStage& stage, UINewChatWnd& chat, int count)
 void AddChatScenes(std::vector<SGalleryScene>& scenes)
 {
     Add(scenes, 1, "filled", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UINewChatWnd* chat = ChatWindow();
+        UINewChatWnd* chat = ChatWindow(why);
         if (!chat) {
-            why = "no chat window";
             return nullptr;
         }
         ChatLevel(stage, *chat, 7);
@@ -160,9 +188,8 @@ void AddChatScenes(std::vector<SGalleryScene>& scenes)
         return chat;
     });
     Add(scenes, 1, "tabs", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UINewChatWnd* chat = ChatWindow();
+        UINewChatWnd* chat = ChatWindow(why);
         if (!chat) {
-            why = "no chat window";
             return nullptr;
         }
         ChatDragOn(stage, *chat);
@@ -172,9 +199,8 @@ void AddChatScenes(std::vector<SGalleryScene>& scenes)
         return chat;
     });
     Add(scenes, 1, "typing", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UINewChatWnd* chat = ChatWindow();
+        UINewChatWnd* chat = ChatWindow(why);
         if (!chat) {
-            why = "no chat window";
             return nullptr;
         }
         const bool wasActive = g_WindowMgr->IsChatInputActive();
@@ -196,7 +222,7 @@ void AddChatScenes(std::vector<SGalleryScene>& scenes)
 
 // A detached chat window of a record named `name` that shows public, party and guild lines,
 // with the map's lines in it; the record goes with the scene.
-UIWindow* MakeDetachedChat(CGalleryStage& stage, const std::string& name)
+UIWindow* MakeDetachedChat(CGalleryStage& stage, const std::string& name, std::string& why)
 {
     ChatRecordMap& records = g_clientState.m_subChatWndSettings;
     const int key = records.empty() ? 0 : records.rbegin()->first + 1;
@@ -210,37 +236,28 @@ UIWindow* MakeDetachedChat(CGalleryStage& stage, const std::string& name)
     UIWindow* window = g_WindowMgr->MakeSubChatWnd(key, -1, -1, 0, 0);
     if (window) {
         SendChatLines(stage);
+    } else {
+        why = "the window manager made no detached chat window";
     }
     return window;
 }
 
 void AddDetachedChatScenes(std::vector<SGalleryScene>& scenes)
 {
-    Add(scenes, 130, "detached", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UIWindow* window = MakeDetachedChat(stage, "Party");
-        if (!window) {
-            why = "the window manager made no detached chat window";
-        }
-        return window;
-    });
+    Add(scenes, 130, "detached",
+        [](CGalleryStage& stage, std::string& why) -> UIWindow* { return MakeDetachedChat(stage, "Party", why); });
     Add(scenes, 130, "long-name", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UINewChatWnd* chat = ChatWindow();
+        UINewChatWnd* chat = ChatWindow(why);
         if (!chat) {
-            why = "no chat window";
             return nullptr;
         }
         ChatDragOn(stage, *chat);
-        UIWindow* window = MakeDetachedChat(stage, "Trading and party search");
-        if (!window) {
-            why = "the window manager made no detached chat window";
-        }
-        return window;
+        return MakeDetachedChat(stage, "Trading and party search", why);
     });
     Add(scenes, 133, "switched", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UINewChatWnd* chat = ChatWindow();
-        UIWindow* mini = stage.MakeWindow(133);
-        if (!chat || !mini) {
-            why = "no chat window or no mini window";
+        UINewChatWnd* chat = ChatWindow(why);
+        UIWindow* mini = chat ? MadeWindow(stage, 133, why) : nullptr;
+        if (!mini) {
             return nullptr;
         }
         // The chat window places the strip at its lower right corner whenever it moves.
@@ -260,9 +277,8 @@ void AddBattleOptionScenes(std::vector<SGalleryScene>& scenes)
     // The chat window's options button opens the window on its current tab; two kinds are
     // switched off, the mouse rests on a row and the list is scrolled.
     Add(scenes, 132, "tab", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UIWindow* options = stage.MakeWindow(132);
+        UIWindow* options = MadeWindow(stage, 132, why);
         if (!options) {
-            why = "the window factory made none";
             return nullptr;
         }
         SSubChatWndSetting* record = FindChatRecord(g_clientState.m_subChatTabSettings, 0);
@@ -283,9 +299,8 @@ void AddBattleOptionScenes(std::vector<SGalleryScene>& scenes)
         return options;
     });
     Add(scenes, 132, "scrolled", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UIWindow* options = stage.MakeWindow(132);
+        UIWindow* options = MadeWindow(stage, 132, why);
         if (!options) {
-            why = "the window factory made none";
             return nullptr;
         }
         options->SendMsg(nullptr, 6, 176, 0, 1, 0);
@@ -313,11 +328,7 @@ void AddEscMenuScenes(std::vector<SGalleryScene>& scenes)
                         g_clientState.m_idList.pop_back();
                     }
                 });
-                UIWindow* menu = stage.MakeWindow(155);
-                if (!menu) {
-                    why = "the window factory made none";
-                }
-                return menu;
+                return MadeWindow(stage, 155, why);
             });
     }
 }
@@ -326,9 +337,8 @@ void AddHotKeyScenes(std::vector<SGalleryScene>& scenes)
 {
     // A row chosen with the mouse: its highlight and the prompt balloon above it.
     Add(scenes, 156, "selected", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UIWindow* hotkeys = stage.MakeWindow(156);
+        UIWindow* hotkeys = MadeWindow(stage, 156, why);
         if (!hotkeys) {
-            why = "the window factory made none";
             return nullptr;
         }
         // The rows a click picks are those the window last drew.
@@ -337,9 +347,8 @@ void AddHotKeyScenes(std::vector<SGalleryScene>& scenes)
         return hotkeys;
     });
     Add(scenes, 156, "interface", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UIWindow* hotkeys = stage.MakeWindow(156);
+        UIWindow* hotkeys = MadeWindow(stage, 156, why);
         if (!hotkeys) {
-            why = "the window factory made none";
             return nullptr;
         }
         hotkeys->SendMsg(nullptr, 22, 2, 0, 0, 0);
@@ -389,9 +398,8 @@ void AddShortcutScenes(std::vector<SGalleryScene>& scenes)
 {
     // Four rows, items beside the skills and the mouse over an item.
     Add(scenes, 36, "full", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UIWindow* bar = g_WindowMgr->GetWindow(36);
+        UIWindow* bar = OpenWindow(36, why);
         if (!bar) {
-            why = "no shortcut bar";
             return nullptr;
         }
         KeepShortcuts(stage);
@@ -413,9 +421,8 @@ void AddShortcutScenes(std::vector<SGalleryScene>& scenes)
         return bar;
     });
     Add(scenes, 159, "filled", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UIWindow* slots = g_WindowMgr->GetWindow(159);
+        UIWindow* slots = OpenWindow(159, why);
         if (!slots) {
-            why = "no quick slot window";
             return nullptr;
         }
         KeepShortcuts(stage);
@@ -456,11 +463,11 @@ void JoinSampleParty(CGalleryStage& stage, const char* friendMap)
 {
     stage.Receive(PartyListPacket(friendMap));
     const std::uint8_t wasLeader = g_clientState.m_isPartyLeader;
-    OnSceneEnd(stage, [&stage, wasLeader] {
-        ByteWriter none;
-        none.U16(0x00FB).U16(0).Fixed("", 24);
-        stage.Receive(WithPacketLength(none));
+    OnSceneEnd(stage, [wasLeader] {
+        g_clientState.ClearPartyList();
+        g_clientState.m_partyName.clear();
         g_clientState.m_isPartyLeader = wasLeader;
+        g_clientState.RefreshMessengerAndMembers();
     });
 }
 
@@ -485,9 +492,8 @@ void AddWorldMapScenes(std::vector<SGalleryScene>& scenes)
     // preview and the member list), and the map texts shown.
     Add(scenes, 140, "party", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
         JoinSampleParty(stage, "sample02.gat");
-        UIWindow* map = stage.MakeWindow(140);
+        UIWindow* map = MadeWindow(stage, 140, why);
         if (!map) {
-            why = "the window factory made none";
             return nullptr;
         }
         map->SendMsg(nullptr, 60, 0, 0, 0, 0);
@@ -502,9 +508,8 @@ void AddWorldMapScenes(std::vector<SGalleryScene>& scenes)
     Add(scenes, 140, "route", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
         // The window takes the navigation's own marks when it opens; these come after, as the
         // navigation's search and route callbacks give them.
-        UIWindow* map = stage.MakeWindow(140);
+        UIWindow* map = MadeWindow(stage, 140, why);
         if (!map) {
-            why = "the window factory made none";
             return nullptr;
         }
         MarkSampleRoute(stage);
@@ -518,9 +523,8 @@ void AddMiniMapScenes(std::vector<SGalleryScene>& scenes)
     // The marks the game mode sends: the own head, a boss, two party members and a guild
     // member, and a quest giver.
     Add(scenes, 273, "marks", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UIWindow* minimap = stage.MakeWindow(273);
+        UIWindow* minimap = MadeWindow(stage, 273, why);
         if (!minimap) {
-            why = "the window factory made none";
             return nullptr;
         }
         // The game mode passes the members' places on every frame, as the map server last
@@ -560,52 +564,43 @@ std::vector<std::uint8_t> DungeonInfoPacket(std::int32_t missionEnd, std::int32_
     return packet.Data();
 }
 
+// The memorial dungeon window as the map server's notice opens it.
+UIWindow* DungeonWindowAfter(CGalleryStage& stage, const std::vector<std::uint8_t>& notice, std::string& why)
+{
+    ForgetDungeonAtEnd(stage);
+    stage.Receive(notice);
+    return OpenWindow(137, why);
+}
+
 void AddMemorialDungeonScenes(std::vector<SGalleryScene>& scenes)
 {
     // A fixed moment, shown in the local time of the machine.
     constexpr std::int32_t kSomeTime = 1700000000;
     Add(scenes, 137, "waiting", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        ForgetDungeonAtEnd(stage);
         ByteWriter packet;
         packet.U16(0x02CB).Fixed("Sample Tomb", 61).I16(3);
-        stage.Receive(packet.Data());
-        UIWindow* window = g_WindowMgr->GetWindow(137);
-        if (!window) {
-            why = "the waiting notice made no window";
-        }
-        return window;
+        return DungeonWindowAfter(stage, packet.Data(), why);
     });
+    // The party's leader sees the button that destroys the dungeon.
     Add(scenes, 137, "may-enter", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        ForgetDungeonAtEnd(stage);
-        g_clientState.m_isPartyLeader = 1;
-        stage.Receive(DungeonInfoPacket(0, kSomeTime));
-        UIWindow* window = g_WindowMgr->GetWindow(137);
-        if (!window) {
-            why = "the dungeon notice made no window";
+        UIWindow* window = DungeonWindowAfter(stage, DungeonInfoPacket(0, kSomeTime), why);
+        if (window) {
+            g_clientState.m_isPartyLeader = 1;
+            window->SendMsg(nullptr, 60, 0, 0, 0, 0);
         }
         return window;
     });
     Add(scenes, 137, "inside", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        ForgetDungeonAtEnd(stage);
-        stage.Receive(DungeonInfoPacket(kSomeTime, 0));
-        UIWindow* window = g_WindowMgr->GetWindow(137);
-        if (!window) {
-            why = "the dungeon notice made no window";
-        }
-        return window;
+        return DungeonWindowAfter(stage, DungeonInfoPacket(kSomeTime, 0), why);
     });
     // No notice of the map server names the lost state: the record is set so and the window
     // told to read it again.
     Add(scenes, 137, "lost", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        ForgetDungeonAtEnd(stage);
-        stage.Receive(DungeonInfoPacket(0, kSomeTime));
-        UIWindow* window = g_WindowMgr->GetWindow(137);
-        if (!window) {
-            why = "the dungeon notice made no window";
-            return nullptr;
+        UIWindow* window = DungeonWindowAfter(stage, DungeonInfoPacket(0, kSomeTime), why);
+        if (window) {
+            g_clientState.m_memorialDungeon.m_state = 3;
+            window->SendMsg(nullptr, 60, 0, 0, 0, 0);
         }
-        g_clientState.m_memorialDungeon.m_state = 3;
-        window->SendMsg(nullptr, 60, 0, 0, 0, 0);
         return window;
     });
 }
@@ -641,76 +636,61 @@ void ForgetBookingAtEnd(CGalleryStage& stage)
 
 // The list window lies partly off a 1024-pixel screen where its saved place puts it; these
 // pictures move it onto the screen so that every row shows.
-UIWindow* BookingListOnScreen(CGalleryStage& stage)
+UIWindow* BookingListOnScreen(CGalleryStage& stage, std::string& why)
 {
-    UIWindow* list = stage.MakeWindow(169);
+    ForgetBookingAtEnd(stage);
+    UIWindow* list = MadeWindow(stage, 169, why);
     if (list) {
         list->Move(1024 - list->GetWidth(), list->GetY());
     }
     return list;
 }
 
+// The server confirms the registration: the own advertisement opens, and the jobs the form
+// chose are handed to it.
+UIWindow* RecruitingWindow(CGalleryStage& stage, std::string& why)
+{
+    ForgetBookingAtEnd(stage);
+    g_clientState.m_partyBookingList.m_ownMinLevel = 50;
+    ByteWriter packet;
+    packet.U16(0x0803).U16(0);
+    stage.Receive(packet.Data());
+    UIWindow* own = OpenWindow(164, why);
+    if (auto* jobs = dynamic_cast<IOwnBookingJobs*>(own)) {
+        const std::int16_t chosen[] = { 1, 5, 11, 24 };
+        jobs->SetOwnWantedJobs(chosen);
+    }
+    return own;
+}
+
 void AddPartyBookingScenes(std::vector<SGalleryScene>& scenes)
 {
     Add(scenes, 169, "filled", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        ForgetBookingAtEnd(stage);
-        UIWindow* list = BookingListOnScreen(stage);
-        if (!list) {
-            why = "the window factory made none";
-            return nullptr;
+        UIWindow* list = BookingListOnScreen(stage, why);
+        if (list) {
+            stage.Receive(BookingSearchPacket(3, false));
+            list->OnLBtnDown(100, 120 + 40 + 10);
         }
-        stage.Receive(BookingSearchPacket(3, false));
-        list->OnLBtnDown(100, 120 + 40 + 10);
         return list;
     });
     Add(scenes, 169, "full", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        ForgetBookingAtEnd(stage);
-        UIWindow* list = BookingListOnScreen(stage);
-        if (!list) {
-            why = "the window factory made none";
-            return nullptr;
+        UIWindow* list = BookingListOnScreen(stage, why);
+        if (list) {
+            stage.Receive(BookingSearchPacket(6, true));
+            list->SendMsg(nullptr, 7, 3, 0, 0, 0);
         }
-        stage.Receive(BookingSearchPacket(6, true));
-        list->SendMsg(nullptr, 7, 3, 0, 0, 0);
         return list;
     });
-    // The server confirms the registration: the own advertisement opens with the jobs the form
-    // chose, and its rewrite button opens the job list.
-    Add(scenes, 164, "recruiting", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        ForgetBookingAtEnd(stage);
-        g_clientState.m_partyBookingList.m_ownMinLevel = 50;
-        ByteWriter packet;
-        packet.U16(0x0803).U16(0);
-        stage.Receive(packet.Data());
-        UIWindow* own = g_WindowMgr->GetWindow(164);
-        auto* jobs = dynamic_cast<IOwnBookingJobs*>(own);
-        if (!own || !jobs) {
-            why = "the confirmation made no own advertisement window";
-            return nullptr;
-        }
-        const std::int16_t chosen[] = { 1, 5, 11, 24 };
-        jobs->SetOwnWantedJobs(chosen);
-        return own;
-    });
+    Add(scenes, 164, "recruiting",
+        [](CGalleryStage& stage, std::string& why) -> UIWindow* { return RecruitingWindow(stage, why); });
+    // The own advertisement's rewrite button opens the job list.
     Add(scenes, 170, "recruiting", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        ForgetBookingAtEnd(stage);
-        ByteWriter packet;
-        packet.U16(0x0803).U16(0);
-        stage.Receive(packet.Data());
-        UIWindow* own = g_WindowMgr->GetWindow(164);
-        auto* jobs = dynamic_cast<IOwnBookingJobs*>(own);
-        if (!own || !jobs) {
-            why = "the confirmation made no own advertisement window";
+        UIWindow* own = RecruitingWindow(stage, why);
+        if (!own) {
             return nullptr;
         }
-        const std::int16_t chosen[] = { 1, 5, 11, 24 };
-        jobs->SetOwnWantedJobs(chosen);
         own->SendMsg(nullptr, 6, 267, 0, 0, 0);
-        UIWindow* list = g_WindowMgr->GetWindow(170);
-        if (!list) {
-            why = "the rewrite button opened no job list";
-        }
-        return list;
+        return OpenWindow(170, why);
     });
 }
 
@@ -764,9 +744,8 @@ void AddSmallWindowScenes(std::vector<SGalleryScene>& scenes)
 {
     // The character selection hands the rename window the chosen character.
     Add(scenes, 128, "named", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UIWindow* rename = stage.MakeWindow(128);
+        UIWindow* rename = MadeWindow(stage, 128, why);
         if (!rename) {
-            why = "the window factory made none";
             return nullptr;
         }
         auto record = std::make_shared<SCharacterRecord>();
