@@ -3,13 +3,13 @@
 // test (the development ports must be free: run it alone, e.g. in a network namespace of its
 // own), on the headless window backend.
 //
-// `EmblemBurstCpu`: an earlier session left the emblem folder full (1,000 files); some seconds
+// `EmblemBurstCpu`: an earlier session left 1,000 guilds' emblems in the folder; some seconds
 // after the map loaded, the server sends 1,000 guilds' emblems at once (0x0152, each a
 // compressed 24 x 24 picture), as a busy or hostile server may. The main thread's CPU time of
 // each frame from the burst on, against the map's frames before it. Goal: no frame over 50 ms
 // (`burst_cpu_longest_ms`, `burst_frames_over_50ms`). The run waits for the disk before it
-// closes: `burst_files_written` (goal 1,000) and `folder_files` (the folder's bound, 1,000)
-// show that every emblem reached the disk and the oldest files made room.
+// closes: `burst_files_written` (goal 1,000) and `folder_files` (2,000: the folder keeps every
+// guild's file) show that every emblem reached the disk and no other guild's file went.
 //
 // `EmblemCrowdHeap`: five waves of 1,000 players walk into view on a siege map (every player
 // shows its guild's emblem), each player of a guild of its own whose emblem picture is on the
@@ -189,7 +189,7 @@ void EmblemBurstCpu(benchmark::State& state)
         state.counters["burst_files_written"] = onDisk.first;
         state.counters["folder_files"] = onDisk.second;
     }
-    state.SetLabel("1,000 guild emblems at once into a full emblem folder, against the frames before them");
+    state.SetLabel("1,000 guild emblems at once into an emblem folder of 1,000, against the frames before them");
 }
 
 // ---- Players of many guilds coming and going ----------------------------------------------

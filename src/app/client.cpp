@@ -126,6 +126,23 @@ bool InstallCrashReports()
 
 // The crash handler stays installed to the end; only its instance goes with the last step of
 // shut-down, whichever way RunClient returns.
+// The data readers' error boxes are the program's boxes while it runs, and their log lines again
+// once it has ended.
+struct SDataErrorBoxes {
+    SDataErrorBoxes()
+    {
+        SetErrorBox(&ShowDataErrorBox);
+        SetErrorNumberBox(&ShowDataErrorNumberBox);
+    }
+    ~SDataErrorBoxes()
+    {
+        SetErrorBox(nullptr);
+        SetErrorNumberBox(nullptr);
+    }
+    SDataErrorBoxes(const SDataErrorBoxes&) = delete;
+    SDataErrorBoxes& operator=(const SDataErrorBoxes&) = delete;
+};
+
 struct SCrashReportsInstance {
     SCrashReportsInstance() = default;
     ~SCrashReportsInstance() { CUnhandledExceptionHandler::DestroyInstance(); }
@@ -498,8 +515,7 @@ int RunClient(const SClientEnvironment& environment)
         return kExitNormal;
     }
     const SCrashReportsInstance crashReports;
-    SetErrorBox(&ShowDataErrorBox); // the data readers' error boxes
-    SetErrorNumberBox(&ShowDataErrorNumberBox);
+    const SDataErrorBoxes dataErrorBoxes;
     SetClipboardWriter(&WriteMainWindowClipboard);
     // 3, 4. The command line. The replay manager takes mode 1 when the start-up chain makes it.
     g_startup = ParseCommandLine(environment.commandLine);

@@ -49,11 +49,12 @@ void CMode::SaveScreenShot()
         DrawStamp(FormatScreenShotStamp(plat::LocalNow(), ServiceType(), owner.characterId), g_Renderer->Height());
     }
     m_screenShotRequested = false;
-    if (!g_Renderer || !plat::CreateFolderPath(kScreenShotFolder)) {
+    // The folder goes by the install folder's own name, so the saved line names the file in full.
+    const std::string folder = plat::InstallRootName() + "\\" + kScreenShotFolder;
+    if (!g_Renderer || !plat::CreateFolderPath(folder)) {
         return;
     }
-    const std::string base
-        = std::string(kScreenShotFolder) + "\\" + FileNameBase(m_screenShotName, owner.characterName);
+    const std::string base = folder + "\\" + FileNameBase(m_screenShotName, owner.characterName);
     const std::string file = s_numbering.NextFile(base);
     const SScreenLogo* logo = hooks.screenShotLogo ? hooks.screenShotLogo() : nullptr;
     if (g_Renderer->SaveJpgScreenShot(file, logo) && hooks.windows) {

@@ -12,6 +12,11 @@ std::string CEmblemFileIndex::FoldName(std::string_view name)
     return folded;
 }
 
+std::uint64_t CEmblemFileIndex::DiskBytes(std::uint64_t sizeBytes)
+{
+    return std::max<std::uint64_t>(1, sizeBytes / kBlockBytes + (sizeBytes % kBlockBytes != 0)) * kBlockBytes;
+}
+
 void CEmblemFileIndex::Load(std::vector<plat::FolderEntry> entries)
 {
     m_loaded = true;
@@ -20,8 +25,15 @@ void CEmblemFileIndex::Load(std::vector<plat::FolderEntry> entries)
         return std::tie(a.modifiedUnix, a.name) < std::tie(b.modifiedUnix, b.name);
     });
     for (const plat::FolderEntry& entry : entries) {
-        AddNewest(entry.name, std::numeric_limits<std::size_t>::max());
+        AddNewest(entry.name, entry.sizeBytes, std::numeric_limits<std::uint64_t>::max());
     }
+}
+
+void CEmblemFileIndex::Erase(std::map<std::string, SFile>::iterator file)
+{
+    m_diskBytes -= file->second.diskBytes;
+    m_byAge.erase(file->second.age);
+    m_files.erase(file);
 }
 
 std::vector<std::string> CEmblemFileIndex::TakePrefixed(std::string_view prefix)
@@ -31,29 +43,28 @@ std::vector<std::string> CEmblemFileIndex::TakePrefixed(std::string_view prefix)
     auto it = m_files.lower_bound(folded);
     while (it != m_files.end() && it->first.starts_with(folded)) {
         taken.push_back(std::move(it->second.name));
-        m_byAge.erase(it->second.age);
-        it = m_files.erase(it);
+        Erase(it++);
     }
     return taken;
 }
 
-std::vector<std::string> CEmblemFileIndex::AddNewest(std::string_view name, std::size_t limit)
+std::vector<std::string> CEmblemFileIndex::AddNewest(
+    std::string_view name, std::uint64_t sizeBytes, std::uint64_t budgetBytes)
 {
     std::string key = FoldName(name);
-    SFile& file = m_files[key];
-    if (!file.name.empty()) {
-        m_byAge.erase(file.age);
+    if (const auto listed = m_files.find(key); listed != m_files.end()) {
+        Erase(listed);
     }
-    file.name = name;
-    file.age = m_nextAge++;
-    m_byAge.emplace(file.age, std::move(key));
+    const std::uint64_t age = m_nextAge++;
+    const std::uint64_t diskBytes = DiskBytes(sizeBytes);
+    m_files.emplace(key, SFile { std::string(name), age, diskBytes });
+    m_byAge.emplace(age, std::move(key));
+    m_diskBytes += diskBytes;
     std::vector<std::string> dropped;
-    while (m_files.size() > limit) {
-        const auto oldest = m_byAge.begin();
-        const auto listed = m_files.find(oldest->second);
-        dropped.push_back(std::move(listed->second.name));
-        m_files.erase(listed);
-        m_byAge.erase(oldest);
+    while (m_diskBytes > budgetBytes && m_byAge.size() > 1) {
+        const auto oldest = m_files.find(m_byAge.begin()->second);
+        dropped.push_back(std::move(oldest->second.name));
+        Erase(oldest);
     }
     return dropped;
 }

@@ -51,7 +51,10 @@ public:
     virtual ~CGuildMgr();
     bool IsConstructed() const { return m_requests != nullptr; }
 
-    // Sets the guild's emblem version, adding the guild when it is new.
+    // Sets the guild's emblem version, adding the guild when it is new; a new guild is not
+    // kept once kMaxKnownGuilds are (its emblem shows blank). The names of emblems found
+    // missing or broken and the answers of FindEmblem are emptied when a further one would
+    // pass that bound: the manager finds them again as the windows look.
     void SetEmblemVersion(int guildId, int version);
     // 0 for a guild not heard of.
     int GetEmblemVersion(int guildId) const;
@@ -89,12 +92,12 @@ public:
     void StoreEmblem(std::span<const std::uint8_t> data, int guildId, int version);
     // The one writer of emblem files: writes bytes that are already in the emblem file's
     // compressed form as the guild's emblem file of that version, after deleting every other
-    // emblem file of the guild on this world (read-only ones too). The folder keeps at most
-    // kMaxEmblemFiles files across sessions: the oldest go first. It is listed once, at the
-    // first write; later writes go by the index that listing began. The disk work is queued
-    // for a background worker (the hook postEmblemFileWrites), in order; until the file is
-    // complete the emblem reads from memory (UnwrittenEmblemFile). Folder and file errors end
-    // it silently.
+    // emblem file of the guild on this world (read-only ones too). The folder keeps every
+    // guild's file across sessions; only once its files take more than kMaxEmblemFolderBytes on
+    // the disk do the oldest of them go. It is listed once, at the first write; later writes go
+    // by the index that listing began. The disk work is queued for a background worker (the
+    // hook postEmblemFileWrites), in order; until the file is complete the emblem reads from
+    // memory (UnwrittenEmblemFile). Folder and file errors end it silently.
     void WriteEmblemFile(std::span<const std::uint8_t> fileBytes, int guildId, int version);
     // The bytes of an emblem file whose write is still queued, by the part of the path after
     // its last backslash (letter case ignored); null when none waits. Any thread.

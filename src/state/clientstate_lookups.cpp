@@ -115,11 +115,11 @@ int CClientState::GetPetFood(int id)
     return food;
 }
 
-std::string CClientState::GetPetIllustName_V3(int id)
+std::string CClientState::GetPetIllustName_V3(int id, bool accessory)
 {
     std::string name = kFallbackPetIllust;
     if (m_luaBridge) {
-        m_luaBridge->Call("GetPetIllustName_V3", "db>s", id, true, &name);
+        m_luaBridge->Call("GetPetIllustName_V3", "db>s", id, accessory, &name);
     }
     return name;
 }

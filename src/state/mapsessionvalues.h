@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 // The values the map server's session packets set for the map the character is on: the
@@ -16,5 +15,10 @@ struct SMapSessionValues {
     // (m_cmdMinEffect, its saved copy) and set it for map property 15 and some map kinds;
     // "/mineffect" gives it the command's new value at once.
     int alternateEffect = 0;
-    std::array<int, 3> mapSwitches {};
+    // Each map-property packet sets the three switches to 1 or 0 from properties 16, 17 and 18.
+    // The first shows the fight ranks on the map, as the world's player-fight flag does: the
+    // own rank number packet and the rank counter read it.
+    int rankDisplay = 0;
+    int mapSwitch17 = 0;
+    int mapSwitch18 = 0;
 };

@@ -40,7 +40,6 @@ struct SPlayValues {
     // empty position. The status-icon display fills it.
     std::vector<std::int32_t> shownStateIcons;
     std::uint32_t firstPlaceMs = 0; // when the own rank became 1; 0 otherwise
-    std::int32_t rankDisplay = 0; // the fight ranks are shown on this map
     STimeDisplay timeDisplay;
     // The own type-8 and type-9 units were seen in view.
     std::uint8_t ownUnit8InView = 0;

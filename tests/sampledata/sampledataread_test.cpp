@@ -145,6 +145,39 @@ protected:
             resources.GetAs<CActRes>(names.GetHeadName(0, s_manifest.job, sex, &hairStyle)) };
     }
 
+    // Where the program draws the body's and the head's pictures in a frame of an action,
+    // against the actor's point (the head moved by the body's anchor minus its own), and which
+    // pictures; null pictures where a clip names none.
+    struct SDrawnRect {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    struct SFigure {
+        const CSprImg* body = nullptr;
+        const CSprImg* head = nullptr;
+        SDrawnRect bodyRect;
+        SDrawnRect headRect;
+    };
+    static SFigure FigureOf(const SPlayerLayers& layers, int action, int motion)
+    {
+        const CMotion& bodyMotion = layers.bodyAct->GetMotion(action, motion);
+        const CMotion& headMotion = layers.headAct->GetMotion(action, motion);
+        const CSprClip& bodyClip = bodyMotion.GetClip(0);
+        const CSprClip& headClip = headMotion.GetClip(1);
+        SFigure figure;
+        figure.body = layers.bodySpr->GetImage(bodyClip.kind, bodyClip.imageIndex);
+        figure.head = layers.headSpr->GetImage(headClip.kind, headClip.imageIndex);
+        int dx = 0;
+        int dy = 0;
+        if (!figure.body || !figure.head || !AttachOffset(bodyMotion, headMotion, dx, dy)) {
+            return {};
+        }
+        figure.bodyRect
+            = { bodyClip.x, bodyClip.y, bodyClip.x + figure.body->FullWidth(), bodyClip.y + figure.body->FullHeight() };
+        figure.headRect = { headClip.x + dx, headClip.y + dy, headClip.x + dx + figure.head->FullWidth(),
+            headClip.y + dy + figure.head->FullHeight() };
+        return figure;
+    }
+
     static inline SSampleManifest s_manifest;
     static inline std::unique_ptr<CSampleFiles> s_files;
     static inline std::filesystem::path s_root;
@@ -639,6 +672,8 @@ TEST_F(SampleDataOnDisk, CharacterHeadSitsOnTheBodyInEveryAction)
         ASSERT_GT(bodyAct->GetActionCount(), 0);
         for (int action = 0; action < bodyAct->GetActionCount(); ++action) {
             SCOPED_TRACE("sex " + std::to_string(sex) + ", action " + std::to_string(action));
+            // The program draws a layer only in the frames its own action has.
+            EXPECT_EQ(headAct->GetMotionCount(action), bodyAct->GetMotionCount(action));
             const CMotion& bodyMotion = bodyAct->GetMotion(action, 0);
             const CMotion& headMotion = headAct->GetMotion(action, 0);
             const CSprClip& bodyClip = bodyMotion.GetClip(0);
@@ -663,6 +698,41 @@ TEST_F(SampleDataOnDisk, CharacterHeadSitsOnTheBodyInEveryAction)
             EXPECT_LT(headTop, bodyClip.y + body->FullHeight() / 4);
             EXPECT_GT(headTop + head->FullHeight(), bodyClip.y);
             EXPECT_LT(headTop + head->FullHeight(), bodyClip.y + body->FullHeight() / 2);
+        }
+    }
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
+// Sitting (the actions from 16), being hit (from 48) and lying dead (from 64) each show a
+// picture of their own in every direction, not the standing one: sitting, the body stands on the
+// cell with the head well lower; hit, the first frame flinches; dead, the last frame, which the
+// program holds, lies along the ground with the head beside the body.
+TEST_F(SampleDataOnDisk, CharacterSitsFlinchesAndLiesDeadInPicturesOfItsOwn)
+{
+    constexpr int kSitting = 16, kHit = 48, kDead = 64;
+    for (const int sex : s_manifest.sexes) {
+        const SPlayerLayers layers = PlayerLayers(sex);
+        ASSERT_TRUE(layers.bodySpr && layers.bodyAct && layers.headSpr && layers.headAct) << "sex " << sex;
+        for (int direction = 0; direction < 8; ++direction) {
+            SCOPED_TRACE("sex " + std::to_string(sex) + ", direction " + std::to_string(direction));
+            const SFigure standing = FigureOf(layers, direction, 0);
+            const SFigure sitting = FigureOf(layers, kSitting + direction, 0);
+            const SFigure hit = FigureOf(layers, kHit + direction, 0);
+            const int lastDeadFrame = layers.bodyAct->GetMotionCount(kDead + direction) - 1;
+            const SFigure dead = FigureOf(layers, kDead + direction, lastDeadFrame);
+            for (const SFigure* figure : { &standing, &sitting, &hit, &dead }) {
+                ASSERT_TRUE(figure->body && figure->head);
+            }
+            for (const SFigure* figure : { &sitting, &hit, &dead }) {
+                EXPECT_NE(figure->body->coded, standing.body->coded);
+                EXPECT_EQ(figure->bodyRect.bottom, 0);
+            }
+            const int standingHeight = standing.bodyRect.bottom - standing.bodyRect.top;
+            EXPECT_GT(sitting.headRect.top, standing.headRect.top + standingHeight / 4);
+            EXPECT_GT(dead.body->FullWidth(), dead.body->FullHeight());
+            EXPECT_LE(dead.headRect.right, dead.bodyRect.left + dead.body->FullWidth() / 4);
+            EXPECT_GT(dead.headRect.bottom, dead.bodyRect.top);
+            EXPECT_LT(dead.headRect.top, dead.bodyRect.bottom);
         }
     }
     EXPECT_TRUE(sink.Boxes().empty());
@@ -908,6 +978,40 @@ TEST_F(SampleDataOnDisk, NavigationButtonsFitTheRoomTheirPlacesLeave)
         EXPECT_LE(picture->Width(), room.width) << room.name;
         EXPECT_LE(picture->Height(), room.height) << room.name;
     }
+}
+
+// The system buttons at y 3 of the title bars stay inside the bar: the icon at x 3 left of the
+// title, which starts at x 18, the minimise and close buttons in the 14 pixels each that their
+// places 28 and 14 from the right edge leave. The tip box's text side fills its window from x 241
+// to the right edge (480) and from the title bar (17 high) down to the button bar at y 337.
+TEST_F(SampleDataOnDisk, TitleBarButtonsAndTheTipBoxTextSideFitTheirPlaces)
+{
+    const auto* bar = InstanceCResMgr().GetAs<CBitmapRes>("유저인터페이스\\basic_interface\\titlebar_mid.bmp");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Height(), 17);
+    struct SButton {
+        const char* name;
+        int room;
+    };
+    constexpr SButton kButtons[] = {
+        { "sys_base_off.bmp", 18 - 3 },
+        { "sys_base_on.bmp", 18 - 3 },
+        { "sys_mini_off.bmp", 14 },
+        { "sys_mini_on.bmp", 14 },
+        { "sys_close_off.bmp", 14 },
+        { "sys_close_on.bmp", 14 },
+    };
+    for (const SButton& button : kButtons) {
+        const std::string name = std::string("유저인터페이스\\basic_interface\\") + button.name;
+        const auto* picture = InstanceCResMgr().GetAs<CBitmapRes>(name);
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_LT(picture->Width(), button.room) << name;
+        EXPECT_LE(3 + picture->Height(), bar->Height()) << name;
+    }
+    const auto* side = InstanceCResMgr().GetAs<CBitmapRes>("유저인터페이스\\tipbox\\bg_tipbox.bmp");
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->Width(), 480 - 241);
+    EXPECT_EQ(side->Height(), 337 - 17);
 }
 
 // The shop list's rows end 29 pixels above its bottom edge: its button bar must reach up to them.

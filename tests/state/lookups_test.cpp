@@ -122,12 +122,12 @@ function GetPetAccActName(id) return 'no such file.act' end
     EXPECT_EQ(state.GetPetFood(1), 2);
     EXPECT_EQ(state.GetPetString(1), "hello");
     EXPECT_EQ(state.GetPetString(2), std::nullopt);
-    EXPECT_EQ(state.GetPetIllustName_V3(3), "pet3.bmp");
+    EXPECT_EQ(state.GetPetIllustName_V3(3, true), "pet3.bmp");
     EXPECT_EQ(state.GetPetJTID_by_PetEggITID(9001), 1010);
     EXPECT_EQ(state.GetPetAccActName(1), "몬스터\\chocho_방독면.act") << "the script's file does not exist";
 
     CClientState noScripts;
-    EXPECT_EQ(noScripts.GetPetIllustName_V3(3), "UserInterface\\illust\\PET_NOIMAGE.bmp");
+    EXPECT_EQ(noScripts.GetPetIllustName_V3(3, true), "UserInterface\\illust\\PET_NOIMAGE.bmp");
     EXPECT_EQ(noScripts.GetPetFood(1), -1);
     EXPECT_EQ(noScripts.GetTitleString(1), "");
 }

@@ -69,6 +69,18 @@ SCanvas Scaled(const SCanvas& canvas)
     return scaled;
 }
 
+SCanvas TurnedLeft(const SCanvas& canvas)
+{
+    SCanvas turned(canvas.height, canvas.width);
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            turned.indexes[static_cast<std::size_t>(canvas.width - 1 - x) * turned.width + y]
+                = canvas.indexes[static_cast<std::size_t>(y) * canvas.width + x];
+        }
+    }
+    return turned;
+}
+
 ActWriter::SMotion CanvasMotion(
     int imageIndex, const SCanvas& picture, int x, int y, std::array<std::int32_t, 3> attach, bool head)
 {

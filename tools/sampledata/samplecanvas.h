@@ -30,6 +30,9 @@ constexpr int kPixelScale = 2;
 
 SCanvas Scaled(const SCanvas& canvas);
 
+// The picture turned a quarter to the left: its top row becomes its left column.
+SCanvas TurnedLeft(const SCanvas& canvas);
+
 // A clip's (x, y) places the centre of its picture relative to the actor's point; the program
 // finds the centre from the picture's size written in the clip, so the size must be there.
 // The program draws a head from the second clip of its motions and every other layer from

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,9 @@ constexpr int kDirections = 8;
 // The player's action groups (standing, walking, sitting, ...), each one action per direction.
 constexpr int kActionGroups = 13;
 constexpr int kWalkGroup = 1;
+constexpr int kSitGroup = 2;
+constexpr int kHurtGroup = 6;
+constexpr int kDeadGroup = 8;
 constexpr int kWalkFrames = 4;
 constexpr int kPalettes = 3;
 
@@ -32,12 +36,6 @@ constexpr const char* kRaceFolder = "인간족";
 constexpr std::array<const char*, 2> kSexFolders { "여", "남" };
 constexpr std::array<const char*, 2> kJobSprites { "초보자", "rebellion" };
 constexpr std::array<std::array<const char*, 4>, 2> kHairNumbers { { { "2", "2", "4", "7" }, { "2", "2", "1", "7" } } };
-
-// The anchor points that join the layers: the program moves the head by the body's anchor
-// minus the head's, so the chin (the head's anchor) lands on the neck, where the shoulders
-// start 36 grid rows above the feet.
-constexpr std::array<std::int32_t, 3> kNeck { 0, -36 * kPixelScale, 0 };
-constexpr std::array<std::int32_t, 3> kChin { 0, 0, 0 };
 
 using Colour = std::array<std::uint8_t, 3>;
 
@@ -71,18 +69,68 @@ int Facing(int direction)
     return kLean[direction];
 }
 
-SCanvas BodyImage(int direction, int step)
+// The poses the character's actions are drawn in: standing (and walking in steps), sitting on
+// the ground, flinching from a hit, and lying on its back.
+enum class EPose { Stand, Sit, Hurt, Lying };
+
+struct SFrame {
+    EPose pose;
+    int step = 0; // the walk's step, 0 to 3
+};
+
+// The frames of an action group: walking steps through four, a hit flinches and straightens
+// again, dying sinks to the ground and then lies there (the program holds an action's last
+// frame once it has played); sitting and the other groups hold one picture.
+std::vector<SFrame> GroupFrames(int group)
+{
+    switch (group) {
+    case kWalkGroup:
+        return { { EPose::Stand, 0 }, { EPose::Stand, 1 }, { EPose::Stand, 2 }, { EPose::Stand, 3 } };
+    case kSitGroup:
+        return { { EPose::Sit } };
+    case kHurtGroup:
+        return { { EPose::Hurt }, { EPose::Stand } };
+    case kDeadGroup:
+        return { { EPose::Sit }, { EPose::Lying } };
+    default:
+        return { { EPose::Stand } };
+    }
+}
+
+// The grid row where the shoulders start on an upright body's 40 rows.
+int ShoulderRow(EPose pose)
+{
+    return pose == EPose::Sit ? 16 : pose == EPose::Hurt ? 6 : 4;
+}
+
+// An upright body: standing on its legs (apart in the walk's steps 1 and 3), sitting with its
+// legs crossed in front and its hands on its knees, or flinching with its arms thrown up and
+// its knees giving way.
+SCanvas BodyImage(EPose pose, int direction, int step)
 {
     SCanvas canvas(24, 40);
     const int lean = Facing(direction);
-    canvas.Fill(6, 4, 18, 24, kCloth);
-    canvas.Fill(6, 22, 18, 24, kTrim);
-    canvas.Fill(12 + lean, 6, 14 + lean, 20, kTrim);
-    const int stride = step % 2 == 0 ? 0 : (step == 1 ? 2 : -2);
-    canvas.Fill(7 + stride, 24, 11 + stride, 38, kDark);
-    canvas.Fill(13 - stride, 24, 17 - stride, 38, kDark);
-    canvas.Fill(3, 5, 6, 18, kSkin);
-    canvas.Fill(18, 5, 21, 18, kSkin);
+    const int shoulders = ShoulderRow(pose);
+    const int waist = shoulders + (pose == EPose::Sit ? 16 : 18);
+    canvas.Fill(6, shoulders, 18, waist + 2, kCloth);
+    canvas.Fill(6, waist, 18, waist + 2, kTrim);
+    canvas.Fill(12 + lean, shoulders + 2, 14 + lean, waist - 2, kTrim);
+    if (pose == EPose::Sit) {
+        canvas.Fill(2, waist + 2, 22, 40, kDark);
+        canvas.Fill(3, shoulders + 1, 6, waist + 3, kSkin);
+        canvas.Fill(18, shoulders + 1, 21, waist + 3, kSkin);
+    } else if (pose == EPose::Hurt) {
+        canvas.Fill(4, waist + 2, 8, 38, kDark);
+        canvas.Fill(16, waist + 2, 20, 38, kDark);
+        canvas.Fill(3, 0, 6, shoulders + 4, kSkin);
+        canvas.Fill(18, 0, 21, shoulders + 4, kSkin);
+    } else {
+        const int stride = step % 2 == 0 ? 0 : (step == 1 ? 2 : -2);
+        canvas.Fill(7 + stride, waist + 2, 11 + stride, 38, kDark);
+        canvas.Fill(13 - stride, waist + 2, 17 - stride, 38, kDark);
+        canvas.Fill(3, shoulders + 1, 6, shoulders + 14, kSkin);
+        canvas.Fill(18, shoulders + 1, 21, shoulders + 14, kSkin);
+    }
     return canvas;
 }
 
@@ -113,22 +161,82 @@ SCanvas HatImage()
     return canvas;
 }
 
-// Every action group in every direction; walking steps through its frames, the other groups
-// show the standing picture of their direction. Only the body walks in steps.
+// Where the sprites keep their pictures. The body: the four walking steps of each direction,
+// then the sitting and the flinching picture of each direction, then the one lying down. The
+// head and the hat: one picture of each direction, then the one lying down.
+constexpr int kSitImages = kDirections * kWalkFrames;
+constexpr int kHurtImages = kSitImages + kDirections;
+constexpr int kBodyLyingImage = kHurtImages + kDirections;
+constexpr int kHeadOrHatLyingImage = kDirections;
+
+// Lying down, each layer's picture is its upright one turned a quarter to the left, and so is
+// where it sits against its anchor: the head lies to the left of the body.
+using SPoint = std::array<int, 2>;
+
+SPoint TurnLeft(SPoint point)
+{
+    return { point[1], -point[0] };
+}
+
+SCanvas LyingBody()
+{
+    return TurnedLeft(BodyImage(EPose::Stand, 0, 0));
+}
+
 enum class ELayer { Body, Head, Hat };
 
-CSampleFiles::Bytes LayerActions(ELayer layer, int y, std::array<std::int32_t, 3> attach)
+// How a layer shows one frame: the picture's index in the sprite and the picture (for its
+// size), the picture's centre against the actor's point (the body) or the chin (the head and
+// the hat), and the layer's anchor point, all in grid cells. The program moves the head by the
+// body's anchor minus the head's, so the chin (the head's anchor) lands on the neck, where the
+// shoulders start; the hat goes where the head goes.
+struct SLayerClip {
+    int image;
+    SCanvas picture;
+    SPoint centre;
+    SPoint anchor;
+};
+
+SLayerClip LayerClip(ELayer layer, const SFrame& frame, int direction)
 {
-    const bool animated = layer == ELayer::Body;
-    const SCanvas picture = Scaled(animated ? BodyImage(0, 0) : layer == ELayer::Head ? HeadImage(0, 0) : HatImage());
+    const bool lying = frame.pose == EPose::Lying;
+    if (layer == ELayer::Body) {
+        // An upright body stands on the actor's cell: its picture's centre half its height
+        // above.
+        const SPoint upright { 0, -20 };
+        const SPoint neck { 0, ShoulderRow(frame.pose) - 40 };
+        if (lying) {
+            const SCanvas picture = LyingBody();
+            const SPoint centre { 0, -picture.height / 2 };
+            const SPoint turnedNeck = TurnLeft({ neck[0] - upright[0], neck[1] - upright[1] });
+            return { kBodyLyingImage, picture, centre, { centre[0] + turnedNeck[0], centre[1] + turnedNeck[1] } };
+        }
+        const int image = frame.pose == EPose::Sit ? kSitImages + direction
+            : frame.pose == EPose::Hurt            ? kHurtImages + direction
+                                                   : direction * kWalkFrames + frame.step;
+        return { image, BodyImage(frame.pose, direction, frame.step), upright, neck };
+    }
+    // The head's picture is centred eight grid rows above the chin, the hat's twenty.
+    const SCanvas upright = layer == ELayer::Head ? HeadImage(direction, 0) : HatImage();
+    const SPoint centre { 0, layer == ELayer::Head ? -8 : -20 };
+    if (lying) {
+        return { kHeadOrHatLyingImage, TurnedLeft(upright), TurnLeft(centre), { 0, 0 } };
+    }
+    return { direction, upright, centre, { 0, 0 } };
+}
+
+// Every action group in every direction, each frame as its pose shows it.
+CSampleFiles::Bytes LayerActions(ELayer layer)
+{
     ActWriter act(kActVersion);
     for (int group = 0; group < kActionGroups; ++group) {
         for (int direction = 0; direction < kDirections; ++direction) {
             std::vector<ActWriter::SMotion> motions;
-            const int frames = animated && group == kWalkGroup ? kWalkFrames : 1;
-            for (int frame = 0; frame < frames; ++frame) {
-                const int image = animated ? direction * kWalkFrames + frame : direction;
-                motions.push_back(CanvasMotion(image, picture, 0, y, attach, layer == ELayer::Head));
+            for (const SFrame& frame : GroupFrames(group)) {
+                const SLayerClip clip = LayerClip(layer, frame, direction);
+                motions.push_back(CanvasMotion(clip.image, Scaled(clip.picture), clip.centre[0] * kPixelScale,
+                    clip.centre[1] * kPixelScale, { clip.anchor[0] * kPixelScale, clip.anchor[1] * kPixelScale, 0 },
+                    layer == ELayer::Head));
             }
             act.AddAction(std::move(motions));
         }
@@ -136,41 +244,41 @@ CSampleFiles::Bytes LayerActions(ELayer layer, int y, std::array<std::int32_t, 3
     return act.Build();
 }
 
+void AddPicture(SprWriter& spr, const SCanvas& picture)
+{
+    const SCanvas canvas = Scaled(picture);
+    spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
+}
+
 CSampleFiles::Bytes BodySprite(int variant)
 {
     SprWriter spr(kSprVersion);
     SetPalette(spr, variant);
     for (int direction = 0; direction < kDirections; ++direction) {
-        for (int frame = 0; frame < kWalkFrames; ++frame) {
-            const SCanvas canvas = Scaled(BodyImage(direction, frame));
-            spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
+        for (int step = 0; step < kWalkFrames; ++step) {
+            AddPicture(spr, BodyImage(EPose::Stand, direction, step));
         }
     }
+    for (const EPose pose : { EPose::Sit, EPose::Hurt }) {
+        for (int direction = 0; direction < kDirections; ++direction) {
+            AddPicture(spr, BodyImage(pose, direction, 0));
+        }
+    }
+    AddPicture(spr, LyingBody());
     // One 32-bit picture too, so both kinds of image are read.
     spr.AddColorImage(2, 2, { 0xFF000000, 0x80FFFFFF, 0x80FFFFFF, 0xFF000000 });
     return spr.Build();
 }
 
-CSampleFiles::Bytes HeadSprite(int hairStyle)
+// A head or the hat: its upright picture of each direction, then lying down.
+template <typename UprightPicture> CSampleFiles::Bytes UprightAndLyingSprite(UprightPicture upright)
 {
     SprWriter spr(kSprVersion);
     SetPalette(spr, 0);
     for (int direction = 0; direction < kDirections; ++direction) {
-        const SCanvas canvas = Scaled(HeadImage(direction, hairStyle));
-        spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
+        AddPicture(spr, upright(direction));
     }
-    return spr.Build();
-}
-
-// The hat seen from every direction alike.
-CSampleFiles::Bytes HatSprite()
-{
-    SprWriter spr(kSprVersion);
-    SetPalette(spr, 0);
-    const SCanvas canvas = Scaled(HatImage());
-    for (int direction = 0; direction < kDirections; ++direction) {
-        spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
-    }
+    AddPicture(spr, TurnedLeft(upright(0)));
     return spr.Build();
 }
 
@@ -192,8 +300,7 @@ CSampleFiles::Bytes ImfFile()
     for (int layer = 0; layer < 2; ++layer) {
         std::vector<std::vector<SImfMotion>> actions;
         for (int action = 0; action < kActionGroups * kDirections; ++action) {
-            const int motions = action / kDirections == kWalkGroup ? kWalkFrames : 1;
-            actions.emplace_back(static_cast<std::size_t>(motions), SImfMotion { layer, 0, 0 });
+            actions.emplace_back(GroupFrames(action / kDirections).size(), SImfMotion { layer, 0, 0 });
         }
         imf.layers.push_back(std::move(actions));
     }
@@ -322,9 +429,7 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
         for (const std::string jobSprite : kJobSprites) {
             const std::string body = sprites + "\\몸통\\" + sexName + "\\" + jobSprite + "_" + sexName;
             files.AddArchive(body + ".spr", BodySprite(sex));
-            // The body's picture stands on the actor's cell: its centre half its height above.
-            // Its anchor point is the neck, where the head's anchor goes.
-            files.AddArchive(body + ".act", LayerActions(ELayer::Body, -20 * kPixelScale, kNeck));
+            files.AddArchive(body + ".act", LayerActions(ELayer::Body));
             files.AddArchive("data\\imf\\" + jobSprite + "_" + sexName + ".imf", ImfFile());
             for (int palette = 0; palette < kPalettes; ++palette) {
                 files.AddArchive(
@@ -332,18 +437,17 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
                     PaletteFile(palette));
             }
         }
-        // The sample headgear (accessory 7) sits on the head: its picture's centre twenty grid
-        // rows above the chin, where the head's anchor goes.
+        // The sample headgear (accessory 7) sits on the head.
         const std::string hat = "data\\sprite\\악세사리\\" + sexName + "\\" + sexName + "_sample_hat";
-        files.AddArchive(hat + ".spr", HatSprite());
-        files.AddArchive(hat + ".act", LayerActions(ELayer::Hat, -20 * kPixelScale, kChin));
+        files.AddArchive(hat + ".spr", UprightAndLyingSprite([](int) { return HatImage(); }));
+        files.AddArchive(hat + ".act", LayerActions(ELayer::Hat));
         for (const int hairStyle : manifest.hairStyles) {
             const std::string hair
                 = kHairNumbers.at(static_cast<std::size_t>(sex)).at(static_cast<std::size_t>(hairStyle));
             const std::string head = sprites + "\\머리통\\" + sexName + "\\" + hair + "_" + sexName;
-            files.AddArchive(head + ".spr", HeadSprite(hairStyle));
-            // The head's anchor point is its chin, eight grid rows below its picture's centre.
-            files.AddArchive(head + ".act", LayerActions(ELayer::Head, -8 * kPixelScale, kChin));
+            files.AddArchive(head + ".spr",
+                UprightAndLyingSprite([hairStyle](int direction) { return HeadImage(direction, hairStyle); }));
+            files.AddArchive(head + ".act", LayerActions(ELayer::Head));
             for (int palette = 0; palette < kPalettes; ++palette) {
                 files.AddArchive(
                     "data\\palette\\머리\\머리" + hair + "_" + sexName + "_" + std::to_string(palette) + ".pal",

@@ -70,7 +70,9 @@ constexpr SPanelPicture kPanels[] = {
     // The check box that most windows share (settings, exchange, shops, navigation): unchecked
     // light; checked in kButtons.
     { "checkbox_0.bmp", 12, 12, 0xF0F0F0 },
-    { "basic_interface\\sys_base_off.bmp", 16, 16, 0x8A8A8A },
+    // The system icon at (3, 3) of the 17-pixel title bars, as large as the close and minimise
+    // buttons at their right end, so it stays inside the bar and left of the title at x 18.
+    { "basic_interface\\sys_base_off.bmp", 11, 11, 0x8A8A8A },
     // The chat window: its header buttons (normal, then hover and pressed), the input line's
     // buttons and backgrounds, the mode and lock icons, and its history's scroll arrows.
     { "basic_interface\\stickoff_a.bmp", 13, 12, 0x6C8CB8 },
@@ -83,7 +85,7 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\battle_option2_b.bmp", 13, 12, 0xC8B87C },
     { "basic_interface\\wnd_mini_a.bmp", 13, 12, 0xB86C6C },
     { "basic_interface\\wnd_mini_b.bmp", 13, 12, 0xC87C7C },
-    { "basic_interface\\sys_base_on.bmp", 16, 16, 0xAAAAAA },
+    { "basic_interface\\sys_base_on.bmp", 11, 11, 0xAAAAAA },
     { "basic_interface\\dialog_btn0.bmp", 12, 14, 0xC8C0B0 },
     { "basic_interface\\dialog_btn1.bmp", 12, 14, 0xD8D0C0 },
     { "basic_interface\\dialog_btn2.bmp", 12, 14, 0xB8B0A0 },
@@ -189,9 +191,11 @@ constexpr SPanelPicture kPanels[] = {
     { "make_character_ver2\\bt_hairStyle_over.bmp", 36, 37, 0xC8C0B0 },
     { "make_character_ver2\\bt_hairStyle_select.bmp", 36, 37, 0xE0C060 },
     // The tip box, which opens at the first entry into the world: its backgrounds, arrows,
-    // search and close buttons, the show-at-start box and the marks' dot.
+    // search and close buttons, the show-at-start box and the marks' dot. The text side's
+    // background fills the 480 x 365 window from x 241 to its right edge and from the title
+    // bar down to the button bar at y 337.
     { "tipbox\\tipboxbg.bmp", 240, 320, 0xE8E0D0 },
-    { "tipbox\\bg_tipbox.bmp", 230, 320, 0xF0ECE0 },
+    { "tipbox\\bg_tipbox.bmp", 239, 320, 0xF0ECE0 },
     { "tipbox\\img_noimage.bmp", 240, 320, 0x909090 },
     { "tipbox\\btnbar_bottom.bmp", 480, 25, 0xC8C0B0 },
     { "tipbox\\bt_arrowl_off.bmp", 13, 13, 0x8A8A8A },

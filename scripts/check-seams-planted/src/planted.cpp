@@ -18,6 +18,10 @@ int PlantedRead()
 void PlantedWrite()
 {
     g_plantedState.plantedUnread = 1;
+    SPlantedState& state = g_plantedState;
+    for (std::size_t i = 0; i < state.plantedSized.size(); ++i) {
+        state.plantedSized[i] = 1;
+    }
 }
 
 // A block with a writer and no reader.

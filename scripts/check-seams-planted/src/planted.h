@@ -3,6 +3,8 @@
 // One fault of each kind that scripts/check-seams finds, read by its --self-test on top of the
 // real sources; never compiled.
 
+#include <array>
+
 // A placeholder answer that no class overrides.
 class CPlantedBase {
 public:
@@ -16,10 +18,12 @@ struct SPlantedHooks {
 };
 void SetPlantedHook(const SPlantedHooks& hooks);
 
-// A member read and never written, and one written and never read.
+// A member read and never written, and one written and never read; and an array of fixed
+// size written in a loop over its size, which reads none of its values.
 struct SPlantedState {
     int plantedUnset = 0;
     int plantedUnread = 0;
+    std::array<int, 3> plantedSized {};
 };
 extern SPlantedState g_plantedState;
 

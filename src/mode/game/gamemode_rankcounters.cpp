@@ -30,7 +30,7 @@ int FirstImageWidth(const CSprRes& sprite)
 
 bool CGameMode::ShowsFightRanks() const
 {
-    return g_clientState.m_play.rankDisplay != 0 || (m_world && m_world->m_mapFlagC != 0);
+    return g_clientState.m_mapSession.rankDisplay != 0 || (m_world && m_world->m_mapFlagC != 0);
 }
 
 void CGameMode::DrawFightRankCounters()

@@ -255,9 +255,9 @@ void CGameMode::OnRecvMapProperty(std::int16_t mapType, std::uint32_t propertyBi
     if (property(15)) {
         session.alternateEffect = 1;
     }
-    for (std::size_t i = 0; i < session.mapSwitches.size(); ++i) {
-        session.mapSwitches[i] = property(16 + static_cast<int>(i)) ? 1 : 0;
-    }
+    session.rankDisplay = property(16) ? 1 : 0;
+    session.mapSwitch17 = property(17) ? 1 : 0;
+    session.mapSwitch18 = property(18) ? 1 : 0;
     if (m_world) {
         if (property(9)) {
             m_world->m_mapFlagA = 1;

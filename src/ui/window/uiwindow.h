@@ -217,7 +217,8 @@ public:
     // the system icon at (3, 3).
     void MakeTexturedTitleBar(const char* title, bool withIcon);
     // Splits the text into lines no wider than `width` (font 0, size 12) at newlines and between
-    // characters, appending them; false (the whole text appended as one line) when it fits.
+    // whole characters of the service's code page, appending them; false (the whole text appended
+    // as one line) when it fits.
     bool SplitTextToLines(std::string text, int width, std::vector<std::string>& lines);
 
     // Sprite images over a top-level window: queued with DrawTexture, handed to the renderer's

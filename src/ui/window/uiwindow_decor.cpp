@@ -7,6 +7,7 @@
 #include "ui/uimetrics.h"
 #include "ui/window/bitmapsize.h"
 #include "ui/window/skinmgr.h"
+#include "ui/window/uitext.h"
 #include "ui/window/uiwindow.h"
 
 #include <string>
@@ -179,8 +180,7 @@ bool UIWindow::SplitTextToLines(std::string text, int width, std::vector<std::st
             start = ++at;
             continue;
         }
-        const bool pair = std::uint8_t(text[at]) >= 0x80 && at + 1 < text.size() && std::uint8_t(text[at + 1]) >= 0x80;
-        const std::size_t next = at + (pair ? 2 : 1);
+        const std::size_t next = UINextChar(text, at);
         if (GetStringWidth(std::string_view(text).substr(start, next - start), 0) > width) {
             lines.push_back(text.substr(start, at - start));
             start = at;

@@ -4,6 +4,7 @@
 #include "appmode/gamemodeview.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "nlib/bytereader.h"
 #include "nlib/replayblock.h"
 #include "platform/codepage.h"
@@ -338,6 +339,9 @@ void UIChatRoomWnd::AddChatLine(std::string_view text, std::uint32_t color)
 
 void UIChatRoomWnd::SetMember(const std::string& name, int role)
 {
+    if (!HasRoomFor(m_members, name, kMaxChatRoomMembers)) {
+        return;
+    }
     m_members[name] = role;
     if (role != kOwnerRole) {
         PlayButtonSound();

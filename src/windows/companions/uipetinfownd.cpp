@@ -170,7 +170,7 @@ void UIPetInfoWnd::OnDraw()
     if (pet.job == -1 || !HasCommandBox(pet.job)) {
         return;
     }
-    if (CBitmapRes* illustration = GetUIBitmap(g_clientState.GetPetIllustName_V3(pet.job))) {
+    if (CBitmapRes* illustration = GetUIBitmap(g_clientState.GetPetIllustName_V3(pet.job, pet.accessory != 0))) {
         DrawBitmap(5, 21, illustration, false);
     }
     DrawBox(160, 44, 110, 18, 0xFAE6E6);

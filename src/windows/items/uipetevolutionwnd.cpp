@@ -161,7 +161,7 @@ void UIPetEvolutionWnd::DrawPicture(std::int32_t egg, bool right)
     if (job == -1) {
         return;
     }
-    CBitmapRes* picture = GetUIBitmap(g_clientState.GetPetIllustName_V3(job));
+    CBitmapRes* picture = GetUIBitmap(g_clientState.GetPetIllustName_V3(job, g_clientState.m_petInfo.accessory != 0));
     if (!picture) {
         picture = GetUIBitmap(kNoPetPicture);
     }

@@ -241,14 +241,16 @@ TEST_F(MapChangePacketsTest, MapPropertiesSetTheirSwitchesNoticesAndAnswer)
     }
     EXPECT_EQ(g_clientState.m_mapNumber, 12);
 
-    // Bits 3 (property 15) and 4 (16): the alternate effects and the first map switch.
+    // Bits 3 (property 15) and 4 (16): the alternate effects and the rank display.
     g_clientState.m_cmdMinEffect = 0;
     host.log.clear();
     g_clientState.m_job = 4239;
     mode->OnRecvMapProperty(3, 0x18);
     EXPECT_EQ(g_clientState.m_mapSession.alternateEffect, 1);
     EXPECT_TRUE(g_clientState.IsMinimalEffectOn()) << "the map forces the reduced skill effects";
-    EXPECT_EQ(g_clientState.m_mapSession.mapSwitches, (std::array<int, 3> { 1, 0, 0 }));
+    const SMapSessionValues& session = g_clientState.m_mapSession;
+    EXPECT_EQ((std::array<int, 3> { session.rankDisplay, session.mapSwitch17, session.mapSwitch18 }),
+        (std::array<int, 3> { 1, 0, 0 }));
     // Job 4239 belongs to family 4047 and is named itself: two notices.
     EXPECT_EQ(host.Count("chat FFFF64 " + MapChangeMsg(2381)), 2);
     EXPECT_EQ(host.Count("send 47 04"), 1);

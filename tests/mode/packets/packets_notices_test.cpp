@@ -3,6 +3,7 @@
 #include "chatlogcapture.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
+#include "state/mappropertymgr.h"
 #include "support/bytewriter.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ protected:
         info.serviceType = 0;
         info.privilegedAids.clear();
         g_clientState.m_play = SPlayValues {};
+        g_clientState.m_mapSession = SMapSessionValues {};
         ActorWorldPacketFixture::TearDown();
     }
     void Vanish(std::uint32_t id, std::uint8_t reason) { Deliver(ByteWriter().U16(0x0080).U32(id).U8(reason).Data()); }
@@ -123,7 +125,7 @@ TEST_F(NoticePacketsTest, FightRanksShowOnlyOnFightMapsAndAnnounceTheTopTen)
     Rank(kActorWorldOwnId, 7);
     EXPECT_EQ(mode->ownRankNumber, 0) << "neither the fight flag nor the rank display";
 
-    g_clientState.m_play.rankDisplay = 1;
+    g_clientState.m_mapSession.rankDisplay = 1;
     g_clientState.SetCharName("Me");
     mode->ownRankNumber = 12;
     struct Case {
@@ -163,6 +165,25 @@ TEST_F(NoticePacketsTest, FightRanksShowOnlyOnFightMapsAndAnnounceTheTopTen)
     Rank(kActorWorldStrangerId, 3);
     EXPECT_TRUE(actorLog.empty());
     g_clientState.SetCharName("");
+}
+
+TEST_F(NoticePacketsTest, MapPropertySixteenShowsTheFightRanks)
+{
+    ASSERT_TRUE(CMapPropertyMgr::CreateInstance());
+    struct Case {
+        std::uint32_t propertyBits;
+        bool shown;
+    };
+    // Bits 4, 5 and 6 carry properties 16, 17 and 18; each packet sets the switch anew.
+    const Case cases[] = { { 1u << 4, true }, { 1u << 5, false }, { 1u << 6, false }, { 0x7FF, true }, { 0, false } };
+    for (const Case& c : cases) {
+        Deliver(ByteWriter().U16(0x099B).I16(12).U32(c.propertyBits).Data());
+        mode->ownRankNumber = 0;
+        Rank(kActorWorldOwnId, 7);
+        EXPECT_EQ(mode->ownRankNumber, c.shown ? 7 : 0) << c.propertyBits;
+    }
+    g_clientState.m_mapNumber = 0;
+    CMapPropertyMgr::DestroyInstance();
 }
 
 TEST_F(NoticePacketsTest, NpcLinesAreCutAndQuestMarksReachTheMinimap)

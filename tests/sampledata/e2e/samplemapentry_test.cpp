@@ -1,9 +1,10 @@
 // The road from the login window into the sample map: the scripted player of the sample road
 // takes a screenshot of the map's first moments, waits, takes a screenshot of the warp portal
 // beside the start, clicks the ground, takes a screenshot, walks through the portal into the
-// hall, sits down there with "/sit" and stands up with "/stand", and closes the window; the test
-// checks what the server saw, what the effect code launched, the screenshots (the map's name
-// banner, the own gauge), that the own character moved, and that it sat and stood.
+// hall, takes a screenshot there, sits down with "/sit" and stands up with "/stand", a screenshot
+// after each, and closes the window; the test checks what the server saw, what the effect code
+// launched, the screenshots (the map's name banner, the own gauge, the own character sitting in
+// a picture of its own), that the own character moved, and that it sat and stood.
 #include "3dlib/renderer.h"
 #include "actor/gameactor.h"
 #include "app/client.h"
@@ -58,16 +59,33 @@ constexpr std::int32_t kSittingActionKind = 6;
 // Frames a chat command may take from its first key to the change the server's answer makes.
 constexpr std::uint32_t kCommandFrames = 300;
 
-// "/sit" typed into the chat line, then, once the own character sits, "/stand": Enter opens the
-// chat line, Enter sends the command, and Enter on the empty line closes it again.
+// The band of the screen from the own character's feet up to its waist, standing: a sitting
+// character shows its head and crossed legs there, a standing one its legs.
+SScreenRect FigureBand(CGameMode& mode, const std::array<float, 3>& feet)
+{
+    float x = 0, y = 0, rhw = 0;
+    g_Renderer->ProjectPoint(feet.data(), mode.View()->ViewMatrix(), x, y, rhw);
+    return { int(x) - 40, int(y) - 100, int(x) + 40, int(y) };
+}
+
+// "/sit" typed into the chat line, then, once the own character sits, a screenshot and "/stand",
+// then, once it stands, another screenshot: Enter opens the chat line, Enter sends the command,
+// and Enter on the empty line closes it again.
 struct SSitAndStand {
     bool sat = false;
     bool stood = false;
-    // The frame the last command was typed in (0: none yet).
+    // The frame the last command was typed in (0: none yet), and the frame the own character
+    // sat down and stood up in.
     std::uint32_t typedAt = 0;
+    std::uint32_t satAt = 0;
+    std::uint32_t stoodAt = 0;
+    bool standingShot = false;
+    // The band of the own character's figure at the sitting screenshot.
+    SScreenRect figure {};
 
-    // True once both commands were answered, or one was not in time.
-    bool Step(CSampleRoadPlayer& player, CWorld& world, std::uint32_t inMap)
+    // True once both commands were answered and both screenshots taken, or once a command was
+    // not answered in time.
+    bool Step(CSampleRoadPlayer& player, plat::Window& window, CGameMode& mode, CWorld& world, std::uint32_t inMap)
     {
         const auto* own = dynamic_cast<const CGameActor*>(world.Player());
         const std::int32_t kind = own ? own->m_actionKind : -1;
@@ -75,13 +93,23 @@ struct SSitAndStand {
             Command(player, "/sit", inMap);
         } else if (!sat && kind == kSittingActionKind) {
             sat = true;
-            player.Note("sits");
+            satAt = inMap;
+            figure = FigureBand(mode, own->Position());
+            player.Note("sits; takes a screenshot");
+            player.PressNow(window, plat::VK_SNAPSHOT);
+        } else if (sat && satAt != 0 && inMap >= satAt + kLookFrames) {
+            satAt = 0;
             Command(player, "/stand", inMap);
         } else if (sat && !stood && kind == kStandingActionKind) {
             stood = true;
+            stoodAt = inMap;
             player.Note("stands");
+        } else if (stood && inMap >= stoodAt + kLookFrames) {
+            player.Note("takes a screenshot");
+            player.PressNow(window, plat::VK_SNAPSHOT);
+            standingShot = true;
         }
-        return stood || inMap >= typedAt + kCommandFrames;
+        return standingShot || (!stood && inMap >= typedAt + kCommandFrames);
     }
 
     void Command(CSampleRoadPlayer& player, const std::string& command, std::uint32_t inMap)
@@ -181,7 +209,7 @@ struct SMapVisit {
             // has been heard, however fast the frames come.
             const bool hallSeen = hallShotAt != 0 && inMap >= hallShotAt + kLookFrames && hallMusicVolume > 0;
             if (hallSeen && !sitAndStandOver) {
-                sitAndStandOver = sitAndStand.Step(player, world, inMap);
+                sitAndStandOver = sitAndStand.Step(player, window, mode, world, inMap);
                 return;
             }
             if (!closed && (hallSeen || inMap >= warpClickedAt + kWarpFrames)) {
@@ -351,6 +379,21 @@ std::size_t LaunchesStartingWith(const std::string& prefix)
         g_effectLaunchLog.Lines(), [&](const CLaunchLog::SLine& line) { return line.text.starts_with(prefix); }));
 }
 
+// The share of the pixels inside the rectangle where two screenshots of one size differ by more
+// than their compression smears in any colour.
+double DifferingShareInside(const SDecodedJpeg& a, const SDecodedJpeg& b, const SScreenRect& rect)
+{
+    std::size_t differing = 0;
+    std::size_t all = 0;
+    for (int y = std::max(rect.top, 0); y < std::min({ rect.bottom, a.height, b.height }); ++y) {
+        for (int x = std::max(rect.left, 0); x < std::min({ rect.right, a.width, b.width }); ++x) {
+            differing += NearColor(a.At(x, y), b.At(x, y), 48) ? 0 : 1;
+            ++all;
+        }
+    }
+    return all == 0 ? 0.0 : double(differing) / double(all);
+}
+
 bool AllOneColour(const SDecodedJpeg& image)
 {
     for (const std::uint32_t pixel : image.pixels) {
@@ -418,7 +461,7 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     }
 
     const std::vector<std::filesystem::path> shots = RoadScreenshots(road.Root());
-    ASSERT_EQ(shots.size(), 4u) << context;
+    ASSERT_EQ(shots.size(), 6u) << context;
     // The map's name banner is drawn where it belongs in the first moments, and nowhere else.
     SDecodedJpeg first;
     ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[0]), first)) << shots[0];
@@ -446,8 +489,18 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     EXPECT_GT(ColourShare(image, IsGrassGreen), 0.05) << shots[2];
     // The hall's floor is drawn around the own character, not a black screen.
     SDecodedJpeg hall;
-    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots.back()), hall)) << shots.back();
-    EXPECT_GT(ColourShare(hall, IsLit), 0.25) << shots.back();
+    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[3]), hall)) << shots[3];
+    EXPECT_GT(ColourShare(hall, IsLit), 0.25) << shots[3];
+    // Sitting, the own character shows another picture than standing, before and after; standing
+    // up again it shows the standing one.
+    SDecodedJpeg sitting;
+    SDecodedJpeg standing;
+    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[4]), sitting)) << shots[4];
+    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[5]), standing)) << shots[5];
+    const SScreenRect figure = visit.sitAndStand.figure;
+    EXPECT_GT(DifferingShareInside(hall, sitting, figure), 0.2) << shots[4];
+    EXPECT_GT(DifferingShareInside(standing, sitting, figure), 0.2) << shots[4];
+    EXPECT_LT(DifferingShareInside(hall, standing, figure), 0.05) << shots[5];
 
     // What the road needs beyond this is named rather than failed until it exists: the walk,
     // which needs the own character, the click's move request and the own walk packet's

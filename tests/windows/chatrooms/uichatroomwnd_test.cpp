@@ -6,6 +6,7 @@
 #include "appbase/mouse.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "infowindowtestsupport.h"
 #include "nlib/replayblock.h"
 #include "platform/fs.h"
@@ -343,6 +344,24 @@ TEST_F(ChatRoomWndTest, MembersAreAddedRemovedAndRebuilt)
     window->SendMsg(nullptr, 43, 0, 0, 0, 0);
     EXPECT_TRUE(window->GetMembers().empty());
     EXPECT_EQ(window->MemberList()->GetItemCount(), 0);
+}
+
+// A room holds as many members as the member list packet carries; a further name is not a
+// member until one leaves, while the members kept still change.
+TEST_F(ChatRoomWndTest, MembersStopAtWhatTheMemberListCarries)
+{
+    auto window = Open();
+    for (std::size_t n = 0; n < kMaxChatRoomMembers; ++n) {
+        AddMember(*window, ("m" + std::to_string(n)).c_str(), 1);
+    }
+    AddMember(*window, "Late", 1);
+    EXPECT_EQ(window->GetMembers().size(), kMaxChatRoomMembers);
+    EXPECT_FALSE(window->GetMembers().contains("Late"));
+    AddMember(*window, "m0", 0);
+    EXPECT_EQ(window->GetMembers().at("m0"), 0);
+    AddMember(*window, "m1", 0, 45);
+    AddMember(*window, "Late", 1);
+    EXPECT_TRUE(window->GetMembers().contains("Late"));
 }
 
 TEST_F(ChatRoomWndTest, MenuEntriesFollowTheRolesAndTheSelection)

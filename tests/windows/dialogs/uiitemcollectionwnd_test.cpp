@@ -1,6 +1,7 @@
 // The item information window (12) and its comparison and card variants (234, 82, 250), with
 // the fixed-advance text job (6 pixels a byte) and inline Lua for the option names.
 #include "3dlib/dcbitmap.h"
+#include "3dlib/textdc.h"
 #include "gamedata/itemtexttables.h"
 #include "infowindowtestsupport.h"
 #include "resource/bitmapres.h"
@@ -94,6 +95,7 @@ protected:
     {
         g_clientState.m_bItemCompare = 0;
         g_clientState.ClearEquipSlots();
+        SetTextLanguageSource(nullptr);
     }
 
     UIItemCollectionWnd* Show(const SItemInfo& item, int browse = 0, int noComparison = 0, int id = 12)
@@ -175,6 +177,39 @@ TEST_F(ItemCollectionTest, OptionNamesAreFilledAsDataAndHeightsClamp)
         EXPECT_EQ(window->GetHeight(), std::max(c.height, 175 + c.optionsHeight)) << c.what;
         host.DeleteWindow(12);
     }
+}
+
+TEST_F(ItemCollectionTest, OptionLinesWrapBetweenCharactersOfTheServicesCodePage)
+{
+    // Shift-JIS: a trail byte may lie below 0x80 (0x83 0x41 is one character). 43 bytes are
+    // wider than the 254-pixel wrap width; the 42-byte cut falls inside the last character.
+    ASSERT_EQ(lua.Run("local named = GetVarOptionName\n"
+                      "function GetVarOptionName(id)\n"
+                      "  if id == 5 then return 'a' .. string.rep('\\131\\065', 21) end\n"
+                      "  return named(id)\n"
+                      "end\n"),
+        "");
+    SetTextLanguageSource([] {
+        STextLanguage language;
+        language.languageCode = 2;
+        language.serviceType = 2;
+        return language;
+    });
+    UIItemCollectionWnd* window = Show(WithOptions(Scope::Item(Scope::kSword, 5, { 0, 0, 0, 0 }), { 5 }), 1);
+    ASSERT_NE(window, nullptr);
+    FakeTextBackend::Log().clear();
+    window->OnDraw();
+    std::vector<std::string> drawn;
+    for (const STextCall& call : FakeTextBackend::Log()) {
+        if (call.x == 12) {
+            drawn.push_back(call.text);
+        }
+    }
+    std::string first = "a";
+    for (int i = 0; i < 20; ++i) {
+        first += "\x83\x41";
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string> { first, "\x83\x41" }));
 }
 
 TEST_F(ItemCollectionTest, CardRowAndRightClicks)

@@ -1,11 +1,13 @@
-// The pet evolution window (261): set-up from the recipe, the request's bytes, refusals, and
-// the pet information window opening it.
+// The pet evolution window (261): set-up from the recipe, the request's bytes, refusals, the
+// pet information window opening it, and the pet pictures of both windows.
 #include "windows/items/uipetevolutionwnd.h"
 
+#include "3dlib/dcbitmap.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/petevolutionmgr.h"
 #include "infowindowtestsupport.h"
+#include "interfacepictures.h"
 #include "state/clientstate.h"
 #include "support/itemfixture.h"
 #include "ui/controls/uitextbutton.h"
@@ -16,6 +18,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +225,50 @@ TEST_F(PetEvolutionNames, NameButtonsShowThePetNamesOfKnownJobsOnly)
     window.SendMsg(window.GetNameButtons()[0], UITextButton::kLeftClickMsg, 9001, 0, 0, 0);
     ASSERT_NE(itemInfo, nullptr);
     EXPECT_EQ(itemInfo->messages.size(), 1u);
+}
+
+// Two pictures for every pet job: one for a pet that wears an accessory, one for a pet without.
+constexpr const char* kIllustrationScript = R"(
+function GetPetIllustName_V3(job, accessory)
+  if accessory then return '유저인터페이스\\illust\\worn.bmp' end
+  return '유저인터페이스\\illust\\bare.bmp'
+end
+)";
+constexpr std::uint32_t kWornPicture = 0xC02020;
+constexpr std::uint32_t kBarePicture = 0x20C020;
+
+class PetIllustrations : public PetEvolutionNames {
+protected:
+    PetIllustrations()
+    {
+        EXPECT_EQ(luaL_dostring(g_clientState.m_luaBridge->GetState(), kIllustrationScript), 0);
+        pictures.Write("illust/worn.bmp", 8, 8, std::vector<std::uint32_t>(64, kWornPicture));
+        pictures.Write("illust/bare.bmp", 8, 8, std::vector<std::uint32_t>(64, kBarePicture));
+    }
+
+    InterfacePictures pictures;
+};
+
+TEST_F(PetIllustrations, BothPetWindowsShowThePictureOfTheWornAccessory)
+{
+    struct Case {
+        std::int32_t accessory;
+        std::uint32_t picture;
+    };
+    // 256: an accessory whose low byte is 0 still counts as worn.
+    const Case cases[] = { { 0, kBarePicture }, { 10013, kWornPicture }, { 256, kWornPicture } };
+    g_clientState.m_petInfo.job = 1002;
+    for (const Case& c : cases) {
+        g_clientState.m_petInfo.accessory = c.accessory;
+        UIWindow* info = host.MakeWindow(UIPetInfoWnd::kWindowId);
+        info->OnDraw();
+        EXPECT_EQ(info->Surface()->At(5 + 4, 21 + 4) & 0xFFFFFF, c.picture) << "pet information, " << c.accessory;
+        UIPetEvolutionWnd& evolution = Open(9001, 9101);
+        evolution.OnDraw();
+        EXPECT_EQ(evolution.Surface()->At(10 + 4, 27 + 4) & 0xFFFFFF, c.picture) << "evolution, " << c.accessory;
+        host.DeleteWindow(UIPetInfoWnd::kWindowId);
+        host.DeleteWindow(UIPetEvolutionWnd::kWindowId);
+    }
 }
 
 } // namespace
