@@ -634,16 +634,10 @@ void ForgetBookingAtEnd(CGalleryStage& stage)
     });
 }
 
-// The list window lies partly off a 1024-pixel screen where its saved place puts it; these
-// pictures move it onto the screen so that every row shows.
-UIWindow* BookingListOnScreen(CGalleryStage& stage, std::string& why)
+UIWindow* BookingList(CGalleryStage& stage, std::string& why)
 {
     ForgetBookingAtEnd(stage);
-    UIWindow* list = MadeWindow(stage, 169, why);
-    if (list) {
-        list->Move(1024 - list->GetWidth(), list->GetY());
-    }
-    return list;
+    return MadeWindow(stage, 169, why);
 }
 
 // The server confirms the registration: the own advertisement opens, and the jobs the form
@@ -666,7 +660,7 @@ UIWindow* RecruitingWindow(CGalleryStage& stage, std::string& why)
 void AddPartyBookingScenes(std::vector<SGalleryScene>& scenes)
 {
     Add(scenes, 169, "filled", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UIWindow* list = BookingListOnScreen(stage, why);
+        UIWindow* list = BookingList(stage, why);
         if (list) {
             stage.Receive(BookingSearchPacket(3, false));
             list->OnLBtnDown(100, 120 + 40 + 10);
@@ -674,7 +668,7 @@ void AddPartyBookingScenes(std::vector<SGalleryScene>& scenes)
         return list;
     });
     Add(scenes, 169, "full", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        UIWindow* list = BookingListOnScreen(stage, why);
+        UIWindow* list = BookingList(stage, why);
         if (list) {
             stage.Receive(BookingSearchPacket(6, true));
             list->SendMsg(nullptr, 7, 3, 0, 0, 0);
