@@ -3,6 +3,10 @@
 #include "nlib/sourcecharset.h"
 #include "samplepaint.h"
 
+#include <cstdint>
+#include <iterator>
+#include <string>
+
 namespace {
 
 // The pictures directly in the interface folder, which several windows share.
@@ -50,9 +54,9 @@ constexpr SWindowPicture kRoot[] = {
     { "btn_feed.bmp", 42, 20, 0xA06040, "FEED" },
     { "btn_feed_a.bmp", 42, 20, 0xA06040, "FEED" },
     { "btn_feed_b.bmp", 42, 20, 0xB07050, "FEED" },
-    { "btn_find.bmp", 60, 20, 0xA06040, "FIND" },
-    { "btn_find_a.bmp", 60, 20, 0xA06040, "FIND" },
-    { "btn_find_b.bmp", 60, 20, 0xB07050, "FIND" },
+    { "btn_find.bmp", 42, 20, 0xA06040, "FIND" },
+    { "btn_find_a.bmp", 42, 20, 0xA06040, "FIND" },
+    { "btn_find_b.bmp", 42, 20, 0xB07050, "FIND" },
     { "btn_fired.bmp", 42, 20, 0xA06040, "FIRED" },
     { "btn_fired_a.bmp", 42, 20, 0xA06040, "FIRED" },
     { "btn_fired_b.bmp", 42, 20, 0xB07050, "FIRED" },
@@ -65,9 +69,9 @@ constexpr SWindowPicture kRoot[] = {
     { "btn_refresh.bmp", 60, 20, 0xA06040, "REFRESH" },
     { "btn_refresh_a.bmp", 60, 20, 0xA06040, "REFRESH" },
     { "btn_refresh_b.bmp", 60, 20, 0xB07050, "REFRESH" },
-    { "btn_rewrite.bmp", 60, 20, 0xA06040, "REWRITE" },
-    { "btn_rewrite_a.bmp", 60, 20, 0xA06040, "REWRITE" },
-    { "btn_rewrite_b.bmp", 60, 20, 0xB07050, "REWRITE" },
+    { "btn_rewrite.bmp", 42, 20, 0xA06040, "REWRITE" },
+    { "btn_rewrite_a.bmp", 42, 20, 0xA06040, "REWRITE" },
+    { "btn_rewrite_b.bmp", 42, 20, 0xB07050, "REWRITE" },
     { "btn_search.bmp", 60, 20, 0xA06040, "SEARCH" },
     { "btn_search_a.bmp", 60, 20, 0xA06040, "SEARCH" },
     { "btn_search_b.bmp", 60, 20, 0xB07050, "SEARCH" },
@@ -89,7 +93,8 @@ constexpr SWindowPicture kRoot[] = {
     { "radiobtn_on.bmp", 12, 12, 0xB07050, "" },
     { "sysboxs_ld.bmp", 12, 20, 0xA06040, "" },
     { "sysboxs_rd.bmp", 12, 20, 0xA06040, "" },
-    { "win_msgbox1.bmp", 60, 20, 0xA06040, "WIN MSGBOX" },
+    // The revival window's face, as large as the window.
+    { "win_msgbox1.bmp", 280, 143, 0xA06040, "WIN MSGBOX" },
 };
 
 // The pictures below basic_interface/, in that family's own colour.
@@ -129,7 +134,8 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\booking1.bmp", 60, 20, 0x5C9C7A, "BOOKING" },
     { "basic_interface\\booking2.bmp", 60, 20, 0x6CAC8A, "BOOKING" },
     { "basic_interface\\booking3.bmp", 60, 20, 0x4C8C6A, "BOOKING" },
-    { "basic_interface\\bt_b.tga", 60, 20, 0x6CAC8A, "BT" },
+    { "basic_interface\\bt_a.tga", 32, 32, 0x7CBC9A, "BT" },
+    { "basic_interface\\bt_b.tga", 32, 32, 0x5C7C6A, "BT" },
     { "basic_interface\\bt_shopinfo.bmp", 60, 20, 0x5C9C7A, "SHOPINFO" },
     { "basic_interface\\btn_bank_a.bmp", 60, 20, 0x5C9C7A, "BANK" },
     { "basic_interface\\btn_bank_b.bmp", 60, 20, 0x6CAC8A, "BANK" },
@@ -147,7 +153,7 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\chatwin0_bg.bmp", 280, 200, 0x5C9C7A, "CHATWIN" },
     { "basic_interface\\collection_bg.bmp", 280, 200, 0x5C9C7A, "COLLECTION" },
     { "basic_interface\\collection_comparison_bg.bmp", 280, 200, 0x5C9C7A, "COLLECTION C" },
-    { "basic_interface\\direct_chat.bmp", 60, 20, 0x5C9C7A, "DIRECT CHA" },
+    { "basic_interface\\direct_chat.bmp", 26, 20, 0x5C9C7A, "DIRECT CHA" },
     { "basic_interface\\dressroomback.bmp", 200, 185, 0x5C9C7A, "DRESSROOM" },
     { "basic_interface\\equipwin_bg.bmp", 280, 170, 0x5C9C7A, "EQUIPWIN" },
     { "basic_interface\\grp_offline.bmp", 16, 16, 0x8A8A8A, "" },
@@ -172,6 +178,7 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\map1.bmp", 60, 20, 0x5C9C7A, "MAP" },
     { "basic_interface\\map2.bmp", 60, 20, 0x6CAC8A, "MAP" },
     { "basic_interface\\map3.bmp", 60, 20, 0x4C8C6A, "MAP" },
+    { "basic_interface\\more_info.bmp", 60, 20, 0x5C9C7A, "MORE" },
     { "basic_interface\\mesbtn_010.bmp", 60, 20, 0x5C9C7A, "010" },
     { "basic_interface\\mesbtn_010_a.bmp", 60, 20, 0x5C9C7A, "010" },
     { "basic_interface\\mesbtn_010_b.bmp", 60, 20, 0x6CAC8A, "010" },
@@ -223,7 +230,8 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\skill1.bmp", 60, 20, 0x5C9C7A, "SKILL" },
     { "basic_interface\\skill2.bmp", 60, 20, 0x6CAC8A, "SKILL" },
     { "basic_interface\\skill3.bmp", 60, 20, 0x4C8C6A, "SKILL" },
-    { "basic_interface\\st_b.tga", 60, 20, 0x6CAC8A, "ST" },
+    { "basic_interface\\st_a.tga", 32, 32, 0x7CBC9A, "ST" },
+    { "basic_interface\\st_b.tga", 32, 32, 0x5C7C6A, "ST" },
     { "basic_interface\\stickoff.bmp", 16, 16, 0x5C9C7A, "" },
     { "basic_interface\\stickon.bmp", 16, 16, 0x5C9C7A, "" },
     { "basic_interface\\검색a.bmp", 60, 20, 0x5C9C7A, "" },
@@ -276,9 +284,12 @@ constexpr SWindowPicture kBasicInterfaceVamelsystem[] = {
 constexpr SWindowPicture kLoginInterface[] = {
     // The body of the 150 x 286 character creation window under its title bar.
     { "login_interface\\win_make2.bmp", 150, 269, 0xC8DCDC, "MAKE CHAR" },
-    { "login_interface\\change_name.bmp", 60, 20, 0x408080, "CHANGE NAM" },
+    // The rename window's and the keep-selection window's faces, as large as the windows
+    // (the second background for accounts of more than 12 slots).
+    { "login_interface\\change_name.bmp", 184, 105, 0x408080, "CHANGE NAM" },
     { "login_interface\\name-edit.bmp", 60, 20, 0x408080, "NAME EDIT" },
-    { "login_interface\\selcharforintergration.bmp", 60, 20, 0x408080, "SELCHARFOR" },
+    { "login_interface\\selcharforintergration.bmp", 540, 400, 0x408080, "SELCHARFOR" },
+    { "login_interface\\selcharforintergration2.bmp", 783, 400, 0x408080, "SELCHARFOR" },
 };
 
 // The pictures below select_character_ver3/, in that family's own colour.
@@ -354,9 +365,11 @@ constexpr SWindowPicture kMap[] = {
 
 // The pictures below minimap/, in that family's own colour.
 constexpr SWindowPicture kMinimap[] = {
-    { "minimap\\memo_ok_1.bmp", 60, 20, 0x5078B0, "MEMO OK" },
-    { "minimap\\memo_ok_2.bmp", 60, 20, 0x6088C0, "MEMO OK" },
-    { "minimap\\memo_ok_3.bmp", 60, 20, 0x4068A0, "MEMO OK" },
+    { "minimap\\memo_ok_1.bmp", 40, 16, 0x5078B0, "MEMO OK" },
+    { "minimap\\memo_ok_2.bmp", 40, 16, 0x6088C0, "MEMO OK" },
+    { "minimap\\memo_ok_3.bmp", 40, 16, 0x4068A0, "MEMO OK" },
+    // A quest giver's mark, centred on its cell as the facilities are.
+    { "minimap\\quest_1_1.bmp", 12, 12, 0xE0C040, "" },
 };
 // The status window's body under its 17-pixel title, which carries the names of the values
 // the window writes: the six stats down the left, the attack values in the middle and the
@@ -378,6 +391,27 @@ constexpr samplepaint::SLabel kSelectInfoLabels[] = { { 42, 40, "CHARACTER" }, {
     { 6, 110, "JOB" }, { 6, 127, "LEVEL" }, { 6, 144, "EXP" }, { 6, 161, "HP" }, { 6, 178, "SP" },
     { 6, 195, "STR" }, { 6, 212, "AGI" }, { 6, 229, "VIT" }, { 6, 246, "INT" }, { 6, 263, "DEX" },
     { 6, 280, "LUK" } };
+
+// The own party advertisement's animated mascot: per picture type the mascot's name and its
+// frames, each drawn under the window's title (1, 18) above its elapsed time.
+constexpr const char* kSeekPartyMascots[] = { "bibibic", "bibibic", "달기린", "달기린", "boya" };
+constexpr int kSeekPartyFrames[] = { 6, 6, 18, 12, 12 };
+constexpr int kSeekPartyWidth = 150;
+constexpr int kSeekPartyHeight = 140;
+
+void AddSeekPartyMascots(CSampleFiles& files)
+{
+    for (int type = 0; type < int(std::size(kSeekPartyMascots)); ++type) {
+        const std::string folder = "basic_interface\\seekparty\\type_0" + std::to_string(type) + "\\seekparty_"
+            + kSeekPartyMascots[type] + "_0" + std::to_string(type) + "_";
+        for (int frame = 0; frame < kSeekPartyFrames[type]; ++frame) {
+            const std::string caption = std::to_string(type) + "-" + std::to_string(frame);
+            AddInterfaceBmp(files, folder + std::to_string(frame) + ".bmp", kSeekPartyWidth, kSeekPartyHeight,
+                samplepaint::CaptionedButton(kSeekPartyWidth, kSeekPartyHeight,
+                    0x5C9C7A + static_cast<std::uint32_t>(frame) * 0x040404, caption));
+        }
+    }
+}
 
 } // namespace
 
@@ -402,4 +436,5 @@ void AddSampleBasicWindowPictures(CSampleFiles& files)
     AddWindowPictures(files, kMakeCharacterVer2);
     AddWindowPictures(files, kMap);
     AddWindowPictures(files, kMinimap);
+    AddSeekPartyMascots(files);
 }

@@ -13,6 +13,7 @@
 #include "samplepictures.h"
 #include "samplescripts.h"
 #include "sampleskills.h"
+#include "sampleslotmachine.h"
 #include "samplesocialpictures.h"
 #include "sampletables.h"
 #include "sampletips.h"
@@ -54,6 +55,7 @@ constexpr SSampleStep kSampleSteps[] = {
     { "AddSampleControlPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleControlPictures(files); } },
     { "AddSampleDialogs", [](CSampleFiles& files, const SSampleManifest&) { AddSampleDialogs(files); } },
+    { "AddSampleSlotMachine", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSlotMachine(files); } },
     { "AddSampleVideo", [](CSampleFiles& files, const SSampleManifest&) { AddSampleVideo(files); } },
 };
 

@@ -120,6 +120,7 @@ constexpr SPanelPicture kPanels[] = {
     { "shortcut\\btn_plus_normal.bmp", 11, 11, 0x8A8A8A },
     { "shortcut\\btn_plus_over.bmp", 11, 11, 0x9A9A9A },
     { "shortcut\\btn_plus_press.bmp", 11, 11, 0x7A7A7A },
+    { "shortcut\\btn_plus_disable.bmp", 11, 11, 0x5A5A5A },
     { "shortcut_1_bts.bmp", 10, 26, 0x6C8CB8 },
     { "shortcut_2_bts.bmp", 10, 26, 0x7C9CC8 },
     // The arrows of the vertical scroll bar of lists and long message boxes.

@@ -547,9 +547,33 @@ std::string EmotionList()
           "function ReqEmotionByMsgStr(word)\n    return -1\nend\n";
 }
 
-// The party booking window's help text.
+// The party booking window's help text and its places: region 1 stands for every place (only a
+// search asks for it), region 2 holds the two sample maps. Each region's maps by number; past
+// the last a nil name.
 constexpr const char* kPartyBookingFunctions = R"(function GetPartyBookingHelp(page)
     return "Pick a level range and a job, then search for a party to join."
+end
+
+BookingRegions = {
+    { "All places", { "All maps" } },
+    { "Sample Land", { "Sample Field", "Sample Hall" } },
+}
+
+function queryRegionInfo(region)
+    local entry = BookingRegions[region]
+    if entry == nil then
+        return 0, nil
+    end
+    return region, entry[1]
+end
+
+function queryMapInfo(region, map)
+    local entry = BookingRegions[region]
+    local name = entry and entry[2][map]
+    if name == nil then
+        return 0, 0, nil, 0, 0, 0
+    end
+    return region, map, name, 0, 0, 0
 end
 )";
 

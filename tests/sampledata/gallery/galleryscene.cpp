@@ -28,5 +28,6 @@ std::vector<SGalleryScene> AllGalleryScenes()
     AddControlScenes(scenes);
     AddF2Scenes(scenes);
     AddF4Scenes(scenes);
+    AddF3Scenes(scenes);
     return scenes;
 }

@@ -61,3 +61,4 @@ void AddWindowIdScenes(std::vector<SGalleryScene>& scenes);
 void AddControlScenes(std::vector<SGalleryScene>& scenes);
 void AddF2Scenes(std::vector<SGalleryScene>& scenes);
 void AddF4Scenes(std::vector<SGalleryScene>& scenes);
+void AddF3Scenes(std::vector<SGalleryScene>& scenes);
