@@ -67,11 +67,11 @@ constexpr const char* kMessageTitle = "메시지";
 // Where the companions and the monster stand: beside the player in the middle of the field.
 constexpr int kBesideX = 42;
 constexpr int kBesideY = 40;
-constexpr std::uint32_t kHomunId = 110000001;
-constexpr std::uint32_t kMercId = 110000002;
-constexpr std::uint32_t kPetId = 110000003;
-constexpr std::uint32_t kMonsterId = 110000004;
-constexpr std::uint32_t kRoomMateId = 110000005;
+constexpr std::uint32_t kHomunId = 150000001;
+constexpr std::uint32_t kMercId = 150000002;
+constexpr std::uint32_t kPetId = 150000003;
+constexpr std::uint32_t kMonsterId = 150000004;
+constexpr std::uint32_t kRoomMateId = 150000005;
 // Object types of the appearing packet: a monster, a pet, a homunculus, a mercenary.
 constexpr std::uint8_t kMonsterType = 5;
 constexpr std::uint8_t kPetType = 7;
