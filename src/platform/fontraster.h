@@ -117,6 +117,7 @@ public:
     std::unique_ptr<Font> OpenFont(const FontRequest& request);
 
     // Measures `text` (bytes in codePage) in the font. An empty text is 0 wide and a cell high.
+    // Line feeds and carriage returns are 0 wide and draw nothing.
     TextExtent Measure(const Font& font, std::string_view text, int codePage);
     // Draws `text` with the top-left of its cell at (x, y), clipped to the bitmap. Returns the
     // pen's advance, which equals Measure's width.

@@ -158,7 +158,8 @@ private:
 
 // Splits the text into runs by direction (FriBidi) and by the first face of the chain that
 // has each character, shapes every run with HarfBuzz without kerning or optional ligatures
-// (as GDI draws), and returns the glyphs in visual order, left to right.
+// (as GDI draws), and returns the glyphs in visual order, left to right. Line feeds and carriage
+// returns give no glyph.
 std::vector<PlacedGlyph> ShapeText(FaceChain& chain, std::u32string_view text);
 
 // Decodes UTF-8; invalid sequences become U+FFFD.

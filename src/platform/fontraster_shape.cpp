@@ -78,12 +78,27 @@ std::vector<std::size_t> FaceOfEachChar(FaceChain& chain, std::u32string_view te
     return faces;
 }
 
-std::vector<Run> SplitRuns(const std::vector<std::size_t>& faces, const std::vector<int>& levels)
+// Line feeds and carriage returns take no room and leave no ink: a wrapped row begins with the
+// line break that ended the row before, and the row must start where its first letter stands.
+bool IsLineBreak(char32_t ch)
+{
+    return ch == U'\n' || ch == U'\r';
+}
+
+// Line breaks belong to no run, so they get no glyph and no advance.
+std::vector<Run> SplitRuns(
+    std::u32string_view text, const std::vector<std::size_t>& faces, const std::vector<int>& levels)
 {
     std::vector<Run> runs;
+    bool open = false;
     for (std::size_t i = 0; i < faces.size(); ++i) {
-        if (runs.empty() || runs.back().face != faces[i] || runs.back().level != levels[i]) {
+        if (IsLineBreak(text[i])) {
+            open = false;
+            continue;
+        }
+        if (!open || runs.back().face != faces[i] || runs.back().level != levels[i]) {
             runs.push_back(Run { i, 0, faces[i], levels[i] });
+            open = true;
         }
         ++runs.back().length;
     }
@@ -201,7 +216,7 @@ std::vector<PlacedGlyph> ShapeText(FaceChain& chain, std::u32string_view text)
     if (text.empty()) {
         return glyphs;
     }
-    std::vector<Run> runs = SplitRuns(FaceOfEachChar(chain, text), BidiLevels(text));
+    std::vector<Run> runs = SplitRuns(text, FaceOfEachChar(chain, text), BidiLevels(text));
     OrderRunsVisually(runs);
     for (const Run& run : runs) {
         if (SizedFace* face = chain.At(run.face)) {

@@ -1,5 +1,6 @@
 // The program's window manager makes the conversation windows and sets up the key pads for
 // the server's security state.
+#include "3dlib/dcbitmap.h"
 #include "app/windowmgrsetup.h"
 #include "appbase/clientinfo.h"
 #include "gamedata/msgstringtable.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,6 +167,40 @@ TEST(ConversationWindows, TextViewersStartOverPastTheirBound)
             EXPECT_LT(std::size_t(viewer->GetItemCount()), kMaxTextViewerRows) << c.what;
             EXPECT_EQ(viewer->GetItems().back(), c.numbered ? "line " + std::to_string(sent) : full.back()) << c.what;
         }
+    }
+    DestroyWindowMgr();
+}
+
+// A line feed in an NPC's text starts a new row, which carries the line feed at its start: on
+// the program's own text drawing the row stands where the first one does, not a blank further.
+TEST(ConversationWindows, ARowAfterALineFeedStartsWhereTheFirstRowStarts)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        SProgramGameMode program;
+        const std::string text = "Hello\nHello";
+        program.Receive(ByteWriter().U16(0x00B4).U16(std::uint16_t(8 + text.size())).U32(77).Bytes(text).Data());
+        auto* dialog = dynamic_cast<UISayDialogWnd*>(g_WindowMgr->GetWindow(UISayDialogWnd::kWindowId));
+        ASSERT_NE(dialog, nullptr);
+        UITextViewer* viewer = dialog->GetViewer();
+        ASSERT_EQ(viewer->GetItems(), (std::vector<std::string> { "Hello", "\nHello" }));
+        viewer->OnDraw();
+        const CDCBitmap& surface = *viewer->Surface();
+        const int rowHeight = viewer->GetRowHeight();
+        const auto band = [&](int row) {
+            std::vector<std::uint32_t> pixels;
+            for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y) {
+                for (int x = 0; x < surface.Width(); ++x) {
+                    pixels.push_back(surface.At(x, y));
+                }
+            }
+            return pixels;
+        };
+        const std::vector<std::uint32_t> first = band(0);
+        EXPECT_NE(std::ranges::count(first, first.front()), std::ptrdiff_t(first.size())) << "the row draws";
+        EXPECT_EQ(band(1), first);
     }
     DestroyWindowMgr();
 }

@@ -214,6 +214,31 @@ TEST_F(FontRasterTest, ThaiMarksAreShapedOntoTheirBase)
     EXPECT_EQ(raster.Measure(*font, withMarks, 874).width, baseWidth);
 }
 
+// A wrapped row starts with the line feeds that ended the row before it, or ends with the
+// carriage return that ended it: line breaks take no room and draw nothing, in every script.
+TEST_F(FontRasterTest, LineBreaksTakeNoRoomAndDrawNothing)
+{
+    const auto drawn = [this](plat::Font& font, const std::string& text, int codePage) {
+        Canvas canvas(300, 40);
+        auto bitmap = canvas.Bitmap();
+        raster.Draw(bitmap, 4, 6, font, text, codePage, { kInkRef, true, kBackRef });
+        return canvas.pixels;
+    };
+    for (const Sample& sample : Samples()) {
+        SCOPED_TRACE(sample.name);
+        auto font = Open(sample.face, 16, sample.charset);
+        ASSERT_NE(font, nullptr);
+        const plat::TextExtent whole = raster.Measure(*font, sample.text, sample.codePage);
+        for (const std::string& broken : { "\n" + sample.text, "\n\n" + sample.text, sample.text + "\r" }) {
+            const plat::TextExtent extent = raster.Measure(*font, broken, sample.codePage);
+            EXPECT_EQ(extent.width, whole.width);
+            EXPECT_EQ(extent.abWidth, whole.abWidth);
+            EXPECT_EQ(drawn(*font, broken, sample.codePage), drawn(*font, sample.text, sample.codePage));
+        }
+        EXPECT_EQ(raster.Measure(*font, "\n\r", sample.codePage).width, 0);
+    }
+}
+
 TEST_F(FontRasterTest, HeightIsTheCellWhenPositiveAndTheEmWhenNegative)
 {
     for (int height : { 12, 13, 16, 24 }) {

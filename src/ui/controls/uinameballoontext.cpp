@@ -83,6 +83,24 @@ void UINameBalloonText::SetText(std::string_view text)
 
 void UINameBalloonText::SetNameCard(const SNameCardView& card, bool cut, int monsterKind)
 {
+    ComposeCard(card, cut, monsterKind);
+    const int textHeight = (m_fontSize + 2) * int(m_lines.size()) + 6;
+    if (monsterKind != 0 && card.group == 0) {
+        // A mark that cannot be loaded takes no room.
+        const CBitmapRes* mark = MonsterMark(monsterKind) ? GetUIBitmap(MonsterMark(monsterKind)) : nullptr;
+        if (mark) {
+            Resize(mark->Width() + m_textWidth, std::max(int(mark->Height()), textHeight));
+        } else if (MonsterMark(monsterKind)) {
+            Resize(m_textWidth, textHeight);
+        }
+    } else {
+        Resize(m_textWidth, textHeight);
+    }
+    Invalidate();
+}
+
+void UINameBalloonText::ComposeCard(const SNameCardView& card, bool cut, int monsterKind)
+{
     m_lines.clear();
     const auto& texts = card.texts;
     std::string name = texts[0];
@@ -116,39 +134,11 @@ void UINameBalloonText::SetNameCard(const SNameCardView& card, bool cut, int mon
         m_textWidth = std::max(m_textWidth, NameTextWidth(line) + kTextPadding);
     }
     m_monsterKind = std::uint8_t(monsterKind);
-    const int textHeight = (m_fontSize + 2) * int(m_lines.size()) + 6;
-    if (monsterKind != 0 && card.group == 0) {
-        // A mark that cannot be loaded takes no room.
-        const CBitmapRes* mark = MonsterMark(monsterKind) ? GetUIBitmap(MonsterMark(monsterKind)) : nullptr;
-        if (mark) {
-            Resize(mark->Width() + m_textWidth, std::max(int(mark->Height()), textHeight));
-        } else if (MonsterMark(monsterKind)) {
-            Resize(m_textWidth, textHeight);
-        }
-    } else {
-        Resize(m_textWidth, textHeight);
-    }
-    Invalidate();
 }
 
 void UINameBalloonText::SetEmblem(std::string_view name, int framed)
 {
-    m_emblemName.clear();
-    m_framed = std::uint8_t(framed);
-    if (name.empty() && framed == 0) {
-        return;
-    }
-    std::string candidate(name);
-    if (const std::size_t bmp = candidate.find(".bmp"); bmp != std::string::npos) {
-        candidate.replace(bmp, 4, ".gif");
-        if (!InstanceCResMgr().IsExistFromString(candidate)) {
-            candidate = name;
-        }
-    }
-    const bool exists = !candidate.empty() && InstanceCResMgr().IsExistFromString(candidate);
-    if (exists) {
-        m_emblemName = candidate;
-    }
+    const bool exists = TakeEmblem(name, framed);
     if (framed == 1) {
         Resize(m_textWidth + kFramedEmblemRoom, std::max(m_height, kFramedEmblemSize));
     } else if (exists) {
@@ -157,6 +147,27 @@ void UINameBalloonText::SetEmblem(std::string_view name, int framed)
         return;
     }
     Invalidate();
+}
+
+bool UINameBalloonText::TakeEmblem(std::string_view name, int framed)
+{
+    m_emblemName.clear();
+    m_framed = std::uint8_t(framed);
+    if (name.empty()) {
+        return false;
+    }
+    std::string candidate(name);
+    if (const std::size_t bmp = candidate.find(".bmp"); bmp != std::string::npos) {
+        candidate.replace(bmp, 4, ".gif");
+        if (!InstanceCResMgr().IsExistFromString(candidate)) {
+            candidate = name;
+        }
+    }
+    if (!InstanceCResMgr().IsExistFromString(candidate)) {
+        return false;
+    }
+    m_emblemName = candidate;
+    return true;
 }
 
 CBitmapRes* UINameBalloonText::EmblemBitmap() const

@@ -41,6 +41,11 @@ protected:
     // Lines are measured and drawn in it; the balloon's own font size spaces them.
     static int NameFontSize();
     static bool NameBold();
+    // The card's lines and the widest line's text width; keeps the monster kind.
+    void ComposeCard(const SNameCardView& card, bool cut, int monsterKind);
+    // Keeps the emblem of that name (a ".bmp" name shown from its ".gif" twin where one exists)
+    // and the framed flag; false, with no emblem kept, when no such picture exists.
+    bool TakeEmblem(std::string_view name, int framed);
     // The bitmap the emblem draws with: a ".bmp" or ".gif" name loads resolved as it is, any
     // other name is a guild emblem file whose picture is drawn. Null when it cannot be had.
     CBitmapRes* EmblemBitmap() const;

@@ -245,6 +245,9 @@ public:
         std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold = false);
     void TextOutRightAlignedWithOutline(int x, int y, std::string_view text, int length, std::uint32_t color,
         std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold = false);
+    // Outlined text set in a column with its top-left corner at (x, y), one character under the
+    // other as TextOutVertical sets them. (A text turned to run down the page would start one
+    // text height right of x to stand there, which gave the operation its name.)
     void TextOutWithOutlineShiftedByHeight(int x, int y, std::string_view text, int length, std::uint32_t color,
         std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold = false);
     void TextOutOpaque(int x, int y, std::string_view text, int length, int fontIndex, int fontSize,

@@ -3,7 +3,52 @@
 #include "ui/window/uitextbackend.h"
 #include "ui/window/uiwindow.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+// The four passes in the outline colour (left, right, up, down), then the text over them;
+// `draw` draws the text moved by (dx, dy) in the context's colour.
+template <class Draw> void Outlined(UITextBackend& dc, std::uint32_t color, std::uint32_t outlineColor, Draw draw)
+{
+    dc.SetTextColor(outlineColor);
+    draw(-1, 0);
+    draw(1, 0);
+    draw(0, -1);
+    draw(0, 1);
+    dc.SetTextColor(color);
+    draw(0, 0);
+}
+
+// The width of the widest character of the whole text, character-set tags counted as characters.
+int WidestCharacter(UITextBackend& dc, std::string_view text)
+{
+    int widest = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t next = UINextChar(text, pos);
+        widest = std::max(widest, dc.GetTextExtent(text.substr(pos, next - pos)).cx);
+        pos = next;
+    }
+    return widest;
+}
+
+// Each character under the one before, centred on a column `widest` wide from x. What lies
+// before the first character-set tag is left out, and the tag is not applied.
+void DrawColumn(UITextBackend& dc, int x, int y, std::string_view text, int widest)
+{
+    const std::size_t tag = FindFontCode(text);
+    for (std::size_t pos = tag < text.size() ? tag + 3 : 0; pos < text.size();) {
+        const std::size_t next = UINextChar(text, pos);
+        const std::string_view character = text.substr(pos, next - pos);
+        const STextSize size = dc.GetTextExtent(character);
+        dc.TextOut(x + (widest - size.cx) / 2, y, character);
+        y += size.cy;
+        pos = next;
+    }
+}
+
+} // namespace
 
 std::string_view UIWindow::Prefix(std::string_view text, int length)
 {
@@ -26,13 +71,7 @@ std::unique_ptr<UITextBackend> UIWindow::OpenText()
 void UIWindow::OutlinePasses(
     UITextBackend& dc, int x, int y, std::string_view text, std::uint32_t color, std::uint32_t outlineColor)
 {
-    dc.SetTextColor(outlineColor);
-    dc.TextOut(x - 1, y, text);
-    dc.TextOut(x + 1, y, text);
-    dc.TextOut(x, y - 1, text);
-    dc.TextOut(x, y + 1, text);
-    dc.SetTextColor(color);
-    dc.TextOut(x, y, text);
+    Outlined(dc, color, outlineColor, [&](int dx, int dy) { dc.TextOut(x + dx, y + dy, text); });
 }
 
 void UIWindow::TextOut(int x, int y, std::string_view text, int length, int fontIndex, int fontSize,
@@ -155,7 +194,8 @@ void UIWindow::TextOutWithOutlineShiftedByHeight(int x, int y, std::string_view 
     auto dc = OpenText();
     dc->SelectFont(fontIndex, fontSize, bold, false);
     const std::string_view drawn = Prefix(text, length);
-    OutlinePasses(*dc, x + dc->GetTextExtent(drawn).cy, y, drawn, color, outlineColor);
+    const int widest = WidestCharacter(*dc, drawn);
+    Outlined(*dc, color, outlineColor, [&](int dx, int dy) { DrawColumn(*dc, x + dx, y + dy, drawn, widest); });
 }
 
 void UIWindow::TextOutOpaque(int x, int y, std::string_view text, int length, int fontIndex, int fontSize,
@@ -183,22 +223,7 @@ void UIWindow::TextOutVertical(
     auto dc = OpenText();
     dc->SelectFont(fontIndex, fontSize, false, false);
     dc->SetTextColor(color);
-    int widest = 0;
-    for (std::size_t pos = 0; pos < drawn.size();) {
-        const std::size_t next = UINextChar(drawn, pos);
-        widest = std::max(widest, dc->GetTextExtent(drawn.substr(pos, next - pos)).cx);
-        pos = next;
-    }
-    // What lies before the first character-set tag is left out, and the tag is not applied.
-    const std::size_t tag = FindFontCode(drawn);
-    for (std::size_t pos = tag < drawn.size() ? tag + 3 : 0; pos < drawn.size();) {
-        const std::size_t next = UINextChar(drawn, pos);
-        const std::string_view glyph = drawn.substr(pos, next - pos);
-        const STextSize size = dc->GetTextExtent(glyph);
-        dc->TextOut(x + (widest - size.cx) / 2, y, glyph);
-        y += size.cy;
-        pos = next;
-    }
+    DrawColumn(*dc, x, y, drawn, WidestCharacter(*dc, drawn));
 }
 
 int UIWindow::GetTextWidth(std::string_view text, int length, int fontIndex, int fontSize, bool bold, bool italic)
