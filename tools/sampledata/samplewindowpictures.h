@@ -68,3 +68,7 @@ void AddSampleShopWindowPictures(CSampleFiles& files);
 // the hot key guide, the navigation, the private airship, the quest list, the party, the
 // replay, the picture sharing and the quest menu icons.
 void AddSampleMenuWindowPictures(CSampleFiles& files);
+// The pictures of the item, trade and skill windows that the other groups do not give: the
+// inventory's locked favourites, the cart's weight icon, the pet evolution's pets and the
+// companion skills' icons and highlighted title bar.
+void AddSampleItemWindowPictures(CSampleFiles& files);
