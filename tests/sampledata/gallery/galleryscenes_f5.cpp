@@ -25,7 +25,6 @@ constexpr std::uint16_t kListStart = 0x0B08;
 constexpr std::uint16_t kListStacks = 0x0B09;
 constexpr std::uint16_t kListEquipment = 0x0B0A;
 constexpr std::uint16_t kListEnd = 0x0B0B;
-constexpr std::uint8_t kStorageKind = 2;
 constexpr std::size_t kNameBytes = 24;
 constexpr int kEndDragMsg = 18;
 constexpr int kCountWnd = 15;
@@ -171,6 +170,15 @@ UIWindow* Opened(int windowId, std::string& why)
     UIWindow* window = g_WindowMgr->GetWindow(windowId);
     if (!window) {
         why = "window " + std::to_string(windowId) + " was not opened";
+    }
+    return window;
+}
+
+UIWindow* Made(CGalleryStage& stage, int windowId, std::string& why)
+{
+    UIWindow* window = stage.MakeWindow(windowId);
+    if (!window) {
+        why = "the window factory made no window " + std::to_string(windowId);
     }
     return window;
 }

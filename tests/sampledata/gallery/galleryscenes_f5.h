@@ -32,6 +32,12 @@ inline constexpr std::uint8_t kWeaponType = 5;
 inline constexpr int kKnifeLocation = 0x0002;
 inline constexpr int kHatLocation = 0x0100;
 
+// The kinds of the item lists, and the item windows' message that scrolls by rows.
+inline constexpr std::uint8_t kInventoryKind = 0;
+inline constexpr std::uint8_t kCartKind = 1;
+inline constexpr std::uint8_t kStorageKind = 2;
+inline constexpr int kScrollMsg = 7;
+
 // One item of an item list as the server writes it.
 struct SListedItem {
     int index = 0;
@@ -77,6 +83,8 @@ void OnRelease(CGalleryStage& stage, std::function<void()> undo);
 void ClearItemLists();
 // The window of the id, or null with the reason.
 UIWindow* Opened(int windowId, std::string& why);
+// The window of the id as the window factory makes it, or null with the reason.
+UIWindow* Made(CGalleryStage& stage, int windowId, std::string& why);
 void Press(UIWindow& window, int controlId);
 // Ends the game mode's item drag.
 void EndDrag(CGameMode& mode);

@@ -8,7 +8,9 @@
 #include "mode/game/gamemode.h"
 #include "state/clientstate.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/lists/uitabcontrol.h"
 #include "ui/window/uiwindow.h"
+#include "windows/items/uiitemwnd.h"
 
 namespace galleryf5 {
 
@@ -17,9 +19,6 @@ namespace {
 constexpr const char* kKind = "inventory and count input";
 constexpr int kInventoryWnd = 8;
 constexpr int kCountWnd = 15;
-constexpr std::uint8_t kInventoryKind = 0;
-constexpr int kTabMsg = 22;
-constexpr int kScrollMsg = 7;
 constexpr int kPurposeMsg = 13;
 constexpr int kDealLockButton = 490;
 constexpr int kMiniButton = 185;
@@ -54,12 +53,12 @@ UIWindow* Inventory(CGalleryStage& stage, const std::vector<SListedItem>& items,
     Bytes packets = CharacterName(kSmithCharId, kSmithName);
     Append(packets, ItemList(kInventoryKind, items));
     stage.Receive(packets);
-    UIWindow* inventory = stage.MakeWindow(kInventoryWnd);
-    if (!inventory) {
-        why = "the window factory made no inventory";
+    auto* inventory = dynamic_cast<UIItemWnd*>(Made(stage, kInventoryWnd, why));
+    if (!inventory || !inventory->TabStrip()) {
         return nullptr;
     }
-    inventory->SendMsg(nullptr, kTabMsg, tab, 0, 0, 0);
+    // As a press on the tab: the strip selects it and tells the window.
+    inventory->TabStrip()->SelectTab(tab);
     return inventory;
 }
 

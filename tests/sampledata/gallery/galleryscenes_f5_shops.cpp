@@ -22,8 +22,6 @@ constexpr int kChoiceSellWnd = 161;
 constexpr int kMarketWnd = 254;
 constexpr int kMarketCartWnd = 255;
 constexpr int kMarketResultWnd = 256;
-constexpr std::uint8_t kInventoryKind = 0;
-constexpr int kScrollMsg = 7;
 constexpr int kMoney = 1234567;
 
 struct SGoods {

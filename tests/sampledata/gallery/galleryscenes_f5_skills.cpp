@@ -32,7 +32,6 @@ constexpr int kNextLineMsg = 19;
 constexpr int kTargetMsg = 40;
 constexpr int kEvolutionMsg = 142;
 constexpr int kSkillPointCode = 12;
-constexpr std::uint8_t kInventoryKind = 0;
 // The sample pet eggs: the pet and the pet it evolves into.
 constexpr int kPetEgg = 9001;
 constexpr int kEvolvedEgg = 9002;
@@ -95,11 +94,7 @@ void OwnSkills(CGalleryStage& stage, int points)
 UIWindow* SkillTree(CGalleryStage& stage, int points, std::string& why)
 {
     OwnSkills(stage, points);
-    UIWindow* window = stage.MakeWindow(kSkillTreeWnd);
-    if (!window) {
-        why = "the window factory made no skill window";
-    }
-    return window;
+    return Made(stage, kSkillTreeWnd, why);
 }
 
 // The point of a tree cell's icon (seven cells to a row, 68 pixels apart, rows 56 apart).
@@ -173,11 +168,7 @@ UIWindow* CompanionSkills(CGalleryStage& stage, int windowId, std::string& why)
     Bytes packets = SkillList(0x0235, kHomunSkills);
     Append(packets, SkillList(0x029D, kMercSkills));
     stage.Receive(packets);
-    UIWindow* window = stage.MakeWindow(windowId);
-    if (!window) {
-        why = "the window factory made no skill list";
-    }
-    return window;
+    return Made(stage, windowId, why);
 }
 
 void AddCompanionSkillScenes(std::vector<SGalleryScene>& scenes)
@@ -261,12 +252,10 @@ void AddItemServiceScenes(std::vector<SGalleryScene>& scenes)
     for (const int success : { 1, 0 }) {
         Add(scenes, kKind, kMakeResultWnd, success ? "success" : "failure",
             [success](CGalleryStage& stage, std::string& why) -> UIWindow* {
-                UIWindow* result = stage.MakeWindow(kMakeResultWnd);
-                if (!result) {
-                    why = "the window factory made no crafting result";
-                    return nullptr;
+                UIWindow* result = Made(stage, kMakeResultWnd, why);
+                if (result) {
+                    result->SendMsg(nullptr, kTargetMsg, kKnifeId, success, 0, 0);
                 }
-                result->SendMsg(nullptr, kTargetMsg, kKnifeId, success, 0, 0);
                 return result;
             });
     }
@@ -277,12 +266,10 @@ void AddPetEvolutionScenes(std::vector<SGalleryScene>& scenes)
     Add(scenes, kKind, kPetEvolutionWnd, "filled", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
         OnRelease(stage, [] { ClearItemLists(); });
         stage.Receive(ItemList(kInventoryKind, { Stack(2, kPotionId, kHealingType, 25), Stack(3, kAppleId, kHealingType, 2) }));
-        UIWindow* window = stage.MakeWindow(kPetEvolutionWnd);
-        if (!window) {
-            why = "the window factory made no pet evolution window";
-            return nullptr;
+        UIWindow* window = Made(stage, kPetEvolutionWnd, why);
+        if (window) {
+            window->SendMsg(nullptr, kEvolutionMsg, kPetEgg, kEvolvedEgg, 0, 0);
         }
-        window->SendMsg(nullptr, kEvolutionMsg, kPetEgg, kEvolvedEgg, 0, 0);
         return window;
     });
 }

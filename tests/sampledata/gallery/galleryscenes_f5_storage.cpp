@@ -6,6 +6,7 @@
 #include "support/bytewriter.h"
 
 #include "ui/controls/uicheckbox.h"
+#include "ui/controls/uitab.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uibitmapeditctrl.h"
 #include "ui/window/uiwindow.h"
@@ -19,9 +20,8 @@ constexpr const char* kKind = "storage";
 constexpr int kStorageWnd = 33;
 constexpr int kSearchWnd = 153;
 constexpr int kSearchButton = 348;
-constexpr std::uint8_t kStorageKind = 2;
 constexpr int kTabMsg = 22;
-constexpr int kScrollMsg = 7;
+constexpr int kSetTabMsg = 13;
 constexpr int kCapacity = 600;
 constexpr const char* kStorageName = "Sample Storage";
 // The category tabs and their windows: consumables, armour, weapons and the others.
@@ -55,6 +55,12 @@ UIItemStoreWnd* Storage(CGalleryStage& stage, const std::vector<SListedItem>& it
     if (!storage) {
         why = "the storage list opened no storage window";
         return nullptr;
+    }
+    // As the strip shows a chosen tab and tells the window.
+    for (UIWindow* child : storage->Children()) {
+        if (dynamic_cast<UITab*>(child)) {
+            child->SendMsg(storage, kSetTabMsg, category, 0, 0, 0);
+        }
     }
     storage->SendMsg(nullptr, kTabMsg, category, 0, 0, 0);
     return storage;

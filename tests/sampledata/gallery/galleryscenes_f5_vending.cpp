@@ -39,10 +39,7 @@ constexpr int kConfirmWnd = 230;
 constexpr int kSaleLogWnd = 257;
 constexpr int kBuyLogWnd = 258;
 constexpr int kBuyButton = 167;
-constexpr std::uint8_t kInventoryKind = 0;
-constexpr std::uint8_t kCartKind = 1;
 constexpr int kMoney = 52340000;
-constexpr int kScrollMsg = 7;
 // The other player who keeps the browsed shop and store, and the buyer in the logs.
 constexpr std::uint32_t kOwnerId = 2000150;
 constexpr std::uint32_t kShopId = 77;
@@ -212,22 +209,43 @@ Bytes PurchaseReport(int itemId, int count, int price, std::uint32_t time)
         .Data();
 }
 
+// The buying store's set-up allowed with five rows (0x0810).
+Bytes BuyingStoreMake()
+{
+    return ByteWriter().U16(0x0810).U8(5).Data();
+}
+
 std::uint32_t Now()
 {
     return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-// The lists and names the scenes start from, with the money given.
-void Prepare(CGalleryStage& stage, std::uint8_t kind, const std::vector<SListedItem>& items)
+// The lists and names the scenes start from, with the money given, then `packets`.
+void Prepare(CGalleryStage& stage, std::uint8_t kind, const std::vector<SListedItem>& items, const Bytes& packets = {})
 {
     OnRelease(stage, [] { ClearItemLists(); });
     SetMoney(stage, kMoney);
-    Bytes packets = CharacterName(kSmithCharId, kSmithName);
-    Append(packets, CharacterName(kBuyerCharId, kBuyerName));
-    Append(packets, ByteWriter().U16(0x0095).U32(kOwnerId).Fixed(kOwnerName, 24).Data());
-    Append(packets, ItemList(kind, items));
-    Append(packets, CartInfo(static_cast<int>(items.size()), 100, 1830, 8000));
-    stage.Receive(packets);
+    Bytes all = CharacterName(kSmithCharId, kSmithName);
+    Append(all, CharacterName(kBuyerCharId, kBuyerName));
+    Append(all, ByteWriter().U16(0x0095).U32(kOwnerId).Fixed(kOwnerName, 24).Data());
+    Append(all, ItemList(kind, items));
+    Append(all, CartInfo(static_cast<int>(items.size()), 100, 1830, 8000));
+    Append(all, packets);
+    stage.Receive(all);
+}
+
+// The window of the id after what the player carries and `packets`.
+UIWindow* CarryingAfter(CGalleryStage& stage, const Bytes& packets, int windowId, std::string& why)
+{
+    Prepare(stage, kInventoryKind, CarriedItems(), packets);
+    return Opened(windowId, why);
+}
+
+// The window of the id after the cart's list and `packets`.
+UIWindow* CartAfter(CGalleryStage& stage, const Bytes& packets, int windowId, std::string& why)
+{
+    Prepare(stage, kCartKind, CartItems(), packets);
+    return Opened(windowId, why);
 }
 
 // Presses the grid cell of a source window (its items in 32-pixel slots, seven to a row).
@@ -254,8 +272,7 @@ void TypeIntoRow(UIMerchantShopMakeWnd& make, UIEditCtrl* edit, const std::strin
 // on it with their counts and prices.
 UIWindow* SellShopMake(CGalleryStage& stage, int rows, int items, std::string& why)
 {
-    Prepare(stage, kCartKind, CartItems());
-    stage.Receive(ByteWriter().U16(0x012D).I16(static_cast<std::int16_t>(rows)).Data());
+    Prepare(stage, kCartKind, CartItems(), ByteWriter().U16(0x012D).I16(static_cast<std::int16_t>(rows)).Data());
     auto* make = dynamic_cast<UIMerchantShopMakeWnd*>(g_WindowMgr->GetWindow(kSellMakeWnd));
     UIWindow* source = g_WindowMgr->GetWindow(kSellSourceWnd);
     if (!make || !source) {
@@ -276,8 +293,7 @@ UIWindow* SellShopMake(CGalleryStage& stage, int rows, int items, std::string& w
 
 UIWindow* BuyStoreMake(CGalleryStage& stage, std::string& why)
 {
-    Prepare(stage, kInventoryKind, CarriedItems());
-    stage.Receive(ByteWriter().U16(0x0810).U8(5).Data());
+    Prepare(stage, kInventoryKind, CarriedItems(), BuyingStoreMake());
     auto* make = dynamic_cast<UIMerchantShopMakeWnd*>(g_WindowMgr->GetWindow(kBuyMakeWnd));
     UIWindow* source = g_WindowMgr->GetWindow(kBuySourceWnd);
     if (!make || !source) {
@@ -285,8 +301,9 @@ UIWindow* BuyStoreMake(CGalleryStage& stage, std::string& why)
         return nullptr;
     }
     make->TitleEdit()->SetText("Buying potions and herbs");
+    // Each entry taken leaves the source, and the next one moves into its cell.
     for (int n = 0; n < 3; ++n) {
-        PressCell(*source, n);
+        PressCell(*source, 0);
         DropOn(stage, kBuyMakeWnd, 0);
         TypeIntoRow(*make, make->CountEdit(n), std::to_string(kWanted[n].count));
         TypeIntoRow(*make, make->PriceEdit(n), std::to_string(kWanted[n].price));
@@ -315,24 +332,17 @@ void AddSetUpScenes(std::vector<SGalleryScene>& scenes)
     Add(scenes, kKind, kBuyMakeWnd, "filled", [](CGalleryStage& stage, std::string& why) {
         return BuyStoreMake(stage, why);
     });
-    Add(scenes, kKind, kBuySourceWnd, "filled", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        Prepare(stage, kInventoryKind, CarriedItems());
-        stage.Receive(ByteWriter().U16(0x0810).U8(5).Data());
-        return Opened(kBuySourceWnd, why);
+    Add(scenes, kKind, kBuySourceWnd, "filled", [](CGalleryStage& stage, std::string& why) {
+        return CarryingAfter(stage, BuyingStoreMake(), kBuySourceWnd, why);
     });
 }
 
 void AddBrowseScenes(std::vector<SGalleryScene>& scenes)
 {
-    Add(scenes, kKind, kShopWnd, "filled", [](CGalleryStage& stage, std::string& why) {
-        Prepare(stage, kInventoryKind, CarriedItems());
-        stage.Receive(BrowsedShop());
-        return Opened(kShopWnd, why);
-    });
+    Add(scenes, kKind, kShopWnd, "filled",
+        [](CGalleryStage& stage, std::string& why) { return CarryingAfter(stage, BrowsedShop(), kShopWnd, why); });
     Add(scenes, kKind, kShopWnd, "selected", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        Prepare(stage, kInventoryKind, CarriedItems());
-        stage.Receive(BrowsedShop());
-        UIWindow* shop = Opened(kShopWnd, why);
+        UIWindow* shop = CarryingAfter(stage, BrowsedShop(), kShopWnd, why);
         if (shop) {
             PressRow(*shop, 3);
             EndDrag(stage.Mode());
@@ -340,16 +350,14 @@ void AddBrowseScenes(std::vector<SGalleryScene>& scenes)
         return shop;
     });
     Add(scenes, kKind, kShopPurchaseWnd, "filled", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        Prepare(stage, kInventoryKind, CarriedItems());
-        stage.Receive(BrowsedShop());
+        Prepare(stage, kInventoryKind, CarriedItems(), BrowsedShop());
         MoveRow(stage, kShopWnd, 0, kShopPurchaseWnd, 20);
         MoveRow(stage, kShopWnd, 2, kShopPurchaseWnd, 1);
         return Opened(kShopPurchaseWnd, why);
     });
     // The purchase list's buy button asks once more.
     Add(scenes, kKind, kConfirmWnd, "filled", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        Prepare(stage, kInventoryKind, CarriedItems());
-        stage.Receive(BrowsedShop());
+        Prepare(stage, kInventoryKind, CarriedItems(), BrowsedShop());
         MoveRow(stage, kShopWnd, 0, kShopPurchaseWnd, 20);
         MoveRow(stage, kShopWnd, 1, kShopPurchaseWnd, 1);
         if (UIWindow* purchase = g_WindowMgr->GetWindow(kShopPurchaseWnd)) {
@@ -357,19 +365,12 @@ void AddBrowseScenes(std::vector<SGalleryScene>& scenes)
         }
         return Opened(kConfirmWnd, why);
     });
-    Add(scenes, kKind, kStoreWnd, "filled", [](CGalleryStage& stage, std::string& why) {
-        Prepare(stage, kInventoryKind, CarriedItems());
-        stage.Receive(BrowsedStore());
-        return Opened(kStoreWnd, why);
-    });
-    Add(scenes, kKind, kStoreSourceWnd, "filled", [](CGalleryStage& stage, std::string& why) {
-        Prepare(stage, kInventoryKind, CarriedItems());
-        stage.Receive(BrowsedStore());
-        return Opened(kStoreSourceWnd, why);
-    });
+    Add(scenes, kKind, kStoreWnd, "filled",
+        [](CGalleryStage& stage, std::string& why) { return CarryingAfter(stage, BrowsedStore(), kStoreWnd, why); });
+    Add(scenes, kKind, kStoreSourceWnd, "filled",
+        [](CGalleryStage& stage, std::string& why) { return CarryingAfter(stage, BrowsedStore(), kStoreSourceWnd, why); });
     Add(scenes, kKind, kStoreSellWnd, "filled", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        Prepare(stage, kInventoryKind, CarriedItems());
-        stage.Receive(BrowsedStore());
+        Prepare(stage, kInventoryKind, CarriedItems(), BrowsedStore());
         if (UIWindow* source = g_WindowMgr->GetWindow(kStoreSourceWnd)) {
             PressCell(*source, 0);
             DropOn(stage, kStoreSellWnd, 10);
@@ -383,41 +384,30 @@ void AddBrowseScenes(std::vector<SGalleryScene>& scenes)
 void AddStandingShopScenes(std::vector<SGalleryScene>& scenes)
 {
     Add(scenes, kKind, kMyShopWnd, "filled", [](CGalleryStage& stage, std::string& why) {
-        Prepare(stage, kCartKind, CartItems());
         Bytes packets = MyShopList();
         Append(packets, ByteWriter().U16(0x0A28).U8(0).Data());
-        stage.Receive(packets);
-        return Opened(kMyShopWnd, why);
+        return CartAfter(stage, packets, kMyShopWnd, why);
     });
     // Reported with three days, four hours and a bit left: the end button and the countdown.
     Add(scenes, kKind, kMyShopWnd, "countdown", [](CGalleryStage& stage, std::string& why) {
-        Prepare(stage, kCartKind, CartItems());
-        stage.Receive(MyTimedShopList(3 * 86400 + 4 * 3600 + 5 * 60 + 6));
-        return Opened(kMyShopWnd, why);
+        return CartAfter(stage, MyTimedShopList(3 * 86400 + 4 * 3600 + 5 * 60 + 6), kMyShopWnd, why);
     });
-    Add(scenes, kKind, kMyStoreWnd, "filled", [](CGalleryStage& stage, std::string& why) {
-        Prepare(stage, kInventoryKind, CarriedItems());
-        stage.Receive(MyStoreList());
-        return Opened(kMyStoreWnd, why);
-    });
+    Add(scenes, kKind, kMyStoreWnd, "filled",
+        [](CGalleryStage& stage, std::string& why) { return CarryingAfter(stage, MyStoreList(), kMyStoreWnd, why); });
     Add(scenes, kKind, kSaleLogWnd, "filled", [](CGalleryStage& stage, std::string& why) {
-        Prepare(stage, kCartKind, CartItems());
         Bytes packets = MyShopList();
         const std::uint32_t now = Now();
         Append(packets, SaleReport(2, 40, 2400, now - 3600));
         Append(packets, SaleReport(5, 1, 15000000, now - 600));
         Append(packets, SaleReport(7, 1, 250000000, now));
-        stage.Receive(packets);
-        return Opened(kSaleLogWnd, why);
+        return CartAfter(stage, packets, kSaleLogWnd, why);
     });
     Add(scenes, kKind, kBuyLogWnd, "filled", [](CGalleryStage& stage, std::string& why) {
-        Prepare(stage, kInventoryKind, CarriedItems());
         Bytes packets = MyStoreList();
         const std::uint32_t now = Now();
         Append(packets, PurchaseReport(kPotionId, 30, 45, now - 7200));
         Append(packets, PurchaseReport(kHerbId, 250, 5, now));
-        stage.Receive(packets);
-        return Opened(kBuyLogWnd, why);
+        return CarryingAfter(stage, packets, kBuyLogWnd, why);
     });
 }
 
@@ -441,7 +431,7 @@ UIWindow* CartWindow(CGalleryStage& stage, std::string& why)
         }
     });
     Prepare(stage, kCartKind, CartItems());
-    return stage.MakeWindow(kCartWnd) ? Opened(kCartWnd, why) : nullptr;
+    return Made(stage, kCartWnd, why);
 }
 
 void AddCartScenes(std::vector<SGalleryScene>& scenes)
