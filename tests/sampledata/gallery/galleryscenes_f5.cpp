@@ -151,6 +151,15 @@ void OnRelease(CGalleryStage& stage, std::function<void()> undo)
     stage.Keep(std::shared_ptr<void>(nullptr, [undo = std::move(undo)](void*) { undo(); }));
 }
 
+void KeepTradeFlags(CGalleryStage& stage)
+{
+    CGameMode& mode = stage.Mode();
+    OnRelease(stage, [&mode, dialogue = mode.npcDialogOpen, shop = mode.shopOpen] {
+        mode.npcDialogOpen = dialogue;
+        mode.shopOpen = shop;
+    });
+}
+
 void ClearItemLists()
 {
     g_clientState.ClearItemList();

@@ -79,6 +79,9 @@ void Add(std::vector<SGalleryScene>& scenes, const char* kind, int id, std::stri
 // Runs `undo` after the scene's picture, before its windows are closed, so that the lists and
 // settings the scene changed are as before for the scenes after it.
 void OnRelease(CGalleryStage& stage, std::function<void()> undo);
+// The game mode's trade flags (an NPC dialogue, a player's shop open) as they were before the
+// scene's lists arrived, set back after the picture.
+void KeepTradeFlags(CGalleryStage& stage);
 // Empties every item list a scene of this family fills (the road starts with them empty).
 void ClearItemLists();
 // The window of the id, or null with the reason.

@@ -139,6 +139,7 @@ Bytes DetailedMarketResult()
 UIWindow* Shop(CGalleryStage& stage, const Bytes& packets, int windowId, std::string& why)
 {
     OnRelease(stage, [] { ClearItemLists(); });
+    KeepTradeFlags(stage);
     SetMoney(stage, kMoney);
     Bytes all = CharacterName(kSmithCharId, kSmithName);
     Append(all, ItemList(kInventoryKind, CarriedItems()));

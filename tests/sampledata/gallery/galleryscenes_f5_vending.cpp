@@ -224,6 +224,7 @@ std::uint32_t Now()
 void Prepare(CGalleryStage& stage, std::uint8_t kind, const std::vector<SListedItem>& items, const Bytes& packets = {})
 {
     OnRelease(stage, [] { ClearItemLists(); });
+    KeepTradeFlags(stage);
     SetMoney(stage, kMoney);
     Bytes all = CharacterName(kSmithCharId, kSmithName);
     Append(all, CharacterName(kBuyerCharId, kBuyerName));
