@@ -49,6 +49,7 @@ public:
     void RenderWallpaper() override { }
     void InvalidateAll() override { }
     void SaveShortcutBar() override { }
+    void ResetWindowOptions() override { }
     void SendPacket(std::span<const std::uint8_t>) override { }
     CQenConnection& Connection() override { return m_connection; }
     void ClearHeldSends() override { }

@@ -293,6 +293,10 @@ public:
         return m_states.Stage(stage, state);
     }
     void SetTexture(int, plat::DeviceTexture*) override { }
+    void SetWorldTransform(const plat::Matrix4& world) override { m_states.SetWorld(world); }
+    const plat::Matrix4& GetWorldTransform() const override { return m_states.World(); }
+    void SetDirectionalLight(const plat::DirectionalLight& light) override { m_states.SetDirectionalLight(light); }
+    const plat::DirectionalLight& GetDirectionalLight() const override { return m_states.Light(); }
     bool Draw(plat::Topology, const plat::TLVertex*, std::uint32_t) override { return true; }
     bool Draw(plat::Topology, const plat::TLVertex2*, std::uint32_t) override { return true; }
     bool DrawIndexed(plat::Topology, const plat::TLVertex*, std::uint32_t, const std::uint16_t*, std::uint32_t) override

@@ -45,15 +45,6 @@ struct SRendererClipRect {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-// The directional light the models are lit by; kept for the model code, since the device
-// draws pre-lit vertices.
-struct SDirectionalLight {
-    std::array<float, 3> direction {}; // where the light travels: the negated argument
-    std::array<float, 4> diffuse {}; // r, g, b, a with a = 255
-    std::array<float, 4> ambient {};
-    bool enabled = false;
-};
-
 // The one renderer. Nothing is drawn at once: drawing sites borrow primitives from its pools,
 // fill them and queue them with render flags; DrawScene draws every list in a fixed order
 // with each list's render states, sorts and texture-stage modes, then empties the lists and
@@ -198,8 +189,8 @@ public:
     void DrawScreenOverlays();
     // Sets the texture stages for stage mode 0-15; a larger mode changes nothing.
     void SetStageMode(std::uint32_t mode);
+    // Light 0 of the device: travelling against `direction`, with the two colours at alpha 255.
     void SetDirectionalLight(const float direction[3], const float diffuse[3], const float ambient[3]);
-    const SDirectionalLight& DirectionalLight() const { return m_light; }
     // The unit vector from the game camera's eye to its look-at point, set each frame.
     void SetViewDirection(const std::array<float, 3>& direction) { m_viewDirection = direction; }
     const std::array<float, 3>& ViewDirection() const { return m_viewDirection; }
@@ -338,7 +329,6 @@ private:
     std::uint32_t* m_backBufferPixels = nullptr;
     int m_backBufferPitch = 0;
     int m_backBufferBitCount = 0;
-    SDirectionalLight m_light;
     std::array<float, 3> m_viewDirection {};
 
     std::array<std::vector<SRenderPrim*>, kListCount> m_primLists;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 using plat::RenderState;
 using plat::StageState;
@@ -89,6 +90,17 @@ void JoinRun(plat::Device3D& device, const SRenderPrim& prim)
             prim.DrawNow(device);
         }
     }
+}
+
+// A mesh's matrix (three rotation rows and a translation row) as the device's 4 x 4 form.
+plat::Matrix4 WorldTransformOf(const SMeshDraw& mesh)
+{
+    plat::Matrix4 world {};
+    for (std::size_t row = 0; row < 4; ++row) {
+        std::copy(std::begin(mesh.matrix[row]), std::end(mesh.matrix[row]), world[row].begin());
+        world[row][3] = row == 3 ? 1.0f : 0.0f;
+    }
+    return world;
 }
 
 std::uint64_t SerialOf(const CTexture* texture)
@@ -396,6 +408,7 @@ void CRenderer::DrawMeshList(RenderList list)
             || mesh->vertexCount > buffer->Capacity() - mesh->firstVertex) {
             continue;
         }
+        m_device.SetWorldTransform(WorldTransformOf(*mesh));
         m_device.Draw(plat::Topology::TriangleList, buffer->Vertices() + mesh->firstVertex, mesh->vertexCount);
     }
 }
@@ -711,8 +724,10 @@ void CRenderer::UnlockBackBuffer()
 
 void CRenderer::SetDirectionalLight(const float direction[3], const float diffuse[3], const float ambient[3])
 {
-    m_light.direction = { -direction[0], -direction[1], -direction[2] };
-    m_light.diffuse = { diffuse[0], diffuse[1], diffuse[2], 255.0f };
-    m_light.ambient = { ambient[0], ambient[1], ambient[2], 255.0f };
-    m_light.enabled = true;
+    plat::DirectionalLight light;
+    light.direction = { -direction[0], -direction[1], -direction[2] };
+    light.diffuse = { diffuse[0], diffuse[1], diffuse[2], 255.0f };
+    light.ambient = { ambient[0], ambient[1], ambient[2], 255.0f };
+    light.enabled = true;
+    m_device.SetDirectionalLight(light);
 }

@@ -109,8 +109,8 @@ struct STriangle {
 class CVertexBuffer;
 
 // An entry of the mesh lists: vertices from a vertex buffer with a world matrix (three
-// rotation rows and a translation row). Pre-transformed vertices do not use the matrix; it
-// is kept for the model code that fills it.
+// rotation rows and a translation row), which becomes the device's world transform for its
+// draw.
 struct SMeshDraw {
     float matrix[4][3] = {};
     CVertexBuffer* vertexBuffer = nullptr;

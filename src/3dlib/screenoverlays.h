@@ -59,7 +59,6 @@ public:
         m_distortionCount = count;
         m_distortionMode = mode;
     }
-    void SetDistortionMode(std::uint8_t mode) { m_distortionMode = mode; }
     // The remaining sweeps alone; the mode stays.
     void SetDistortionCount(int count) { m_distortionCount = count; }
 

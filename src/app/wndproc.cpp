@@ -232,6 +232,7 @@ std::optional<std::intptr_t> WndProc(const plat::WindowMessage& message)
         // The window stays until the process entry destroys it after the modes ended.
         g_app.quitRequested = true;
         RunQuitSaves(g_modeMgr.GetMode(CModeMgr::kGameMode) != nullptr);
+        CModeMgr::OpenQuitPage();
         return 0;
     case plat::WM_SETCURSOR:
         if (!IsFullScreen() && s_window) {

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kScreenShotFolder = "ScreenShot";
 constexpr std::uint32_t kSavedLineColor = 0x00FF00;
 
 // The numbers of this run's screenshots.
@@ -49,11 +48,11 @@ void CMode::SaveScreenShot()
         DrawStamp(FormatScreenShotStamp(plat::LocalNow(), ServiceType(), owner.characterId), g_Renderer->Height());
     }
     m_screenShotRequested = false;
-    if (!g_Renderer || !plat::CreateFolderPath(kScreenShotFolder)) {
+    const std::string folder = ScreenShotFolder();
+    if (!g_Renderer || !plat::CreateFolderPath(folder)) {
         return;
     }
-    const std::string base
-        = std::string(kScreenShotFolder) + "\\" + FileNameBase(m_screenShotName, owner.characterName);
+    const std::string base = folder + "\\" + FileNameBase(m_screenShotName, owner.characterName);
     const std::string file = s_numbering.NextFile(base);
     const SScreenLogo* logo = hooks.screenShotLogo ? hooks.screenShotLogo() : nullptr;
     if (g_Renderer->SaveJpgScreenShot(file, logo) && hooks.windows) {

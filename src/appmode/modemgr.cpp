@@ -4,7 +4,10 @@
 
 #include "appbase/appstate.h"
 #include "appmode/mode.h"
+#include "gamedata/gamedatahooks.h"
+#include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
+#include "platform/shell.h"
 
 #include <cstdio>
 
@@ -12,6 +15,8 @@ CModeMgr g_modeMgr;
 
 namespace {
 constexpr std::uint32_t kFrameWithoutModeMs = 16;
+constexpr int kQuitPageService = 11;
+constexpr int kServicePageMsg = 3445;
 } // namespace
 
 void CModeMgr::SetFactory(int modeType, ModeFactory factory)
@@ -100,7 +105,15 @@ void CModeMgr::Quit()
     if (m_current) {
         m_current->StopLoop();
     }
+    OpenQuitPage();
     m_running = false;
+}
+
+void CModeMgr::OpenQuitPage()
+{
+    if (ServiceType() == kQuitPageService) {
+        plat::OpenUrl(GetMsgStringRaw(kServicePageMsg));
+    }
 }
 
 CMode* CModeMgr::GetMode(int modeType) const

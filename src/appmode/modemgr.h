@@ -31,8 +31,13 @@ public:
     // `worldName` next. An unknown type or a name that is too long is refused (logged, the
     // current mode keeps running) with false.
     bool Switch(int modeType, std::string_view worldName);
-    // Ends the current mode after its frame in progress, and the controller with it.
+    // Ends the current mode after its frame in progress, and the controller with it; the
+    // service of type 11 also opens its page (OpenQuitPage).
     void Quit();
+    // The page a player of the service of type 11 is shown on quitting or closing the window:
+    // the service's page (message string 3445) in the user's browser. Nothing for any other
+    // service.
+    static void OpenQuitPage();
 
     // The current mode when it is of `modeType`, else null.
     CMode* GetMode(int modeType) const;

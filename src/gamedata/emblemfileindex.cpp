@@ -4,12 +4,31 @@
 #include <limits>
 #include <tuple>
 
+namespace {
+
+char Folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsFolded(std::string_view name, std::string_view start)
+{
+    return name.size() >= start.size()
+        && std::equal(start.begin(), start.end(), name.begin(), [](char a, char b) { return Folded(a) == Folded(b); });
+}
+
+} // namespace
+
 std::string CEmblemFileIndex::FoldName(std::string_view name)
 {
     std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(folded.begin(), folded.end(), folded.begin(), Folded);
     return folded;
+}
+
+std::uint64_t CEmblemFileIndex::DiskBytes(std::uint64_t sizeBytes)
+{
+    return std::max<std::uint64_t>(1, sizeBytes / kBlockBytes + (sizeBytes % kBlockBytes != 0)) * kBlockBytes;
 }
 
 void CEmblemFileIndex::Load(std::vector<plat::FolderEntry> entries)
@@ -20,40 +39,55 @@ void CEmblemFileIndex::Load(std::vector<plat::FolderEntry> entries)
         return std::tie(a.modifiedUnix, a.name) < std::tie(b.modifiedUnix, b.name);
     });
     for (const plat::FolderEntry& entry : entries) {
-        AddNewest(entry.name, std::numeric_limits<std::size_t>::max());
+        AddNewest(entry.name, entry.sizeBytes, std::numeric_limits<std::uint64_t>::max());
     }
+}
+
+void CEmblemFileIndex::Erase(Files::iterator file)
+{
+    m_diskBytes -= file->second.diskBytes;
+    m_byAge.erase(file->second.age);
+    m_files.erase(file);
 }
 
 std::vector<std::string> CEmblemFileIndex::TakePrefixed(std::string_view prefix)
 {
-    const std::string folded = FoldName(prefix);
     std::vector<std::string> taken;
-    auto it = m_files.lower_bound(folded);
-    while (it != m_files.end() && it->first.starts_with(folded)) {
-        taken.push_back(std::move(it->second.name));
-        m_byAge.erase(it->second.age);
-        it = m_files.erase(it);
+    auto it = m_files.lower_bound(prefix);
+    while (it != m_files.end() && StartsFolded(it->first, prefix)) {
+        taken.push_back(it->first);
+        Erase(it++);
     }
     return taken;
 }
 
-std::vector<std::string> CEmblemFileIndex::AddNewest(std::string_view name, std::size_t limit)
+std::vector<std::string> CEmblemFileIndex::AddNewest(
+    std::string_view name, std::uint64_t sizeBytes, std::uint64_t budgetBytes)
 {
-    std::string key = FoldName(name);
-    SFile& file = m_files[key];
-    if (!file.name.empty()) {
-        m_byAge.erase(file.age);
+    if (const auto listed = m_files.find(name); listed != m_files.end()) {
+        Erase(listed);
     }
-    file.name = name;
-    file.age = m_nextAge++;
-    m_byAge.emplace(file.age, std::move(key));
+    const std::uint64_t age = m_nextAge++;
+    const std::uint64_t diskBytes = DiskBytes(sizeBytes);
+    m_byAge.emplace(age, m_files.emplace(std::string(name), SFile { age, diskBytes }).first);
+    m_diskBytes += diskBytes;
     std::vector<std::string> dropped;
-    while (m_files.size() > limit) {
-        const auto oldest = m_byAge.begin();
-        const auto listed = m_files.find(oldest->second);
-        dropped.push_back(std::move(listed->second.name));
-        m_files.erase(listed);
-        m_byAge.erase(oldest);
+    while (m_diskBytes > budgetBytes && m_byAge.size() > 1) {
+        const Files::iterator oldest = m_byAge.begin()->second;
+        dropped.push_back(oldest->first);
+        Erase(oldest);
     }
     return dropped;
+}
+
+std::optional<std::string> CEmblemFileIndex::Find(std::string_view name) const
+{
+    const auto found = m_files.find(name);
+    return found == m_files.end() ? std::nullopt : std::optional(found->first);
+}
+
+bool CEmblemFileIndex::SFoldedLess::operator()(std::string_view a, std::string_view b) const
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return static_cast<unsigned char>(Folded(x)) < static_cast<unsigned char>(Folded(y)); });
 }

@@ -2,6 +2,7 @@
 
 #include "gamedata/guildhooks.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 
 #include <algorithm>
 
@@ -82,10 +83,14 @@ void CGuildInfo::ClearMembers()
     m_members.clear();
 }
 
-void CGuildInfo::AddMember(const SGuildMemberInfo& member)
+bool CGuildInfo::AddMember(const SGuildMemberInfo& member)
 {
+    if (m_members.size() >= kMaxGuildMembers) {
+        return false;
+    }
     m_members.push_back(member);
     SetActorGuildId(member.charId, m_guildId);
+    return true;
 }
 
 void CGuildInfo::UpdateMemberShares()
@@ -97,7 +102,7 @@ void CGuildInfo::UpdateMemberShares()
     for (SGuildMemberInfo& member : m_members) {
         member.contribution
             = total == 0.0 ? 0.0f : static_cast<float>(member.tributedExp) * 100.0f / static_cast<float>(total);
-        member.positionTitle = m_positionNames[member.positionId];
+        member.positionTitle = PositionTitle(member.positionId);
     }
 }
 
@@ -130,7 +135,7 @@ void CGuildInfo::SetMemberPosition(int accountId, int charId, int positionId)
         [&](const SGuildMemberInfo& member) { return member.accountId == accountId && member.charId == charId; });
     if (found != m_members.end()) {
         found->positionId = positionId;
-        found->positionTitle = m_positionNames[positionId];
+        found->positionTitle = PositionTitle(positionId);
     }
 }
 
@@ -172,8 +177,20 @@ void CGuildInfo::RecountOnline()
 
 void CGuildInfo::AddExpelledMember(const SGuildBanInfo& banned)
 {
+    if (m_expelled.size() >= kMaxGuildExpelled) {
+        m_expelled.pop_front();
+    }
     m_expelled.push_back(banned);
     RefreshGuildWnds();
+}
+
+bool CGuildInfo::AddRelation(SGuildRelationInfo relation)
+{
+    if (m_relations.size() >= kMaxGuildRelations) {
+        return false;
+    }
+    m_relations.push_back(std::move(relation));
+    return true;
 }
 
 void CGuildInfo::RemoveRelation(int guildId, int relation)
@@ -206,6 +223,24 @@ void CGuildInfo::UpdatePosition(SGuildPositionInfo position)
         m_positions, [&](const SGuildPositionInfo& entry) { return entry.positionId == position.positionId; });
     if (found != m_positions.end()) {
         *found = std::move(position);
+    }
+}
+
+std::string CGuildInfo::PositionTitle(int positionId)
+{
+    if (const auto found = m_positionNames.find(positionId); found != m_positionNames.end()) {
+        return found->second;
+    }
+    if (m_positionNames.size() < kMaxGuildPositionNames) {
+        m_positionNames.emplace(positionId, std::string());
+    }
+    return {};
+}
+
+void CGuildInfo::SetPositionName(int positionId, std::string title)
+{
+    if (HasRoomFor(m_positionNames, positionId, kMaxGuildPositionNames)) {
+        m_positionNames[positionId] = std::move(title);
     }
 }
 

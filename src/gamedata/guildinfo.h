@@ -90,8 +90,9 @@ public:
     // The online member count and the master character id keep their values.
     void Clear();
     void ClearMembers();
-    // Appends a copy; the world actor with the member's character id takes the guild id.
-    void AddMember(const SGuildMemberInfo& member);
+    // Appends a copy; the world actor with the member's character id takes the guild id. A
+    // list of kMaxGuildMembers takes no more: false.
+    bool AddMember(const SGuildMemberInfo& member);
     // Computes every member's contribution and fills the position titles.
     void UpdateMemberShares();
     // Removes the first member with the character id (its actor leaves the guild first).
@@ -106,13 +107,21 @@ public:
     // and refreshes, also when no member matched.
     void UpdateMemberState(int state, int charId, std::int16_t sex, std::int16_t head, std::int16_t headPalette);
     void SetMemberStateByAccount(int accountId, int state);
+    // Appends the entry (a list of kMaxGuildExpelled drops its oldest) and refreshes.
     void AddExpelledMember(const SGuildBanInfo& banned);
+    // Appends the relation; false, and nothing kept, once kMaxGuildRelations are listed.
+    bool AddRelation(SGuildRelationInfo relation);
     // Removes the first relation entry with both values equal; no refresh when there is none.
     void RemoveRelation(int guildId, int relation);
     int CountRelations(int relation) const;
     bool IsAlliedGuild(int guildId) const;
     // Replaces the first position with the same position id.
     void UpdatePosition(SGuildPositionInfo position);
+    // The title of a position id; an id not named yet is added with an empty title while the
+    // names hold fewer than kMaxGuildPositionNames.
+    std::string PositionTitle(int positionId);
+    // Names a position; a new id is not kept once kMaxGuildPositionNames are named.
+    void SetPositionName(int positionId, std::string title);
     // A character's name arrived: the master name, and a member or expelled entry whose name
     // is still empty or the dictionary's "nameless" text, take it.
     void UpdateCharName(int charId, std::string_view name);

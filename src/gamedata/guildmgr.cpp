@@ -37,6 +37,15 @@ std::string EmblemPath(std::string_view name)
     return std::string(CGuildMgr::kEmblemFolder) + "\\" + std::string(name);
 }
 
+// Makes room for the key in one of the manager's caches: a cache that holds kMaxKnownGuilds
+// entries, none of them the key, is emptied (it fills again as the windows look).
+template <class Cache, class Key> void MakeRoomFor(Cache& cache, const Key& key)
+{
+    if (!HasRoomFor(cache, key, kMaxKnownGuilds)) {
+        cache.clear();
+    }
+}
+
 } // namespace
 
 CGuildMgr::CGuildMgr()
@@ -51,7 +60,11 @@ CGuildMgr::~CGuildMgr() = default;
 
 void CGuildMgr::SetEmblemVersion(int guildId, int version)
 {
-    int& known = m_guilds[static_cast<std::uint32_t>(guildId)].m_emblemVersion;
+    const auto key = static_cast<std::uint32_t>(guildId);
+    if (!HasRoomFor(m_guilds, key, kMaxKnownGuilds)) {
+        return;
+    }
+    int& known = m_guilds[key].m_emblemVersion;
     if (known != version) {
         known = version;
         EmblemsChanged();
@@ -80,6 +93,7 @@ std::string CGuildMgr::GetEmblemFileName(int guildId)
     std::string key = CEmblemFileIndex::FoldName(name);
     const bool missing = m_missingNames.contains(key) || !InstanceCResMgr().GetFromString(name);
     if (missing) {
+        MakeRoomFor(m_missingNames, key);
         m_missingNames.insert(std::move(key));
         if (!g_ReplayPlaying) {
             m_requests->QueueRequest(guildId, version);
@@ -112,6 +126,7 @@ CEmblemRes* CGuildMgr::FindEmblem(int guildId)
     const std::string name = GetEmblemFileName(guildId);
     const bool missing = !name.empty() && IsEmblemMissing(name);
     CEmblemRes* emblem = name.empty() || missing ? nullptr : resources.GetAs<CEmblemRes>(name);
+    MakeRoomFor(m_shownEmblems, key);
     m_shownEmblems[key]
         = { resources.CacheGeneration(), m_emblemGeneration, GetEmblemVersion(guildId), emblem, missing };
     return emblem;
@@ -178,17 +193,28 @@ void CGuildMgr::WriteEmblemFile(std::span<const std::uint8_t> fileBytes, int gui
     const std::string name = MakeEmblemFileName(guildId, version);
     m_missingNames.erase(CEmblemFileIndex::FoldName(name));
     EmblemsChanged();
-    if (!m_emblemFiles.IsLoaded()) {
-        m_emblemFiles.Load(plat::ListFolder(EmblemPath("*.ebm")));
-    }
+    ListEmblemFiles();
     CEmblemFileWriter::SJob job;
     // Every earlier file of this guild on this world, chosen by literal comparison so that
     // nothing in the world name can select other guilds' files.
     job.replaced = m_emblemFiles.TakePrefixed(EmblemNamePrefix(guildId));
     job.name = name;
     job.bytes = std::make_shared<const std::vector<std::uint8_t>>(fileBytes.begin(), fileBytes.end());
-    job.pushedOut = m_emblemFiles.AddNewest(name, kMaxEmblemFiles);
+    job.pushedOut = m_emblemFiles.AddNewest(name, fileBytes.size(), kMaxEmblemFolderBytes);
     CEmblemFileWriter::Queue(m_writer, std::move(job), GuildHooks().postEmblemFileWrites);
+}
+
+void CGuildMgr::ListEmblemFiles()
+{
+    if (!m_emblemFiles.IsLoaded()) {
+        m_emblemFiles.Load(plat::ListFolder(EmblemPath("*.ebm")));
+    }
+}
+
+std::optional<std::string> CGuildMgr::EmblemFileOnDisk(std::string_view path)
+{
+    ListEmblemFiles();
+    return m_emblemFiles.Find(AfterLastBackslash(path));
 }
 
 std::shared_ptr<const std::vector<std::uint8_t>> CGuildMgr::UnwrittenEmblemFile(std::string_view path) const
@@ -224,6 +250,7 @@ void CGuildMgr::AddBadEmblemName(std::string_view path)
 {
     std::string key = CEmblemFileIndex::FoldName(AfterLastBackslash(path));
     m_missingNames.erase(key);
+    MakeRoomFor(m_badEmblemNames, key);
     m_badEmblemNames.insert(std::move(key));
     EmblemsChanged();
 }

@@ -1,11 +1,26 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 // The most entries each list that a map server fills may hold, in one place. A server may send
 // any number of records, and a list that keeps every one grows until the memory or the frame
 // time runs out; each bound sits well above what a real game shows, and each list says in its
 // own header what happens at the bound (an entry refused, or the oldest dropped).
+
+// Whether a keyed table (a map or a set) held at `bound` entries takes the key: it holds the key
+// already, or it has room for one more.
+template <class Table, class Key> bool HasRoomFor(const Table& table, const Key& key, std::size_t bound)
+{
+    return table.size() < bound || table.contains(key);
+}
+
+// How many more entries a list of `size` held at `bound` entries takes.
+inline std::size_t RoomLeft(std::size_t size, std::size_t bound)
+{
+    return bound - std::min(size, bound);
+}
 
 // The roulette's prize table: one prize-list packet carries the whole table, 42 entries.
 inline constexpr std::size_t kMaxRoulettePrizes = 42;
@@ -52,8 +67,18 @@ inline constexpr std::size_t kMaxShortcutCooldowns = (0xFFFF - 4) / 6;
 // no tab, and the skills items grant).
 inline constexpr std::size_t kMaxSkillListEntries = 2048;
 
-// Guild emblem files kept in the emblem folder across sessions.
-inline constexpr std::size_t kMaxEmblemFiles = 1000;
+// The disk room of the guild emblem folder, which keeps every guild's newest file across
+// sessions: only once its files take more than this do the oldest files of other guilds go.
+// Each file counts as whole 4 KiB blocks, as the disk stores it, so the budget also bounds the
+// files: 65,536 of the emblems real guilds have (a 24 x 24 picture, a block each), far above
+// the guilds of any server, and still 4,096 of the largest a server may send (under 64 KiB).
+inline constexpr std::uint64_t kMaxEmblemFolderBytes = std::uint64_t { 256 } << 20;
+
+// Guilds the emblem manager knows in a session, each with its emblem version, and the entries of
+// its caches (the names of emblems found missing or broken, the emblems found for the windows):
+// as many as the emblem folder keeps files of real guilds, far above the guilds of any server.
+// A further new guild is not kept (its emblem shows blank); a full cache starts over.
+inline constexpr std::size_t kMaxKnownGuilds = 65536;
 
 // Stacks of an item merge list: it names stacks of the own inventory, which holds 100 and the
 // server's expansion.
@@ -64,9 +89,9 @@ inline constexpr std::size_t kMaxMergeListEntries = 512;
 // the device with its textures). A further new member is refused.
 inline constexpr std::size_t kMaxPartyMembers = 48;
 
-// Entries of each pick-from-list dialog a server fills: items to identify, to put a card in or
-// to make, pet eggs to hatch, skills for an automatic spell. Each names an inventory stack, an
-// item the player can make or a skill of the own character.
+// Entries of each pick-from-list dialog a server fills: items to identify, to put a card in, to
+// make, to repair or to refine, pet eggs to hatch, skills for an automatic spell. Each names an
+// inventory stack, an item the player can make or a skill of the own character.
 inline constexpr std::size_t kMaxPickListEntries = 512;
 
 // Friends of the own character (a real friend list holds a few dozen). A further new friend is
@@ -131,3 +156,48 @@ inline constexpr std::size_t kMaxStoreSearchResults = 1000;
 // hundred guilds). A further one is refused; the window that wants it asks again the next time it
 // draws.
 inline constexpr std::size_t kMaxPendingEmblemRequests = 1024;
+
+// Members of the own guild: as many as the compact member list carries, 1,927 records of 34
+// bytes after its 4-byte head, so every member list is kept whole (a real guild holds a few
+// dozen). A member that joins past the bound is not listed.
+inline constexpr std::size_t kMaxGuildMembers = (0xFFFF - 4) / 34;
+
+// Allied and hostile guilds of the own guild: as many as the relation list carries, 2,047
+// records of 32 bytes (a real guild has a handful). A relation added past the bound is not kept.
+inline constexpr std::size_t kMaxGuildRelations = (0xFFFF - 4) / 32;
+
+// Players expelled from the own guild: as many as the shorter expelled list carries, 1,489
+// records of 44 bytes. An expulsion past the bound drops the oldest entry.
+inline constexpr std::size_t kMaxGuildExpelled = (0xFFFF - 4) / 44;
+
+// Position names of the own guild, by position id: as many as the position-name list carries,
+// 2,340 records of 28 bytes (a real guild has twenty positions). A new id past the bound gets no
+// entry, and shows an empty title as an id without a name does.
+inline constexpr std::size_t kMaxGuildPositionNames = (0xFFFF - 4) / 28;
+
+// Marks of each of the minimap's tables: party members, guild members and the non-player
+// characters with a quest icon, each by its id. Above the members a guild's list carries
+// (kMaxGuildMembers) and the few hundred characters of a crowded map; each mark is drawn every
+// frame. A mark of a further id is not kept; the ids kept still move.
+inline constexpr std::size_t kMaxMinimapMarks = 2048;
+
+// Rows of each list of party advertisements (those shown, those held back while the server has
+// further pages): a real server lists a few hundred advertisements, while this keeps three of the
+// longest search answers (1,365 records of 48 bytes each). A row of a further key is dropped.
+inline constexpr std::size_t kMaxPartyBookingEntries = 4096;
+
+// Items of each cash shop tab: as many as one tab list packet carries, 8,190 records of 8 bytes
+// after its 8-byte head, while a real shop lists a few hundred a tab. The lists take every packet
+// until a shop packet empties them; the records past the bound are not kept.
+inline constexpr std::size_t kMaxCashShopTabItems = (0xFFFF - 8) / 8;
+
+// Members of the chat room the player is in: as many as the member list that opens a room
+// carries, 2,340 records of 28 bytes after its 8-byte head (a real room holds twenty at most).
+// A further name is not a member until one leaves.
+inline constexpr std::size_t kMaxChatRoomMembers = (0xFFFF - 8) / 28;
+
+// Rows of a text viewer that a server fills text by text: an NPC's dialog until its next page,
+// the bargain-sale tool's log. An NPC page shows a few dozen rows and the log a few a sale; a
+// text that comes while a viewer holds this many rows empties the viewer first, so the newest
+// text shows.
+inline constexpr std::size_t kMaxTextViewerRows = 4096;

@@ -104,6 +104,21 @@ enum class RenderState : std::uint8_t {
     Count,
 };
 
+// A 4 x 4 matrix by rows; a point (x, y, z, 1) is a row multiplied by it.
+using Matrix4 = std::array<std::array<float, 4>, 4>;
+inline constexpr Matrix4 kIdentityMatrix { { { 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 0, 1 } } };
+
+// Light 0: a directional light; `direction` is the way its light travels, the colours are
+// r, g, b, a. Off, black and without a direction until it is set.
+struct DirectionalLight {
+    std::array<float, 3> direction {};
+    std::array<float, 4> diffuse {};
+    std::array<float, 4> ambient {};
+    bool enabled = false;
+
+    bool operator==(const DirectionalLight&) const = default;
+};
+
 // Texture stages 0..kTextureStages-1; each samples its own texture.
 constexpr int kTextureStages = 3;
 // The largest width and height of a texture any device makes; a device reports less where
@@ -300,6 +315,13 @@ public:
     virtual std::uint32_t GetStageState(int stage, StageState state) const = 0;
     // Binds a texture to a stage (0..kTextureStages-1); null unbinds.
     virtual void SetTexture(int stage, DeviceTexture* texture) = 0;
+    // The world transform (the identity at first) and light 0 persist like the other states
+    // and go with them into what a draw is recorded with. The vertices drawn here come
+    // projected and lit by the engine, so neither changes a pixel.
+    virtual void SetWorldTransform(const Matrix4& world) = 0;
+    virtual const Matrix4& GetWorldTransform() const = 0;
+    virtual void SetDirectionalLight(const DirectionalLight& light) = 0;
+    virtual const DirectionalLight& GetDirectionalLight() const = 0;
 
     // Draws vertices as a list, strip or fan of triangles. Vertices of the one-pair form have
     // the second pair (0, 0). Indexed forms take 16-bit indices into the vertices; an index

@@ -172,6 +172,10 @@ public:
     bool SetStageState(int stage, StageState state, std::uint32_t value) override;
     std::uint32_t GetStageState(int stage, StageState state) const override { return m_states.Stage(stage, state); }
     void SetTexture(int stage, DeviceTexture* texture) override;
+    void SetWorldTransform(const Matrix4& world) override { m_states.SetWorld(world); }
+    const Matrix4& GetWorldTransform() const override { return m_states.World(); }
+    void SetDirectionalLight(const DirectionalLight& light) override { m_states.SetDirectionalLight(light); }
+    const DirectionalLight& GetDirectionalLight() const override { return m_states.Light(); }
     bool Draw(Topology topology, const TLVertex* vertices, std::uint32_t count) override
     {
         return Submit(topology, vertices, count, nullptr, 0);

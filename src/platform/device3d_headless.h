@@ -18,7 +18,7 @@ struct DrawRecord {
     std::uint32_t indexCount = 0; // 0 for a draw without indices
     bool twoTexturePairs = false;
     std::array<const DeviceTexture*, kTextureStages> textures {};
-    DeviceStates states; // every render and stage state at the time of the draw
+    DeviceStates states; // every state (render, stage, world, light) at the time of the draw
     bool inScene = false;
     const RenderTarget* target = nullptr; // null: the back buffer
     std::optional<PixelRect> scissor;
@@ -46,6 +46,10 @@ public:
     bool SetStageState(int stage, StageState state, std::uint32_t value) override;
     std::uint32_t GetStageState(int stage, StageState state) const override { return m_states.Stage(stage, state); }
     void SetTexture(int stage, DeviceTexture* texture) override;
+    void SetWorldTransform(const Matrix4& world) override { m_states.SetWorld(world); }
+    const Matrix4& GetWorldTransform() const override { return m_states.World(); }
+    void SetDirectionalLight(const DirectionalLight& light) override { m_states.SetDirectionalLight(light); }
+    const DirectionalLight& GetDirectionalLight() const override { return m_states.Light(); }
     bool Draw(Topology topology, const TLVertex* vertices, std::uint32_t count) override;
     bool Draw(Topology topology, const TLVertex2* vertices, std::uint32_t count) override;
     bool DrawIndexed(Topology topology, const TLVertex* vertices, std::uint32_t count, const std::uint16_t* indices,

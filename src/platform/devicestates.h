@@ -12,8 +12,9 @@ template <class E> constexpr std::size_t StateIndex(E e)
     return static_cast<std::size_t>(e);
 }
 
-// The render and texture stage states of a device, with the values the device starts with and
-// the check of each value. Both device backends keep one; a recorded draw carries a copy.
+// The render and texture stage states, the world transform and the light of a device, with
+// the values the device starts with and the check of each value. Both device backends keep
+// one; a recorded draw carries a copy.
 class DeviceStates {
 public:
     enum class Change : std::uint8_t { Refused, Same, Changed };
@@ -29,6 +30,10 @@ public:
 
     std::uint32_t Render(RenderState state) const { return m_render[StateIndex(state)]; }
     std::uint32_t Stage(int stage, StageState state) const { return m_stages[stage][StateIndex(state)]; }
+    void SetWorld(const Matrix4& world) { m_world = world; }
+    const Matrix4& World() const { return m_world; }
+    void SetDirectionalLight(const DirectionalLight& light) { m_light = light; }
+    const DirectionalLight& Light() const { return m_light; }
 
     bool operator==(const DeviceStates&) const = default;
 
@@ -38,6 +43,8 @@ private:
 
     std::array<std::uint32_t, StateIndex(RenderState::Count)> m_render {};
     std::array<std::array<std::uint32_t, StateIndex(StageState::Count)>, kTextureStages> m_stages {};
+    Matrix4 m_world = kIdentityMatrix;
+    DirectionalLight m_light;
 };
 
 } // namespace plat

@@ -48,6 +48,15 @@ void CResErrorSink::Report(
     std::vector<std::string> lines;
     {
         const std::lock_guard guard(m_lock);
+        if (m_reported.size() >= kMaxReportedNames && !m_reported.contains(fullName)) {
+            if (!m_fullLogged) {
+                m_fullLogged = true;
+                std::fprintf(stderr,
+                    "Resource File Loading fail: %zu files failed; further failures are not reported\n",
+                    kMaxReportedNames);
+            }
+            return;
+        }
         if (!m_reported.emplace(fullName).second) {
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -19,10 +20,15 @@ using ResChatLineFn = void (*)(const std::string& text, std::uint32_t colour);
 // three chat lines in colour 255: "Resource File Loading fail", the name as requested, the
 // full name. Emblems (".ebm") are never reported: most players have none. The chat window
 // belongs to the main thread, so chat lines raised on another thread wait there until the
-// main thread delivers them; the log line is written at once.
+// main thread delivers them; the log line is written at once. Servers and replays name files
+// too, any number of them: past kMaxReportedNames names a further failure is not reported (the
+// log says so once).
 class CResErrorSink {
 public:
     static constexpr std::uint32_t kLineColour = 255;
+    // A broken install misses a few hundred files; past this many the chat would show nothing
+    // but failures.
+    static constexpr std::size_t kMaxReportedNames = 4096;
 
     CResErrorSink();
 
@@ -45,6 +51,7 @@ private:
 
     mutable std::mutex m_lock;
     std::set<std::string, std::less<>> m_reported;
+    bool m_fullLogged = false;
     std::vector<std::string> m_pending;
     std::atomic<ResChatLineFn> m_show { nullptr };
     std::thread::id m_mainThread;

@@ -1253,11 +1253,13 @@ public:
     // character id, role, online state, job, name and map name; the rest is not stored.
     // Decoding gives the bytes consumed, or -1 when the bytes do not begin a member record;
     // names keep at most 259 bytes. A list block appends its records to the list as it
-    // stands; a record that cannot be decoded is appended empty and ends the block.
+    // stands, until the list holds `bound` members (the live lists' bound); a record that
+    // cannot be decoded is appended empty and ends the block.
     static std::vector<std::uint8_t> EncodeReplayMember(const SMemberInfo& member);
     static int DecodeReplayMember(std::span<const std::uint8_t> bytes, SMemberInfo& member);
     static std::vector<std::uint8_t> EncodeReplayMemberList(const std::list<SMemberInfo>& members);
-    static void ReadReplayMemberList(std::span<const std::uint8_t> payload, std::list<SMemberInfo>& members);
+    static void ReadReplayMemberList(
+        std::span<const std::uint8_t> payload, std::list<SMemberInfo>& members, std::size_t bound);
     // The section that is always empty, and its reader, which does nothing.
     static std::vector<std::uint8_t> MakeReplayEmptySection();
     static int ReadReplayEmptySection(std::span<const std::uint8_t> data);
@@ -1267,10 +1269,11 @@ public:
     std::vector<std::uint8_t> MakeReplaySkillListPacket(int packetId) const;
     // The state packet (0x0983) of the equipment-window state value.
     std::vector<std::uint8_t> MakeReplayStatePacket() const;
-    // Item records (tagged form) appended to a list, and filling the slots of a ten-slot set
-    // from slot 0 on (at most ten; later slots keep their records). A record that cannot be
-    // decoded is taken as an empty record and ends the block.
-    static void ReadReplayItemList(std::span<const std::uint8_t> payload, std::list<SItemInfo>& items);
+    // Item records (tagged form) appended to a list until it holds `bound` records, and filling
+    // the slots of a ten-slot set from slot 0 on (at most ten; later slots keep their records).
+    // A record that cannot be decoded is taken as an empty record and ends the block.
+    static void ReadReplayItemList(
+        std::span<const std::uint8_t> payload, std::list<SItemInfo>& items, std::size_t bound);
     static void ReadReplayItemSlots(std::span<const std::uint8_t> payload, SlotSet& slots);
     // A bank of shortcut entries as the replay stores it: seven bytes each (kind, 32-bit id,
     // 16-bit level). Reading copies the payload over the bank's encoding, so a short payload
@@ -1499,6 +1502,8 @@ public:
     int m_isNoCtrl = 0;
     int m_isEffectOn = 0;
     int m_bMakeMissEffect = 0;
+    // Whether the graphic settings open by themselves on a machine with little memory: the
+    // install's registry switch of the same name, read at Init.
     std::uint8_t m_bAutoOpenDetailWindowIfLowMemory = 1;
     // The command switches (the chat commands that turn something on or off).
     int m_cmdAura = 0;

@@ -77,12 +77,11 @@ std::vector<std::uint8_t> CClientState::EncodeReplayMemberList(const std::list<S
     return out;
 }
 
-void CClientState::ReadReplayMemberList(std::span<const std::uint8_t> payload, std::list<SMemberInfo>& members)
+void CClientState::ReadReplayMemberList(
+    std::span<const std::uint8_t> payload, std::list<SMemberInfo>& members, std::size_t bound)
 {
-    ReadReplayRecords<SMemberInfo>(payload, DecodeReplayMember, [&](SMemberInfo&& member) {
-        members.push_back(std::move(member));
-        return true;
-    });
+    ReadReplayRecords<SMemberInfo>(payload, DecodeReplayMember,
+        [&](SMemberInfo&& member) { return AppendBelowBound(members, std::move(member), bound); });
 }
 
 std::vector<std::uint8_t> CClientState::MakeReplayEmptySection()

@@ -15,12 +15,11 @@ int DecodeItem(std::span<const std::uint8_t> bytes, SItemInfo& item)
 
 } // namespace
 
-void CClientState::ReadReplayItemList(std::span<const std::uint8_t> payload, std::list<SItemInfo>& items)
+void CClientState::ReadReplayItemList(
+    std::span<const std::uint8_t> payload, std::list<SItemInfo>& items, std::size_t bound)
 {
-    ReadReplayRecords<SItemInfo>(payload, DecodeItem, [&](SItemInfo&& item) {
-        items.push_back(std::move(item));
-        return true;
-    });
+    ReadReplayRecords<SItemInfo>(
+        payload, DecodeItem, [&](SItemInfo&& item) { return AppendBelowBound(items, std::move(item), bound); });
 }
 
 void CClientState::ReadReplayItemSlots(std::span<const std::uint8_t> payload, SlotSet& slots)

@@ -2,6 +2,7 @@
 #include "state/clientstate.h"
 
 #include "gamedata/renewquestmgr.h"
+#include "gamedata/serverlistlimits.h"
 #include "state/clientstatefields.h"
 #include "state/replayfield.h"
 
@@ -32,21 +33,28 @@ constexpr StateField kItemFields[] = {
 constexpr std::uint16_t kFirstItemList = 4510;
 constexpr std::uint16_t kFirstSlotSet = 4601;
 
-// The thirteen item lists in their declaration order, the inventory first.
-constexpr CClientState::ItemList CClientState::*kItemLists[] = {
-    &CClientState::m_itemList,
-    &CClientState::m_shopItemList,
-    &CClientState::m_purchaseList,
-    &CClientState::m_spareItemList,
-    &CClientState::m_sellList,
-    &CClientState::m_storageList,
-    &CClientState::m_cartList,
-    &CClientState::m_merchantItemList,
-    &CClientState::m_mirrorItemList,
-    &CClientState::m_myShopItemList,
-    &CClientState::m_merchantPurchaseList,
-    &CClientState::m_shopMakeList,
-    &CClientState::m_pendingPurchaseList,
+// The thirteen item lists in their declaration order, the inventory first, each with the bound
+// the packets hold it to: the stack lists and those chosen from them (to sell, to put on sale, a
+// mirror of the cart) as the inventory, the shop goods and what is bought from them as the goods
+// lists, another player's shop and what is bought from it as the players' shop lists.
+struct SReplayItemList {
+    CClientState::ItemList CClientState::*list;
+    std::size_t bound;
+};
+constexpr SReplayItemList kItemLists[] = {
+    { &CClientState::m_itemList, kMaxItemListEntries },
+    { &CClientState::m_shopItemList, kMaxShopPacketRecords },
+    { &CClientState::m_purchaseList, kMaxShopPacketRecords },
+    { &CClientState::m_spareItemList, kMaxItemListEntries },
+    { &CClientState::m_sellList, kMaxItemListEntries },
+    { &CClientState::m_storageList, kMaxItemListEntries },
+    { &CClientState::m_cartList, kMaxItemListEntries },
+    { &CClientState::m_merchantItemList, kMaxShopListEntries },
+    { &CClientState::m_mirrorItemList, kMaxItemListEntries },
+    { &CClientState::m_myShopItemList, kMaxShopListEntries },
+    { &CClientState::m_merchantPurchaseList, kMaxShopListEntries },
+    { &CClientState::m_shopMakeList, kMaxItemListEntries },
+    { &CClientState::m_pendingPurchaseList, kMaxShopListEntries },
 };
 constexpr CClientState::SlotSet CClientState::*kSlotSets[] = {
     &CClientState::m_equipSlots,
@@ -115,9 +123,9 @@ int CClientState::ReadReplayPartySection(std::span<const std::uint8_t> data)
 {
     return ReplayReadResult(ReadReplaySection(data, kPartyBegin, [&](std::uint16_t tag, auto payload) {
         if (tag == kPartyMembers) {
-            ReadReplayMemberList(payload, m_partyList);
+            ReadReplayMemberList(payload, m_partyList, kMaxPartyMembers);
         } else if (tag == kFriends) {
-            ReadReplayMemberList(payload, m_friendList);
+            ReadReplayMemberList(payload, m_friendList, kMaxFriends);
         } else {
             ApplyReplayFields<CClientState>(kPartyFields, *this, tag, payload);
         }
@@ -130,7 +138,7 @@ std::vector<std::uint8_t> CClientState::MakeReplayItemSection() const
     MakeReplayBlock(out, kItemBegin, {});
     WriteReplayFields<CClientState>(out, kItemFields, *this);
     for (std::size_t n = 0; n < std::size(kItemLists); ++n) {
-        WriteItemRecords(out, static_cast<std::uint16_t>(kFirstItemList + n), this->*kItemLists[n]);
+        WriteItemRecords(out, static_cast<std::uint16_t>(kFirstItemList + n), this->*kItemLists[n].list);
     }
     for (std::size_t n = 0; n < std::size(kSlotSets); ++n) {
         WriteItemRecords(out, static_cast<std::uint16_t>(kFirstSlotSet + n), this->*kSlotSets[n]);
@@ -143,7 +151,7 @@ int CClientState::ReadReplayItemSection(std::span<const std::uint8_t> data)
 {
     return ReplayReadResult(ReadReplaySection(data, kItemBegin, [&](std::uint16_t tag, auto payload) {
         if (const int list = TagIndex(tag, kFirstItemList, kItemLists); list >= 0) {
-            ReadReplayItemList(payload, this->*kItemLists[list]);
+            ReadReplayItemList(payload, this->*kItemLists[list].list, kItemLists[list].bound);
         } else if (const int set = TagIndex(tag, kFirstSlotSet, kSlotSets); set >= 0) {
             ReadReplayItemSlots(payload, this->*kSlotSets[set]);
         } else {

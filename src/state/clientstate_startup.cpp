@@ -4,12 +4,14 @@
 
 #include "appbase/embedfont.h"
 #include "appbase/errormsg.h"
+#include "appbase/setupsettings.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
 #include "platform/executable.h"
 #include "platform/msgbox.h"
+#include "platform/registry.h"
 #include "platform/sysmemory.h"
 #include "resource/registrykey.h"
 #include "state/clientstatehooks.h"
@@ -31,6 +33,7 @@ constexpr const char* kDefaultCharName = "Player";
 constexpr const char* kDefaultMercName = "용병";
 constexpr int kStartStatCost = 2;
 constexpr const char* kFontReference = "https://quenmark.invalid/fonts";
+constexpr const char* kAutoOpenDetailValue = "m_bAutoOpenDetailWindowIfLowMemory";
 
 // Creates and loads a manager of the second start-up step; a failed load shows its box and
 // start-up goes on. Unset: the manager is not built into this program.
@@ -103,6 +106,9 @@ void CClientState::Init()
     m_noSoundEffectInItemSellWnd = 1;
     m_bGuildMemberListSort = 1;
     m_bShowMenuIcon = 1;
+    // The low byte of the install's switch, on where it was never set.
+    m_bAutoOpenDetailWindowIfLowMemory = static_cast<std::uint8_t>(
+        plat::Registry().QueryNumber32(plat::RegRoot::Machine, kProgramKey, kAutoOpenDetailValue).value_or(1));
     m_mercInfo.name.Set(kDefaultMercName);
     m_startTick = static_cast<int>(plat::Ms32());
     m_clockBase = ComputeClockBase(UtcNow(), plat::Ms32());

@@ -3,6 +3,7 @@
 #include "appbase/soundmgr.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "platform/codepage.h"
 #include "resource/timestamp.h"
 #include "state/clientstate.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -24,6 +26,14 @@ IPartyBookingListWindow* OpenListWindow()
 {
     const auto find = ClientStateHooks().partyBookingListWindow;
     return find ? find() : nullptr;
+}
+
+// Keeps the row under its key (an existing key keeps its row), unless the list is full.
+void KeepRow(std::map<std::int32_t, SPartyBookingInfo>& list, std::int32_t key, SPartyBookingInfo&& row)
+{
+    if (HasRoomFor(list, key, kMaxPartyBookingEntries)) {
+        list.emplace(key, std::move(row));
+    }
 }
 
 } // namespace
@@ -120,7 +130,7 @@ bool CPartyBookingList::MovePending()
     int moved = 0;
     while (!m_pending.empty()) {
         auto first = m_pending.begin();
-        m_entries.emplace(first->first, std::move(first->second));
+        KeepRow(m_entries, first->first, std::move(first->second));
         m_pending.erase(first);
         if (m_pending.empty()) {
             return false;
@@ -141,7 +151,7 @@ void CPartyBookingList::AddEntries(std::span<const SPartyBookingEntry> records, 
         if (!info) {
             continue;
         }
-        m_entries.emplace(record.bookingId, std::move(*info));
+        KeepRow(m_entries, record.bookingId, std::move(*info));
         m_lastKey = record.bookingId;
         if (!morePending) {
             morePending = MovePending();
@@ -152,7 +162,7 @@ void CPartyBookingList::AddEntries(std::span<const SPartyBookingEntry> records, 
         // Computed unsigned: the key after the largest one wraps instead of overflowing.
         moreRow.key = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_lastKey) + 1u);
         moreRow.isMoreRow = 1;
-        m_entries.emplace(moreRow.key, std::move(moreRow));
+        KeepRow(m_entries, moreRow.key, std::move(moreRow));
     }
 }
 
@@ -191,7 +201,7 @@ void CPartyBookingList::NotifyNew(const SPartyBookingEntry& record)
             if (!m_more) {
                 AddEntries(std::span(&record, 1), 0);
             } else if (std::optional<SPartyBookingInfo> info = FormatEntry(record)) {
-                m_pending.emplace(record.bookingId, std::move(*info));
+                KeepRow(m_pending, record.bookingId, std::move(*info));
             }
             window->PlayNewEntryAlarm();
         }

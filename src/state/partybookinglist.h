@@ -31,8 +31,10 @@ struct SPartyBookingInfo {
 // list (by ascending key), the advertisements held back while the server has further pages,
 // the region and map names the advertisements' places are named by, and the filters of the
 // booking alarm. The packet handlers fill it, the login resets it and the booking windows read
-// and filter it. The list window is found through SClientStateHooks::partyBookingListWindow;
-// the alarm's chat line goes through SClientStateHooks::addChatLine. Main thread only.
+// and filter it. Each of the two lists keeps at most kMaxPartyBookingEntries rows: a row of a
+// further key is dropped. The list window is found through
+// SClientStateHooks::partyBookingListWindow; the alarm's chat line goes through
+// SClientStateHooks::addChatLine. Main thread only.
 class CPartyBookingList {
 public:
     static constexpr int kFirstRegion = 2;

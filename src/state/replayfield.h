@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // How a value of a replay section is held:
@@ -130,6 +131,17 @@ void ReadReplayRecords(std::span<const std::uint8_t> payload, Decode decode, Tak
         }
         payload = payload.subspan(std::min(payload.size(), static_cast<std::size_t>(consumed)));
     }
+}
+
+// The take step of ReadReplayRecords for a list held at `bound` records: appends the record
+// while there is room, and asks for more while room is left.
+template <class List, class Record> bool AppendBelowBound(List& list, Record&& record, std::size_t bound)
+{
+    if (list.size() >= bound) {
+        return false;
+    }
+    list.push_back(std::forward<Record>(record));
+    return list.size() < bound;
 }
 
 // A table row for element I of the array that `Get` reaches.

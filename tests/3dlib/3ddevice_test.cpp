@@ -318,9 +318,8 @@ TEST_F(RendererScreen, ClearsAndTheOtherNamesReachTheDevice)
     EXPECT_EQ(m_renderer->BorrowVertices(3)[0].specular, 0xFF000000u);
     const float direction[3] = { 1, 2, 3 }, diffuse[3] = { 10, 20, 30 }, ambient[3] = { 4, 5, 6 };
     m_renderer->SetLight(direction, diffuse, ambient);
-    EXPECT_EQ(m_renderer->DirectionalLight().direction[1], -2.0f);
-    EXPECT_EQ(m_renderer->DirectionalLight().diffuse[3], 255.0f);
-    EXPECT_TRUE(m_renderer->DirectionalLight().enabled);
+    const plat::DirectionalLight light { { -1, -2, -3 }, { 10, 20, 30, 255 }, { 4, 5, 6, 255 }, true };
+    EXPECT_EQ(Headless().GetDirectionalLight(), light) << "light 0 of the device travels against the direction";
     EXPECT_THAT(m_log->TakeLog(),
         testing::ElementsAreArray(
             { "Clear colour FF000000 depth", "Clear depth", "Clear colour 00203040 depth", "Present wait" }));

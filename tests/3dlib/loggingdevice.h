@@ -40,6 +40,10 @@ public:
         return m_inner->GetStageState(stage, state);
     }
     void SetTexture(int stage, plat::DeviceTexture* texture) override;
+    void SetWorldTransform(const plat::Matrix4& world) override { m_inner->SetWorldTransform(world); }
+    const plat::Matrix4& GetWorldTransform() const override { return m_inner->GetWorldTransform(); }
+    void SetDirectionalLight(const plat::DirectionalLight& light) override { m_inner->SetDirectionalLight(light); }
+    const plat::DirectionalLight& GetDirectionalLight() const override { return m_inner->GetDirectionalLight(); }
     bool Draw(plat::Topology topology, const plat::TLVertex* vertices, std::uint32_t count) override;
     bool Draw(plat::Topology topology, const plat::TLVertex2* vertices, std::uint32_t count) override;
     bool DrawIndexed(plat::Topology topology, const plat::TLVertex* vertices, std::uint32_t count,

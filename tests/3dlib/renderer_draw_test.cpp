@@ -310,6 +310,25 @@ TEST_F(RendererDraw, EveryListIsDrawnInTheFixedOrderWithItsStates)
     }
 }
 
+// Each mesh of the early and the late list is drawn with its own matrix as the world transform.
+TEST_F(RendererDraw, MeshesAreDrawnWithTheirWorldMatrices)
+{
+    CVertexBuffer buffer;
+    ASSERT_TRUE(buffer.Create(6));
+    D3DTLVERTEX* vertices = nullptr;
+    ASSERT_TRUE(buffer.Lock(6, vertices));
+    SMeshDraw early { { { 1, 2, 3 }, { 4, 5, 6 }, { 7, 8, 9 }, { 10, 11, 12 } }, &buffer, 0, 3, Texture("early") };
+    SMeshDraw late { { { 0, 0, 1 }, { 0, 1, 0 }, { 1, 0, 0 }, { -5, 6, -7 } }, &buffer, 3, 3, Texture("late") };
+    m_renderer->AddMesh(&early, 0);
+    m_renderer->AddMesh(&late, 1);
+    ASSERT_TRUE(m_renderer->DrawScene());
+    ASSERT_EQ(Headless().Draws().size(), 2u);
+    EXPECT_EQ(StatesOfDraw(0).World(),
+        (plat::Matrix4 { { { 1, 2, 3, 0 }, { 4, 5, 6, 0 }, { 7, 8, 9, 0 }, { 10, 11, 12, 1 } } }));
+    EXPECT_EQ(StatesOfDraw(1).World(),
+        (plat::Matrix4 { { { 0, 0, 1, 0 }, { 0, 1, 0, 0 }, { 1, 0, 0, 0 }, { -5, 6, -7, 1 } } }));
+}
+
 TEST_F(RendererDraw, ListsAreSortedByTextureOrFarFirstAndTheScreenKeepsItsOrder)
 {
     CTexture* a = Texture("a");

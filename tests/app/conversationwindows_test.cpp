@@ -3,14 +3,18 @@
 #include "app/windowmgrsetup.h"
 #include "appbase/clientinfo.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "nlib/replayblock.h"
+#include "programgamemode.h"
 #include "resource/filemgr.h"
 #include "state/clientstate.h"
+#include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
 #include "ui/lists/uilistbox.h"
 #include "ui/manager/minipartywindow.h"
 #include "ui/manager/uicomboboxwnd.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uitextviewer.h"
 #include "windows/dialogs/uichoosesellbuywnd.h"
 #include "windows/dialogs/uichoosewnd.h"
 #include "windows/dialogs/uimenuwnd.h"
@@ -18,8 +22,13 @@
 #include "windows/dialogs/uisaydialogwnd.h"
 #include "windows/dialogs/uistorepasswordinputwnd.h"
 #include "windows/login/keypadshuffle.h"
+#include "windows/tools/uibargainsaletoolwnd.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +112,61 @@ TEST(ConversationWindows, TheFactoryMakesThemAndSetsUpEachKeyPadForItsState)
     g_clientState.m_login = {};
     ResetClientInfo();
     CFileMgr::RemoveArchives();
+}
+
+// A server that keeps adding text to a viewer (an NPC's dialog that never turns the page, the
+// bargain-sale tool's answers) fills it to its bound: the next text empties it first, and the
+// newest text shows.
+TEST(ConversationWindows, TextViewersStartOverPastTheirBound)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        SProgramGameMode program;
+        const auto say = [](std::size_t n) {
+            const std::string text = "line " + std::to_string(n);
+            return ByteWriter().U16(0x00B4).U16(std::uint16_t(8 + text.size())).U32(77).Bytes(text).Data();
+        };
+        const auto answer = [](std::size_t) { return ByteWriter().U16(0x09AF).I16(1).Data(); };
+        // The dialog's texts are numbered; the tool's answers repeat one text.
+        struct Case {
+            const char* what;
+            std::function<std::vector<std::uint8_t>(std::size_t)> packet;
+            std::function<UITextViewer*()> viewer;
+            bool numbered;
+        };
+        const Case cases[] = {
+            { "npc dialog", say,
+                [] {
+                    auto* dialog = dynamic_cast<UISayDialogWnd*>(g_WindowMgr->GetWindow(UISayDialogWnd::kWindowId));
+                    return dialog ? dialog->GetViewer() : nullptr;
+                },
+                true },
+            { "bargain log", answer,
+                [] {
+                    auto* tool
+                        = dynamic_cast<UIBargainSaleToolWnd*>(g_WindowMgr->MakeWindow(UIBargainSaleToolWnd::kWindowId));
+                    return tool ? tool->Viewer() : nullptr;
+                },
+                false },
+        };
+        for (const Case& c : cases) {
+            c.viewer();
+            std::size_t sent = 0;
+            UITextViewer* viewer = nullptr;
+            do {
+                program.Receive(c.packet(sent++));
+                viewer = c.viewer();
+                ASSERT_NE(viewer, nullptr) << c.what;
+            } while (std::size_t(viewer->GetItemCount()) < kMaxTextViewerRows);
+            const std::vector<std::string> full = viewer->GetItems();
+            program.Receive(c.packet(sent));
+            EXPECT_LT(std::size_t(viewer->GetItemCount()), kMaxTextViewerRows) << c.what;
+            EXPECT_EQ(viewer->GetItems().back(), c.numbered ? "line " + std::to_string(sent) : full.back()) << c.what;
+        }
+    }
+    DestroyWindowMgr();
 }
 
 TEST(ConversationWindows, AMenuOpenedForAMiniPartyWindowFindsItBySlot)

@@ -3,6 +3,7 @@
 // framed by the game mode's pump and reach the windows' entries with the packets' fields.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodewindows.h"
 #include "net/network.h"
@@ -112,6 +113,46 @@ TEST(ItemServiceWindowSetup, TheServiceListsReachTheirWindowsThroughThePacketPum
     }
     DestroyWindowMgr();
     g_clientState.m_job = 0;
+}
+
+// A service list longer than a pick list's bound fills its window to the bound; the refine list,
+// whose window a further list reuses, takes no more from the next one either.
+TEST(ItemServiceWindowSetup, EachServiceListStopsAtItsBound)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    struct Case {
+        std::uint16_t id;
+        int windowId;
+    };
+    const auto records = [](std::uint16_t id, std::size_t count) {
+        ByteWriter packet;
+        packet.U16(id).U16(0);
+        for (std::size_t n = 0; n < count; ++n) {
+            if (id == 0x018D) {
+                packet.I32(std::int32_t(1001 + n)).I32(0).I32(0).I32(0);
+            } else {
+                ServiceRecord(packet, std::int16_t(n), std::int32_t(1001 + n));
+            }
+        }
+        return ListPacket(packet);
+    };
+    {
+        SProgramGameMode program;
+        for (const Case c : { Case { 0x018D, UIMakeTargetListWnd::kWindowId },
+                 Case { 0x01FC, UIItemRepairWnd::kWindowId }, Case { 0x0221, UIWeaponRefineWnd::kWindowId } }) {
+            program.Receive(records(c.id, kMaxPickListEntries + 1));
+            if (c.id == 0x0221) {
+                program.Receive(records(c.id, 3));
+            }
+            auto* window = dynamic_cast<UIItemChoiceListWnd*>(g_WindowMgr->GetWindow(c.windowId));
+            ASSERT_NE(window, nullptr) << c.id;
+            EXPECT_EQ(window->GetEntryCount(), int(kMaxPickListEntries)) << c.id;
+            EXPECT_EQ(window->GetList()->GetItemCount(), int(kMaxPickListEntries)) << c.id;
+        }
+    }
+    DestroyWindowMgr();
 }
 
 // The making list's handler sends the kind and the items and nothing after them: a list of six

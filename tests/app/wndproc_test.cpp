@@ -12,6 +12,7 @@
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
 #include "support/manualclock.h"
+#include "support/quitpagescope.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
 #include "ui/window/uiwindow.h"
@@ -169,6 +170,14 @@ protected:
 constexpr std::optional<std::intptr_t> kDefault = std::nullopt;
 
 } // namespace
+
+// Closing the window is quitting: the service of type 11 shows its page then too.
+TEST_F(WndProcTest, ClosingTheWindowOpensTheServicePageOfServiceEleven)
+{
+    const QuitPageScope page([] { return 11; });
+    EXPECT_EQ(WndProc(Message(plat::WM_CLOSE)), 0);
+    EXPECT_EQ(page.OpenedPages(), std::vector<std::string> { QuitPageScope::kPage });
+}
 
 TEST_F(WndProcTest, SystemCommandsAreSwallowedInFullScreenOnly)
 {

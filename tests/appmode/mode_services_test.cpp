@@ -429,7 +429,9 @@ TEST_F(ModeServices, ScreenshotIsStampedWrittenNumberedAndReported)
     EXPECT_EQ(s_text[3], "4,31 0 " + stamp);
     EXPECT_EQ(s_text[4], "4,32 16777215 " + stamp);
 
-    const std::string first = "ScreenShot\\boss_screenAl_ce000.jpg";
+    // The line names the file with the install folder, as the player finds it on the disk.
+    const std::string folder = plat::InstallRootName() + "\\ScreenShot\\";
+    const std::string first = folder + "boss_screenAl_ce000.jpg";
     ASSERT_EQ(m_windows.chat.size(), 1u);
     EXPECT_EQ(m_windows.chat[0], first + " is Saved.");
     EXPECT_EQ(m_windows.chatColor, 0x00FF00u);
@@ -445,5 +447,5 @@ TEST_F(ModeServices, ScreenshotIsStampedWrittenNumberedAndReported)
     m_mode.SendMsg(CMode::MM_SCREENSHOT);
     m_mode.SaveScreenShot();
     ASSERT_EQ(m_windows.chat.size(), 2u);
-    EXPECT_EQ(m_windows.chat[1], "ScreenShot\\screenAl_ce002.jpg is Saved.");
+    EXPECT_EQ(m_windows.chat[1], folder + "screenAl_ce002.jpg is Saved.");
 }

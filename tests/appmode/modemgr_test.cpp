@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/windowmessage.h"
 #include "support/manualclock.h"
+#include "support/quitpagescope.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,19 @@ TEST_F(ModeMgrTest, WithoutAModeTheWindowIsPumpedUntilClosed)
     EXPECT_EQ(headless->Presents(), 3);
     EXPECT_EQ(headless->Clears(), 3);
     EXPECT_EQ(renderer.FrameCount(), 3u);
+}
+
+// The service of type 11 sends a player who quits to its page; no other service opens one.
+TEST_F(ModeMgrTest, QuittingOpensTheServicePageOfServiceEleven)
+{
+    static int s_service;
+    const QuitPageScope page([] { return s_service; });
+    s_frame = [](CMode& mode, int) { mode.SendMsg(CMode::MM_QUIT); };
+    for (const int service : { 5, 11 }) {
+        s_service = service;
+        EXPECT_TRUE(g_modeMgr.Run(CModeMgr::kLoginMode, "login.rsw"));
+    }
+    EXPECT_EQ(page.OpenedPages(), std::vector<std::string> { QuitPageScope::kPage });
 }
 
 TEST_F(ModeMgrTest, ScreenshotMessageTakesTheName)

@@ -1,6 +1,8 @@
+#include "gamedata/serverlistlimits.h"
 #include "state/clientstate.h"
 #include "state/replayfield.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,14 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(read >= -1 && read <= static_cast<int>(bytes.size()));
         Check(member.m_name.size() < 260 && member.m_mapName.size() < 260);
         std::list<SMemberInfo> members;
-        CClientState::ReadReplayMemberList(bytes, members);
-        Check(members.size() <= bytes.size() / 6 + 1);
+        CClientState::ReadReplayMemberList(bytes, members, kMaxFriends);
+        Check(members.size() <= std::min(bytes.size() / 6 + 1, kMaxFriends));
         break;
     }
     case 1: {
         std::list<SItemInfo> items;
-        CClientState::ReadReplayItemList(bytes, items);
-        Check(items.size() <= bytes.size() / 6 + 1);
+        CClientState::ReadReplayItemList(bytes, items, kMaxItemListEntries);
+        Check(items.size() <= std::min(bytes.size() / 6 + 1, kMaxItemListEntries));
         break;
     }
     case 2: {

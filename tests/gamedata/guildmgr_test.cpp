@@ -1,3 +1,4 @@
+#include "gamedata/emblemfileindex.h"
 #include "gamedata/guildhooks.h"
 #include "gamedata/guildmgr.h"
 #include "gamedata/replayflag.h"
@@ -231,41 +232,71 @@ TEST_F(GuildEmblems, StoreReplacesOnlyThisGuildsFiles)
     EXPECT_EQ(s_downloads.size(), 1u) << "the written file is found";
 }
 
-// An earlier session left the folder full. Writes keep it at its bound, the oldest file by its
-// time going first, and find a guild's older version in the index the first write built from
-// one listing: a file put there behind the index's back is not seen until the next session.
-TEST_F(GuildEmblems, TheFolderKeepsItsNewestFilesAndIsListedOnce)
+// Earlier sessions left the emblems of many guilds. A new emblem replaces only its own guild's
+// files: a player who met thousands of guilds keeps every one's emblem for the next session.
+TEST_F(GuildEmblems, TheFolderKeepsEveryGuildsFileAcrossSessions)
+{
+    constexpr int kGuilds = 3000;
+    const std::filesystem::path folder = root.Path() / "_tmpEmblem";
+    for (int n = 0; n < kGuilds; ++n) {
+        root.WriteFile(std::filesystem::path("_tmpEmblem") / ("W_" + std::to_string(1000 + n) + "_2147483648.ebm"),
+            std::string(700, 'e'));
+    }
+    root.WriteFile("_tmpEmblem/W_7_2147483648.ebm", "old");
+    const std::vector<std::uint8_t> picture(10, 1);
+    for (const int guild : { 7, 9000, 9001 }) {
+        mgr().StoreEmblem(picture, guild, 2);
+    }
+    EXPECT_EQ(EmblemFolderNames(root.Path()).size(), std::size_t(kGuilds + 3));
+    EXPECT_FALSE(std::filesystem::exists(folder / "W_7_2147483648.ebm"));
+    for (const char* kept : { "W_7_2147483649.ebm", "W_1000_2147483648.ebm", "W_3999_2147483648.ebm",
+             "W_9000_2147483649.ebm", "W_9001_2147483649.ebm" }) {
+        EXPECT_TRUE(std::filesystem::exists(folder / kept)) << kept;
+    }
+}
+
+// An earlier session left the folder at its disk budget: four large files (sparse, so that the
+// test writes little) and eight that take a block each. Writes keep it within the budget, the
+// oldest file by its time going first, and find a guild's older version in the index the first
+// write built from one listing: a file put there behind the index's back is not seen until the
+// next session.
+TEST_F(GuildEmblems, PastItsDiskBudgetTheFolderDropsItsOldestFilesAndIsListedOnce)
 {
     const std::filesystem::path folder = root.Path() / "_tmpEmblem";
-    const auto writeAged = [&](const std::string& name, int ageSeconds) {
+    const auto writeAged = [&](const std::string& name, std::uint64_t sizeBytes, int ageHours) {
         root.WriteFile(std::filesystem::path("_tmpEmblem") / name, "old");
+        std::filesystem::resize_file(folder / name, sizeBytes);
         const auto now = std::filesystem::last_write_time(folder / name);
-        std::filesystem::last_write_time(folder / name, now - std::chrono::seconds(ageSeconds));
+        std::filesystem::last_write_time(folder / name, now - std::chrono::hours(ageHours));
     };
-    // Guild 1000 + n is n hours old, so the names and the ages run in opposite orders.
-    for (int n = 0; n + 1 < int(kMaxEmblemFiles); ++n) {
-        writeAged("W_" + std::to_string(1000 + n) + "_2147483648.ebm", 3600 * n);
+    constexpr std::uint64_t kBlock = CEmblemFileIndex::kBlockBytes;
+    constexpr int kSmallFiles = 7;
+    constexpr std::uint64_t kLargeBytes = (kMaxEmblemFolderBytes - (kSmallFiles + 1) * kBlock) / 4;
+    static_assert(kLargeBytes % kBlock == 0);
+    for (int n = 0; n < 4; ++n) {
+        writeAged("W_" + std::to_string(2000 + n) + "_2147483648.ebm", kLargeBytes, 1 + n);
     }
-    writeAged("W_7_2147483648.ebm", 0);
+    // Guild 1000 + n is 10 + n hours old, so the names and the ages run in opposite orders.
+    for (int n = 0; n < kSmallFiles; ++n) {
+        writeAged("W_" + std::to_string(1000 + n) + "_2147483648.ebm", 100 + n, 10 + n);
+    }
+    writeAged("W_7_2147483648.ebm", 3, 0);
     const std::vector<std::uint8_t> picture(10, 1);
     mgr().StoreEmblem(picture, 7, 2);
     EXPECT_FALSE(std::filesystem::exists(folder / "W_7_2147483648.ebm"));
-    EXPECT_EQ(EmblemFolderNames(root.Path()).size(), kMaxEmblemFiles) << "the new version took the old one's place";
+    EXPECT_EQ(EmblemFolderNames(root.Path()).size(), std::size_t(kSmallFiles + 5))
+        << "the new version took the old one's place";
 
     root.WriteFile("_tmpEmblem/W_9_2147483648.ebm", "behind the index");
-    for (const int guild : { 9, 8001, 8002 }) {
+    for (const int guild : { 9, 8001 }) {
         mgr().StoreEmblem(picture, guild, 2);
     }
-    const std::vector<std::string> names = EmblemFolderNames(root.Path());
-    EXPECT_EQ(names.size(), kMaxEmblemFiles + 1) << "the unlisted file is not counted";
-    for (const int gone : { 0, 1, 2 }) {
-        const int n = int(kMaxEmblemFiles) - 2 - gone;
-        EXPECT_FALSE(std::filesystem::exists(folder / ("W_" + std::to_string(1000 + n) + "_2147483648.ebm"))) << n;
+    EXPECT_EQ(EmblemFolderNames(root.Path()).size(), std::size_t(kSmallFiles + 6));
+    for (const char* gone : { "W_1006_2147483648.ebm", "W_1005_2147483648.ebm" }) {
+        EXPECT_FALSE(std::filesystem::exists(folder / gone)) << gone;
     }
-    EXPECT_TRUE(
-        std::filesystem::exists(folder / ("W_" + std::to_string(1000 + int(kMaxEmblemFiles) - 5) + "_2147483648.ebm")));
     for (const char* kept : { "W_7_2147483649.ebm", "W_9_2147483648.ebm", "W_9_2147483649.ebm", "W_8001_2147483649.ebm",
-             "W_8002_2147483649.ebm", "W_1000_2147483648.ebm" }) {
+             "W_1004_2147483648.ebm", "W_1000_2147483648.ebm", "W_2003_2147483648.ebm" }) {
         EXPECT_TRUE(std::filesystem::exists(folder / kept)) << kept;
     }
 }
@@ -429,6 +460,31 @@ TEST_F(GuildEmblems, BadNamesAreKeyedByTheNameAfterTheLastBackslash)
     EXPECT_FALSE(mgr().IsBadEmblemName("W_1_3.ebm"));
     mgr().AddBadEmblemName("a\\b\\W_2_2.ebm");
     EXPECT_TRUE(mgr().IsBadEmblemName("W_2_2.ebm"));
+}
+
+// A server that names a new guild, or a new emblem version, with every actor keeps the guild
+// table at its bound, and the caches of names found missing or broken start over there; the
+// guilds kept still change.
+TEST_F(GuildEmblems, FloodsOfGuildsAndNamesStopAtTheirBound)
+{
+    for (int guild = 1; guild <= int(kMaxKnownGuilds) + 1; ++guild) {
+        mgr().SetEmblemVersion(guild, 1);
+    }
+    EXPECT_EQ(mgr().GetEmblemVersion(int(kMaxKnownGuilds)), 1);
+    EXPECT_EQ(mgr().GetEmblemVersion(int(kMaxKnownGuilds) + 1), 0) << "a further guild is not kept";
+    mgr().SetEmblemVersion(1, 2);
+    EXPECT_EQ(mgr().GetEmblemVersion(1), 2);
+
+    const std::string first = mgr().GetEmblemFileName(1);
+    for (int version = 3; version <= int(kMaxKnownGuilds) + 3; ++version) {
+        mgr().SetEmblemVersion(2, version);
+        mgr().GetEmblemFileName(2);
+        mgr().AddBadEmblemName(CGuildMgr::MakeEmblemFileName(3, version));
+    }
+    EXPECT_FALSE(mgr().IsEmblemMissing(first)) << "the missing names started over";
+    EXPECT_TRUE(mgr().IsEmblemMissing(mgr().GetEmblemFileName(2)));
+    EXPECT_FALSE(mgr().IsBadEmblemName(CGuildMgr::MakeEmblemFileName(3, 3)));
+    EXPECT_TRUE(mgr().IsBadEmblemName(CGuildMgr::MakeEmblemFileName(3, int(kMaxKnownGuilds) + 3)));
 }
 
 } // namespace

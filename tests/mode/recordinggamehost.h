@@ -129,6 +129,7 @@ public:
     void RenderWallpaper() override { Log("render wallpaper"); }
     void InvalidateAll() override { Log("invalidate"); }
     void SaveShortcutBar() override { Log("save shortcut bar"); }
+    void ResetWindowOptions() override { Log("reset window options"); }
     void SendPacket(std::span<const std::uint8_t> packet) override { Log("send " + GameModeHex(packet)); }
     CQenConnection& Connection() override { return connection; }
     void ClearHeldSends() override { Log("clear held"); }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <future>
@@ -176,6 +177,24 @@ TEST_F(ResMgrTest, QuietLoadsOpenNoBoxAndLogEachFailedNameOnceWithItsReasons)
     ShowErrorBox("a box of its own");
     EXPECT_EQ(s_boxes, std::vector<std::string> { "a box of its own" });
     SetErrorBox(nullptr);
+}
+
+// Failures of ever new names (a server or a replay may name any file) are reported up to the
+// sink's bound; past it one log line says so, and nothing more is kept or shown.
+TEST_F(ResMgrTest, FailuresPastTheBoundAreNotReported)
+{
+    m_mgr.SetQuietLoads(true);
+    testing::internal::CaptureStderr();
+    for (std::size_t n = 0; n <= CResErrorSink::kMaxReportedNames + 1; ++n) {
+        EXPECT_EQ(Get("missing" + std::to_string(n) + ".tst"), nullptr);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::vector<std::string> reported = m_mgr.ErrorSink().ReportedNames();
+    EXPECT_EQ(reported.size(), CResErrorSink::kMaxReportedNames);
+    EXPECT_EQ(s_chat.size(), 3 * CResErrorSink::kMaxReportedNames);
+    EXPECT_EQ(s_chat.back().first, "tst\\missing" + std::to_string(CResErrorSink::kMaxReportedNames - 1) + ".tst");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), std::ptrdiff_t(CResErrorSink::kMaxReportedNames + 1));
+    EXPECT_NE(log.find("further failures are not reported"), std::string::npos);
 }
 
 TEST_F(ResMgrTest, FailureOnAnotherThreadIsShownOnTheMainThread)

@@ -1,5 +1,6 @@
 #include "gamedata/guildinfo.h"
 #include "gamedata/renewquestmgr.h"
+#include "gamedata/serverlistlimits.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
@@ -452,6 +453,58 @@ TEST_F(ReplaySections, TheStatusSectionRefreshesTheItemWindowOnce)
     }
 }
 
+// A crafted recording that repeats its list blocks, each as long as a file allows, gives each
+// list no more than the packets give it while playing.
+TEST_F(ReplaySections, CraftedListBlocksStopAtTheLiveBounds)
+{
+    const auto members = [](std::size_t count) {
+        SectBytes payload;
+        for (std::size_t n = 0; n < count; ++n) {
+            SMemberInfo member;
+            member.m_gid = int(n + 1);
+            member.m_name = "m" + std::to_string(n);
+            const SectBytes record = CClientState::EncodeReplayMember(member);
+            payload.insert(payload.end(), record.begin(), record.end());
+        }
+        return payload;
+    };
+    const auto items = [](std::size_t count) {
+        SectBytes payload;
+        for (std::size_t n = 0; n < count; ++n) {
+            const SectBytes record = MakeItem(int(n + 1), 1, "501").WriteTagged();
+            payload.insert(payload.end(), record.begin(), record.end());
+        }
+        return payload;
+    };
+    struct Case {
+        const char* what;
+        int (CClientState::*read)(std::span<const std::uint8_t>);
+        std::uint16_t begin;
+        std::uint16_t tag;
+        SectBytes (*records)(std::size_t);
+        std::size_t (*size)(const CClientState&);
+        std::size_t bound;
+    };
+    const Case cases[] = {
+        { "party", &CClientState::ReadReplayPartySection, 4000, 4015, members,
+            [](const CClientState& s) { return s.m_partyList.size(); }, kMaxPartyMembers },
+        { "friends", &CClientState::ReadReplayPartySection, 4000, 4016, members,
+            [](const CClientState& s) { return s.m_friendList.size(); }, kMaxFriends },
+        { "inventory", &CClientState::ReadReplayItemSection, 4500, 4510, items,
+            [](const CClientState& s) { return s.m_itemList.size(); }, kMaxItemListEntries },
+        { "shop goods", &CClientState::ReadReplayItemSection, 4500, 4511, items,
+            [](const CClientState& s) { return s.m_shopItemList.size(); }, kMaxShopPacketRecords },
+        { "other player's shop", &CClientState::ReadReplayItemSection, 4500, 4517, items,
+            [](const CClientState& s) { return s.m_merchantItemList.size(); }, kMaxShopListEntries },
+    };
+    for (const Case& c : cases) {
+        CClientState state;
+        const SectBytes block = SectBlock(c.tag, c.records(c.bound + 1));
+        (state.*c.read)(SectJoin({ SectBlock(c.begin), block, block, SectBlock(std::uint16_t(c.begin + 1)) }));
+        EXPECT_EQ(c.size(state), c.bound) << c.what;
+    }
+}
+
 TEST_F(ReplaySections, ItemListsAppendAndSlotSetsFillFromTheFirstSlot)
 {
     CClientState state;
@@ -485,7 +538,7 @@ TEST_F(ReplaySections, ItemListsAppendAndSlotSetsFillFromTheFirstSlot)
     // A record that cannot be decoded is taken empty and ends the block.
     const SectBytes broken = SectJoin({ MakeItem(30, 1).WriteTagged(), SectBlock(999), MakeItem(31, 1).WriteTagged() });
     std::list<SItemInfo> list;
-    CClientState::ReadReplayItemList(broken, list);
+    CClientState::ReadReplayItemList(broken, list, kMaxItemListEntries);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list.front().m_index, 30);
     EXPECT_EQ(list.back().WriteTagged(), SItemInfo().WriteTagged());

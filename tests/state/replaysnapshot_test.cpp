@@ -1,3 +1,4 @@
+#include "gamedata/serverlistlimits.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
 
@@ -138,9 +139,9 @@ TEST(ReplaySnapshot, MemberListsAppendAndStopAtABrokenRecord)
     EXPECT_TRUE(CClientState::EncodeReplayMemberList({}).empty());
 
     std::list<SMemberInfo> list = { ReplayMember(9, "Kept") };
-    CClientState::ReadReplayMemberList({}, list);
+    CClientState::ReadReplayMemberList({}, list, kMaxFriends);
     EXPECT_EQ(list.size(), 1u);
-    CClientState::ReadReplayMemberList(payload, list);
+    CClientState::ReadReplayMemberList(payload, list, kMaxFriends);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list.front().m_name, "Kept");
     EXPECT_EQ(std::next(list.begin())->m_name, "One");
@@ -150,7 +151,7 @@ TEST(ReplaySnapshot, MemberListsAppendAndStopAtABrokenRecord)
     const ReplayBytes broken = ReplayJoin({ CClientState::EncodeReplayMember(ReplayMember(3, "Three")),
         ReplayBlock(999), CClientState::EncodeReplayMember(ReplayMember(4, "Four")) });
     std::list<SMemberInfo> read;
-    CClientState::ReadReplayMemberList(broken, read);
+    CClientState::ReadReplayMemberList(broken, read, kMaxFriends);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read.front().m_name, "Three");
     EXPECT_EQ(read.back().m_valid, 0);

@@ -142,6 +142,23 @@ TEST_F(Startup, InitAndTheOwnCharactersResetGiveTheStartValues)
     EXPECT_EQ(state.m_own.m_attackRange, 20) << "the own player's reach before the server names it";
 }
 
+// The switch that opens the graphic settings on a machine with little memory is the install's
+// registry value of that name; an install that never set it has it on.
+TEST_F(Startup, InitReadsTheLowMemorySettingsSwitchFromTheRegistry)
+{
+    constexpr const char* key = "Software\\Holvane Soft\\Quenmark";
+    state.m_bAutoOpenDetailWindowIfLowMemory = 0;
+    state.Init();
+    EXPECT_EQ(state.m_bAutoOpenDetailWindowIfLowMemory, 1);
+    ASSERT_TRUE(plat::Registry().CreateKey(plat::RegRoot::Machine, key));
+    for (const std::uint32_t stored : { 0u, 1u }) {
+        ASSERT_TRUE(
+            plat::Registry().SetNumber32(plat::RegRoot::Machine, key, "m_bAutoOpenDetailWindowIfLowMemory", stored));
+        state.Init();
+        EXPECT_EQ(state.m_bAutoOpenDetailWindowIfLowMemory, stored);
+    }
+}
+
 TEST_F(Startup, ClockBaseCountsThirtyOneDayMonthsInKoreanTime)
 {
     CClientState::SUtcTime april { 2024, 4, 30, 23, 59, 59, 999 };

@@ -52,6 +52,8 @@ constexpr SSampleStep kSampleSteps[] = {
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleMenuWindowPictures(files); } },
     { "AddSampleItemWindowPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleItemWindowPictures(files); } },
+    { "AddSampleControlPictures",
+        [](CSampleFiles& files, const SSampleManifest&) { AddSampleControlPictures(files); } },
     { "AddSampleVideo", [](CSampleFiles& files, const SSampleManifest&) { AddSampleVideo(files); } },
 };
 

@@ -20,7 +20,8 @@ struct SWindowPicture {
 };
 
 // A bitmap below the interface folder, drawn by the caller.
-void AddInterfaceBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels);
+void AddInterfaceBmp(
+    CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels);
 
 // The three pieces of a row that a window draws from a left end, a middle repeated and a
 // right end: "<prefix>left<suffix>.bmp", "<prefix>mid<suffix>.bmp" and
@@ -72,3 +73,7 @@ void AddSampleMenuWindowPictures(CSampleFiles& files);
 // inventory's locked favourites, the cart's weight icon, the pet evolution's pets and the
 // companion skills' icons and highlighted title bar.
 void AddSampleItemWindowPictures(CSampleFiles& files);
+// The pictures the toolkit's controls draw by names of their own (the small button, radio and
+// tab strips, the boards' and balloons' marks, the slots' marks, the bars' pieces, the combo
+// boxes' buttons and lists, a picture menu), at the sizes their windows give them.
+void AddSampleControlPictures(CSampleFiles& files);

@@ -847,7 +847,8 @@ public:
     std::uint32_t EndReplayRecording();
 
     // The minimap's marks by actor id: the party members' and the other marked actors'; the
-    // quest icons by non-player character id. All are kept for one map.
+    // quest icons by non-player character id. All are kept for one map, each table at most
+    // kMaxMinimapMarks ids (a further one is not marked).
     std::map<std::uint32_t, SMinimapMark>& PartyMarks() { return m_partyMarks; }
     std::map<std::uint32_t, SMinimapMark>& OtherMarks() { return m_otherMarks; }
     const std::map<std::uint32_t, SQuestMark>& QuestMarks() const { return m_questMarks; }

@@ -95,10 +95,13 @@ void CGameMode::OpenActorMenu(const SPickRecord* pick, bool suppress)
     }
 
     const bool privileged = g_clientState.IsPrivilegedFeature(kActorMenuPrivileged);
-    const std::string name = GetActorName(id);
     if (id == static_cast<std::uint32_t>(g_clientState.m_accountId) || (!CClientState::IsPcJob(job) && !privileged)
-        || g_clientState.IsNpcKindActor(static_cast<int>(id), job) || (!m_nameCards.HasCard(id) && !privileged)
-        || (name.empty() && !privileged) || g_mouse.GetX() != rightPressX || g_mouse.GetY() != rightPressY
+        || g_clientState.IsNpcKindActor(static_cast<int>(id), job) || (!m_nameCards.HasCard(id) && !privileged)) {
+        return;
+    }
+    // Asking for the name makes an empty card where none was, so the card test comes first.
+    const std::string name = GetActorName(id);
+    if ((name.empty() && !privileged) || g_mouse.GetX() != rightPressX || g_mouse.GetY() != rightPressY
         || !CClientState::IsPcJob(job) || !actor) {
         return;
     }

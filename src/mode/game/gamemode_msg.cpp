@@ -6,6 +6,7 @@
 #include "appbase/soundmgr.h"
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "gamedata/skillinfo.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/packets/handlerids.h"
@@ -107,8 +108,11 @@ std::intptr_t CGameMode::SendMsg(
         ShoutSkillName(static_cast<int>(value1), FromArg<CGameActor>(value2), value3);
         return 0;
     case GMSG_SET_PARTY_MARKER:
-        m_partyMarks[static_cast<std::uint32_t>(value1)] = { static_cast<std::int32_t>(value2),
-            static_cast<std::int32_t>(value3), g_clientState.GetPartyMemberByAid(static_cast<int>(value1)).m_color };
+        if (HasRoomFor(m_partyMarks, static_cast<std::uint32_t>(value1), kMaxMinimapMarks)) {
+            m_partyMarks[static_cast<std::uint32_t>(value1)]
+                = { static_cast<std::int32_t>(value2), static_cast<std::int32_t>(value3),
+                      g_clientState.GetPartyMemberByAid(static_cast<int>(value1)).m_color };
+        }
         return 0;
     case GMSG_ERASE_PARTY_MARKER:
         m_partyMarks.erase(static_cast<std::uint32_t>(value1));
@@ -117,8 +121,10 @@ std::intptr_t CGameMode::SendMsg(
         m_partyMarks.clear();
         return 0;
     case GMSG_SET_GUILD_MARKER:
-        m_otherMarks[static_cast<std::uint32_t>(value1)]
-            = { static_cast<std::int32_t>(value2), static_cast<std::int32_t>(value3), kGuildMarkColor };
+        if (HasRoomFor(m_otherMarks, static_cast<std::uint32_t>(value1), kMaxMinimapMarks)) {
+            m_otherMarks[static_cast<std::uint32_t>(value1)]
+                = { static_cast<std::int32_t>(value2), static_cast<std::int32_t>(value3), kGuildMarkColor };
+        }
         return 0;
     case GMSG_ERASE_GUILD_MARKER:
         m_otherMarks.erase(static_cast<std::uint32_t>(value1));

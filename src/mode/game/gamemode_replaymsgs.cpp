@@ -78,6 +78,7 @@ void CGameMode::StartReplayRecording()
         const std::array<float, 3> position = own->Position();
         WorldToCell(position[0], position[2], cellX, cellY);
     }
+    m_host.ResetWindowOptions();
     // The map record: the map's name without its extension in 16 bytes, then a word.
     std::array<std::uint8_t, kReplayMapRecordBytes> mapRecord {};
     std::string mapName = m_worldName.substr(0, m_worldName.rfind('.'));

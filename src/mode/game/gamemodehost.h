@@ -85,6 +85,8 @@ public:
     virtual void InvalidateAll() = 0;
     // The shortcut bar of the character goes to the settings store.
     virtual void SaveShortcutBar() = 0;
+    // The per-window option flags back to their start state, as a recording begins.
+    virtual void ResetWindowOptions() = 0;
 
     // Queues a packet to the map server.
     virtual void SendPacket(std::span<const std::uint8_t> packet) = 0;

@@ -232,6 +232,11 @@ void CGameModeWindows::SaveShortcutBar()
     m_windows.SaveShortcutItems();
 }
 
+void CGameModeWindows::ResetWindowOptions()
+{
+    m_windows.ResetWindowOptions();
+}
+
 void CGameModeWindows::SendPacket(std::span<const std::uint8_t> packet)
 {
     m_connection.Send(packet);

@@ -237,9 +237,10 @@ void CGameMode::ApplyGuildMemberList(const std::vector<SGuildMemberInfo>& member
 
 void CGameMode::ApplyGuildMemberJoined(const SGuildMemberInfo& member)
 {
-    g_GuildInfo.AddMember(member);
-    g_GuildInfo.UpdateMemberShares();
-    RefreshGuildPages();
+    if (g_GuildInfo.AddMember(member)) {
+        g_GuildInfo.UpdateMemberShares();
+        RefreshGuildPages();
+    }
 }
 
 void CGameMode::OnRecvGuildMemberList(const CPacketView& packet)
@@ -304,7 +305,7 @@ void CGameMode::OnRecvGuildPositionList(const CPacketView& packet)
     const std::size_t count = packet.RecordCount(kListHeadBytes, kGuildPositionBytes);
     for (std::size_t n = 0; n < count; ++n) {
         const CPacketView record(packet.Field(kListHeadBytes + n * kGuildPositionBytes, kGuildPositionBytes));
-        guild.m_positions.push_back(GuildPositionFields(record, guild.m_positionNames[record.I32(0)]));
+        guild.m_positions.push_back(GuildPositionFields(record, guild.PositionTitle(record.I32(0))));
     }
     // The list's own sort is stable, so equal ids keep the order they came in.
     guild.m_positions.sort([](const SGuildPositionInfo& a, const SGuildPositionInfo& b) {
@@ -319,7 +320,7 @@ void CGameMode::OnRecvGuildPositionNames(const CPacketView& packet)
     for (std::size_t n = 0; n < count; ++n) {
         const CPacketView record(
             packet.Field(kListHeadBytes + n * kGuildPositionNameBytes, kGuildPositionNameBytes));
-        g_GuildInfo.m_positionNames[record.I32(0)] = GuildFilteredText(record.Name(4));
+        g_GuildInfo.SetPositionName(record.I32(0), GuildFilteredText(record.Name(4)));
     }
     RefreshGuildPages();
 }
@@ -335,7 +336,7 @@ void CGameMode::OnRecvGuildPositionChange(const CPacketView& packet)
         const CPacketView record(
             packet.Field(kListHeadBytes + n * kGuildPositionChangeBytes, kGuildPositionChangeBytes));
         std::string title = GuildFilteredText(record.Name(16));
-        guild.m_positionNames[record.I32(0)] = title;
+        guild.SetPositionName(record.I32(0), title);
         guild.UpdatePosition(GuildPositionFields(record, std::move(title)));
     }
     RefreshGuildPages();

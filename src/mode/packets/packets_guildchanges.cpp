@@ -255,7 +255,7 @@ void CGameMode::OnRecvGuildRelationList(const CPacketView& packet)
     const std::size_t count = packet.RecordCount(kListHeadBytes, kGuildRelationBytes);
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t at = kListHeadBytes + n * kGuildRelationBytes;
-        g_GuildInfo.m_relations.push_back(
+        g_GuildInfo.AddRelation(
             SGuildRelationInfo { packet.I32(at + 4), packet.I32(at), GuildChangeFiltered(packet.Name(at + 8)) });
     }
     RefreshGuildPages();
@@ -263,11 +263,10 @@ void CGameMode::OnRecvGuildRelationList(const CPacketView& packet)
 
 void CGameMode::OnRecvGuildRelationAdd(std::int32_t relation, std::int32_t guildId, const std::string& guildName)
 {
-    if (!GuildRelationsListed()) {
-        return;
+    if (GuildRelationsListed()
+        && g_GuildInfo.AddRelation(SGuildRelationInfo { guildId, relation, GuildChangeFiltered(guildName) })) {
+        RefreshGuildPages();
     }
-    g_GuildInfo.m_relations.push_back(SGuildRelationInfo { guildId, relation, GuildChangeFiltered(guildName) });
-    RefreshGuildPages();
 }
 
 void CGameMode::OnRecvGuildRelationDelete(std::int32_t guildId, std::int32_t relation)

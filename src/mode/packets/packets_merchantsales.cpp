@@ -4,6 +4,7 @@
 #include "appbase/soundmgr.h"
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/game/handlerwindows.h"
@@ -248,15 +249,16 @@ void CGameMode::OnRecvItemChoiceList(std::int32_t choiceType)
     m_host.SendWindowMsg(kSaleChoiceSellWnd, kListRefreshMsg, choiceType);
 }
 
-// The packet's record count is held to the whole records it carries.
+// The packet's record count is held to the whole records it carries and to the tab's room.
 void CGameMode::OnRecvCashShopTabItems(const CPacketView& packet)
 {
     const int tab = packet.I16(6);
-    const std::size_t count = std::min<std::size_t>(
-        static_cast<std::size_t>(std::max<int>(packet.I16(4), 0)), packet.RecordCount(kCashTabHead, kCashTabRecordBytes));
     if (tab < 0 || tab >= CClientState::kCashShopTabCount) {
         return;
     }
+    CClientState::ItemList& list = g_clientState.m_cashShopTabs[static_cast<std::size_t>(tab)];
+    const std::size_t count = std::min({ static_cast<std::size_t>(std::max<int>(packet.I16(4), 0)),
+        packet.RecordCount(kCashTabHead, kCashTabRecordBytes), RoomLeft(list.size(), kMaxCashShopTabItems) });
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t at = kCashTabHead + n * kCashTabRecordBytes;
         SItemInfo item;
@@ -268,7 +270,7 @@ void CGameMode::OnRecvCashShopTabItems(const CPacketView& packet)
         item.m_saleState = static_cast<std::int16_t>(tab == kSaleTimedTab ? -1 : tab);
         item.SetItemId(packet.I32(at));
         item.SetAuxText(item.GetBaseName());
-        g_clientState.m_cashShopTabs[static_cast<std::size_t>(tab)].push_back(item);
+        list.push_back(item);
     }
 }
 

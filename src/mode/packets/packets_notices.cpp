@@ -8,6 +8,7 @@
 #include "appbase/soundmgr.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/actoreffectsteps.h"
 #include "mode/game/actorstephooks.h"
 #include "mode/game/gamemodehooks.h"
@@ -266,6 +267,9 @@ void CGameMode::WriteChatLogIfSaving(std::string_view text)
 void CGameMode::OnRecvQuestMark(
     std::uint32_t id, std::uint16_t x, std::uint16_t y, std::uint16_t kind, std::uint16_t icon)
 {
+    if (!HasRoomFor(m_questMarks, id, kMaxMinimapMarks)) {
+        return;
+    }
     SQuestMark mark {
         static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(kind), icon
     };

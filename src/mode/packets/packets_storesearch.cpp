@@ -80,7 +80,7 @@ void CGameMode::OnRecvStoreSearchResult(const CPacketView& packet)
     search.morePages = packet.U8(5);
     search.searchesLeft = packet.U8(6);
     const std::size_t count = std::min(packet.RecordCount(kStoreSearchHead, kStoreSearchRecordBytes),
-        kMaxStoreSearchResults - std::min(search.results.size(), kMaxStoreSearchResults));
+        RoomLeft(search.results.size(), kMaxStoreSearchResults));
     for (std::size_t n = 0; n < count; ++n) {
         search.results.push_back(ReadStoreSearchEntry(packet, kStoreSearchHead + n * kStoreSearchRecordBytes));
     }

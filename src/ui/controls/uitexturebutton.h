@@ -21,7 +21,6 @@ public:
     // largest size grows to the texture's image and the name is kept for `which` (0 to 3).
     bool SetTextureName(std::string_view name, int which);
     void SetToggle(bool toggle) { m_toggle = toggle; }
-    void SetToggled(bool toggled) { m_toggled = toggled; }
     bool IsToggled() const { return m_toggled; }
     int GetMaxWidth() const { return m_maxWidth; }
     int GetMaxHeight() const { return m_maxHeight; }

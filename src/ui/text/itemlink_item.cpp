@@ -56,12 +56,14 @@ bool ItemFromLinkNumbers(std::span<const std::int32_t> table, SItemInfo& item)
     item.m_refineLevel = fields->refineLevel;
     item.m_viewKind = std::uint16_t(fields->extraValue);
     for (std::size_t i = 0; i < fields->cards.size() && i < kItemCardSlots; ++i) {
-        item.m_cards[i] = fields->cards[i];
+        item.SetCard(fields->cards[i], int(i));
     }
     item.m_optionCount = int(std::min(fields->options.size(), kItemOptionSlots));
-    for (std::size_t k = 0; k < std::size_t(item.m_optionCount); ++k) {
-        const SItemLinkOption& option = fields->options[k];
-        item.m_options[k] = { std::uint16_t(option.id), std::uint16_t(option.value), std::uint8_t(option.param) };
+    for (int k = 0; k < item.m_optionCount; ++k) {
+        const SItemLinkOption& option = fields->options[std::size_t(k)];
+        const std::uint32_t packed
+            = std::uint32_t(std::uint16_t(option.id)) | std::uint32_t(std::uint16_t(option.value)) << 16;
+        item.SetRandomOption(packed, std::uint8_t(option.param), k);
     }
     item.m_isIdentified = 1;
     return true;

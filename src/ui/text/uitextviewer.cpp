@@ -1,5 +1,6 @@
 #include "ui/text/uitextviewer.h"
 
+#include "gamedata/serverlistlimits.h"
 #include "ui/controls/uitextbutton.h"
 #include "ui/lists/uiscrollbar.h"
 #include "ui/text/rowbuttons.h"
@@ -77,6 +78,9 @@ void UITextViewer::WrapForRows(
 
 void UITextViewer::AppendText(std::string_view text, int width, bool breakAtCr, bool pixelWrap)
 {
+    if (std::size_t(GetItemCount()) >= kMaxTextViewerRows) {
+        ResetContent();
+    }
     std::vector<std::string> lines;
     if (width == kOutlineWidthMarker) {
         // The white-outline style shows the text as it is: codes, escapes and markers too.

@@ -15,8 +15,9 @@ class UITextButton;
 // "<URL>", "<NAVI>", "<TIPBOX>", "<QUEST>", with a hidden "<INFO>" payload) become link
 // buttons laid exactly over their display texts; a click on one runs the link
 // (RunLinkAction). The viewer itself selects nothing. Texts come from the server and other
-// players. Owned by its parent; the link buttons are its children (deleted with it), the link
-// array only refers to them. Main thread only.
+// players, so a text that comes while the viewer holds kMaxTextViewerRows rows empties it first:
+// the newest text stays. Owned by its parent; the link buttons are its children (deleted with
+// it), the link array only refers to them. Main thread only.
 class UITextViewer : public UIListBox {
 public:
     static constexpr int kAppendMsg = 29;

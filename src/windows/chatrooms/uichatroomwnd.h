@@ -22,10 +22,10 @@ struct SPlacementRecord;
 
 // The window of the chat room the player is in (id 28): the title line, the room's chat
 // lines, the member list and an input line. The packet handlers drive it with messages 34
-// (settings), 37 (a line) and 43 to 46 (members); the player's lines and menu choices become
-// game-mode messages 11 (whisper to a member), 42 (chat), 46 (hand over the owner role), 47
-// (expel) and 48 (leave). Its state goes into replay recordings and comes back by message
-// 123.
+// (settings), 37 (a line) and 43 to 46 (members, at most kMaxChatRoomMembers of them: a further
+// name is not taken); the player's lines and menu choices become game-mode messages 11 (whisper
+// to a member), 42 (chat), 46 (hand over the owner role), 47 (expel) and 48 (leave). Its state
+// goes into replay recordings and comes back by message 123.
 //
 // Made and owned by the window manager (one at a time); main thread only.
 class UIChatRoomWnd : public UIFrameWnd, public IChatLogWindow, public IChatRoomSettings {
@@ -112,6 +112,7 @@ private:
     void RemoveMember(const std::string& name);
     void ChangeRole(const std::string& name, int role);
     void RebuildMemberList();
+    void AddMemberRow(const std::string& name, int role);
     void OpenMenu();
     void RunMenuCommand(int index);
     void RestoreReplay(std::span<const std::uint8_t> bytes);

@@ -2,6 +2,7 @@
 
 #include "gamedata/luaquote.h"
 #include "platform/fs.h"
+#include "resource/errorbox.h"
 #include "state/clientstate.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/manager/writelinestofile.h"
@@ -81,8 +82,12 @@ bool SaveChatWndInfo()
 {
     const std::string bytes = BuildChatWndInfo(
         g_clientState.m_canDragWnd != 0, g_clientState.m_subChatTabSettings, g_clientState.m_subChatWndSettings);
-    return plat::WriteWholeFile(
-        kChatSettingsFile, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!plat::WriteWholeFile(
+            kChatSettingsFile, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))) {
+        ShowErrorBox(kChatSettingsFile);
+        return false;
+    }
+    return true;
 }
 
 std::string FreeChatLogName(std::string_view tabName)

@@ -12,7 +12,7 @@
 // so no name can end its string and become code.
 std::string BuildChatWndInfo(bool canDrag, const ChatRecordMap& docked, const ChatRecordMap& detached);
 // Writes the file from the client state's records through a temporary file renamed over the
-// old one; false when it cannot be written.
+// old one; false, after the error box that names the file, when it cannot be written.
 bool SaveChatWndInfo();
 
 // The first free chat log name for a tab name: "<root>\Chat\Chat_<name>.txt", else the first

@@ -107,7 +107,6 @@ public:
     void ApplyAndSave();
 
     int GetSelectedRow() const { return m_selectedRow; }
-    void SetSelectedRow(int row) { m_selectedRow = row; }
     int GetCurrentTab() const { return m_currentTab; }
     int GetPage() const { return m_page; }
     int GetPageCount() const { return m_pageCount; }

@@ -2,6 +2,7 @@
 
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "nlib/bytereader.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
@@ -109,7 +110,9 @@ std::intptr_t UIItemChoiceListWnd::SendMsg(UIWindow* sender, int message, std::i
     case kDownMsg:
         return m_list->SendMsg(this, message, 0, 0, 0, 0);
     case kAddEntryMsg:
-        AddEntry(value1, value2);
+        if (m_itemIds.size() < kMaxPickListEntries) {
+            AddEntry(value1, value2);
+        }
         return 0;
     case kReplayRestoreMsg:
         if (value1 != 0 && value2 > 0) {

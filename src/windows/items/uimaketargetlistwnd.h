@@ -10,7 +10,8 @@
 class UIListBox;
 
 // What the three item-choice windows of the crafting services share: a list box of item
-// names fed one entry at a time with message 31, OK (167) and Cancel (168), the player's
+// names fed one entry at a time with message 31 (at most kMaxPickListEntries; a further entry is
+// ignored), OK (167) and Cancel (168), the player's
 // answer recorded with the list box's selection, and a state record of one block per entry
 // for replay recordings (restored through message 123). Made by the packet handlers of the
 // service lists; owned by the window manager; main thread only.

@@ -150,6 +150,10 @@ TEST_F(GameModeActorMenuTest, GatesKeepTheMenuClosed)
     pick.classId = kMenuPlayerJob;
     mode->NameCards().RemoveCard(kMenuPlayerId);
     EXPECT_TRUE(Open().empty()) << "no name card";
+    EXPECT_FALSE(mode->NameCards().HasCard(kMenuPlayerId)) << "a closed gate makes no card";
+    pick.objectId = static_cast<std::int32_t>(kMapFixtureOwnId);
+    EXPECT_TRUE(Open().empty()) << "the own character";
+    EXPECT_FALSE(mode->NameCards().HasCard(kMapFixtureOwnId));
     SetGameModeHooks({});
 }
 

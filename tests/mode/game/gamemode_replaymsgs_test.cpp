@@ -55,9 +55,11 @@ protected:
 TEST_F(GameModeReplayMsgsTest, ARecordingStartsWithItsHeadAndStopsWithTheSavedLine)
 {
     g_clientState.m_mapNumber = 19;
+    host.log.clear();
     mode->SendMsg(GMSG_REPLAY_RECORD_START);
     g_clientState.m_mapNumber = 0;
     ASSERT_EQ(g_ReplayMgr->GetMode(), CReplayMgr::kRecording);
+    EXPECT_EQ(host.Count("reset window options"), 1) << "the window options start afresh with the recording";
     EXPECT_EQ(s_replayLines.size(), 1u); // "Record Start"
     const SReplayHead& head = g_ReplayMgr->Head();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(head.name.data())), "Tester");

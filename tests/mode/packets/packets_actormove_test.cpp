@@ -1,5 +1,6 @@
 #include "actor/actorrecords.h"
 #include "actorworldpacketfixture.h"
+#include "gamedata/serverlistlimits.h"
 #include "net/packetlengthtable.h"
 #include "support/bytewriter.h"
 #include "support/ownunits.h"
@@ -8,6 +9,8 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -213,6 +216,54 @@ TEST_F(ActorMovePacketsTest, StatesFacingsAndMarksReachTheirPlaces)
     EXPECT_EQ(walker->m_marked, 1);
     Run(ByteWriter().U16(0x01EC).U32(0).U32(kMoveWalkerId).Fixed("geffen", 16).Data());
     EXPECT_EQ(walker->m_marked, 0);
+}
+
+// A server naming ever new ids in the minimap's mark packets marks no more than the table's
+// bound; the ids marked still move.
+TEST_F(ActorMovePacketsTest, EachMarkTableStopsAtItsBound)
+{
+    const auto partyMark
+        = [](std::uint32_t id, std::int16_t x) { return ByteWriter().U16(0x0107).U32(id).I16(x).I16(1).Data(); };
+    const auto guildMark
+        = [](std::uint32_t id, std::int16_t x) { return ByteWriter().U16(0x01EB).U32(id).I16(x).I16(1).Data(); };
+    const auto questMark = [](std::uint32_t id, std::int16_t x) {
+        return ByteWriter().U16(0x0446).U32(id).U16(std::uint16_t(x)).U16(1).U16(0).U16(1).Data();
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> (*packet)(std::uint32_t id, std::int16_t x);
+        std::function<std::map<std::uint32_t, std::int32_t>()> marks;
+    };
+    const auto xs = [](const auto& table) {
+        std::map<std::uint32_t, std::int32_t> marks;
+        for (const auto& [id, mark] : table) {
+            marks[id] = std::int32_t(mark.x);
+        }
+        return marks;
+    };
+    const auto questXs = [this] {
+        std::map<std::uint32_t, std::int32_t> marks;
+        for (const auto& [id, mark] : mode->QuestMarks()) {
+            marks[id] = mark.cellX;
+        }
+        return marks;
+    };
+    const Case cases[] = {
+        { "party", partyMark, [&] { return xs(mode->PartyMarks()); } },
+        { "guild", guildMark, [&] { return xs(mode->OtherMarks()); } },
+        { "quest", questMark, questXs },
+    };
+    constexpr std::uint32_t kFirstId = 5000000;
+    for (const Case& c : cases) {
+        for (std::uint32_t n = 0; n <= kMaxMinimapMarks; ++n) {
+            Run(c.packet(kFirstId + n, 3));
+        }
+        Run(c.packet(kFirstId, 9));
+        const std::map<std::uint32_t, std::int32_t> marks = c.marks();
+        EXPECT_EQ(marks.size(), kMaxMinimapMarks) << c.what;
+        EXPECT_FALSE(marks.contains(kFirstId + std::uint32_t(kMaxMinimapMarks))) << c.what;
+        EXPECT_EQ(marks.at(kFirstId), 9) << c.what;
+    }
 }
 
 TEST_F(ActorMovePacketsTest, SidesFontsAndNamesFollowTheOwnValues)

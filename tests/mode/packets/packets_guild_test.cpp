@@ -7,6 +7,7 @@
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "gamedata/serverlistlimits.h"
 #include "guildpacketfixture.h"
 #include "net/packetlengthtable.h"
 #include "platform/fs.h"
@@ -251,6 +252,38 @@ TEST_F(GuildPacketsTest, PositionsSortAndMemberPositionsNameTheMaster)
     moves();
     EXPECT_EQ(host.Count("window 61 msg 106"), 1);
     EXPECT_EQ(g_guildTestRefreshes, 4);
+}
+
+// A whole member list or position-name list is kept, however long the packet; a joining member
+// or a new position id past it is not, while the names kept still change.
+TEST_F(GuildPacketsTest, FullMemberAndPositionListsTakeNoMore)
+{
+    g_GuildInfo.m_requestFlags.fill(1);
+    ByteWriter members;
+    members.U16(0x0AA5).U16(0);
+    for (std::size_t n = 0; n < kMaxGuildMembers; ++n) {
+        members.I32(int(n)).I32(int(1000 + n)).Zeros(22).I32(0);
+    }
+    Deliver(WithPacketLength(members));
+    ByteWriter joined;
+    joined.U16(0x0AA6).I32(-1).I32(99).Zeros(22).I32(0);
+    Deliver(joined.Data());
+    EXPECT_EQ(g_GuildInfo.m_members.size(), kMaxGuildMembers);
+    EXPECT_EQ(g_GuildInfo.m_members.back().charId, int(1000 + kMaxGuildMembers - 1)) << "the joiner is not listed";
+
+    ByteWriter names;
+    names.U16(0x0166).U16(0);
+    for (std::size_t n = 0; n < kMaxGuildPositionNames; ++n) {
+        names.I32(int(n)).Fixed("rank", 24);
+    }
+    Deliver(WithPacketLength(names));
+    Deliver(WithPacketLength(ByteWriter().U16(0x0166).U16(0).I32(-7).Fixed("new", 24).I32(5).Fixed("Fifth", 24)));
+    Deliver(WithPacketLength(ByteWriter().U16(0x0156).U16(0).I32(0).I32(1000).I32(-8)));
+    EXPECT_EQ(g_GuildInfo.m_positionNames.size(), kMaxGuildPositionNames);
+    EXPECT_FALSE(g_GuildInfo.m_positionNames.contains(-7));
+    EXPECT_FALSE(g_GuildInfo.m_positionNames.contains(-8)) << "a member's unnamed position adds no entry";
+    EXPECT_EQ(g_GuildInfo.m_positionNames.at(5), "Fifth");
+    EXPECT_EQ(g_GuildInfo.m_members.front().positionTitle, "");
 }
 
 TEST_F(GuildPacketsTest, MemberStatusSetsStateLooksAndLines)

@@ -4,6 +4,7 @@
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "gamedata/serverlistlimits.h"
 #include "guildpacketfixture.h"
 #include "net/packetlengthtable.h"
 #include "support/bytewriter.h"
@@ -176,6 +177,41 @@ TEST_F(GuildChangePacketsTest, ExpelledAndRelationListsReplaceTheirLists)
     remove(40);
     EXPECT_EQ(g_GuildInfo.CountRelations(1), 0);
     EXPECT_EQ(g_guildChangeRefreshes, 5);
+}
+
+// A whole relation or expelled list is kept, however long the packet. Past it a new relation is
+// not kept until one goes, and an expulsion drops the oldest entry.
+TEST_F(GuildChangePacketsTest, FullRelationAndExpelledListsTakeNoMore)
+{
+    JoinGuild();
+    ByteWriter relations;
+    relations.U16(0x014C).U16(0);
+    for (std::size_t n = 0; n < kMaxGuildRelations; ++n) {
+        relations.I32(1).I32(int(100 + n)).Fixed("foes", 24);
+    }
+    Deliver(WithPacketLength(relations));
+    const auto ally = [this](std::int32_t guildId) {
+        Deliver(ByteWriter().U16(0x0185).I32(0).I32(guildId).Fixed("Friends", 24).Data());
+    };
+    ally(41);
+    EXPECT_EQ(g_GuildInfo.m_relations.size(), kMaxGuildRelations);
+    EXPECT_FALSE(g_GuildInfo.IsAlliedGuild(41));
+    Deliver(ByteWriter().U16(0x0184).I32(100).I32(1).Data());
+    ally(42);
+    EXPECT_EQ(g_GuildInfo.m_relations.size(), kMaxGuildRelations);
+    EXPECT_TRUE(g_GuildInfo.IsAlliedGuild(42));
+
+    ByteWriter expelled;
+    expelled.U16(0x0A87).U16(0);
+    for (std::size_t n = 0; n < kMaxGuildExpelled; ++n) {
+        expelled.I32(int(5000 + n)).Fixed("why", 40);
+    }
+    Deliver(WithPacketLength(expelled));
+    ASSERT_EQ(g_GuildInfo.m_expelled.size(), kMaxGuildExpelled);
+    Deliver(ByteWriter().U16(0x0839).Fixed("Ann", 24).Fixed("late", 40).Data());
+    ASSERT_EQ(g_GuildInfo.m_expelled.size(), kMaxGuildExpelled);
+    EXPECT_EQ(g_GuildInfo.m_expelled.front().charId, 5001);
+    EXPECT_EQ(g_GuildInfo.m_expelled.back().name, "Ann");
 }
 
 TEST_F(GuildChangePacketsTest, RequestsOpenTheirAcceptWindows)

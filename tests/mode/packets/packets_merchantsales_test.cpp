@@ -1,4 +1,5 @@
 #include "appbase/soundmgr.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/handlerwindows.h"
 #include "shopbookingfixture.h"
 #include "ui/window/uiwindow.h"
@@ -42,6 +43,17 @@ protected:
                 host.existingWindows.erase(id);
             }
         };
+    }
+    // A cash shop tab list (0x08CA) of `records` items from item id `firstId`, the count field
+    // saying `count`.
+    static ByteWriter CashTab(std::int16_t count, std::int16_t tabNumber, int records, int firstId = 501)
+    {
+        ByteWriter body;
+        body.I16(count).I16(tabNumber);
+        for (int n = 0; n < records; ++n) {
+            body.I32(firstId + n).I32(100 * (n + 1));
+        }
+        return ListPacket(0x08CA, body);
     }
     SaleListTestWindow printer { host };
 };
@@ -168,14 +180,8 @@ TEST_F(MerchantSalePacketsTest, ItemChoiceListKeepsTheItemsOfItsType)
 
 TEST_F(MerchantSalePacketsTest, CashTabItemsAndSaleCounts)
 {
-    const auto tab = [](std::int16_t count, std::int16_t tabNumber, int records) {
-        ByteWriter body;
-        body.I16(count).I16(tabNumber);
-        for (int n = 0; n < records; ++n) {
-            body.I32(501 + n).I32(100 * (n + 1));
-        }
-        return ListPacket(0x08CA, body);
-    };
+    const auto tab
+        = [](std::int16_t count, std::int16_t tabNumber, int records) { return CashTab(count, tabNumber, records); };
     EXPECT_TRUE(Run(tab(2, 3, 2)).empty());
     ASSERT_EQ(g_clientState.GetCashShopTabCount(3), 2);
     const SItemInfo second = g_clientState.GetCashShopItemAt(3, 1);
@@ -195,6 +201,19 @@ TEST_F(MerchantSalePacketsTest, CashTabItemsAndSaleCounts)
     host.existingWindows = { 318 };
     EXPECT_EQ(Run(ByteWriter().U16(0x09C4).U32(501).U32(3)), (std::vector<std::string> { "window 318 msg 23" }));
     EXPECT_EQ(g_clientState.FindCashShopItem(8, 501)->m_count, 3);
+}
+
+// The tab lists take every list packet until a shop packet empties them: each tab keeps what its
+// longest packet carries and no more.
+TEST_F(MerchantSalePacketsTest, EachCashTabStopsAtItsBound)
+{
+    constexpr int kFull = int(kMaxCashShopTabItems);
+    Run(CashTab(std::int16_t(kFull), 3, kFull));
+    Run(CashTab(5, 3, 5, 90000));
+    Run(CashTab(5, 4, 5, 90000));
+    ASSERT_EQ(g_clientState.GetCashShopTabCount(3), kFull);
+    EXPECT_EQ(g_clientState.GetCashShopItemAt(3, kFull - 1).ItemIdNumber(), 501 + kFull - 1);
+    EXPECT_EQ(g_clientState.GetCashShopTabCount(4), 5);
 }
 
 TEST_F(MerchantSalePacketsTest, BargainAnswersReachOnlyAnOpenTool)

@@ -1,4 +1,5 @@
 #include "gamedata/luabridge.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemodehooks.h"
 #include "mode/game/handlerwindows.h"
 #include "mode/game/partybookingdata.h"
@@ -178,27 +179,42 @@ public:
 };
 FittingListWindow s_fittingListWindow;
 
-TEST_F(PartyBookingPacketsTest, TheAnswersReachTheClientStatesListThroughTheAdapter)
-{
+// The client state's list behind the adapter, as the program wires it: regions 2 and 3 with
+// maps 1 to 4, and an open list window that takes every advertisement.
+class WiredBookingListTest : public PartyBookingPacketsTest {
+protected:
+    void SetUp() override
+    {
+        PartyBookingPacketsTest::SetUp();
+        ASSERT_TRUE(lua.Open());
+        ASSERT_EQ(luaL_dostring(lua.GetState(),
+                      "function queryRegionInfo(n) if n < 4 then return 0, 'r' .. n end end\n"
+                      "function queryMapInfo(r, m) if m <= 4 then return 0, 0, 'm' .. m, 0, 0, 0 end end\n"),
+            0);
+        list.LoadRegionTable(lua);
+        g_clientState.m_maxBaseLevel = 99;
+        SGameModeHooks hooks;
+        hooks.partyBooking = &adapter;
+        SetGameModeHooks(std::move(hooks));
+        SClientStateHooks stateHooks;
+        stateHooks.partyBookingListWindow = []() -> IPartyBookingListWindow* { return &s_fittingListWindow; };
+        SetClientStateHooks(stateHooks);
+        host.windowObjects[169] = &window;
+        host.existingWindows = { 169 };
+    }
+    void TearDown() override
+    {
+        SetClientStateHooks({});
+        PartyBookingPacketsTest::TearDown();
+    }
+
     CPartyBookingList list;
     CLuaBridge lua;
-    ASSERT_TRUE(lua.Open());
-    ASSERT_EQ(luaL_dostring(lua.GetState(),
-                  "function queryRegionInfo(n) if n < 4 then return 0, 'r' .. n end end\n"
-                  "function queryMapInfo(r, m) if m <= 4 then return 0, 0, 'm' .. m, 0, 0, 0 end end\n"),
-        0);
-    list.LoadRegionTable(lua);
-    g_clientState.m_maxBaseLevel = 99;
-    CPartyBookingListData adapter(list);
-    SGameModeHooks hooks;
-    hooks.partyBooking = &adapter;
-    SetGameModeHooks(std::move(hooks));
-    SClientStateHooks stateHooks;
-    stateHooks.partyBookingListWindow = []() -> IPartyBookingListWindow* { return &s_fittingListWindow; };
-    SetClientStateHooks(stateHooks);
-    host.windowObjects[169] = &window;
-    host.existingWindows = { 169 };
+    CPartyBookingListData adapter { list };
+};
 
+TEST_F(WiredBookingListTest, TheAnswersReachTheClientStatesListThroughTheAdapter)
+{
     Run(Search(1, 2, 0));
     EXPECT_TRUE(list.m_listReceived);
     ASSERT_EQ(list.Entries().size(), 3u) << "two advertisements and the more-row";
@@ -213,7 +229,32 @@ TEST_F(PartyBookingPacketsTest, TheAnswersReachTheClientStatesListThroughTheAdap
     EXPECT_EQ(s_fittingListWindow.alarms, 1) << "the open window is asked to ring for it";
     Run(ByteWriter().U16(0x080B).I32(77));
     EXPECT_TRUE(list.Pending().empty());
-    SetClientStateHooks({});
+}
+
+// Pages of the longest answers and new advertisements of ever new keys fill each list to its
+// bound and no further; the rows kept still change.
+TEST_F(WiredBookingListTest, EachListStopsAtItsBound)
+{
+    constexpr std::size_t kPageRecords = (0xFFFF - 5) / 48;
+    for (std::int32_t page = 0; page * kPageRecords <= kMaxPartyBookingEntries; ++page) {
+        ByteWriter packet;
+        packet.U16(0x0805).U16(0).U8(1);
+        for (std::size_t n = 0; n < kPageRecords; ++n) {
+            Entry(packet, 100000 * (page + 1) + std::int32_t(n), "Bo");
+        }
+        Deliver(WithPacketLength(packet));
+    }
+    EXPECT_EQ(list.Entries().size(), kMaxPartyBookingEntries);
+    for (std::int32_t key = 1; key <= std::int32_t(kMaxPartyBookingEntries) + 1; ++key) {
+        ByteWriter inserted;
+        inserted.U16(0x0809);
+        Entry(inserted, key, "Cy");
+        Run(inserted);
+    }
+    EXPECT_EQ(list.Pending().size(), kMaxPartyBookingEntries);
+    EXPECT_FALSE(list.Pending().contains(std::int32_t(kMaxPartyBookingEntries) + 1));
+    Run(ByteWriter().U16(0x080A).I32(100000).I16(1).Zeros(10));
+    EXPECT_EQ(list.Entries().at(100000).jobText, CPartyBookingList::JobText({ 1, 0, 0, 0, 0, 0 }));
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include "appbase/mouse.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "infowindowtestsupport.h"
 #include "nlib/replayblock.h"
 #include "platform/fs.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
+#include "support/faketextbackend.h"
 #include "support/statelua.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uiresizer.h"
@@ -343,6 +345,50 @@ TEST_F(ChatRoomWndTest, MembersAreAddedRemovedAndRebuilt)
     window->SendMsg(nullptr, 43, 0, 0, 0, 0);
     EXPECT_TRUE(window->GetMembers().empty());
     EXPECT_EQ(window->MemberList()->GetItemCount(), 0);
+}
+
+// The member list as the player sees it: one row per member, a long name whole on its row, and
+// after a member left no row of a former member, also once the room was made larger.
+TEST_F(ChatRoomWndTest, TheMemberListDrawsEachMemberOnceOnOneRow)
+{
+    FakeTextScope text;
+    auto window = Open();
+    const auto drawnRows = [&window] {
+        FakeTextBackend::Log().clear();
+        window->MemberList()->OnDraw();
+        std::vector<std::string> rows;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            rows.push_back(call.text);
+        }
+        return rows;
+    };
+    Join(*window, { { "Sample Hero", 0 }, { "Ann", 1 }, { "Bo", 1 } });
+    EXPECT_EQ(drawnRows(), (std::vector<std::string> { "Sample Hero", "Ann", "Bo" }))
+        << "a name wider than the list is not split over two rows";
+
+    AddMember(*window, "Bo", 0, 45);
+    window->SendMsg(nullptr, 14, 7, 600, 400, 0);
+    EXPECT_EQ(drawnRows(), (std::vector<std::string> { "Ann", "Sample Hero" }));
+    window->SendMsg(nullptr, 14, 7, 280, 120, 0);
+    EXPECT_EQ(drawnRows(), (std::vector<std::string> { "Ann", "Sample Hero" }));
+}
+
+// A room holds as many members as the member list packet carries; a further name is not a
+// member until one leaves, while the members kept still change.
+TEST_F(ChatRoomWndTest, MembersStopAtWhatTheMemberListCarries)
+{
+    auto window = Open();
+    for (std::size_t n = 0; n < kMaxChatRoomMembers; ++n) {
+        AddMember(*window, ("m" + std::to_string(n)).c_str(), 1);
+    }
+    AddMember(*window, "Late", 1);
+    EXPECT_EQ(window->GetMembers().size(), kMaxChatRoomMembers);
+    EXPECT_FALSE(window->GetMembers().contains("Late"));
+    AddMember(*window, "m0", 0);
+    EXPECT_EQ(window->GetMembers().at("m0"), 0);
+    AddMember(*window, "m1", 0, 45);
+    AddMember(*window, "Late", 1);
+    EXPECT_TRUE(window->GetMembers().contains("Late"));
 }
 
 TEST_F(ChatRoomWndTest, MenuEntriesFollowTheRolesAndTheSelection)

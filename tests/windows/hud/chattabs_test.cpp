@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "state/clientstatelua.h"
+#include "support/errorboxrecorder.h"
 #include "support/mainluascope.h"
 #include "ui/lists/uiscrollbar.h"
 #include "ui/lists/uitabcontrol.h"
@@ -510,6 +511,15 @@ TEST_F(ChatTabsTest, TheChatWindowWritesTheSettingsWhenTheManagerGoes)
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()),
         BuildChatWndInfo(true, g_clientState.m_subChatTabSettings, g_clientState.m_subChatWndSettings));
     EXPECT_NE(std::string(bytes->begin(), bytes->end()).find("\"Kept\""), std::string::npos);
+}
+
+TEST_F(ChatTabsTest, ASettingsFileThatCannotBeWrittenIsNamedInABox)
+{
+    std::filesystem::create_directories(root.Path() / "SaveData" / "ChatWndInfo_U.lua");
+    Chat();
+    ErrorBoxRecorder boxes;
+    UIWindowMgr::DestroyInstance();
+    EXPECT_EQ(boxes.Boxes(), std::vector<std::string> { "SaveData\\ChatWndInfo_U.lua" });
 }
 
 TEST_F(ChatTabsTest, ChatLogsStayInTheChatFolderAndCount)
