@@ -8,9 +8,9 @@ namespace {
 // The pictures directly in the interface folder, which several windows share.
 constexpr SWindowPicture kRoot[] = {
     { "bg_search.bmp", 120, 18, 0xA06040, "" },
-    { "bt_search_normal.bmp", 60, 20, 0xA06040, "SEARCH" },
-    { "bt_search_over.bmp", 60, 20, 0xB07050, "SEARCH" },
-    { "bt_search_press.bmp", 60, 20, 0x905030, "SEARCH" },
+    { "bt_search_normal.bmp", 34, 20, 0xA06040, "FIND" },
+    { "bt_search_over.bmp", 34, 20, 0xB07050, "FIND" },
+    { "bt_search_press.bmp", 34, 20, 0x905030, "FIND" },
     { "btn_additem.bmp", 60, 20, 0xA06040, "ADDITEM" },
     { "btn_additem_a.bmp", 60, 20, 0xA06040, "ADDITEM" },
     { "btn_additem_b.bmp", 60, 20, 0xB07050, "ADDITEM" },
@@ -78,9 +78,9 @@ constexpr SWindowPicture kRoot[] = {
     { "btn_skill.bmp", 42, 20, 0xA06040, "SKILL" },
     { "btn_skill_a.bmp", 42, 20, 0xA06040, "SKILL" },
     { "btn_skill_b.bmp", 42, 20, 0xB07050, "SKILL" },
-    { "btn_use.bmp", 60, 20, 0xA06040, "USE" },
-    { "btn_use_a.bmp", 60, 20, 0xA06040, "USE" },
-    { "btn_use_b.bmp", 60, 20, 0xB07050, "USE" },
+    { "btn_use.bmp", 42, 20, 0xA06040, "USE" },
+    { "btn_use_a.bmp", 42, 20, 0xA06040, "USE" },
+    { "btn_use_b.bmp", 42, 20, 0xB07050, "USE" },
     { "btn_view.bmp", 60, 20, 0xA06040, "VIEW" },
     { "btn_view_a.bmp", 60, 20, 0xA06040, "VIEW" },
     { "btn_view_b.bmp", 60, 20, 0xB07050, "VIEW" },
@@ -130,7 +130,7 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\booking2.bmp", 60, 20, 0x6CAC8A, "BOOKING" },
     { "basic_interface\\booking3.bmp", 60, 20, 0x4C8C6A, "BOOKING" },
     { "basic_interface\\bt_b.tga", 60, 20, 0x6CAC8A, "BT" },
-    { "basic_interface\\bt_shopinfo.bmp", 60, 20, 0x5C9C7A, "SHOPINFO" },
+    { "basic_interface\\bt_shopinfo.bmp", 18, 18, 0x5C9C7A, "I" },
     { "basic_interface\\btn_bank_a.bmp", 60, 20, 0x5C9C7A, "BANK" },
     { "basic_interface\\btn_bank_b.bmp", 60, 20, 0x6CAC8A, "BANK" },
     { "basic_interface\\btn_bank_c.bmp", 60, 20, 0x4C8C6A, "BANK" },
@@ -381,8 +381,9 @@ constexpr samplepaint::SLabel kSelectInfoLabels[] = { { 42, 40, "CHARACTER" }, {
 
 } // namespace
 
-// The third bottom button bar and the messenger's bottom strip, laid from pieces.
-constexpr SRowPieces kBasicRows[] = { { "basic_interface\\btnbar_", "3", 12, 20, 0x4C8C6A },
+// The third bottom button bar and the messenger's bottom strip, laid from pieces. The third bar
+// is the storage's: it stands under the rows and around the category boxes, 57 pixels high.
+constexpr SRowPieces kBasicRows[] = { { "basic_interface\\btnbar_", "3", 12, 57, 0x4C8C6A },
     { "basic_interface\\mesbtn_", "", 12, 20, 0x5C9C7A } };
 
 void AddSampleBasicWindowPictures(CSampleFiles& files)
