@@ -455,7 +455,7 @@ TEST_F(SampleDataOnDisk, ScriptsAnswerTheStartUpLookUps)
     EXPECT_FALSE(helm);
     int steps = 7;
     EXPECT_TRUE(bridge.Call("GetInheritJob", "d>d", 0, &steps));
-    EXPECT_EQ(steps, 0); // the Novice grew out of no job
+    EXPECT_EQ(steps, 1); // the Novice's one step is itself: its skill tree has its own tab
     // Every window the script describes fits a 1024 x 768 frame, listed or not.
     for (const int window : { 156, 159, 181, 182, 191 }) {
         int width = 0, height = 0, x = -1, y = -1;

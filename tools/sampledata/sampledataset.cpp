@@ -52,6 +52,8 @@ constexpr SSampleStep kSampleSteps[] = {
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleShopWindowPictures(files); } },
     { "AddSampleMenuWindowPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleMenuWindowPictures(files); } },
+    { "AddSampleItemWindowPictures",
+        [](CSampleFiles& files, const SSampleManifest&) { AddSampleItemWindowPictures(files); } },
     { "AddSampleControlPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleControlPictures(files); } },
     { "AddSampleDialogs", [](CSampleFiles& files, const SSampleManifest&) { AddSampleDialogs(files); } },

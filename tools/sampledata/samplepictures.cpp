@@ -338,9 +338,9 @@ constexpr SButtonPicture kButtons[] = {
     // The job icon of the party lists; job 0 is the Novice.
     { "renewalparty\\icon_jobs_0.bmp", 20, 20, 0xE0C060, "N" },
     // The exchange window's trade button, in the exchange family's amber.
-    { "btn_exchange.bmp", 58, 20, 0xC09040, "TRADE" },
-    { "btn_exchange_a.bmp", 58, 20, 0xD0A050, "TRADE" },
-    { "btn_exchange_b.bmp", 58, 20, 0xB08030, "TRADE" },
+    { "btn_exchange.bmp", 42, 20, 0xC09040, "TRADE" },
+    { "btn_exchange_a.bmp", 42, 20, 0xD0A050, "TRADE" },
+    { "btn_exchange_b.bmp", 42, 20, 0xB08030, "TRADE" },
 };
 
 // The menu icon bar's size and where its background starts.

@@ -296,9 +296,24 @@ end
 )";
 
 // The skill window's three tab captions of a job (0: the defaults); the sample's Novice has one
-// tree.
+// tree: the four sample skills in its first two rows, each of the later ones needing the
+// earlier ones at some level.
 constexpr const char* kSkillTreeView = R"(function JobSkillTab_GetTabName(job)
     return "Basic", "Job", "Extra"
+end
+
+function InitSkillTreeView(job, flag)
+    if job ~= 0 then
+        return
+    end
+    c_AddSkillList(0, 747, "SAMPLE_MEND", 0, 10, 1)
+    c_AddSkillList(0, 16, "SAMPLE_STONE", 1, 10, 1)
+    c_AddSkillList(0, 362, "SAMPLE_SANCTUM", 8, 5, 1)
+    c_AddSkillList(0, 748, "SAMPLE_GLORY", 9, 10, 1)
+    c_AddNeedSkillList(16, 747, 3)
+    c_AddNeedSkillList(362, 16, 2)
+    c_AddNeedSkillList(362, 747, 5)
+    c_AddNeedSkillList(748, 362, 1)
 end
 )";
 
@@ -582,22 +597,43 @@ constexpr const char* kCashShopBanner = R"(function set_cashshop_banner()
 end
 )";
 
-// No sample item is a pet egg; every pet shows the sample's pet picture.
-constexpr const char* kPetInfo = R"(function GetPetJTID_by_PetEggITID(egg)
-    return -1
+// The sample's two pet eggs: a pup that evolves into a moss beetle; their names and pictures.
+// Any other pet shows the sample's pet picture.
+constexpr const char* kPetInfo = R"(SamplePetEggs = { [9001] = 1002, [9002] = 1101 }
+SamplePetNames = { [1002] = "Sample Pup", [1101] = "Moss Beetle" }
+SamplePetPictures = {
+    [1002] = "유저인터페이스\\illust\\sample_pup.bmp",
+    [1101] = "유저인터페이스\\illust\\sample_beetle.bmp",
+}
+
+function GetPetJTID_by_PetEggITID(egg)
+    return SamplePetEggs[egg] or -1
+end
+
+function GetPetString(job)
+    return SamplePetNames[job]
 end
 
 function GetPetIllustName_V3(job, accessory)
-    return "유저인터페이스\\illust\\sample_pet.bmp"
+    return SamplePetPictures[job] or "유저인터페이스\\illust\\sample_pet.bmp"
 end
 )";
 
-// The jobs each job grew out of, earliest first. The Novice grew out of none, so its skill
-// tree has no inherited tabs.
+// The pup evolves with potions and apples.
+constexpr const char* kPetEvolution = R"(InsertEvolutionRecipeLGU(9001, 9002, 501, 10)
+InsertEvolutionRecipeLGU(9001, 9002, 512, 3)
+
+function main()
+    return true, "good"
+end
+)";
+
+// The jobs each job grew out of, earliest first. The Novice's one step is itself: its skill
+// tree has its own tab and no inherited ones.
 constexpr const char* kJobInheritance = R"(JobInheritList = {
-    [0] = {},
+    [0] = { 0 },
 }
-JobInheritTable = {}
+JobInheritTable = { [1] = 0 }
 JOB_INHERIT_LIST2 = {}
 
 function GetInheritJob(job)
@@ -893,7 +929,7 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddDiskText("System/iteminfo_true.lub", kItemInfo);
     files.AddDiskText("System/Towninfo.lub", kEmptyTableScript);
     files.AddDiskText("System/monster_size_effect_new.lub", kEmptyTableScript);
-    files.AddDiskText("System/PetEvolutionCln_true.lub", kEmptyTableScript);
+    files.AddDiskText("System/PetEvolutionCln_true.lub", kPetEvolution);
     files.AddDiskText("System/Achievement_list.lub", kEmptyTableScript);
     files.AddDiskText("System/PrivateAirplane_True.lub", kEmptyTableScript);
     files.AddDiskText("System/CheckAttendance.lub", kEmptyTableScript);

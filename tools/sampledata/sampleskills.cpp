@@ -18,6 +18,12 @@ constexpr const char* kSkillInfo = R"(SampleSkillNames = {
     [16] = { "SAMPLE_STONE", "Sample Stone" },
     [362] = { "SAMPLE_SANCTUM", "Sample Sanctum" },
     [748] = { "SAMPLE_GLORY", "Sample Glory" },
+    -- The homunculus's and the mercenary's skills, which their skill windows list.
+    [8001] = { "SAMPLE_HOMUN_MEND", "Sample Homunculus Mend" },
+    [8002] = { "SAMPLE_HOMUN_GUARD", "Sample Guard" },
+    [8006] = { "SAMPLE_HOMUN_BITE", "Sample Bite" },
+    [8201] = { "SAMPLE_MERC_STRIKE", "Sample Strike" },
+    [8207] = { "SAMPLE_MERC_VOLLEY", "Sample Volley of Arrows" },
 }
 
 function GetSkillIdName(id)

@@ -51,7 +51,7 @@ constexpr SWindowPicture kExchangePictures[] = {
     { "basic_interface\\titlebar_fix2.bmp", 560, 17, kExchangeColour + 0x202020, "EXCHANGE" },
     { "basic_interface\\exchange_bg2.bmp", 560, 360, kExchangeColour, "" },
     { "btn_ok_dis.bmp", 42, 20, 0x8A8A8A, "OK" },
-    { "btn_exchange_dis.bmp", 58, 20, 0x8A8A8A, "TRADE" },
+    { "btn_exchange_dis.bmp", 42, 20, 0x8A8A8A, "TRADE" },
 };
 
 // The inventory window, which the exchange takes its offer from and the attachment lands in:

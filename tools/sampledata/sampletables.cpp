@@ -104,7 +104,8 @@ void AddSampleTables(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddArchiveText("data\\mapNameTable.txt",
         world + "#" + manifest.mapDisplayName + "#\r\n" + hall + "#" + manifest.hallDisplayName + "#\r\n");
     files.AddArchiveText("data\\mp3NameTable.txt", world + "#bgm\\01.mp3#\r\n" + hall + "#bgm\\01.mp3#\r\n");
-    files.AddArchiveText("data\\BuyingStoreItemList.txt", "501#\r\n");
+    // The items a buying store may ask for: the sample stacks and the hat.
+    files.AddArchiveText("data\\BuyingStoreItemList.txt", "501#\r\n512#\r\n909#\r\n2220#\r\n");
     files.AddArchiveText("data\\mapPosTable.txt",
         "1@\r\n0#" + manifest.mapName + "#0#0#128#128#\r\n0#" + manifest.hallName + "#128#0#160#32#\r\n");
     files.AddArchiveText("data\\manner.txt", "forbiddenword#\r\n");

@@ -26,6 +26,7 @@ std::vector<SGalleryScene> AllGalleryScenes()
     std::vector<SGalleryScene> scenes;
     AddWindowIdScenes(scenes);
     AddControlScenes(scenes);
+    AddF5Scenes(scenes);
     AddF2Scenes(scenes);
     AddF4Scenes(scenes);
     AddF3Scenes(scenes);

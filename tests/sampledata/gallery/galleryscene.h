@@ -61,6 +61,7 @@ std::vector<SGalleryScene> AllGalleryScenes();
 // The scenes of each kind (one file each).
 void AddWindowIdScenes(std::vector<SGalleryScene>& scenes);
 void AddControlScenes(std::vector<SGalleryScene>& scenes);
+void AddF5Scenes(std::vector<SGalleryScene>& scenes);
 void AddF2Scenes(std::vector<SGalleryScene>& scenes);
 void AddF4Scenes(std::vector<SGalleryScene>& scenes);
 void AddF3Scenes(std::vector<SGalleryScene>& scenes);
