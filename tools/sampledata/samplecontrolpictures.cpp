@@ -128,7 +128,7 @@ void AddSampleControlPictures(CSampleFiles& files)
     AddWindowPictures(files, kControlPictures);
     // The command list's two upright tabs and the item store's eight tabs in a row.
     AddTabStrip(files, "basic_interface\\tab_cmd_", 20, 89, 2, false);
-    AddTabStrip(files, "basic_interface\\tab_item_", 235, 20, 8, true);
+    AddTabStrip(files, "basic_interface\\tab_item_", 20, 235, 8, false);
     AddStoreListPictures(files);
     // A picture menu: its background and the highlight of each of its three items.
     AddWindowPicture(files, "basic_interface\\imgmenu.bmp", { "", 180, 24, kControlColour, "" });

@@ -93,7 +93,7 @@ void AddRadioButtons(std::vector<SGalleryScene>& scenes)
 
 void AddTabStrips(std::vector<SGalleryScene>& scenes)
 {
-    // The command list's two upright tabs and the item store's eight tabs in a row.
+    // The command list's two tabs and the item store's eight.
     const auto strip = [](int set, int count, int width, int height, int index) {
         return [=](UIWindow& host) -> UIWindow* {
             auto* tabs = new UITab;
@@ -107,8 +107,8 @@ void AddTabStrips(std::vector<SGalleryScene>& scenes)
     };
     AddHostedControl(scenes, "first", strip(1, 2, 20, 89, 0));
     AddHostedControl(scenes, "second", strip(1, 2, 20, 89, 1));
-    AddHostedControl(scenes, "row-first", strip(3, 8, 235, 20, 0));
-    AddHostedControl(scenes, "row-selected", strip(3, 8, 235, 20, 5));
+    AddHostedControl(scenes, "eight-first", strip(3, 8, 20, 235, 0));
+    AddHostedControl(scenes, "eight-selected", strip(3, 8, 20, 235, 5));
 }
 
 void AddSizeGrips(std::vector<SGalleryScene>& scenes)

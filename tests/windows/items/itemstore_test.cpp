@@ -155,7 +155,10 @@ TEST_F(StorageTest, CategoriesFollowTheItemTypeAndTheCostumeFlag)
 }
 
 // The tab strip is a row of eight tabs across the window: a press picks the tab under it.
-TEST_F(StorageTest, APressOnTheTabRowPicksTheTabUnderIt)
+// The category tabs stand one under the other in the margin beside the list's icon cells: a
+// press picks the tab at its height, wherever across the strip it falls, and the strip covers
+// none of the list's rows.
+TEST_F(StorageTest, TheCategoryTabsStandBesideTheListAndAPressPicksTheTabUnderIt)
 {
     Store(1, kHat, 5);
     Store(3, kApple, 0);
@@ -165,12 +168,13 @@ TEST_F(StorageTest, APressOnTheTabRowPicksTheTabUnderIt)
         strip = strip ? strip : dynamic_cast<UITab*>(child);
     }
     ASSERT_NE(strip, nullptr);
-    const int tabWidth = strip->GetWidth() / UIItemStoreListWnd::kCategoryCount;
-    for (const int y : { 2, 10, 18 }) {
-        strip->OnLBtnDown(3 * tabWidth + 5, y);
-        EXPECT_EQ(ListedIndexes(storage), (std::vector<int> { 1 })) << "the armour tab, pressed at y " << y;
-        strip->OnLBtnDown(5, y);
-        EXPECT_EQ(ListedIndexes(storage), (std::vector<int> { 3 })) << "the first tab, pressed at y " << y;
+    EXPECT_LE(strip->GetX() + strip->GetWidth(), 40) << "the first icon column begins at x 40";
+    const int tabHeight = strip->GetHeight() / UIItemStoreListWnd::kCategoryCount;
+    for (const int x : { 2, 10, 18 }) {
+        strip->OnLBtnDown(x, 3 * tabHeight + 5);
+        EXPECT_EQ(ListedIndexes(storage), (std::vector<int> { 1 })) << "the armour tab, pressed at x " << x;
+        strip->OnLBtnDown(x, 5);
+        EXPECT_EQ(ListedIndexes(storage), (std::vector<int> { 3 })) << "the first tab, pressed at x " << x;
     }
 }
 
