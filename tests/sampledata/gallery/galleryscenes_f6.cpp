@@ -14,6 +14,8 @@
 #include "mode/packets/wireencodings.h"
 #include "state/clientstate.h"
 #include "ui/controls/uicheckbox.h"
+#include "ui/lists/uicomboboxdefwnd.h"
+#include "ui/lists/uitabcontrol.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uieditctrl.h"
 #include "ui/window/uiwindow.h"
@@ -201,12 +203,13 @@ constexpr SGuildSkill kGuildSkills[] = { { 10000, 0, 1, 0, 0 }, { 10001, 4, 3, 0
     { 10003, 4, 2, 40, 1 }, { 10004, 0, 0, 0, 0 }, { 10005, 16, 1, 10, 1 }, { 10006, 0, 5, 0, 0 },
     { 10007, 4, 1, 25, 0 }, { 10008, 0, 2, 0, 1 } };
 
+// The expelled members with their reasons; one reason holds a word of the sample's manner list.
 struct SGuildBan {
     const char* name;
     const char* reason;
 };
 
-constexpr SGuildBan kGuildBans[] = { { "Grimble", "Left the siege early twice" }, { "Hollis Varne", "Spam" },
+constexpr SGuildBan kGuildBans[] = { { "Grimble", "Left the siege early twice" }, { "Hollis Varne", "Said forbiddenword to the allies" },
     { "Quill", "Sold the guild's potions" }, { "Odessa Mournwood", "Asked to leave" }, { "Pim", "Inactive" },
     { "Ferro", "Insulted the allies" }, { "Sable", "Inactive" }, { "Toma", "Inactive" },
     { "Yarrow Blight", "Broke the truce with Oakshield Company in the west field" }, { "Ulric", "Inactive" },
@@ -592,8 +595,8 @@ void AddStorageLogScenes(std::vector<SGalleryScene>& scenes)
     });
     Add(scenes, kGuildKind, 253, "taken-out", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
         UIWindow* made = StorageLogWindow(stage, why);
-        if (made) {
-            made->SendMsg(nullptr, 22, 2, 0, 0, 0);
+        if (auto* tabs = made ? ChildOfClass<UITabControl>(*made) : nullptr) {
+            tabs->SelectTab(2);
         }
         return made;
     });
@@ -992,10 +995,12 @@ UIWindow* MileageWindow(CGalleryStage& stage, std::int32_t points, std::string& 
 void AddSmallWindowScenes(std::vector<SGalleryScene>& scenes)
 {
     Add(scenes, kSmallKind, 204, "tracking", QuestTracker);
+    // The dresses chosen in the category box: its list opened, then its fourth row reported.
     Add(scenes, kSmallKind, 259, "dresses", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
         UIWindow* made = stage.MakeWindow(259);
-        if (made) {
-            made->SendMsg(nullptr, 39, 3, 0, 0, 0);
+        if (auto* categories = made ? ChildOfClass<UIComboBoxDefWnd>(*made) : nullptr) {
+            Press(*categories, UIComboBoxDefWnd::kButtonId);
+            categories->SendMsg(nullptr, UIComboBoxDefWnd::kChoiceMsg, 3, 0, 0, 0);
         }
         return Made(made, why, "the dress room was not made");
     });
