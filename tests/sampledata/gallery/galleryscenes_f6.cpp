@@ -492,43 +492,33 @@ void AddGuildActScenes(std::vector<SGalleryScene>& scenes)
 }
 
 // The reason windows with a reason typed, opened by the member page's menu.
+// The window with the text in its edit field, as the player leaves it before pressing OK.
+UIWindow* Typed(UIWindow* made, std::string_view text, std::string& why)
+{
+    if (auto* edit = made ? ChildOfClass<UIEditCtrl>(*made) : nullptr) {
+        edit->SetText(text);
+    }
+    return Made(made, why, "the window was not made");
+}
+
 UIWindow* ReasonWindow(CGalleryStage& stage, int id, std::string_view reason, std::string& why)
 {
     ReceiveGuild(stage, SGuildSetup {});
-    UIWindow* made = stage.MakeWindow(id);
-    if (!made) {
-        why = "the reason window was not made";
-        return nullptr;
-    }
-    if (auto* edit = ChildOfClass<UIEditCtrl>(*made)) {
-        edit->SetText(reason);
-    }
-    return made;
+    return Typed(stage.MakeWindow(id), reason, why);
 }
 
 // The guild-name window with a name typed: docked beside the helper for a new guild, or alone
 // to confirm the disbanding.
 UIWindow* GuildNameWindow(CGalleryStage& stage, int id, std::string_view name, std::string& why)
 {
-    UIWindow* made = nullptr;
-    if (id == 213) {
-        UIWindow* helper = stage.MakeWindow(212);
-        if (helper) {
-            Press(*helper, 431);
-        }
-        made = g_WindowMgr->GetWindow(213);
-    } else {
+    if (id != 213) {
         ReceiveGuild(stage, SGuildSetup {});
-        made = stage.MakeWindow(id);
+        return Typed(stage.MakeWindow(id), name, why);
     }
-    if (!made) {
-        why = "the guild-name window was not made";
-        return nullptr;
+    if (UIWindow* helper = stage.MakeWindow(212)) {
+        Press(*helper, 431);
     }
-    if (auto* edit = ChildOfClass<UIEditCtrl>(*made)) {
-        edit->SetText(name);
-    }
-    return made;
+    return Typed(g_WindowMgr->GetWindow(213), name, why);
 }
 
 void AddGuildSideScenes(std::vector<SGalleryScene>& scenes)
