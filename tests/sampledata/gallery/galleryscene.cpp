@@ -27,5 +27,6 @@ std::vector<SGalleryScene> AllGalleryScenes()
     AddWindowIdScenes(scenes);
     AddControlScenes(scenes);
     AddF6Scenes(scenes);
+    AddF2Scenes(scenes);
     return scenes;
 }
