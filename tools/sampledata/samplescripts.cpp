@@ -569,7 +569,6 @@ function GetInheritJob(job)
 end
 )";
 
-// The sample has no battle-field queue: the list the entry-queue manager asks for is empty.
 // The battle-field queues: id, the name exchanged with the server, the name shown, the member
 // limit and the second count, four stored values, the rule kind with its two numbers, the four
 // info texts and the picture below battle_field/.
