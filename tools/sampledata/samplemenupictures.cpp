@@ -70,9 +70,10 @@ constexpr SWindowPicture kGuildHelper[] = {
     { "guild_helper\\btn_help.bmp", 60, 20, 0x40A060, "HELP" },
     { "guild_helper\\btn_help_a.bmp", 60, 20, 0x40A060, "HELP" },
     { "guild_helper\\btn_help_b.bmp", 60, 20, 0x50B070, "HELP" },
-    { "guild_helper\\btn_ok.bmp", 60, 20, 0x40A060, "OK" },
-    { "guild_helper\\btn_ok_a.bmp", 60, 20, 0x40A060, "OK" },
-    { "guild_helper\\btn_ok_b.bmp", 60, 20, 0x50B070, "OK" },
+    // The helper's OK button, 52 pixels from its right edge.
+    { "guild_helper\\btn_ok.bmp", 42, 20, 0x40A060, "OK" },
+    { "guild_helper\\btn_ok_a.bmp", 42, 20, 0x40A060, "OK" },
+    { "guild_helper\\btn_ok_b.bmp", 42, 20, 0x50B070, "OK" },
     { "guild_helper\\create_guild.bmp", 60, 20, 0x40A060, "CREATE GUI" },
     { "guild_helper\\create_guild_a.bmp", 60, 20, 0x40A060, "CREATE GUI" },
     { "guild_helper\\create_guild_b.bmp", 60, 20, 0x50B070, "CREATE GUI" },
@@ -197,9 +198,10 @@ constexpr SWindowPicture kRenewQuestui[] = {
 
 // The pictures below renewalparty/, in that family's own colour.
 constexpr SWindowPicture kRenewalparty[] = {
-    { "renewalparty\\btn_titlebar_maximum_out.bmp", 60, 20, 0x609090, "TITLEBAR M" },
-    { "renewalparty\\btn_titlebar_maximum_over.bmp", 60, 20, 0x70A0A0, "TITLEBAR M" },
-    { "renewalparty\\btn_titlebar_maximum_press.bmp", 60, 20, 0x508080, "TITLEBAR M" },
+    // The list window's maximise button, in the title bar where the minimise button stands.
+    { "renewalparty\\btn_titlebar_maximum_out.bmp", 11, 11, 0x609090, "" },
+    { "renewalparty\\btn_titlebar_maximum_over.bmp", 11, 11, 0x70A0A0, "" },
+    { "renewalparty\\btn_titlebar_maximum_press.bmp", 11, 11, 0x508080, "" },
     { "renewalparty\\icon_jobs_4046.bmp", 16, 16, 0x609090, "" },
     // The friend page's pictures behind its rows, pale so that the names stay readable.
     { "renewalparty\\img_friend1.bmp", 100, 140, 0xDCE2EE, "" },

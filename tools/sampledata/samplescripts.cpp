@@ -645,8 +645,78 @@ function GetInheritJob(job)
 end
 )";
 
-// The sample has no battle-field queue: the list the entry-queue manager asks for is empty.
+// The battle-field queues: id, the name exchanged with the server, the name shown, the member
+// limit and the second count, four stored values, the rule kind with its two numbers, the four
+// info texts and the picture below battle_field/.
 constexpr const char* kEntryQueueList = R"(function ReadEntryQueueList()
+    AddEntryQueue(1, "SampleField_A", "Pond Skirmish", 10, 2, 0, 0, 0, 0, 1, 30, 0,
+        "Victory: hold the bridge for ten minutes.", "Reward: two field medals.", "Rounds: one.",
+        "A quick fight by the pond for small parties.", "bf_pond.bmp")
+    AddEntryQueue(2, "SampleField_B", "Lighthouse Siege", 30, 5, 0, 0, 0, 0, 3, 50, 99,
+        "Victory: break the lighthouse gate.", "Reward: five field medals.", "Rounds: two.",
+        "Guilds storm the lighthouse in turns.", "bf_lighthouse.bmp")
+    AddEntryQueue(3, "SampleField_C", "Reed Maze Run", 1, 0, 0, 0, 0, 0, 2, 20, 0,
+        "Victory: reach the centre first.", "Reward: one field medal.", "Rounds: three.",
+        "Alone through the reed maze.", "bf_pond.bmp")
+end
+)";
+
+// The guild bases by id: their names and the two costs the first menu action states.
+constexpr const char* kAgitConfig = R"(AgitNames = {
+    [1] = "North Keep",
+    [2] = "River Hall",
+}
+
+AgitCosts = {
+    [1] = { 500000, 800000 },
+    [2] = { 300000, 450000 },
+}
+
+function get_agit_name(id)
+    return AgitNames[id] or ""
+end
+
+function get_agit_costmoney(id, second)
+    local costs = AgitCosts[id]
+    if costs == nil then
+        return 0
+    end
+    if second then
+        return costs[2]
+    end
+    return costs[1]
+end
+)";
+
+// The dress room's choices, counted from 1 until a name is absent: hair colours, hair styles
+// (the two the sample character has), clothes colours and dresses.
+constexpr const char* kDressFunctions = R"(local function entry(list, i)
+    local e = list[i]
+    if e == nil then
+        return nil, 0
+    end
+    return e[1], e[2]
+end
+
+local headPalettes = { { "Natural", 0 }, { "Chestnut", 1 }, { "Ash Grey", 2 }, { "Crimson", 3 } }
+local headStyles = { { "Short Crop", 1 }, { "Long Tail", 2 } }
+local bodyPalettes = { { "Everyday", 0 }, { "Forest Green", 1 }, { "Dusk Blue", 2 } }
+local dresses = { { "Travelling Clothes", 0 }, { "Festival Robe", 1 }, { "Lighthouse Uniform", 2 } }
+
+function _get_DressHeadPaletteList(sex, i)
+    return entry(headPalettes, i)
+end
+
+function _get_Headstylelist(sex, i)
+    return entry(headStyles, i)
+end
+
+function _get_DressBodyPaletteList(sex, i)
+    return entry(bodyPalettes, i)
+end
+
+function _get_dresslist(sex, job, i)
+    return entry(dresses, i)
 end
 )";
 
@@ -674,15 +744,34 @@ function GetWindowInfo(id)
 end
 )";
 
-std::string QuestList(const char* table, const SSampleManifest& manifest)
+// One quest of a quest list, given by the sample NPC on the start cell.
+std::string QuestEntry(int id, const char* title, const char* summary, const SSampleManifest& manifest)
 {
-    return std::string(table) + " = {\n    [1001] = {\n        Title = \"A walk around the pond\",\n"
-        + "        IconName = \"ico_nq.bmp\",\n        Summary = \"Walk once around the pond.\",\n"
+    return "    [" + std::to_string(id) + "] = {\n        Title = \"" + title + "\",\n"
+        + "        IconName = \"ico_nq.bmp\",\n        Summary = \"" + summary + "\",\n"
         + "        Image = \"\",\n        NpcSpr = \"\",\n        NpcMap = \"" + manifest.mapName + "\",\n"
         + "        NpcPosX = " + std::to_string(manifest.startX) + ",\n        NpcPosY = "
         + std::to_string(manifest.startY) + ",\n        RewardEXP = \"10\",\n        RewardJEXP = \"5\",\n"
-        + "        Description = { \"Walk once around the pond.\" },\n"
-        + "        RewardItemList = { { ItemID = 501, ItemNum = 1 } },\n    },\n}\n";
+        + "        Description = { \"" + summary + "\" },\n"
+        + "        RewardItemList = { { ItemID = 501, ItemNum = 1 } },\n    },\n";
+}
+
+std::string QuestList(const char* table, const SSampleManifest& manifest)
+{
+    return std::string(table) + " = {\n"
+        + QuestEntry(1001, "A walk around the pond", "Walk once around the pond.", manifest) + "}\n";
+}
+
+// The ongoing quests a player of the sample field may carry besides the first: hunts of the
+// sample monster, one with a summary longer than the quest tracker shows.
+std::string OngoingQuestList(const SSampleManifest& manifest)
+{
+    return "OngoingQuestInfoList = {\n"
+        + QuestEntry(1001, "A walk around the pond", "Walk once around the pond.", manifest)
+        + QuestEntry(1002, "Beetles in the reeds", "Drive the beetles out of the reeds by the western shore.",
+            manifest)
+        + QuestEntry(1003, "The keeper's errand", "Bring the keeper two pelts.", manifest)
+        + QuestEntry(1004, "Night watch", "Keep watch at the gate.", manifest) + "}\n";
 }
 
 // The web service's addresses that the scripts give: the test server's (tools/testserver,
@@ -934,7 +1023,7 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddDiskText("System/PrivateAirplane_True.lub", kEmptyTableScript);
     files.AddDiskText("System/CheckAttendance.lub", kEmptyTableScript);
     files.AddDiskText("System/LuaFiles514/OptionInfo.lua", kOptionInfo);
-    files.AddDiskText("System/OngoingQuestInfoList_True.lub", QuestList("OngoingQuestInfoList", manifest));
+    files.AddDiskText("System/OngoingQuestInfoList_True.lub", OngoingQuestList(manifest));
     files.AddDiskText("System/RecommendedQuestInfoList_True.lub", QuestList("RecommendedQuestInfoList", manifest));
 
     AddData(files, "HotKey_v2", kHotKeys);
@@ -950,6 +1039,8 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     AddData(files, "DataInfo\\PetInfo", kPetInfo);
     AddData(files, "DataInfo\\NpcLocationRadius_F", kNpcLocationRadius);
     AddData(files, "EntryQueue\\EntryQueueList", kEntryQueueList);
+    AddData(files, "Agit\\AgitConfig_F", kAgitConfig);
+    AddData(files, "DressRoom\\Dress_f", kDressFunctions);
     AddData(files, "SkillInfoz\\jobinheritlist", kJobInheritance);
     AddData(files, "DataInfo\\QuestInfo_f", kQuestFunctions);
     AddData(files, "DataInfo\\jobName", kJobNames);

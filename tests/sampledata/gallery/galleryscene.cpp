@@ -27,6 +27,7 @@ std::vector<SGalleryScene> AllGalleryScenes()
     AddWindowIdScenes(scenes);
     AddControlScenes(scenes);
     AddF5Scenes(scenes);
+    AddF6Scenes(scenes);
     AddF2Scenes(scenes);
     AddF4Scenes(scenes);
     AddF3Scenes(scenes);

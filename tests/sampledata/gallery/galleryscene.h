@@ -62,6 +62,7 @@ std::vector<SGalleryScene> AllGalleryScenes();
 void AddWindowIdScenes(std::vector<SGalleryScene>& scenes);
 void AddControlScenes(std::vector<SGalleryScene>& scenes);
 void AddF5Scenes(std::vector<SGalleryScene>& scenes);
+void AddF6Scenes(std::vector<SGalleryScene>& scenes);
 void AddF2Scenes(std::vector<SGalleryScene>& scenes);
 void AddF4Scenes(std::vector<SGalleryScene>& scenes);
 void AddF3Scenes(std::vector<SGalleryScene>& scenes);
