@@ -50,6 +50,8 @@ constexpr SSampleStep kSampleSteps[] = {
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleShopWindowPictures(files); } },
     { "AddSampleMenuWindowPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleMenuWindowPictures(files); } },
+    { "AddSampleControlPictures",
+        [](CSampleFiles& files, const SSampleManifest&) { AddSampleControlPictures(files); } },
     { "AddSampleVideo", [](CSampleFiles& files, const SSampleManifest&) { AddSampleVideo(files); } },
 };
 

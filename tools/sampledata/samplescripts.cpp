@@ -1,5 +1,6 @@
 #include "samplescripts.h"
 
+#include "samplecharacter.h"
 #include "samplefiles.h"
 #include "samplemanifest.h"
 
@@ -558,31 +559,18 @@ function IsTopLayer(id)
 end
 )";
 
-// The sample set has no emotion pictures, so the emotion list is empty and no word names an
-// emotion.
-constexpr const char* kEmotionList = R"(function GetEmotionOrderListSize()
-    return 0
-end
-
-function GetEmotionActionByWndIdx(index)
-    return -1
-end
-
-function GetEmotionAction(emotion)
-    return -1
-end
-
-function GetEmotionMsg(emotion)
-    return ""
-end
-
-function ReqEmotionByIndex(emotion)
-end
-
-function ReqEmotionByMsgStr(word)
-    return -1
-end
-)";
+// The emotion list shows the emotion sprite's actions, one per emotion, each with a chat word;
+// no word of a chat line and no request shows an emotion over an actor.
+std::string EmotionList()
+{
+    return "function GetEmotionOrderListSize()\n    return " + std::to_string(kSampleEmotions)
+        + "\nend\n\n"
+          "function GetEmotionActionByWndIdx(index)\n    return index\nend\n\n"
+          "function GetEmotionAction(emotion)\n    return -1\nend\n\n"
+          "function GetEmotionMsg(emotion)\n    return \"/e\" .. (emotion + 1)\nend\n\n"
+          "function ReqEmotionByIndex(emotion)\nend\n\n"
+          "function ReqEmotionByMsgStr(word)\n    return -1\nend\n";
+}
 
 // The party booking window's help text.
 constexpr const char* kPartyBookingFunctions = R"(function GetPartyBookingHelp(page)
@@ -664,9 +652,13 @@ function main()
 end
 )";
 
-// No sample item is a pet egg.
+// No sample item is a pet egg; every pet shows the sample's pet picture.
 constexpr const char* kPetInfo = R"(function GetPetJTID_by_PetEggITID(egg)
     return -1
+end
+
+function GetPetIllustName_V3(job, accessory)
+    return "유저인터페이스\\illust\\sample_pet.bmp"
 end
 )";
 
@@ -986,7 +978,7 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     AddData(files, "HatEffectInfo\\HatEffectInfo", kHatEffectInfo);
     AddData(files, "wndInfo", kWindowInfo);
     AddData(files, "DataInfo\\TB_Layer_Priority", kLayerPriority);
-    AddData(files, "Emotion\\EmotionList_F", kEmotionList);
+    AddData(files, "Emotion\\EmotionList_F", EmotionList());
     AddData(files, "seekparty\\party_booking_function", kPartyBookingFunctions);
     AddData(files, "datainfo\\tb_cashshop_banner", kCashShopBanner);
     AddData(files, "DataInfo\\PetInfo", kPetInfo);

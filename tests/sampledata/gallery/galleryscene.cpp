@@ -27,5 +27,6 @@ std::vector<SGalleryScene> AllGalleryScenes()
     AddWindowIdScenes(scenes);
     AddControlScenes(scenes);
     AddF7Scenes(scenes);
+    AddF2Scenes(scenes);
     return scenes;
 }

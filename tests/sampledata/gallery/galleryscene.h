@@ -60,3 +60,4 @@ std::vector<SGalleryScene> AllGalleryScenes();
 void AddWindowIdScenes(std::vector<SGalleryScene>& scenes);
 void AddControlScenes(std::vector<SGalleryScene>& scenes);
 void AddF7Scenes(std::vector<SGalleryScene>& scenes);
+void AddF2Scenes(std::vector<SGalleryScene>& scenes);

@@ -1,5 +1,7 @@
 #include "gallerywalk.h"
 
+#include "gallerycontrolhost.h"
+
 #include "resource/resmgr.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/window/uiwindow.h"
@@ -204,8 +206,8 @@ bool CGalleryWalk::StepInMap(CGameMode& mode, std::uint32_t framesInMap)
         SGalleryEntry entry;
         entry.kind = scene.kind;
         entry.windowId = scene.windowId;
-        // A control's picture is named for the control, not for the window it stands on.
-        const bool control = scene.windowId < 0 && !window->Children().empty();
+        // A control's picture is named for the control, not for the host window it stands on.
+        const bool control = dynamic_cast<const CGalleryControlHost*>(window) && !window->Children().empty();
         entry.className = ClassNameOf(control ? *window->Children().front() : *window);
         entry.state = scene.state;
         if (m_options.Wants(scene.windowId, entry.className)) {
