@@ -64,7 +64,6 @@ constexpr SWindowPicture kControlPictures[] = {
     { "uiadventureragency\\btn_dropdown_press.bmp", 22, 22, 0xA0A0A0, "V" },
     // The collection window's illustrations: the sample knife's, and the picture shown for an
     // item without one.
-    { "collection\\sample_knife.bmp", 75, 100, 0x28A0D0, "KNIFE" },
     { "collection\\사과.bmp", 75, 100, 0x40B040, "APPLE" },
 };
 
