@@ -123,7 +123,10 @@ protected:
     // The connect box clicked by the player.
     static void ClickConnect(UIConnectTwitterWnd& window) { window.GetConnectBox()->OnLBtnDown(0, 0); }
 
-    ItemTableScope items;
+    // The caution is long enough to fill several lines of the narrowest window.
+    ItemTableScope items { { { 3039,
+        "Ask every player whose name or chat shows in the picture before you post it, and ask again "
+        "when the chat window shows what others said." } } };
     FakeTextScope text;
     RecordingSnsService service;
     std::vector<std::string> pages;
@@ -392,6 +395,28 @@ TEST_F(ConnectTwitterWndTest, TheTextStartsWithTheHashtagsAndCountsWhatIsLeft)
     edit.SetText("");
     window.OnDraw();
     EXPECT_EQ(edit.GetText(), "m2901") << "an emptied box shows the invitation again";
+}
+
+TEST_F(ConnectTwitterWndTest, TheCautionLinesEndInsideTheWindow)
+{
+    UIConnectTwitterWnd& window = Open();
+    for (const int pictureWidth : { 300, 451 }) {
+        window.Resize(pictureWidth, 226);
+        FakeTextBackend::Log().clear();
+        window.OnDraw();
+        int lines = 0;
+        for (const STextCall& drawn : FakeTextBackend::Log()) {
+            if (drawn.color != 0x713C28) {
+                continue;
+            }
+            ++lines;
+            EXPECT_EQ(drawn.x, window.GetEdit()->GetX() + 23) << "right of the caution icon";
+            EXPECT_LE(drawn.x + FakeTextBackend::kAdvance * int(drawn.text.size()), window.GetWidth() - 9)
+                << drawn.text << " in a window " << window.GetWidth() << " wide";
+        }
+        EXPECT_GE(lines, 2);
+        EXPECT_EQ(window.GetCautionHeight(window.GetWidth()), 13 * lines) << "the height counts the lines drawn";
+    }
 }
 
 TEST_F(ConnectTwitterWndTest, TheManagerHandsCapturesOnlyToAnOpenWindow)
