@@ -69,8 +69,9 @@ constexpr SWindowPicture kRoot[] = {
     { "btn_get_a.bmp", 60, 20, 0xA06040, "GET" },
     { "btn_get_b.bmp", 60, 20, 0xB07050, "GET" },
     { "btn_ok_c.bmp", 60, 20, 0x905030, "OK" },
-    { "btn_q_active.bmp", 60, 20, 0xA06040, "Q ACTIVE" },
-    { "btn_q_active_a.bmp", 60, 20, 0xA06040, "Q ACTIVE" },
+    // The macro reporter's reporting switch, 42 wide between its place and the window's edge.
+    { "btn_q_active.bmp", 42, 20, 0xA06040, "ACTIVE" },
+    { "btn_q_active_a.bmp", 42, 20, 0xA06040, "ACTIVE" },
     { "btn_refresh.bmp", 60, 20, 0xA06040, "REFRESH" },
     { "btn_refresh_a.bmp", 60, 20, 0xA06040, "REFRESH" },
     { "btn_refresh_b.bmp", 60, 20, 0xB07050, "REFRESH" },
@@ -294,17 +295,19 @@ constexpr SWindowPicture kLoginInterface[] = {
 
 // The pictures below select_character_ver3/, in that family's own colour.
 constexpr SWindowPicture kSelectCharacterVer3[] = {
-    { "select_character_ver3\\balloon.bmp", 60, 20, 0xA08858, "BALLOON" },
+    // The first slot's hint to a new account: a balloon round its lines, 92 wide.
+    { "select_character_ver3\\balloon.bmp", 92, 50, 0xA08858, "" },
 };
 
 // The pictures below make_character_ver2/, in that family's own colour.
 constexpr SWindowPicture kMakeCharacterVer2[] = {
-    { "make_character_ver2\\bt_leftturn_normal.bmp", 60, 20, 0x804080, "LEFTTURN" },
-    { "make_character_ver2\\bt_leftturn_over.bmp", 60, 20, 0x905090, "LEFTTURN" },
-    { "make_character_ver2\\bt_leftturn_press.bmp", 60, 20, 0x703070, "LEFTTURN" },
-    { "make_character_ver2\\bt_rightturn_normal.bmp", 60, 20, 0x804080, "RIGHTTURN" },
-    { "make_character_ver2\\bt_rightturn_over.bmp", 60, 20, 0x905090, "RIGHTTURN" },
-    { "make_character_ver2\\bt_rightturn_press.bmp", 60, 20, 0x703070, "RIGHTTURN" },
+    // The turn buttons, 50 wide: the right one ends before the hair style grid at 606.
+    { "make_character_ver2\\bt_leftturn_normal.bmp", 50, 20, 0x804080, "LEFT" },
+    { "make_character_ver2\\bt_leftturn_over.bmp", 50, 20, 0x905090, "LEFT" },
+    { "make_character_ver2\\bt_leftturn_press.bmp", 50, 20, 0x703070, "LEFT" },
+    { "make_character_ver2\\bt_rightturn_normal.bmp", 50, 20, 0x804080, "RIGHT" },
+    { "make_character_ver2\\bt_rightturn_over.bmp", 50, 20, 0x905090, "RIGHT" },
+    { "make_character_ver2\\bt_rightturn_press.bmp", 50, 20, 0x703070, "RIGHT" },
     { "make_character_ver2\\img_doram_off.bmp", 380, 160, 0x98A088, "DORAM" },
     { "make_character_ver2\\img_doram_on.bmp", 380, 160, 0xB8C0A8, "DORAM" },
     { "make_character_ver2\\img_hairstyle_none.bmp", 36, 37, 0xB8B0A0, "" },

@@ -4,14 +4,14 @@ namespace {
 
 // The pictures below cashshop/, in that family's own colour.
 constexpr SWindowPicture kCashshop[] = {
-    { "cashshop\\bt_arrowl2_off.bmp", 16, 16, 0x8A8A8A, "" },
-    { "cashshop\\bt_arrowl2_on.bmp", 16, 16, 0x5070B0, "" },
-    { "cashshop\\bt_arrowl_off.bmp", 16, 16, 0x8A8A8A, "" },
-    { "cashshop\\bt_arrowl_on.bmp", 16, 16, 0x5070B0, "" },
-    { "cashshop\\bt_arrowr2_off.bmp", 16, 16, 0x8A8A8A, "" },
-    { "cashshop\\bt_arrowr2_on.bmp", 16, 16, 0x5070B0, "" },
-    { "cashshop\\bt_arrowr_off.bmp", 16, 16, 0x8A8A8A, "" },
-    { "cashshop\\bt_arrowr_on.bmp", 16, 16, 0x5070B0, "" },
+    { "cashshop\\bt_arrowl2_off.bmp", 14, 16, 0x8A8A8A, "" },
+    { "cashshop\\bt_arrowl2_on.bmp", 14, 16, 0x5070B0, "" },
+    { "cashshop\\bt_arrowl_off.bmp", 14, 16, 0x8A8A8A, "" },
+    { "cashshop\\bt_arrowl_on.bmp", 14, 16, 0x5070B0, "" },
+    { "cashshop\\bt_arrowr2_off.bmp", 14, 16, 0x8A8A8A, "" },
+    { "cashshop\\bt_arrowr2_on.bmp", 14, 16, 0x5070B0, "" },
+    { "cashshop\\bt_arrowr_off.bmp", 14, 16, 0x8A8A8A, "" },
+    { "cashshop\\bt_arrowr_on.bmp", 14, 16, 0x5070B0, "" },
     { "cashshop\\btn_add_disable.bmp", 80, 24, 0x8A8A8A, "" },
     { "cashshop\\btn_add_normal.bmp", 80, 24, 0x6A8AC8, "" },
     { "cashshop\\btn_add_press.bmp", 80, 24, 0x5A7AB8, "" },

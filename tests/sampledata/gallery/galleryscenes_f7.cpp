@@ -31,6 +31,7 @@
 #include "ui/text/uieditctrl_custom.h"
 #include "ui/window/uiwindow.h"
 #include "windows/character/mergeitemwnd.h"
+#include "windows/character/uiachcontrols.h"
 #include "windows/character/uiachievementwnd.h"
 #include "windows/character/uiachtracingwnd.h"
 #include "windows/character/uicaptchapreviewwnd.h"
@@ -213,17 +214,34 @@ struct SSlotCounts {
     std::uint8_t open;
 };
 
-// Stands in for the login mode with the characters and slot counts until the picture is taken.
+// Stands in for the login mode with the characters and slot counts until the picture is taken:
+// for the windows that reach it directly and for the slot buttons, which ask the current mode
+// (its message 8) for the record of a slot, and with the account's character count.
 void ListCharacters(CGalleryStage& stage, const std::vector<SGalleryCharacter>& characters, SSlotCounts counts)
 {
+    constexpr int kSlotRecordModeMsg = 8;
     auto list = std::make_shared<CGalleryCharacterList>(characters);
     const std::array<std::uint8_t, 5> before = g_clientState.m_login.slotCounts;
+    const int charactersBefore = g_clientState.m_charCount;
     g_clientState.m_login.slotCounts = { counts.normal, counts.premium, counts.billing, counts.valid, counts.open };
+    g_clientState.m_charCount = int(characters.size());
     SetLoginModeView(list.get());
+    const SWindowMgrHooks hooks = g_WindowMgr->Hooks();
+    SWindowMgrHooks answering = hooks;
+    answering.sendModeMsg = [list = list.get(), forward = hooks.sendModeMsg](int message, std::intptr_t value1,
+                                std::intptr_t value2, std::intptr_t value3, std::intptr_t value4) -> std::intptr_t {
+        if (message == kSlotRecordModeMsg) {
+            return reinterpret_cast<std::intptr_t>(list->FindCharacterInSlot(int(value1)));
+        }
+        return forward ? forward(message, value1, value2, value3, value4) : 0;
+    };
+    g_WindowMgr->SetHooks(answering);
     stage.Keep(list);
-    OnRelease(stage, [before] {
+    OnRelease(stage, [before, charactersBefore, hooks] {
+        g_WindowMgr->SetHooks(hooks);
         SetLoginModeView(nullptr);
         g_clientState.m_login.slotCounts = before;
+        g_clientState.m_charCount = charactersBefore;
     });
 }
 
@@ -395,12 +413,13 @@ void AddAchievementScenes(std::vector<SGalleryScene>& scenes)
         int subGroup;
         std::int32_t selected; // -1: the list's own first entry
         int listMode;
+        int tabSteps = 0; // wheel steps that scroll the sub-tabs down
     };
     // The first sub-group's list, more than fits, with a counted achievement chosen; a
     // completed one whose reward waits; the long name; the group with six sub-groups, whose
-    // tabs scroll; the list of what is still to do.
+    // tabs the player scrolls down a step to its fourth; the list of what is still to do.
     for (const SList list : { SList { "group-list", 1, 0, 100001, 0 }, SList { "reward-waiting", 1, 0, 100007, 0 },
-             SList { "long-name", 1, 0, 100002, 0 }, SList { "scrolled-tabs", 2, 3, -1, 0 },
+             SList { "long-name", 1, 0, 100002, 0 }, SList { "scrolled-tabs", 2, 3, -1, 0, 1 },
              SList { "not-done", 1, -1, -1, 1 } }) {
         Add(scenes, kAchievementKind, UIAchievementWnd::kWindowId, list.state,
             [list](CGalleryStage& stage, std::string& why) -> UIWindow* {
@@ -414,6 +433,9 @@ void AddAchievementScenes(std::vector<SGalleryScene>& scenes)
                 }
                 achievements->SendMsg(achievements->GetTabs(), UIAchievementWnd::kTabChosenMsg, list.group,
                     list.subGroup, 0, 0);
+                for (int step = 0; step < list.tabSteps; ++step) {
+                    achievements->GetTabs()->OnWheel(-1);
+                }
                 if (list.selected != -1) {
                     achievements->SelectAchievement(list.selected);
                 }
