@@ -1,11 +1,17 @@
 #include "samplewindowpictures.h"
 
 #include "nlib/sourcecharset.h"
+#include "samplefiles.h"
 #include "samplepaint.h"
+#include "support/bmpwriter.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <iterator>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -64,8 +70,9 @@ constexpr SWindowPicture kRoot[] = {
     { "btn_get_a.bmp", 60, 20, 0xA06040, "GET" },
     { "btn_get_b.bmp", 60, 20, 0xB07050, "GET" },
     { "btn_ok_c.bmp", 60, 20, 0x905030, "OK" },
-    { "btn_q_active.bmp", 60, 20, 0xA06040, "Q ACTIVE" },
-    { "btn_q_active_a.bmp", 60, 20, 0xA06040, "Q ACTIVE" },
+    // The macro reporter's reporting switch, 42 wide between its place and the window's edge.
+    { "btn_q_active.bmp", 42, 20, 0xA06040, "ACTIVE" },
+    { "btn_q_active_a.bmp", 42, 20, 0xA06040, "ACTIVE" },
     { "btn_refresh.bmp", 60, 20, 0xA06040, "REFRESH" },
     { "btn_refresh_a.bmp", 60, 20, 0xA06040, "REFRESH" },
     { "btn_refresh_b.bmp", 60, 20, 0xB07050, "REFRESH" },
@@ -223,6 +230,8 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\party1.bmp", 60, 20, 0x5C9C7A, "PARTY" },
     { "basic_interface\\party2.bmp", 60, 20, 0x6CAC8A, "PARTY" },
     { "basic_interface\\party3.bmp", 60, 20, 0x4C8C6A, "PARTY" },
+    { "basic_interface\\que_close_off.bmp", 13, 13, 0xB05050, "X" },
+    { "basic_interface\\que_close_on.bmp", 13, 13, 0xA04040, "X" },
     { "basic_interface\\quest1.bmp", 60, 20, 0x5C9C7A, "QUEST" },
     { "basic_interface\\quest2.bmp", 60, 20, 0x6CAC8A, "QUEST" },
     { "basic_interface\\quest3.bmp", 60, 20, 0x4C8C6A, "QUEST" },
@@ -298,69 +307,92 @@ constexpr SWindowPicture kLoginInterface[] = {
 
 // The pictures below select_character_ver3/, in that family's own colour.
 constexpr SWindowPicture kSelectCharacterVer3[] = {
-    { "select_character_ver3\\balloon.bmp", 60, 20, 0xA08858, "BALLOON" },
+    // The first slot's hint to a new account: a balloon round its lines, 92 wide.
+    { "select_character_ver3\\balloon.bmp", 92, 50, 0xA08858, "" },
 };
 
 // The pictures below make_character_ver2/, in that family's own colour.
 constexpr SWindowPicture kMakeCharacterVer2[] = {
-    { "make_character_ver2\\bt_leftturn_normal.bmp", 60, 20, 0x804080, "LEFTTURN" },
-    { "make_character_ver2\\bt_leftturn_over.bmp", 60, 20, 0x905090, "LEFTTURN" },
-    { "make_character_ver2\\bt_leftturn_press.bmp", 60, 20, 0x703070, "LEFTTURN" },
-    { "make_character_ver2\\bt_rightturn_normal.bmp", 60, 20, 0x804080, "RIGHTTURN" },
-    { "make_character_ver2\\bt_rightturn_over.bmp", 60, 20, 0x905090, "RIGHTTURN" },
-    { "make_character_ver2\\bt_rightturn_press.bmp", 60, 20, 0x703070, "RIGHTTURN" },
-    { "make_character_ver2\\color01_off.bmp", 60, 20, 0x8A8A8A, "COLOR01" },
-    { "make_character_ver2\\color01_on.bmp", 60, 20, 0x905090, "COLOR01" },
-    { "make_character_ver2\\color01_over.bmp", 60, 20, 0x905090, "COLOR01" },
-    { "make_character_ver2\\color02_off.bmp", 60, 20, 0x8A8A8A, "COLOR02" },
-    { "make_character_ver2\\color02_on.bmp", 60, 20, 0x905090, "COLOR02" },
-    { "make_character_ver2\\color02_over.bmp", 60, 20, 0x905090, "COLOR02" },
-    { "make_character_ver2\\color03_off.bmp", 60, 20, 0x8A8A8A, "COLOR03" },
-    { "make_character_ver2\\color03_on.bmp", 60, 20, 0x905090, "COLOR03" },
-    { "make_character_ver2\\color03_over.bmp", 60, 20, 0x905090, "COLOR03" },
-    { "make_character_ver2\\color04_off.bmp", 60, 20, 0x8A8A8A, "COLOR04" },
-    { "make_character_ver2\\color04_on.bmp", 60, 20, 0x905090, "COLOR04" },
-    { "make_character_ver2\\color04_over.bmp", 60, 20, 0x905090, "COLOR04" },
-    { "make_character_ver2\\color05_off.bmp", 60, 20, 0x8A8A8A, "COLOR05" },
-    { "make_character_ver2\\color05_on.bmp", 60, 20, 0x905090, "COLOR05" },
-    { "make_character_ver2\\color05_over.bmp", 60, 20, 0x905090, "COLOR05" },
-    { "make_character_ver2\\color06_off.bmp", 60, 20, 0x8A8A8A, "COLOR06" },
-    { "make_character_ver2\\color06_on.bmp", 60, 20, 0x905090, "COLOR06" },
-    { "make_character_ver2\\color06_over.bmp", 60, 20, 0x905090, "COLOR06" },
-    { "make_character_ver2\\color07_off.bmp", 60, 20, 0x8A8A8A, "COLOR07" },
-    { "make_character_ver2\\color07_on.bmp", 60, 20, 0x905090, "COLOR07" },
-    { "make_character_ver2\\color07_over.bmp", 60, 20, 0x905090, "COLOR07" },
-    { "make_character_ver2\\color08_off.bmp", 60, 20, 0x8A8A8A, "COLOR08" },
-    { "make_character_ver2\\color08_on.bmp", 60, 20, 0x905090, "COLOR08" },
-    { "make_character_ver2\\color08_over.bmp", 60, 20, 0x905090, "COLOR08" },
-    { "make_character_ver2\\color09_off.bmp", 60, 20, 0x8A8A8A, "COLOR09" },
-    { "make_character_ver2\\color09_on.bmp", 60, 20, 0x905090, "COLOR09" },
-    { "make_character_ver2\\color09_over.bmp", 60, 20, 0x905090, "COLOR09" },
-    { "make_character_ver2\\img_hairstyle_girl01.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl02.bmp", 60, 20, 0x905090, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl03.bmp", 60, 20, 0x703070, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl04.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl05.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl06.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl07.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl08.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl09.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl10.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl11.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl12.bmp", 60, 20, 0x905090, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl13.bmp", 60, 20, 0x703070, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl14.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl15.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl16.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl17.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl18.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl19.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl20.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl21.bmp", 60, 20, 0x804080, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl22.bmp", 60, 20, 0x905090, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_girl23.bmp", 60, 20, 0x703070, "IMG HAIRST" },
-    { "make_character_ver2\\img_hairstyle_none.bmp", 60, 20, 0x804080, "IMG HAIRST" },
+    // The turn buttons, 50 wide: the right one ends before the hair style grid at 606.
+    { "make_character_ver2\\bt_leftturn_normal.bmp", 50, 20, 0x804080, "LEFT" },
+    { "make_character_ver2\\bt_leftturn_over.bmp", 50, 20, 0x905090, "LEFT" },
+    { "make_character_ver2\\bt_leftturn_press.bmp", 50, 20, 0x703070, "LEFT" },
+    { "make_character_ver2\\bt_rightturn_normal.bmp", 50, 20, 0x804080, "RIGHT" },
+    { "make_character_ver2\\bt_rightturn_over.bmp", 50, 20, 0x905090, "RIGHT" },
+    { "make_character_ver2\\bt_rightturn_press.bmp", 50, 20, 0x703070, "RIGHT" },
+    { "make_character_ver2\\img_doram_off.bmp", 380, 160, 0x98A088, "DORAM" },
+    { "make_character_ver2\\img_doram_on.bmp", 380, 160, 0xB8C0A8, "DORAM" },
+    { "make_character_ver2\\img_hairstyle_none.bmp", 36, 37, 0xB8B0A0, "" },
+    // The mark of a race that is new, on its race button.
+    { "make_character\\badge_new.bmp", 30, 14, 0xC04040, "NEW" },
 };
+
+// The creation window's hair pictures, one per style inside its 36 x 37 button, lettered: 23
+// for each human sex and 6 for each Doram sex. Their edge is the colour key, so the button's
+// frame shows round them.
+constexpr int kHairPictureWidth = 36;
+constexpr int kHairPictureHeight = 37;
+constexpr int kHairPictureEdge = 4;
+constexpr std::uint32_t kColourKey = 0xFF00FF;
+constexpr std::pair<const char*, int> kHairPictureSets[] = {
+    { "img_hairstyle", 23 },
+    { "img_hairstyle_girl", 23 },
+    { "img_hairstyle_doramboy", 6 },
+    { "img_hairstyle_doramgirl", 6 },
+};
+
+// Its nine hair colour buttons, 25 x 22 in rows 27 and 24 pixels apart, each in its colour:
+// off, under the mouse and chosen.
+constexpr int kColourButtonWidth = 25;
+constexpr int kColourButtonHeight = 22;
+constexpr std::uint32_t kHairColours[] = { 0x302018, 0xE0C060, 0xA04020, 0x6080C0, 0x40A060, 0xC0C0C0, 0xC06090,
+    0x804020, 0x202040 };
+
+// The colour with `amount` added to each channel, each at most 0xFF.
+std::uint32_t Lighter(std::uint32_t colour, int amount)
+{
+    std::uint32_t lighter = 0;
+    for (const int shift : { 0, 8, 16 }) {
+        lighter |= std::uint32_t(std::min(int(colour >> shift & 0xFF) + amount, 0xFF)) << shift;
+    }
+    return lighter;
+}
+
+samplepaint::Pixels HairPicture(int style)
+{
+    constexpr int kInnerWidth = kHairPictureWidth - 2 * kHairPictureEdge;
+    constexpr int kInnerHeight = kHairPictureHeight - 2 * kHairPictureEdge;
+    const samplepaint::Pixels inner
+        = samplepaint::CaptionedButton(kInnerWidth, kInnerHeight, 0x8A6A50, std::string(1, char('A' + style - 1)));
+    samplepaint::Pixels pixels(std::size_t(kHairPictureWidth * kHairPictureHeight), kColourKey);
+    for (int y = 0; y < kInnerHeight; ++y) {
+        std::copy_n(inner.begin() + y * kInnerWidth, kInnerWidth,
+            pixels.begin() + (y + kHairPictureEdge) * kHairPictureWidth + kHairPictureEdge);
+    }
+    return pixels;
+}
+
+void AddMakeCharacterPictures(CSampleFiles& files)
+{
+    for (const auto& [stem, count] : kHairPictureSets) {
+        for (int style = 1; style <= count; ++style) {
+            char name[96];
+            std::snprintf(name, sizeof name, "make_character_ver2\\%s%02d.bmp", stem, style);
+            AddInterfaceBmp(files, name, kHairPictureWidth, kHairPictureHeight, HairPicture(style));
+        }
+    }
+    int number = 1;
+    for (const std::uint32_t colour : kHairColours) {
+        for (const auto& [look, lighter] : { std::pair { "off", 0 }, std::pair { "over", 0x20 },
+                 std::pair { "on", 0x40 } }) {
+            char name[64];
+            std::snprintf(name, sizeof name, "make_character_ver2\\color%02d_%s.bmp", number, look);
+            AddInterfaceBmp(files, name, kColourButtonWidth, kColourButtonHeight,
+                samplepaint::Panel(kColourButtonWidth, kColourButtonHeight, Lighter(colour, lighter)));
+        }
+        ++number;
+    }
+}
 
 // The pictures below map/, in that family's own colour.
 constexpr SWindowPicture kMap[] = {
@@ -417,6 +449,29 @@ void AddSeekPartyMascots(CSampleFiles& files)
     }
 }
 
+// A captcha picture the player may register: a 220 x 90 bitmap in the "captcha" folder beside
+// the program, with its answer written on it.
+constexpr int kCaptchaWidth = 220;
+constexpr int kCaptchaHeight = 90;
+constexpr samplepaint::SLabel kCaptchaLabels[] = { { 60, 36, "SAMPLE" } };
+
+// As an 8-bit file: the picture the server hands out again must inflate into 39600 bytes.
+std::vector<std::uint8_t> CaptchaBitmap()
+{
+    const samplepaint::Pixels pixels = samplepaint::LabelledPanel(kCaptchaWidth, kCaptchaHeight, 0xE8E0C0, kCaptchaLabels);
+    std::vector<std::uint32_t> palette;
+    std::vector<std::uint8_t> indexes;
+    for (const std::uint32_t pixel : pixels) {
+        auto found = std::find(palette.begin(), palette.end(), pixel);
+        if (found == palette.end()) {
+            palette.push_back(pixel);
+            found = palette.end() - 1;
+        }
+        indexes.push_back(std::uint8_t(found - palette.begin()));
+    }
+    return WriteBmp8(kCaptchaWidth, kCaptchaHeight, palette, indexes, std::uint32_t(palette.size()));
+}
+
 } // namespace
 
 // The third bottom button bar and the messenger's bottom strip, laid from pieces. The third bar
@@ -439,6 +494,8 @@ void AddSampleBasicWindowPictures(CSampleFiles& files)
     AddWindowPictures(files, kLoginInterface);
     AddWindowPictures(files, kSelectCharacterVer3);
     AddWindowPictures(files, kMakeCharacterVer2);
+    AddMakeCharacterPictures(files);
+    files.AddDisk("captcha/sample_captcha.bmp", CaptchaBitmap());
     AddWindowPictures(files, kMap);
     AddWindowPictures(files, kMinimap);
     AddSeekPartyMascots(files);

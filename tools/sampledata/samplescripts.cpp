@@ -76,6 +76,47 @@ tbl = {
         slotCount = 0,
         ClassNum = 0,
     },
+    -- The goods of the cash shop, one of them with a name longer than its slot.
+    [12100] = {
+        unidentifiedDisplayName = "Sample Ticket",
+        unidentifiedResourceName = "sample_ticket",
+        identifiedDisplayName = "Sample Ticket",
+        identifiedResourceName = "sample_ticket",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [12101] = {
+        unidentifiedDisplayName = "Sample Gift Box",
+        unidentifiedResourceName = "sample_giftbox",
+        identifiedDisplayName = "Sample Gift Box",
+        identifiedResourceName = "sample_giftbox",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [12102] = {
+        unidentifiedDisplayName = "Wings",
+        unidentifiedResourceName = "sample_wings",
+        identifiedDisplayName = "Festival Wings of the Far Eastern Sample Hall",
+        identifiedResourceName = "sample_wings",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [12103] = {
+        unidentifiedDisplayName = "Sample Bell",
+        unidentifiedResourceName = "sample_bell",
+        identifiedDisplayName = "Sample Bell",
+        identifiedResourceName = "sample_bell",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [12104] = {
+        unidentifiedDisplayName = "Scroll",
+        unidentifiedResourceName = "sample_scroll",
+        identifiedDisplayName = "Scroll of Return",
+        identifiedResourceName = "sample_scroll",
+        slotCount = 0,
+        ClassNum = 0,
+    },
 }
 
 function main()
@@ -592,8 +633,77 @@ function queryMapInfo(region, map)
 end
 )";
 
-// The cash shop shows no banner: the sample set has no banner pictures.
+// Two banners that the cash shop turns between; their pages are on the local machine.
 constexpr const char* kCashShopBanner = R"(function set_cashshop_banner()
+    add_cashshop_banner("sample_banner1.bmp", "http://127.0.0.1/sample-shop/ticket")
+    add_cashshop_banner("sample_banner2.bmp", "http://127.0.0.1/sample-shop/wings")
+end
+)";
+
+// The achievements of the sample set: every group of the achievement window holds some, the
+// first sub-group more than its list shows at once; they have counted and plain conditions,
+// rewards of every kind and one name longer than its row.
+constexpr const char* kAchievements = R"(local achievements = {
+    { 100001, "First Steps", "Walk across the Sample Field", "Cross the Sample Field from the west gate to the east gate and greet the guide on the way.", 10, 1, "field", 1, 0, { { "Steps walked", 100 }, { "Guide greeted", 1 } }, 501, 0, 0 },
+    { 100002, "Hero of the Far Eastern Sample Hall", "Visit every corner of the Sample Hall", "Find the four corners of the Sample Hall and ring its bell.", 20, 0, "hall", 1, 0, { { "Visit the Sample Hall", 0, 100003 }, { "Ring the bell", 0 } }, 0, 1, 0 },
+    { 100003, "Apple Picker", "Pick apples in the field", "Pick thirty apples from the trees of the Sample Field.", 10, 1, "field", 1, 0, { { "Apples picked", 30 } }, 512, 0, 1 },
+    { 100004, "Herbalist", "Gather herbs", "Gather seven herbs.", 10, 1, "field", 1, 0, { { "Herbs gathered", 7 } }, 0, 0, 0 },
+    { 100005, "Potion Brewer", "Brew a potion", "Bring a herb and an apple to the guide.", 5, 0, "field", 1, 0, { { "Bring a herb", 0 }, { "Bring an apple", 0 } }, 501, 0, 0 },
+    { 100006, "Knife Collector", "Own a knife", "Own a Sample Knife.", 5, 1, "field", 1, 0, { { "Knives owned", 1 } }, 1201, 0, 0 },
+    { 100007, "Well Dressed", "Wear a hat", "Wear a Sample Hat.", 5, 0, "field", 1, 0, { { "Wear a hat", 0 } }, 2220, 1, 1 },
+    { 100011, "Talkative", "Talk to everyone", "Talk to every guide of the sample map.", 10, 0, "hall", 1, 1, { { "Talk to the guide", 0 } }, 0, 0, 0 },
+    { 100021, "Odd Jobs", "Help the guide", "Run an errand for the guide.", 10, 0, "hall", 1, 2, { { "Run an errand", 0 } }, 0, 0, 0 },
+    { 100101, "Field Explorer", "Explore the field", "Walk every path of the Sample Field.", 20, 0, "field", 2, 0, { { "Walk the paths", 0 } }, 0, 0, 0 },
+    { 100102, "Hall Explorer", "Explore the hall", "Walk every room of the Sample Hall.", 20, 0, "hall", 2, 1, { { "Walk the rooms", 0 } }, 0, 0, 0 },
+    { 100103, "Gate Keeper", "Pass every gate", "Pass every gate of the sample map.", 20, 0, "field", 2, 2, { { "Pass the gates", 0 } }, 0, 0, 0 },
+    { 100104, "Far Traveller", "Travel far", "Leave the sample map and come back.", 20, 0, "field", 2, 3, { { "Leave and come back", 0 } }, 0, 0, 0 },
+    { 100105, "Local Friend", "Make a friend", "Make a friend on the sample map.", 20, 0, "hall", 2, 4, { { "Make a friend", 0 } }, 0, 0, 0 },
+    { 100106, "Deep Digger", "Go down", "Find the cellar of the Sample Hall.", 20, 0, "hall", 2, 5, { { "Find the cellar", 0 } }, 0, 0, 0 },
+    { 100201, "First Duel", "Win a duel", "Win a duel on the Sample Field.", 30, 1, "field", 3, 0, { { "Duels won", 1 } }, 0, 0, 0 },
+    { 100301, "Sample Tale", "Finish a tale", "Finish the guide's tale.", 30, 0, "hall", 4, 0, { { "Finish the tale", 0 } }, 0, 0, 0 },
+    { 100401, "Memories", "Remember the hall", "Come back to the Sample Hall.", 30, 0, "hall", 5, 0, { { "Come back", 0 } }, 0, 0, 0 },
+    { 100501, "Great Deed", "Do something great", "Do what no sample hero did before.", 50, 0, "field", 6, 0, { { "Do it", 0 } }, 0, 0, 0 },
+}
+
+function main()
+    for _, a in ipairs(achievements) do
+        local ok, message = InsertAchieveInfo(a[1], a[2], a[3], a[4], a[5])
+        if not ok then
+            return false, message
+        end
+        InsertAchieveUIType(a[1], a[6], a[7])
+        SetAchieveIDByTab(a[1], a[8], a[9])
+        for _, r in ipairs(a[10]) do
+            InsertAchieveResource(a[1], r[1], r[2], r[3] or -1)
+        end
+        if a[11] > 0 then
+            InsertAchieveRewardItem(a[1], a[11])
+        end
+        if a[12] > 0 then
+            InsertAchieveRewardTitle(a[1], a[12])
+        end
+        if a[13] > 0 then
+            InsertAchieveRewardBuff(a[1], a[13])
+        end
+    end
+    return true, "good"
+end
+)";
+
+// An attendance event of twenty days with a reward each, which began three days before the
+// program starts, whenever that is.
+constexpr const char* kCheckAttendance = R"(local rewards = { 501, 512, 909, 1201, 2220 }
+
+local function Date(dayOffset)
+    return tonumber(os.date("%Y%m%d", os.time() + dayOffset * 86400))
+end
+
+function main()
+    InsertCheckAttendanceConfig(Date(-3), Date(16))
+    for day = 1, 20 do
+        InsertCheckAttendanceReward(day, rewards[(day - 1) % #rewards + 1], day)
+    end
+    return true, "good"
 end
 )";
 
@@ -1019,9 +1129,9 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddDiskText("System/Towninfo.lub", kEmptyTableScript);
     files.AddDiskText("System/monster_size_effect_new.lub", kEmptyTableScript);
     files.AddDiskText("System/PetEvolutionCln_true.lub", kPetEvolution);
-    files.AddDiskText("System/Achievement_list.lub", kEmptyTableScript);
+    files.AddDiskText("System/Achievement_list.lub", kAchievements);
     files.AddDiskText("System/PrivateAirplane_True.lub", kEmptyTableScript);
-    files.AddDiskText("System/CheckAttendance.lub", kEmptyTableScript);
+    files.AddDiskText("System/CheckAttendance.lub", kCheckAttendance);
     files.AddDiskText("System/LuaFiles514/OptionInfo.lua", kOptionInfo);
     files.AddDiskText("System/OngoingQuestInfoList_True.lub", OngoingQuestList(manifest));
     files.AddDiskText("System/RecommendedQuestInfoList_True.lub", QuestList("RecommendedQuestInfoList", manifest));

@@ -28,6 +28,7 @@ std::vector<SGalleryScene> AllGalleryScenes()
     AddControlScenes(scenes);
     AddF5Scenes(scenes);
     AddF6Scenes(scenes);
+    AddF7Scenes(scenes);
     AddF2Scenes(scenes);
     AddF4Scenes(scenes);
     AddF3Scenes(scenes);

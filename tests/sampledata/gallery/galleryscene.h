@@ -63,6 +63,7 @@ void AddWindowIdScenes(std::vector<SGalleryScene>& scenes);
 void AddControlScenes(std::vector<SGalleryScene>& scenes);
 void AddF5Scenes(std::vector<SGalleryScene>& scenes);
 void AddF6Scenes(std::vector<SGalleryScene>& scenes);
+void AddF7Scenes(std::vector<SGalleryScene>& scenes);
 void AddF2Scenes(std::vector<SGalleryScene>& scenes);
 void AddF4Scenes(std::vector<SGalleryScene>& scenes);
 void AddF3Scenes(std::vector<SGalleryScene>& scenes);
