@@ -2,6 +2,7 @@
 
 #include "sampleaccount.h"
 #include "samplecharacter.h"
+#include "samplecontentwindows.h"
 #include "samplefiles.h"
 #include "samplefonts.h"
 #include "samplegrounditems.h"
@@ -50,6 +51,7 @@ constexpr SSampleStep kSampleSteps[] = {
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleShopWindowPictures(files); } },
     { "AddSampleMenuWindowPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleMenuWindowPictures(files); } },
+    { "AddSampleContentWindows", &AddSampleContentWindows },
     { "AddSampleVideo", [](CSampleFiles& files, const SSampleManifest&) { AddSampleVideo(files); } },
 };
 

@@ -26,5 +26,6 @@ std::vector<SGalleryScene> AllGalleryScenes()
     std::vector<SGalleryScene> scenes;
     AddWindowIdScenes(scenes);
     AddControlScenes(scenes);
+    AddF8Scenes(scenes);
     return scenes;
 }

@@ -59,3 +59,4 @@ std::vector<SGalleryScene> AllGalleryScenes();
 // The scenes of each kind (one file each).
 void AddWindowIdScenes(std::vector<SGalleryScene>& scenes);
 void AddControlScenes(std::vector<SGalleryScene>& scenes);
+void AddF8Scenes(std::vector<SGalleryScene>& scenes);
