@@ -123,8 +123,9 @@ end
 // The private airplane flies from the sample field to the hall for a potion or an apple.
 std::string PrivateAirplane(const SSampleManifest& manifest)
 {
-    return "InsertStartableMap(\"" + manifest.mapName + "\")\nInsertEndableMap(\"" + manifest.hallName
-        + "\")\nInsertNeedItem(501, \"Sample Potion\")\nInsertNeedItem(512, \"Sample Apple\")\n";
+    return "function main()\n    InsertStartableMap(\"" + manifest.mapName + "\")\n    InsertEndableMap(\""
+        + manifest.hallName + "\")\n    InsertNeedItem(501, \"Sample Potion\")\n"
+        + "    InsertNeedItem(512, \"Sample Apple\")\n    return true, \"good\"\nend\n";
 }
 
 // The content windows' pictures whose sizes their windows give: backgrounds drawn over a

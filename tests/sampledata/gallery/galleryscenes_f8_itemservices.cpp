@@ -106,26 +106,34 @@ void AddRefiningScenes(std::vector<SGalleryScene>& scenes)
         ChooseSlot(RefineKnife(stage, 0), 0);
         return Refining(why);
     });
-    // Refine pressed and the server's answer (0x0188) in: the waiting animation.
-    Add(scenes, kRefiningWnd, "process", [](CGalleryStage& stage, std::string& why) {
-        ChooseSlot(RefineKnife(stage, 2), 0);
+    // Refine pressed and the server's answer (0x0188, result 0 to 3) in: the waiting animation;
+    // the server lists the knife's materials again while it plays.
+    const auto refine = [](CGalleryStage& stage, std::int16_t outcome) {
+        UIRefiningWnd* refining = RefineKnife(stage, 2);
+        ChooseSlot(refining, 0);
         Tell(kRefiningWnd, 6, UIRefiningWnd::kRefineButtonId);
         ByteWriter result;
-        result.U16(0x0188).I16(0).I16(kKnifeIndex).I16(8);
+        result.U16(0x0188).I16(outcome).I16(kKnifeIndex).I16(8);
         Receive(stage, result);
+        ReceiveVariable(stage, RefineMaterials(kKnifeIndex, 2, kKnifeMaterials));
+        return refining;
+    };
+    Add(scenes, kRefiningWnd, "process", [refine](CGalleryStage& stage, std::string& why) {
+        refine(stage, 0);
         return Refining(why);
     });
-    // The results as the end of the waiting animation shows them.
+    // The results as the end of the waiting animation shows them: the again step, then the
+    // result's state.
     struct SResult {
         const char* state;
+        std::int16_t outcome;
         int result;
     };
-    for (const SResult& shown : { SResult { "success", 3 }, SResult { "destroyed", 4 }, SResult { "downgraded", 5 },
-             SResult { "failed", 6 } }) {
-        Add(scenes, kRefiningWnd, shown.state, [shown](CGalleryStage& stage, std::string& why) {
-            UIRefiningWnd* refining = RefineKnife(stage, 2);
-            ChooseSlot(refining, 0);
-            if (refining) {
+    for (const SResult& shown : { SResult { "success", 0, 3 }, SResult { "destroyed", 1, 4 },
+             SResult { "downgraded", 2, 5 }, SResult { "failed", 3, 6 } }) {
+        Add(scenes, kRefiningWnd, shown.state, [refine, shown](CGalleryStage& stage, std::string& why) {
+            if (UIRefiningWnd* refining = refine(stage, shown.outcome)) {
+                refining->PrepareAgain();
                 refining->SetRefineState(shown.result, 7);
             }
             return Refining(why);

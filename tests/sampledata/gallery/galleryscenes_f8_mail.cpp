@@ -59,7 +59,7 @@ const std::vector<SMail> kMailbox = {
     { 0, 7003, 0, CVamelSystemMgr::kMoneyAttached | CVamelSystemMgr::kItemsAttached, "Wren", 5 * kDay,
         "Potions and coins for the road" },
     { 0, 7004, 1, 0, kLongName, 20 * 3600, "A title long enough to be cut before the end of its row" },
-    { 0, 7005, 1, CVamelSystemMgr::kNoReply, "Field Keeper", 3 * kDay, "<NR>The field market opens at dawn" },
+    { 0, 7005, 1, 0, "Field Keeper", 3 * kDay, "<NR>The field market opens at dawn" },
     { 0, 7006, 0, 0, "Ash", 50 * 60, "See you at the pond" },
     { 0, 7007, 1, 0, "Bram", 28 * kDay, "An old letter" },
     { 1, 6001, 0, 0, "Sample Hall", 9 * kDay, "The festival in the hall" },

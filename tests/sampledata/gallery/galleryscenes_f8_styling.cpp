@@ -124,16 +124,23 @@ void AddStylingScenes(std::vector<SGalleryScene>& scenes)
         }
         return Shop(why);
     });
+    // The hat put on; its coupon, the sample apple, is in the bag.
     Add(scenes, kStylingWnd, "accessory", [](CGalleryStage& stage, std::string& why) {
+        FillInventory(stage, { { 3, 512, 0, 2 } });
         PutOnAccessory(OpenShop(stage, 250000));
         return Shop(why);
     });
-    // The changed look saved with the favourite button, then the my-style page chosen.
+    Add(scenes, kStylingWnd, "accessory-no-coupon", [](CGalleryStage& stage, std::string& why) {
+        PutOnAccessory(OpenShop(stage, 250000));
+        return Shop(why);
+    });
+    // The changed look saved as the favourite button saves it (without the button's message
+    // box, whose modal run would hold the gallery's frames), then the my-style page chosen.
     Add(scenes, kStylingWnd, "my-style", [](CGalleryStage& stage, std::string& why) {
         UIStylingShopWnd* shop = OpenShop(stage, 250000);
         ChangeHair(shop);
         if (shop) {
-            Press(shop->GetPage(UIStylingShopWnd::kHairTab)->GetPreview(), UIDisplayCharacter::kFavoriteButton);
+            shop->AddToMyStyle();
             ChooseTab(shop, UIStylingShopWnd::kMyStyleTab);
         }
         return Shop(why);
