@@ -54,9 +54,10 @@ const std::vector<SMaterial> kKnifeMaterials = { { 909, 90, 5000 }, { 512, 50, 2
 
 // The refining window as the server opens it (0x0AA0), with the knife put in and its materials
 // listed.
-UIRefiningWnd* RefineKnife(CGalleryStage& stage, std::uint8_t blessings)
+UIRefiningWnd* RefineKnife(
+    CGalleryStage& stage, std::uint8_t blessings, const std::vector<SInventoryItem>& inventory = kRefineInventory)
 {
-    FillInventory(stage, kRefineInventory);
+    FillInventory(stage, inventory);
     SetOwnMoney(stage, 150000);
     ByteWriter open;
     open.U16(0x0AA0);
@@ -99,6 +100,15 @@ void AddRefiningScenes(std::vector<SGalleryScene>& scenes)
     Add(scenes, kRefiningWnd, "no-blessing", [](CGalleryStage& stage, std::string& why) {
         UIRefiningWnd* refining = RefineKnife(stage, 2);
         ChooseSlot(refining, 0);
+        ChooseSlot(refining, 4);
+        return Refining(why);
+    });
+    // Blessings in the bag: the blessing slot clicked puts them to use.
+    Add(scenes, kRefiningWnd, "blessing-used", [](CGalleryStage& stage, std::string& why) {
+        std::vector<SInventoryItem> inventory = kRefineInventory;
+        inventory.push_back({ 6, UIRefiningWnd::kBlessingItemId, 3, 3 });
+        UIRefiningWnd* refining = RefineKnife(stage, 2, inventory);
+        ChooseSlot(refining, 1);
         ChooseSlot(refining, 4);
         return Refining(why);
     });
