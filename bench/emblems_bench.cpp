@@ -18,6 +18,13 @@
 // wave: `emblem_heap_added_mb` (goal under 5) and its peak. Each iteration plays the same
 // waves without guilds first, in the same process: `plain_heap_added_mb` is what the players
 // leave behind without emblems. `emblem_resources_added` counts the resources still cached.
+//
+// `EmblemWaveCpu`: the same five waves, each player of a guild the program has never seen,
+// and right behind each wave's appearances the server sends its 1,000 emblems (0x0152), as a
+// hostile server may. The main thread's CPU time of each frame from the first wave to the last
+// one's leaving: `wave_cpu_longest_ms` and `wave_frames_over_50ms` (goal: no frame over 50 ms),
+// against the same waves without guilds played first in the same process
+// (`plain_wave_cpu_longest_ms`: what a wave of 1,000 players costs without emblems).
 
 #include "appbase/appstate.h"
 #include "gamedata/guildmgr.h"
@@ -41,6 +48,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -208,13 +216,17 @@ constexpr std::uint32_t kHeapEveryFrames = 20;
 constexpr double kAfterGoneMs = 20000;
 constexpr double kAfterFramesMs = 3000;
 
-enum class EWaves { Plain, Emblems };
+// Plain: no guilds. Emblems: each player of a guild whose picture is on the disk. Arriving:
+// each player of a guild the program has no picture of, whose emblem the server sends right
+// behind the wave's appearances.
+enum class EWaves { Plain, Emblems, Arriving };
 
 std::vector<std::string> WaveInjections(const SSampleManifest& manifest, EWaves kind)
 {
     std::vector<std::string> injections { MapLoadedInjection(CHexPacket().U16(0x0199).U16(kSiegeMapKind).Hex(), 1000) };
     for (int wave = 0; wave < kWaves; ++wave) {
         std::string appear;
+        std::string emblems;
         std::string leave;
         for (int i = 0; i < kWavePlayers; ++i) {
             const int index = wave * kWavePlayers + i;
@@ -224,16 +236,19 @@ std::vector<std::string> WaveInjections(const SSampleManifest& manifest, EWaves 
             look.sex = std::uint32_t(i % 2);
             look.x = std::uint32_t(manifest.startX - 16 + i / 2 % 32);
             look.y = std::uint32_t(manifest.startY - 8 + i / 64);
-            if (kind == EWaves::Emblems) {
+            if (kind != EWaves::Plain) {
                 look.guild = std::uint32_t(kFirstWaveGuild + index);
                 look.emblemVersion = kEmblemVersion;
+            }
+            if (kind == EWaves::Arriving) {
+                emblems += GuildEmblemPacket(int(look.guild));
             }
             look.name = "wave" + std::to_string(index);
             appear += WalkingAppearance(look);
             leave += OutOfSight(look.id);
         }
         const std::uint32_t at = kWavesFromMs + std::uint32_t(wave) * kWaveMs;
-        injections.push_back(MapLoadedInjection(appear, at));
+        injections.push_back(MapLoadedInjection(appear + emblems, at));
         injections.push_back(MapLoadedInjection(leave, at + kWaveStaysMs));
     }
     return injections;
@@ -291,31 +306,111 @@ std::optional<SHeapPlay> PlayWaves(EWaves kind, std::string& error)
     return play;
 }
 
+// Plays the waves without guilds, then those of `kind`, each on a road of its own with `play`
+// (kind, error): both plays, or nothing when one failed, which skips the benchmark with why.
+template <class TPlay> auto PlayPlainThen(benchmark::State& state, EWaves kind, TPlay&& play)
+{
+    std::string error;
+    auto plain = play(EWaves::Plain, error);
+    auto then = plain ? play(kind, error) : std::nullopt;
+    using TBoth = std::pair<typename decltype(plain)::value_type, typename decltype(then)::value_type>;
+    if (!then) {
+        state.SkipWithError(error.c_str());
+        return std::optional<TBoth> {};
+    }
+    return std::optional<TBoth>(TBoth(std::move(*plain), std::move(*then)));
+}
+
 void EmblemCrowdHeap(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::string error;
-        const std::optional<SHeapPlay> plain = PlayWaves(EWaves::Plain, error);
-        const std::optional<SHeapPlay> emblems = plain ? PlayWaves(EWaves::Emblems, error) : std::nullopt;
-        if (!emblems) {
-            state.SkipWithError(error.c_str());
+        const auto played = PlayPlainThen(state, EWaves::Emblems, PlayWaves);
+        if (!played) {
             return;
         }
-        const double added = emblems->afterMb - emblems->beforeMb;
+        const auto& [plain, emblems] = *played;
+        const double added = emblems.afterMb - emblems.beforeMb;
         state.SetIterationTime(std::max(added, 0.0) / 1000.0);
         state.counters["emblem_heap_added_mb"] = added;
-        state.counters["emblem_heap_peak_added_mb"] = emblems->peakMb - emblems->beforeMb;
-        state.counters["emblem_heap_before_mb"] = emblems->beforeMb;
-        state.counters["emblem_resources_added"] = emblems->resourcesAfter - emblems->resourcesBefore;
-        state.counters["plain_heap_added_mb"] = plain->afterMb - plain->beforeMb;
-        state.counters["plain_heap_peak_added_mb"] = plain->peakMb - plain->beforeMb;
-        state.counters["most_actors"] = double(emblems->mostActors);
+        state.counters["emblem_heap_peak_added_mb"] = emblems.peakMb - emblems.beforeMb;
+        state.counters["emblem_heap_before_mb"] = emblems.beforeMb;
+        state.counters["emblem_resources_added"] = emblems.resourcesAfter - emblems.resourcesBefore;
+        state.counters["plain_heap_added_mb"] = plain.afterMb - plain.beforeMb;
+        state.counters["plain_heap_peak_added_mb"] = plain.peakMb - plain.beforeMb;
+        state.counters["most_actors"] = double(emblems.mostActors);
     }
     state.SetLabel("5 waves of 1,000 players of 5,000 guilds with emblem pictures, against the same without guilds");
+}
+
+// ---- Players arriving with emblems the program has not seen --------------------------------
+
+// The main thread's CPU time of each frame of one run of the waves: those before the first wave
+// (`quiet`) and those from just before it to a little after the last one left, also as the
+// longest of each wave.
+struct SWaveFrames {
+    std::vector<double> quiet;
+    std::vector<double> waves;
+    std::vector<double> waveLongest = std::vector<double>(kWaves, 0.0);
+};
+
+std::optional<SWaveFrames> PlayWaveFrames(EWaves kind, std::string& error)
+{
+    CSampleRoad road;
+    const double fromMs = kWavesFromMs - 500;
+    const double lastGoneMs = kWavesFromMs + (kWaves - 1) * kWaveMs + kWaveStaysMs;
+    SWaveFrames frames;
+    const bool played = PlayMap(road, WaveInjections(road.Manifest(), kind), error,
+        [&](std::uint32_t, const std::optional<SFrameTime>& time, CWorld&) {
+            if (!time) {
+                return true;
+            }
+            if (time->atMs >= kSettleMs && time->atMs < fromMs) {
+                frames.quiet.push_back(time->cpuMs);
+            } else if (time->atMs >= fromMs) {
+                frames.waves.push_back(time->cpuMs);
+                double& longest
+                    = frames.waveLongest[std::size_t(std::min(int((time->atMs - fromMs) / kWaveMs), kWaves - 1))];
+                longest = std::max(longest, time->cpuMs);
+            }
+            return time->atMs < lastGoneMs + kAfterFramesMs;
+        });
+    if (!played || frames.quiet.empty() || frames.waves.empty()) {
+        error = played ? "the frames before and during the waves could not be told apart" : error;
+        return std::nullopt;
+    }
+    return frames;
+}
+
+void EmblemWaveCpu(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto played = PlayPlainThen(state, EWaves::Arriving, PlayWaveFrames);
+        if (!played) {
+            return;
+        }
+        const auto& [plain, arriving] = *played;
+        const double longest = *std::ranges::max_element(arriving.waves);
+        state.SetIterationTime(longest / 1000.0);
+        state.counters["wave_cpu_longest_ms"] = longest;
+        state.counters["wave_cpu_median_ms"] = Median(arriving.waves);
+        state.counters["wave_frames_over_50ms"]
+            = double(std::ranges::count_if(arriving.waves, [](double ms) { return ms > kLongFrameMs; }));
+        state.counters["wave_frames"] = double(arriving.waves.size());
+        for (int wave = 0; wave < kWaves; ++wave) {
+            state.counters["wave" + std::to_string(wave + 1) + "_cpu_longest_ms"]
+                = arriving.waveLongest[std::size_t(wave)];
+        }
+        state.counters["quiet_cpu_median_ms"] = Median(arriving.quiet);
+        state.counters["plain_wave_cpu_longest_ms"] = *std::ranges::max_element(plain.waves);
+        state.counters["plain_wave_cpu_median_ms"] = Median(plain.waves);
+    }
+    state.SetLabel("5 waves of 1,000 players of new guilds, each wave's 1,000 emblems sent behind it, against the "
+                   "same waves without guilds");
 }
 
 } // namespace
 
 BENCHMARK(EmblemBurstCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(EmblemCrowdHeap)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(EmblemWaveCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_MAIN();

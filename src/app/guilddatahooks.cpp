@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +52,11 @@ std::shared_ptr<const std::vector<std::uint8_t>> UnwrittenEmblemFile(std::string
     return g_GuildMgr ? g_GuildMgr->UnwrittenEmblemFile(name) : nullptr;
 }
 
+std::optional<std::string> EmblemFileOnDisk(std::string_view name)
+{
+    return g_GuildMgr ? g_GuildMgr->EmblemFileOnDisk(name) : std::nullopt;
+}
+
 } // namespace
 
 void SetGuildDataHooks(SClientStateHooks& hooks)
@@ -75,5 +82,6 @@ void SetGuildDataHooks(SClientStateHooks& hooks)
     emblemHooks.addBrokenEmblem = &AddBadEmblem;
     emblemHooks.largestEmblemSize = [] { return static_cast<std::uint32_t>(CGuildMgr::kEmblemSizeBase); };
     emblemHooks.unwrittenEmblemFile = &UnwrittenEmblemFile;
+    emblemHooks.emblemFileOnDisk = &EmblemFileOnDisk;
     CEmblemRes::SetGuildHooks(emblemHooks);
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kScreenShotFolder = "ScreenShot";
 constexpr std::uint32_t kSavedLineColor = 0x00FF00;
 
 // The numbers of this run's screenshots.
@@ -49,8 +48,7 @@ void CMode::SaveScreenShot()
         DrawStamp(FormatScreenShotStamp(plat::LocalNow(), ServiceType(), owner.characterId), g_Renderer->Height());
     }
     m_screenShotRequested = false;
-    // The folder goes by the install folder's own name, so the saved line names the file in full.
-    const std::string folder = plat::InstallRootName() + "\\" + kScreenShotFolder;
+    const std::string folder = ScreenShotFolder();
     if (!g_Renderer || !plat::CreateFolderPath(folder)) {
         return;
     }

@@ -11,6 +11,11 @@ constexpr const char* kWeekdays[] = { "Sunday", "Monday", "Tuesday", "Wednesday"
 constexpr char kDigitLetters[] = "KDQRMXTFHZ";
 } // namespace
 
+std::string ScreenShotFolder()
+{
+    return plat::InstallRootName() + "\\ScreenShot";
+}
+
 std::string ReplaceInvalidFileNameChars(std::string text)
 {
     for (char& c : text) {

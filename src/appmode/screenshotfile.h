@@ -10,6 +10,10 @@
 // <character><nnn>.jpg", numbered on through the run without overwriting a file an earlier
 // run left, each stamped with the date and time in its bottom-left corner.
 
+// The folder screenshots go to, "<install folder>\ScreenShot" with the install folder's own
+// name, so that a saved line names the file in full.
+std::string ScreenShotFolder();
+
 // Replaces each of the nine characters a file name cannot hold (" * / : < > ? \ |) by "_".
 std::string ReplaceInvalidFileNameChars(std::string text);
 

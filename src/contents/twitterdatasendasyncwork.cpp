@@ -23,8 +23,9 @@ void CTwitterDataSendAsyncWork::SetRequest(std::uint32_t accountId, std::string 
 bool CTwitterDataSendAsyncWork::Execute()
 {
     CCURLPostHander post(m_url);
-    // The capture is named as the game names files ("ScreenShot\\ForSnsscreen000.jpg"); the
-    // transfer reads it from the disk, where that name resolves.
+    // The capture is named as the game names files (the screenshot folder under the install
+    // folder's own name, "ForSnsscreen000.jpg"); the transfer reads it from the disk, where that
+    // name resolves.
     const std::optional<std::filesystem::path> picture = plat::ResolvePath(m_imagePath, plat::PathUse::Read);
     post.AddField("image", picture ? picture->string() : CCURLMgr::AnsiToUtf8(m_imagePath), EFormPart::File);
     post.AddField("tweet", CCURLMgr::AnsiToUtf8(m_text), EFormPart::Contents);

@@ -4,11 +4,25 @@
 #include <limits>
 #include <tuple>
 
+namespace {
+
+char Folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsFolded(std::string_view name, std::string_view start)
+{
+    return name.size() >= start.size()
+        && std::equal(start.begin(), start.end(), name.begin(), [](char a, char b) { return Folded(a) == Folded(b); });
+}
+
+} // namespace
+
 std::string CEmblemFileIndex::FoldName(std::string_view name)
 {
     std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(folded.begin(), folded.end(), folded.begin(), Folded);
     return folded;
 }
 
@@ -29,7 +43,7 @@ void CEmblemFileIndex::Load(std::vector<plat::FolderEntry> entries)
     }
 }
 
-void CEmblemFileIndex::Erase(std::map<std::string, SFile>::iterator file)
+void CEmblemFileIndex::Erase(Files::iterator file)
 {
     m_diskBytes -= file->second.diskBytes;
     m_byAge.erase(file->second.age);
@@ -38,11 +52,10 @@ void CEmblemFileIndex::Erase(std::map<std::string, SFile>::iterator file)
 
 std::vector<std::string> CEmblemFileIndex::TakePrefixed(std::string_view prefix)
 {
-    const std::string folded = FoldName(prefix);
     std::vector<std::string> taken;
-    auto it = m_files.lower_bound(folded);
-    while (it != m_files.end() && it->first.starts_with(folded)) {
-        taken.push_back(std::move(it->second.name));
+    auto it = m_files.lower_bound(prefix);
+    while (it != m_files.end() && StartsFolded(it->first, prefix)) {
+        taken.push_back(it->first);
         Erase(it++);
     }
     return taken;
@@ -51,20 +64,30 @@ std::vector<std::string> CEmblemFileIndex::TakePrefixed(std::string_view prefix)
 std::vector<std::string> CEmblemFileIndex::AddNewest(
     std::string_view name, std::uint64_t sizeBytes, std::uint64_t budgetBytes)
 {
-    std::string key = FoldName(name);
-    if (const auto listed = m_files.find(key); listed != m_files.end()) {
+    if (const auto listed = m_files.find(name); listed != m_files.end()) {
         Erase(listed);
     }
     const std::uint64_t age = m_nextAge++;
     const std::uint64_t diskBytes = DiskBytes(sizeBytes);
-    m_files.emplace(key, SFile { std::string(name), age, diskBytes });
-    m_byAge.emplace(age, std::move(key));
+    m_byAge.emplace(age, m_files.emplace(std::string(name), SFile { age, diskBytes }).first);
     m_diskBytes += diskBytes;
     std::vector<std::string> dropped;
     while (m_diskBytes > budgetBytes && m_byAge.size() > 1) {
-        const auto oldest = m_files.find(m_byAge.begin()->second);
-        dropped.push_back(std::move(oldest->second.name));
+        const Files::iterator oldest = m_byAge.begin()->second;
+        dropped.push_back(oldest->first);
         Erase(oldest);
     }
     return dropped;
+}
+
+std::optional<std::string> CEmblemFileIndex::Find(std::string_view name) const
+{
+    const auto found = m_files.find(name);
+    return found == m_files.end() ? std::nullopt : std::optional(found->first);
+}
+
+bool CEmblemFileIndex::SFoldedLess::operator()(std::string_view a, std::string_view b) const
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return static_cast<unsigned char>(Folded(x)) < static_cast<unsigned char>(Folded(y)); });
 }

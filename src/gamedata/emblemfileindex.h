@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,10 @@
 // The files of the guild emblem folder, oldest first, with the room they take on the disk:
 // taken from one listing of the folder and then kept up to date by the writes, so that a write
 // finds the guild's older versions and the files beyond the folder's budget without listing the
-// folder again. Names are compared with the letters A to Z folded, as the resource manager folds
-// the names it is asked for. Owned by the guild manager; main thread only.
+// folder again, and a read finds a file's name as the folder has it. Names are compared with the
+// letters A to Z folded, as the resource manager folds the names it is asked for. One name and
+// two tree nodes a file, as a folder left over-full by other programs may be listed whole. Owned
+// by the guild manager; main thread only.
 class CEmblemFileIndex {
 public:
     // A file takes whole blocks of this size on the disk, however few bytes it holds; so a
@@ -40,19 +43,27 @@ public:
     std::size_t Size() const { return m_files.size(); }
     // What the listed files take on the disk.
     std::uint64_t DiskBytesUsed() const { return m_diskBytes; }
+    // The name of the listed file as the folder has it; nothing when none is listed under it.
+    std::optional<std::string> Find(std::string_view name) const;
 
 private:
+    // Orders names byte by byte with the letters A to Z folded.
+    struct SFoldedLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
     struct SFile {
-        std::string name; // as the folder has it
         std::uint64_t age = 0; // larger is newer
         std::uint64_t diskBytes = 0;
     };
+    // Each file's name as the folder has it, to its age and room.
+    using Files = std::map<std::string, SFile, SFoldedLess>;
 
-    void Erase(std::map<std::string, SFile>::iterator file);
+    void Erase(Files::iterator file);
 
     bool m_loaded = false;
     std::uint64_t m_nextAge = 0;
     std::uint64_t m_diskBytes = 0;
-    std::map<std::string, SFile> m_files; // by folded name
-    std::map<std::uint64_t, std::string> m_byAge; // age to folded name
+    Files m_files;
+    std::map<std::uint64_t, Files::iterator> m_byAge;
 };

@@ -193,9 +193,7 @@ void CGuildMgr::WriteEmblemFile(std::span<const std::uint8_t> fileBytes, int gui
     const std::string name = MakeEmblemFileName(guildId, version);
     m_missingNames.erase(CEmblemFileIndex::FoldName(name));
     EmblemsChanged();
-    if (!m_emblemFiles.IsLoaded()) {
-        m_emblemFiles.Load(plat::ListFolder(EmblemPath("*.ebm")));
-    }
+    ListEmblemFiles();
     CEmblemFileWriter::SJob job;
     // Every earlier file of this guild on this world, chosen by literal comparison so that
     // nothing in the world name can select other guilds' files.
@@ -204,6 +202,19 @@ void CGuildMgr::WriteEmblemFile(std::span<const std::uint8_t> fileBytes, int gui
     job.bytes = std::make_shared<const std::vector<std::uint8_t>>(fileBytes.begin(), fileBytes.end());
     job.pushedOut = m_emblemFiles.AddNewest(name, fileBytes.size(), kMaxEmblemFolderBytes);
     CEmblemFileWriter::Queue(m_writer, std::move(job), GuildHooks().postEmblemFileWrites);
+}
+
+void CGuildMgr::ListEmblemFiles()
+{
+    if (!m_emblemFiles.IsLoaded()) {
+        m_emblemFiles.Load(plat::ListFolder(EmblemPath("*.ebm")));
+    }
+}
+
+std::optional<std::string> CGuildMgr::EmblemFileOnDisk(std::string_view path)
+{
+    ListEmblemFiles();
+    return m_emblemFiles.Find(AfterLastBackslash(path));
 }
 
 std::shared_ptr<const std::vector<std::uint8_t>> CGuildMgr::UnwrittenEmblemFile(std::string_view path) const

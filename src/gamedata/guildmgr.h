@@ -94,14 +94,23 @@ public:
     // compressed form as the guild's emblem file of that version, after deleting every other
     // emblem file of the guild on this world (read-only ones too). The folder keeps every
     // guild's file across sessions; only once its files take more than kMaxEmblemFolderBytes on
-    // the disk do the oldest of them go. It is listed once, at the first write; later writes go
-    // by the index that listing began. The disk work is queued for a background worker (the
-    // hook postEmblemFileWrites), in order; until the file is complete the emblem reads from
-    // memory (UnwrittenEmblemFile). Folder and file errors end it silently.
+    // the disk do the oldest of them go. It is listed once, at the first write or
+    // EmblemFileOnDisk; later writes go by the index that listing began. The disk work is queued
+    // for a background worker (the hook postEmblemFileWrites), in order; until the file is
+    // complete the emblem reads from memory (UnwrittenEmblemFile). Folder and file errors end it
+    // silently.
     void WriteEmblemFile(std::span<const std::uint8_t> fileBytes, int guildId, int version);
     // The bytes of an emblem file whose write is still queued, by the part of the path after
     // its last backslash (letter case ignored); null when none waits. Any thread.
     std::shared_ptr<const std::vector<std::uint8_t>> UnwrittenEmblemFile(std::string_view path) const;
+    // The name under which the emblem folder holds the file of that path (the part after its
+    // last backslash, letter case ignored), as the folder's one listing and this manager's
+    // writes since know it (a queued write counts); nothing when it holds none, without a look
+    // on the disk. The emblem reader opens a file by it: a crowd's thousand emblems looked up
+    // under the resource manager's lower-cased names while the writes change the folder would
+    // each have the folder listed again to match the letter case, and each missing one looked
+    // for on the disk.
+    std::optional<std::string> EmblemFileOnDisk(std::string_view path);
     // The emblem file of that name (without folder) as it will be on the disk: the queued
     // bytes, else the file's; nothing when there is neither.
     std::optional<std::vector<std::uint8_t>> ReadEmblemFile(std::string_view name) const;
@@ -124,6 +133,8 @@ private:
 
     // Tells FindEmblem that what a guild shows may have changed.
     void EmblemsChanged() { ++m_emblemGeneration; }
+    // Lists the emblem folder into m_emblemFiles, the first time only.
+    void ListEmblemFiles();
 
     std::map<std::uint32_t, CGuild> m_guilds;
     std::unique_ptr<CGuildEmblemReqBundle> m_requests;

@@ -8,6 +8,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,8 +70,16 @@ bool CEmblemRes::Load(const std::string& fullName)
         LoadFileBytes(fullName, *unwritten);
         return true;
     }
+    std::string path = fullName;
+    if (s_hooks.emblemFileOnDisk) {
+        const std::optional<std::string> onDisk = s_hooks.emblemFileOnDisk(fullName);
+        if (!onDisk) {
+            return false;
+        }
+        path = std::string(kFolder) + *onDisk;
+    }
     CFile file;
-    if (!file.Open(fullName, CFile::kModeRead)) {
+    if (!file.Open(path, CFile::kModeRead)) {
         return false;
     }
     const std::uint8_t* bytes = file.Advance(file.GetSize());
@@ -78,11 +90,14 @@ bool CEmblemRes::Load(const std::string& fullName)
 void CEmblemRes::LoadFileBytes(std::string_view name, std::span<const std::uint8_t> fileBytes)
 {
     const std::uint32_t largest = s_hooks.largestEmblemSize ? s_hooks.largestEmblemSize() : 0;
-    std::vector<std::uint8_t> decompressed(static_cast<std::uint32_t>(largest * kBufferFactor));
-    uLongf length = decompressed.size();
-    const bool unpacked = !fileBytes.empty() && !decompressed.empty()
-        && uncompress(decompressed.data(), &length, fileBytes.data(), fileBytes.size()) == Z_OK;
-    if (!unpacked || !m_picture.LoadFromBuffer(kDecodeName, std::span(decompressed.data(), length), true)) {
+    // Not cleared: only the bytes uncompress writes are read, and a wave of players brings a
+    // thousand emblems in one frame.
+    const auto capacity = static_cast<std::uint32_t>(largest * kBufferFactor);
+    const auto decompressed = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    uLongf length = capacity;
+    const bool unpacked = !fileBytes.empty() && capacity != 0
+        && uncompress(decompressed.get(), &length, fileBytes.data(), fileBytes.size()) == Z_OK;
+    if (!unpacked || !m_picture.LoadFromBuffer(kDecodeName, std::span(decompressed.get(), length), true)) {
         MarkBroken(name);
     }
 }
@@ -102,6 +117,7 @@ constexpr NHookMemberList kEmblemGuildHookMembers {
     HookMember("addBrokenEmblem", &SEmblemGuildHooks::addBrokenEmblem),
     HookMember("largestEmblemSize", &SEmblemGuildHooks::largestEmblemSize),
     HookMember("unwrittenEmblemFile", &SEmblemGuildHooks::unwrittenEmblemFile),
+    HookMember("emblemFileOnDisk", &SEmblemGuildHooks::emblemFileOnDisk),
 };
 static_assert(kEmblemGuildHookMembers.Count() == AggregateMemberCount<SEmblemGuildHooks>(), "a member without its row");
 

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct SEmblemGuildHooks {
     // files are written in the background); null when none waits. Unset: every emblem is
     // read from its file.
     std::shared_ptr<const std::vector<std::uint8_t>> (*unwrittenEmblemFile)(std::string_view name) = nullptr;
+    // The name under which the emblem folder holds the file, as the guild manager knows the
+    // folder; nothing when it holds none, and the emblem is missing without a look on the disk.
+    // Main thread, where emblems are drawn. Unset: the file is opened under the requested name.
+    std::optional<std::string> (*emblemFileOnDisk)(std::string_view name) = nullptr;
 };
 
 // CEmblemRes is the resource of a guild emblem (".ebm" in "..\_tmpEmblem\", beside the data

@@ -13,6 +13,7 @@
 #include "support/tempinstallroot.h"
 #include "ui/controls/uistatictext.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "windows/dialogs/uiitemcollectionwnd.h"
 #include "windows/items/uiitemdropcntwnd.h"
 #include "windows/items/uiitemstorefindwnd.h"
 #include "windows/items/uiitemstoresubwnd.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -97,6 +99,47 @@ TEST(ItemWindowSetup, TheCountWindowNamesTheWornItemOfAnEquipmentDrag)
         countWindow->SetShow(0);
         SetGameModeView(nullptr);
     }
+    g_clientState.ClearEquipSlots();
+    DestroyWindowMgr();
+}
+
+// The item information window stays open for an item it cannot compare (nothing worn would be
+// replaced, or the comparison option is off), as the inventory's right click shows it; a
+// comparison window that was open still takes it along when it closes.
+TEST(ItemWindowSetup, TheItemWindowStaysOpenForAnItemWithoutComparison)
+{
+    const ItemTableScope tables;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    SItemInfo worn = ItemTableScope::Item(ItemTableScope::kBow, 4, { 0, 0, 0, 0 });
+    worn.m_location = 2;
+    worn.m_wearLocation = 2;
+    worn.m_count = 1;
+    g_clientState.EquipItem(worn);
+    SItemInfo sword = ItemTableScope::Item(ItemTableScope::kSword, 4, { 0, 0, 0, 0 });
+    sword.m_location = 2;
+    const SItemInfo card = ItemTableScope::Item(ItemTableScope::kCard, 6, { 0, 0, 0, 0 });
+    const auto show = [](const SItemInfo& item) {
+        if (UIWindow* info = g_WindowMgr->MakeWindow(UIItemCollectionWnd::kWindowId)) {
+            info->SendMsg(nullptr, 24, reinterpret_cast<std::intptr_t>(&item), 0, 0, 0);
+        }
+        g_WindowMgr->OnProcess(SMouseFrame {});
+        return g_WindowMgr->GetWindow(UIItemCollectionWnd::kWindowId);
+    };
+    // The sword with the comparison option off, the card with nothing worn in its place.
+    for (const int compare : { 0, 1 }) {
+        g_clientState.m_bItemCompare = compare;
+        UIWindow* info = show(compare == 0 ? sword : card);
+        ASSERT_NE(info, nullptr) << "comparison option " << compare;
+        EXPECT_NE(std::find(g_WindowMgr->Windows().begin(), g_WindowMgr->Windows().end(), info),
+            g_WindowMgr->Windows().end());
+        EXPECT_EQ(g_WindowMgr->GetWindow(234), nullptr);
+    }
+    ASSERT_NE(show(sword), nullptr);
+    ASSERT_NE(g_WindowMgr->GetWindow(234), nullptr) << "the worn bow is compared";
+    EXPECT_TRUE(g_WindowMgr->DeleteWindow(234));
+    EXPECT_EQ(g_WindowMgr->GetWindow(UIItemCollectionWnd::kWindowId), nullptr);
+    g_clientState.m_bItemCompare = 0;
     g_clientState.ClearEquipSlots();
     DestroyWindowMgr();
 }

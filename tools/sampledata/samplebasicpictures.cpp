@@ -3,6 +3,10 @@
 #include "nlib/sourcecharset.h"
 #include "samplepaint.h"
 
+#include <cstdint>
+#include <iterator>
+#include <string>
+
 namespace {
 
 // The pictures directly in the interface folder, which several windows share.
@@ -15,9 +19,9 @@ constexpr SWindowPicture kRoot[] = {
     { "btn_additem_a.bmp", 60, 20, 0xA06040, "ADDITEM" },
     { "btn_additem_b.bmp", 60, 20, 0xB07050, "ADDITEM" },
     { "btn_additem_c.bmp", 60, 20, 0x905030, "ADDITEM" },
-    { "btn_back.bmp", 60, 20, 0xA06040, "BACK" },
-    { "btn_back_a.bmp", 60, 20, 0xA06040, "BACK" },
-    { "btn_back_b.bmp", 60, 20, 0xB07050, "BACK" },
+    { "btn_back.bmp", 42, 20, 0xA06040, "BACK" },
+    { "btn_back_a.bmp", 42, 20, 0xA06040, "BACK" },
+    { "btn_back_b.bmp", 42, 20, 0xB07050, "BACK" },
     { "btn_big_cancel.bmp", 60, 20, 0xA06040, "CANCEL" },
     { "btn_big_cancel_a.bmp", 60, 20, 0xA06040, "CANCEL" },
     { "btn_big_cancel_b.bmp", 60, 20, 0xB07050, "CANCEL" },
@@ -45,9 +49,17 @@ constexpr SWindowPicture kRoot[] = {
     { "btn_edit.bmp", 60, 20, 0xA06040, "EDIT" },
     { "btn_edit_a.bmp", 60, 20, 0xA06040, "EDIT" },
     { "btn_edit_b.bmp", 60, 20, 0xB07050, "EDIT" },
-    { "btn_find.bmp", 60, 20, 0xA06040, "FIND" },
-    { "btn_find_a.bmp", 60, 20, 0xA06040, "FIND" },
-    { "btn_find_b.bmp", 60, 20, 0xB07050, "FIND" },
+    // The companions' commands: feed and skills of the homunculus, dismiss of the mercenary,
+    // narrow enough for the 45 pixels between their places.
+    { "btn_feed.bmp", 42, 20, 0xA06040, "FEED" },
+    { "btn_feed_a.bmp", 42, 20, 0xA06040, "FEED" },
+    { "btn_feed_b.bmp", 42, 20, 0xB07050, "FEED" },
+    { "btn_find.bmp", 42, 20, 0xA06040, "FIND" },
+    { "btn_find_a.bmp", 42, 20, 0xA06040, "FIND" },
+    { "btn_find_b.bmp", 42, 20, 0xB07050, "FIND" },
+    { "btn_fired.bmp", 42, 20, 0xA06040, "FIRED" },
+    { "btn_fired_a.bmp", 42, 20, 0xA06040, "FIRED" },
+    { "btn_fired_b.bmp", 42, 20, 0xB07050, "FIRED" },
     { "btn_get.bmp", 60, 20, 0xA06040, "GET" },
     { "btn_get_a.bmp", 60, 20, 0xA06040, "GET" },
     { "btn_get_b.bmp", 60, 20, 0xB07050, "GET" },
@@ -57,9 +69,9 @@ constexpr SWindowPicture kRoot[] = {
     { "btn_refresh.bmp", 60, 20, 0xA06040, "REFRESH" },
     { "btn_refresh_a.bmp", 60, 20, 0xA06040, "REFRESH" },
     { "btn_refresh_b.bmp", 60, 20, 0xB07050, "REFRESH" },
-    { "btn_rewrite.bmp", 60, 20, 0xA06040, "REWRITE" },
-    { "btn_rewrite_a.bmp", 60, 20, 0xA06040, "REWRITE" },
-    { "btn_rewrite_b.bmp", 60, 20, 0xB07050, "REWRITE" },
+    { "btn_rewrite.bmp", 42, 20, 0xA06040, "REWRITE" },
+    { "btn_rewrite_a.bmp", 42, 20, 0xA06040, "REWRITE" },
+    { "btn_rewrite_b.bmp", 42, 20, 0xB07050, "REWRITE" },
     { "btn_search.bmp", 60, 20, 0xA06040, "SEARCH" },
     { "btn_search_a.bmp", 60, 20, 0xA06040, "SEARCH" },
     { "btn_search_b.bmp", 60, 20, 0xB07050, "SEARCH" },
@@ -67,6 +79,9 @@ constexpr SWindowPicture kRoot[] = {
     { "btn_send.bmp", 60, 20, 0xA06040, "SEND" },
     { "btn_send_a.bmp", 60, 20, 0xA06040, "SEND" },
     { "btn_send_b.bmp", 60, 20, 0xB07050, "SEND" },
+    { "btn_skill.bmp", 42, 20, 0xA06040, "SKILL" },
+    { "btn_skill_a.bmp", 42, 20, 0xA06040, "SKILL" },
+    { "btn_skill_b.bmp", 42, 20, 0xB07050, "SKILL" },
     { "btn_use.bmp", 60, 20, 0xA06040, "USE" },
     { "btn_use_a.bmp", 60, 20, 0xA06040, "USE" },
     { "btn_use_b.bmp", 60, 20, 0xB07050, "USE" },
@@ -74,11 +89,12 @@ constexpr SWindowPicture kRoot[] = {
     { "btn_view_a.bmp", 60, 20, 0xA06040, "VIEW" },
     { "btn_view_b.bmp", 60, 20, 0xB07050, "VIEW" },
     { "img_next.bmp", 60, 20, 0xA06040, "IMG NEXT" },
-    { "radiobtn_off.bmp", 16, 16, 0x8A8A8A, "" },
-    { "radiobtn_on.bmp", 16, 16, 0xB07050, "" },
+    { "radiobtn_off.bmp", 12, 12, 0x8A8A8A, "" },
+    { "radiobtn_on.bmp", 12, 12, 0xB07050, "" },
     { "sysboxs_ld.bmp", 12, 20, 0xA06040, "" },
     { "sysboxs_rd.bmp", 12, 20, 0xA06040, "" },
-    { "win_msgbox1.bmp", 60, 20, 0xA06040, "WIN MSGBOX" },
+    // The revival window's face, as large as the window.
+    { "win_msgbox1.bmp", 280, 143, 0xA06040, "WIN MSGBOX" },
 };
 
 // The pictures below basic_interface/, in that family's own colour.
@@ -92,7 +108,7 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\2-a.bmp", 16, 16, 0x5C9C7A, "" },
     { "basic_interface\\2-b.bmp", 16, 16, 0x6CAC8A, "" },
     { "basic_interface\\2-c.bmp", 16, 16, 0x4C8C6A, "" },
-    { "basic_interface\\2ndpassword_bg.bmp", 280, 200, 0x5C9C7A, "2NDPASSWORD" },
+    { "basic_interface\\2ndpassword_bg.bmp", 540, 348, 0x5C9C7A, "2NDPASSWORD" },
     { "basic_interface\\3-a.bmp", 16, 16, 0x5C9C7A, "" },
     { "basic_interface\\3-b.bmp", 16, 16, 0x6CAC8A, "" },
     { "basic_interface\\3-c.bmp", 16, 16, 0x4C8C6A, "" },
@@ -118,7 +134,8 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\booking1.bmp", 60, 20, 0x5C9C7A, "BOOKING" },
     { "basic_interface\\booking2.bmp", 60, 20, 0x6CAC8A, "BOOKING" },
     { "basic_interface\\booking3.bmp", 60, 20, 0x4C8C6A, "BOOKING" },
-    { "basic_interface\\bt_b.tga", 60, 20, 0x6CAC8A, "BT" },
+    { "basic_interface\\bt_a.tga", 32, 32, 0x7CBC9A, "BT" },
+    { "basic_interface\\bt_b.tga", 32, 32, 0x5C7C6A, "BT" },
     { "basic_interface\\bt_shopinfo.bmp", 60, 20, 0x5C9C7A, "SHOPINFO" },
     { "basic_interface\\btn_bank_a.bmp", 60, 20, 0x5C9C7A, "BANK" },
     { "basic_interface\\btn_bank_b.bmp", 60, 20, 0x6CAC8A, "BANK" },
@@ -129,17 +146,14 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\btn_close.bmp", 60, 20, 0x5C9C7A, "CLOSE" },
     { "basic_interface\\btn_close_a.bmp", 60, 20, 0x5C9C7A, "CLOSE" },
     { "basic_interface\\btn_close_b.bmp", 60, 20, 0x6CAC8A, "CLOSE" },
-    { "basic_interface\\btn_comparison_resize.bmp", 60, 20, 0x5C9C7A, "COMPARISON" },
+    { "basic_interface\\btn_comparison_resize.bmp", 16, 16, 0x5C9C7A, "" },
     { "basic_interface\\btn_status_a.bmp", 60, 20, 0x5C9C7A, "STATUS" },
     { "basic_interface\\btn_status_b.bmp", 60, 20, 0x6CAC8A, "STATUS" },
     { "basic_interface\\btn_status_c.bmp", 60, 20, 0x4C8C6A, "STATUS" },
     { "basic_interface\\chatwin0_bg.bmp", 280, 200, 0x5C9C7A, "CHATWIN" },
     { "basic_interface\\collection_bg.bmp", 280, 200, 0x5C9C7A, "COLLECTION" },
     { "basic_interface\\collection_comparison_bg.bmp", 280, 200, 0x5C9C7A, "COLLECTION C" },
-    { "basic_interface\\combo_btn_a.bmp", 60, 20, 0x5C9C7A, "COMBO BTN" },
-    { "basic_interface\\combo_btn_b.bmp", 60, 20, 0x6CAC8A, "COMBO BTN" },
-    { "basic_interface\\combo_btn_c.bmp", 60, 20, 0x4C8C6A, "COMBO BTN" },
-    { "basic_interface\\direct_chat.bmp", 60, 20, 0x5C9C7A, "DIRECT CHA" },
+    { "basic_interface\\direct_chat.bmp", 26, 20, 0x5C9C7A, "DIRECT CHA" },
     { "basic_interface\\dressroomback.bmp", 200, 185, 0x5C9C7A, "DRESSROOM" },
     { "basic_interface\\equipwin_bg.bmp", 280, 170, 0x5C9C7A, "EQUIPWIN" },
     { "basic_interface\\grp_offline.bmp", 16, 16, 0x8A8A8A, "" },
@@ -147,20 +161,24 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\guild1.bmp", 60, 20, 0x5C9C7A, "GUILD" },
     { "basic_interface\\guild2.bmp", 60, 20, 0x6CAC8A, "GUILD" },
     { "basic_interface\\guild3.bmp", 60, 20, 0x4C8C6A, "GUILD" },
+    // The background of the companions' gauges, as wide as the gauges.
     { "basic_interface\\gze_bg_left.bmp", 2, 9, 0x5C9C7A, "" },
     { "basic_interface\\gze_bg_mid.bmp", 2, 9, 0x5C9C7A, "" },
     { "basic_interface\\gze_bg_right.bmp", 2, 9, 0x5C9C7A, "" },
+    // The homunculus and mercenary windows' background, as large as the taller one.
+    { "basic_interface\\homuninfo_bg.bmp", 280, 208, 0xE8E0D0, "" },
     { "basic_interface\\info1.bmp", 60, 20, 0x5C9C7A, "INFO" },
     { "basic_interface\\info2.bmp", 60, 20, 0x6CAC8A, "INFO" },
     { "basic_interface\\info3.bmp", 60, 20, 0x4C8C6A, "INFO" },
     { "basic_interface\\item1.bmp", 60, 20, 0x5C9C7A, "ITEM" },
     { "basic_interface\\item2.bmp", 60, 20, 0x6CAC8A, "ITEM" },
     { "basic_interface\\item3.bmp", 60, 20, 0x4C8C6A, "ITEM" },
-    { "basic_interface\\lv_up_off.bmp", 60, 20, 0x8A8A8A, "LV UP" },
-    { "basic_interface\\lv_up_on.bmp", 60, 20, 0x6CAC8A, "LV UP" },
+    { "basic_interface\\lv_up_off.bmp", 43, 43, 0x8A8A8A, "LV UP" },
+    { "basic_interface\\lv_up_on.bmp", 43, 43, 0x6CAC8A, "LV UP" },
     { "basic_interface\\map1.bmp", 60, 20, 0x5C9C7A, "MAP" },
     { "basic_interface\\map2.bmp", 60, 20, 0x6CAC8A, "MAP" },
     { "basic_interface\\map3.bmp", 60, 20, 0x4C8C6A, "MAP" },
+    { "basic_interface\\more_info.bmp", 60, 20, 0x5C9C7A, "MORE" },
     { "basic_interface\\mesbtn_010.bmp", 60, 20, 0x5C9C7A, "010" },
     { "basic_interface\\mesbtn_010_a.bmp", 60, 20, 0x5C9C7A, "010" },
     { "basic_interface\\mesbtn_010_b.bmp", 60, 20, 0x6CAC8A, "010" },
@@ -192,31 +210,30 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\option1.bmp", 60, 20, 0x5C9C7A, "OPTION" },
     { "basic_interface\\option2.bmp", 60, 20, 0x6CAC8A, "OPTION" },
     { "basic_interface\\option3.bmp", 60, 20, 0x4C8C6A, "OPTION" },
-    { "basic_interface\\ov_background3.bmp", 280, 200, 0x4C8C6A, "OV BACKGROUN" },
-    { "basic_interface\\ov_cashshop.bmp", 60, 20, 0x5C9C7A, "OV CASHSHO" },
-    { "basic_interface\\ov_firstpage.bmp", 60, 20, 0x5C9C7A, "OV FIRSTPA" },
-    { "basic_interface\\ov_lastpage.bmp", 60, 20, 0x5C9C7A, "OV LASTPAG" },
-    { "basic_interface\\ov_nextpage.bmp", 60, 20, 0x5C9C7A, "OV NEXTPAG" },
-    { "basic_interface\\ov_prevpage.bmp", 60, 20, 0x5C9C7A, "OV PREVPAG" },
+    { "basic_interface\\ov_background3.bmp", 640, 540, 0x4C8C6A, "OV BACKGROUN" },
+    { "basic_interface\\ov_cashshop.bmp", 43, 43, 0x5C9C7A, "CASH" },
+    { "basic_interface\\ov_firstpage.bmp", 13, 13, 0x5C9C7A, "F" },
+    { "basic_interface\\ov_lastpage.bmp", 13, 13, 0x5C9C7A, "L" },
+    { "basic_interface\\ov_nextpage.bmp", 13, 13, 0x5C9C7A, "N" },
+    { "basic_interface\\ov_prevpage.bmp", 13, 13, 0x5C9C7A, "P" },
     { "basic_interface\\party1.bmp", 60, 20, 0x5C9C7A, "PARTY" },
     { "basic_interface\\party2.bmp", 60, 20, 0x6CAC8A, "PARTY" },
     { "basic_interface\\party3.bmp", 60, 20, 0x4C8C6A, "PARTY" },
     { "basic_interface\\quest1.bmp", 60, 20, 0x5C9C7A, "QUEST" },
     { "basic_interface\\quest2.bmp", 60, 20, 0x6CAC8A, "QUEST" },
     { "basic_interface\\quest3.bmp", 60, 20, 0x4C8C6A, "QUEST" },
-    { "basic_interface\\quest_off.bmp", 60, 20, 0x8A8A8A, "QUEST" },
-    { "basic_interface\\quest_on.bmp", 60, 20, 0x6CAC8A, "QUEST" },
+    { "basic_interface\\quest_off.bmp", 43, 43, 0x8A8A8A, "QUEST" },
+    { "basic_interface\\quest_on.bmp", 43, 43, 0x6CAC8A, "QUEST" },
     { "basic_interface\\reset-a.bmp", 60, 20, 0x5C9C7A, "RESET" },
     { "basic_interface\\reset-b.bmp", 60, 20, 0x6CAC8A, "RESET" },
     { "basic_interface\\reset-c.bmp", 60, 20, 0x4C8C6A, "RESET" },
     { "basic_interface\\skill1.bmp", 60, 20, 0x5C9C7A, "SKILL" },
     { "basic_interface\\skill2.bmp", 60, 20, 0x6CAC8A, "SKILL" },
     { "basic_interface\\skill3.bmp", 60, 20, 0x4C8C6A, "SKILL" },
-    { "basic_interface\\st_b.tga", 60, 20, 0x6CAC8A, "ST" },
+    { "basic_interface\\st_a.tga", 32, 32, 0x7CBC9A, "ST" },
+    { "basic_interface\\st_b.tga", 32, 32, 0x5C7C6A, "ST" },
     { "basic_interface\\stickoff.bmp", 16, 16, 0x5C9C7A, "" },
     { "basic_interface\\stickon.bmp", 16, 16, 0x5C9C7A, "" },
-    { "basic_interface\\tab_cmd_01.bmp", 60, 20, 0x5C9C7A, "CMD 0" },
-    { "basic_interface\\tab_item_01.bmp", 60, 20, 0x5C9C7A, "ITEM 0" },
     { "basic_interface\\검색a.bmp", 60, 20, 0x5C9C7A, "" },
     { "basic_interface\\검색b.bmp", 60, 20, 0x5C9C7A, "" },
     { "basic_interface\\기타-1.bmp", 60, 20, 0x5C9C7A, "" },
@@ -265,9 +282,14 @@ constexpr SWindowPicture kBasicInterfaceVamelsystem[] = {
 
 // The pictures below login_interface/, in that family's own colour.
 constexpr SWindowPicture kLoginInterface[] = {
-    { "login_interface\\change_name.bmp", 60, 20, 0x408080, "CHANGE NAM" },
+    // The body of the 150 x 286 character creation window under its title bar.
+    { "login_interface\\win_make2.bmp", 150, 269, 0xC8DCDC, "MAKE CHAR" },
+    // The rename window's and the keep-selection window's faces, as large as the windows
+    // (the second background for accounts of more than 12 slots).
+    { "login_interface\\change_name.bmp", 184, 105, 0x408080, "CHANGE NAM" },
     { "login_interface\\name-edit.bmp", 60, 20, 0x408080, "NAME EDIT" },
-    { "login_interface\\selcharforintergration.bmp", 60, 20, 0x408080, "SELCHARFOR" },
+    { "login_interface\\selcharforintergration.bmp", 540, 400, 0x408080, "SELCHARFOR" },
+    { "login_interface\\selcharforintergration2.bmp", 783, 400, 0x408080, "SELCHARFOR" },
 };
 
 // The pictures below select_character_ver3/, in that family's own colour.
@@ -343,9 +365,11 @@ constexpr SWindowPicture kMap[] = {
 
 // The pictures below minimap/, in that family's own colour.
 constexpr SWindowPicture kMinimap[] = {
-    { "minimap\\memo_ok_1.bmp", 60, 20, 0x5078B0, "MEMO OK" },
-    { "minimap\\memo_ok_2.bmp", 60, 20, 0x6088C0, "MEMO OK" },
-    { "minimap\\memo_ok_3.bmp", 60, 20, 0x4068A0, "MEMO OK" },
+    { "minimap\\memo_ok_1.bmp", 40, 16, 0x5078B0, "MEMO OK" },
+    { "minimap\\memo_ok_2.bmp", 40, 16, 0x6088C0, "MEMO OK" },
+    { "minimap\\memo_ok_3.bmp", 40, 16, 0x4068A0, "MEMO OK" },
+    // A quest giver's mark, centred on its cell as the facilities are.
+    { "minimap\\quest_1_1.bmp", 12, 12, 0xE0C040, "" },
 };
 // The status window's body under its 17-pixel title, which carries the names of the values
 // the window writes: the six stats down the left, the attack values in the middle and the
@@ -367,6 +391,27 @@ constexpr samplepaint::SLabel kSelectInfoLabels[] = { { 42, 40, "CHARACTER" }, {
     { 6, 110, "JOB" }, { 6, 127, "LEVEL" }, { 6, 144, "EXP" }, { 6, 161, "HP" }, { 6, 178, "SP" },
     { 6, 195, "STR" }, { 6, 212, "AGI" }, { 6, 229, "VIT" }, { 6, 246, "INT" }, { 6, 263, "DEX" },
     { 6, 280, "LUK" } };
+
+// The own party advertisement's animated mascot: per picture type the mascot's name and its
+// frames, each drawn under the window's title (1, 18) above its elapsed time.
+constexpr const char* kSeekPartyMascots[] = { "bibibic", "bibibic", "달기린", "달기린", "boya" };
+constexpr int kSeekPartyFrames[] = { 6, 6, 18, 12, 12 };
+constexpr int kSeekPartyWidth = 150;
+constexpr int kSeekPartyHeight = 140;
+
+void AddSeekPartyMascots(CSampleFiles& files)
+{
+    for (int type = 0; type < int(std::size(kSeekPartyMascots)); ++type) {
+        const std::string folder = "basic_interface\\seekparty\\type_0" + std::to_string(type) + "\\seekparty_"
+            + kSeekPartyMascots[type] + "_0" + std::to_string(type) + "_";
+        for (int frame = 0; frame < kSeekPartyFrames[type]; ++frame) {
+            const std::string caption = std::to_string(type) + "-" + std::to_string(frame);
+            AddInterfaceBmp(files, folder + std::to_string(frame) + ".bmp", kSeekPartyWidth, kSeekPartyHeight,
+                samplepaint::CaptionedButton(kSeekPartyWidth, kSeekPartyHeight,
+                    0x5C9C7A + static_cast<std::uint32_t>(frame) * 0x040404, caption));
+        }
+    }
+}
 
 } // namespace
 
@@ -391,4 +436,5 @@ void AddSampleBasicWindowPictures(CSampleFiles& files)
     AddWindowPictures(files, kMakeCharacterVer2);
     AddWindowPictures(files, kMap);
     AddWindowPictures(files, kMinimap);
+    AddSeekPartyMascots(files);
 }

@@ -3,6 +3,7 @@
 #include "sampleaccount.h"
 #include "samplecharacter.h"
 #include "samplecontentwindows.h"
+#include "sampledialogs.h"
 #include "samplefiles.h"
 #include "samplefonts.h"
 #include "samplegrounditems.h"
@@ -13,6 +14,7 @@
 #include "samplepictures.h"
 #include "samplescripts.h"
 #include "sampleskills.h"
+#include "sampleslotmachine.h"
 #include "samplesocialpictures.h"
 #include "sampletables.h"
 #include "sampletips.h"
@@ -52,6 +54,10 @@ constexpr SSampleStep kSampleSteps[] = {
     { "AddSampleMenuWindowPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleMenuWindowPictures(files); } },
     { "AddSampleContentWindows", &AddSampleContentWindows },
+    { "AddSampleControlPictures",
+        [](CSampleFiles& files, const SSampleManifest&) { AddSampleControlPictures(files); } },
+    { "AddSampleDialogs", [](CSampleFiles& files, const SSampleManifest&) { AddSampleDialogs(files); } },
+    { "AddSampleSlotMachine", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSlotMachine(files); } },
     { "AddSampleVideo", [](CSampleFiles& files, const SSampleManifest&) { AddSampleVideo(files); } },
 };
 

@@ -67,6 +67,24 @@ SCanvas Herb()
     return canvas;
 }
 
+SCanvas Card()
+{
+    SCanvas canvas(10, 14);
+    canvas.Fill(0, 0, 10, 14, kItem);
+    canvas.Fill(2, 2, 8, 8, kLight);
+    canvas.Fill(2, 10, 8, 12, kDark);
+    return canvas;
+}
+
+SCanvas Book()
+{
+    SCanvas canvas(14, 12);
+    canvas.Fill(1, 1, 13, 11, kItem);
+    canvas.Fill(6, 1, 8, 11, kDark);
+    canvas.Fill(2, 2, 5, 4, kLight);
+    return canvas;
+}
+
 void AddGroundItem(CSampleFiles& files, const std::string& name, std::uint32_t colour, SCanvas drawing)
 {
     drawing.Outline(kOutline);
@@ -101,4 +119,6 @@ void AddSampleGroundItems(CSampleFiles& files)
     // The colours of their icons among the social windows' pictures.
     AddGroundItem(files, "sample_apple", 0x40B040, Apple());
     AddGroundItem(files, "sample_herb", 0x60A0E0, Herb());
+    AddGroundItem(files, "sample_card", 0xB06A2C, Card());
+    AddGroundItem(files, "sample_book", 0x8A5A3A, Book());
 }

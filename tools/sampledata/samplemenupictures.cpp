@@ -81,6 +81,13 @@ constexpr SWindowPicture kGuildHelper[] = {
 // The pictures below hotkey_guide/, in that family's own colour.
 constexpr SWindowPicture kHotkeyGuide[] = {
     { "hotkey_guide\\bg_shortcuts.bmp", 934, 498, 0x6040A0, "SHORTCUTS" },
+    // The lit key caps: a square key, the tall keys, and the 6-pixel ends and slice of the wide
+    // ones.
+    { "hotkey_guide\\bt_keyboard.bmp", 36, 36, 0xE0C040, "" },
+    { "hotkey_guide\\bt_enter2.bmp", 36, 75, 0xE0C040, "" },
+    { "hotkey_guide\\bt_left.bmp", 6, 36, 0xE0C040, "" },
+    { "hotkey_guide\\bt_mid.bmp", 6, 36, 0xE0C040, "" },
+    { "hotkey_guide\\bt_right.bmp", 6, 36, 0xE0C040, "" },
     { "hotkey_guide\\bt_keysettings_normal.bmp", 60, 20, 0x6040A0, "KEYSETTING" },
     { "hotkey_guide\\bt_keysettings_over.bmp", 60, 20, 0x7050B0, "KEYSETTING" },
     { "hotkey_guide\\bt_keysettings_press.bmp", 60, 20, 0x503090, "KEYSETTING" },
@@ -89,6 +96,10 @@ constexpr SWindowPicture kHotkeyGuide[] = {
 // The pictures below illust/, in that family's own colour.
 constexpr SWindowPicture kIllust[] = {
     { "illust\\펫_포포링.bmp", 60, 20, 0x808040, "" },
+    // The keeper's picture that a dialog shows over the world.
+    { "illust\\sample_keeper.bmp", 200, 280, 0x808040, "KEEPER" },
+    // The pet's picture in the pet window, left of its texts.
+    { "illust\\sample_pet.bmp", 90, 110, 0x808040, "PET" },
 };
 
 // The pictures below navigation_interface3/, in that family's own colour.
@@ -218,6 +229,13 @@ constexpr SWindowPicture kReplayInterface[] = {
     { "replay_interface\\replay_end_b.bmp", 60, 20, 0xA070A0, "REPLAY END" },
     { "replay_interface\\replay_pause_a.bmp", 60, 20, 0x906090, "REPLAY PAU" },
     { "replay_interface\\replay_pause_b.bmp", 60, 20, 0xA070A0, "REPLAY PAU" },
+    // The recording window's running mark (four turns and the options panel's picture), left of
+    // its clock in the 34-pixel bar.
+    { "replay_interface\\replay_recrun_1.bmp", 24, 24, 0xC04040, "" },
+    { "replay_interface\\replay_recrun_2.bmp", 24, 24, 0xD05050, "" },
+    { "replay_interface\\replay_recrun_3.bmp", 24, 24, 0xE06060, "" },
+    { "replay_interface\\replay_recrun_4.bmp", 24, 24, 0xD05050, "" },
+    { "replay_interface\\replay_recrun_5.bmp", 24, 24, 0x906090, "" },
     { "replay_interface\\replay_speedadd_a.bmp", 60, 20, 0x906090, "REPLAY SPE" },
     { "replay_interface\\replay_speedadd_b.bmp", 60, 20, 0xA070A0, "REPLAY SPE" },
     { "replay_interface\\replay_speedmin_a.bmp", 60, 20, 0x906090, "REPLAY SPE" },

@@ -1,5 +1,6 @@
 #include "samplescripts.h"
 
+#include "samplecharacter.h"
 #include "samplefiles.h"
 #include "samplemanifest.h"
 
@@ -48,6 +49,22 @@ tbl = {
         unidentifiedResourceName = "sample_apple",
         identifiedDisplayName = "Sample Apple",
         identifiedResourceName = "sample_apple",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [4001] = {
+        unidentifiedDisplayName = "Card",
+        unidentifiedResourceName = "sample_card",
+        identifiedDisplayName = "Sample Card",
+        identifiedResourceName = "sample_card",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [7127] = {
+        unidentifiedDisplayName = "Book",
+        unidentifiedResourceName = "sample_book",
+        identifiedDisplayName = "Sample Field Guide",
+        identifiedResourceName = "sample_book",
         slotCount = 0,
         ClassNum = 0,
     },
@@ -517,35 +534,46 @@ function IsTopLayer(id)
 end
 )";
 
-// The sample set has no emotion pictures, so the emotion list is empty and no word names an
-// emotion.
-constexpr const char* kEmotionList = R"(function GetEmotionOrderListSize()
-    return 0
-end
+// The emotion list shows the emotion sprite's actions, one per emotion, each with a chat word;
+// no word of a chat line and no request shows an emotion over an actor.
+std::string EmotionList()
+{
+    return "function GetEmotionOrderListSize()\n    return " + std::to_string(kSampleEmotions)
+        + "\nend\n\n"
+          "function GetEmotionActionByWndIdx(index)\n    return index\nend\n\n"
+          "function GetEmotionAction(emotion)\n    return -1\nend\n\n"
+          "function GetEmotionMsg(emotion)\n    return \"/e\" .. (emotion + 1)\nend\n\n"
+          "function ReqEmotionByIndex(emotion)\nend\n\n"
+          "function ReqEmotionByMsgStr(word)\n    return -1\nend\n";
+}
 
-function GetEmotionActionByWndIdx(index)
-    return -1
-end
-
-function GetEmotionAction(emotion)
-    return -1
-end
-
-function GetEmotionMsg(emotion)
-    return ""
-end
-
-function ReqEmotionByIndex(emotion)
-end
-
-function ReqEmotionByMsgStr(word)
-    return -1
-end
-)";
-
-// The party booking window's help text.
+// The party booking window's help text and its places: region 1 stands for every place (only a
+// search asks for it), region 2 holds the two sample maps. Each region's maps by number; past
+// the last a nil name.
 constexpr const char* kPartyBookingFunctions = R"(function GetPartyBookingHelp(page)
     return "Pick a level range and a job, then search for a party to join."
+end
+
+BookingRegions = {
+    { "All places", { "All maps" } },
+    { "Sample Land", { "Sample Field", "Sample Hall" } },
+}
+
+function queryRegionInfo(region)
+    local entry = BookingRegions[region]
+    if entry == nil then
+        return 0, nil
+    end
+    return region, entry[1]
+end
+
+function queryMapInfo(region, map)
+    local entry = BookingRegions[region]
+    local name = entry and entry[2][map]
+    if name == nil then
+        return 0, 0, nil, 0, 0, 0
+    end
+    return region, map, name, 0, 0, 0
 end
 )";
 
@@ -554,9 +582,13 @@ constexpr const char* kCashShopBanner = R"(function set_cashshop_banner()
 end
 )";
 
-// No sample item is a pet egg.
+// No sample item is a pet egg; every pet shows the sample's pet picture.
 constexpr const char* kPetInfo = R"(function GetPetJTID_by_PetEggITID(egg)
     return -1
+end
+
+function GetPetIllustName_V3(job, accessory)
+    return "유저인터페이스\\illust\\sample_pet.bmp"
 end
 )";
 
@@ -875,7 +907,7 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     AddData(files, "HatEffectInfo\\HatEffectInfo", kHatEffectInfo);
     AddData(files, "wndInfo", kWindowInfo);
     AddData(files, "DataInfo\\TB_Layer_Priority", kLayerPriority);
-    AddData(files, "Emotion\\EmotionList_F", kEmotionList);
+    AddData(files, "Emotion\\EmotionList_F", EmotionList());
     AddData(files, "seekparty\\party_booking_function", kPartyBookingFunctions);
     AddData(files, "datainfo\\tb_cashshop_banner", kCashShopBanner);
     AddData(files, "DataInfo\\PetInfo", kPetInfo);

@@ -109,6 +109,8 @@ constexpr SWindowPicture kStyleshop[] = {
 
 // The pictures below bank/, in that family's own colour.
 constexpr SWindowPicture kBank[] = {
+    // The body under the title bar of the 280 x 153 window.
+    { "bank\\bg_bank.bmp", 280, 136, 0xDCC8D2, "BANK" },
     { "bank\\btn_1000mil_out.bmp", 60, 20, 0x9C5C7A, "1000MIL" },
     { "bank\\btn_1000mil_over.bmp", 60, 20, 0xAC6C8A, "1000MIL" },
     { "bank\\btn_1000mil_press.bmp", 60, 20, 0x8C4C6A, "1000MIL" },

@@ -30,6 +30,15 @@ function GetSkillName(id)
     return names and names[2] or ""
 end
 
+-- The description of a sample skill, for the skill description window.
+function GetSkillDescript(job, id, fromList)
+    local names = SampleSkillNames[id]
+    if not names then
+        return nil
+    end
+    return names[2] .. "\nA skill of the sample field.\nLevel 1 to 5, one cell of reach.\nSP: 10 at each level."
+end
+
 function IsLevelUseSkill(id)
     return false
 end

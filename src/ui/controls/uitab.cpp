@@ -24,14 +24,17 @@ void UITab::OnDraw()
     DrawBitmap(0, 0, GetUIBitmap(name), true);
 }
 
-void UITab::OnLBtnDown(int, int y)
+void UITab::OnLBtnDown(int x, int y)
 {
-    // A strip lower than its tab count has no tab height to divide by: no selection.
-    const int tabHeight = m_tabCount > 0 ? m_height / m_tabCount : 0;
-    if (!m_parent || tabHeight <= 0) {
+    // The tabs stand one under the other; a strip wider than high is a row of tabs side by
+    // side (the storage's categories), divided along its width. A strip shorter than its tab
+    // count has no tab length to divide by: no selection.
+    const bool row = m_width > m_height;
+    const int tabLength = m_tabCount > 0 ? (row ? m_width : m_height) / m_tabCount : 0;
+    if (!m_parent || tabLength <= 0) {
         return;
     }
-    const int index = std::clamp(y / tabHeight, 0, m_tabCount - 1);
+    const int index = std::clamp((row ? x : y) / tabLength, 0, m_tabCount - 1);
     if (index == m_state) {
         return;
     }

@@ -2,8 +2,9 @@
 
 #include "ui/window/uiwindow.h"
 
-// A vertical tab strip drawn as one bitmap per selected tab. A press on another tab tells the
-// window (22 with the new index); message 13 sets the index.
+// A tab strip drawn as one bitmap per selected tab: tabs one under the other, or side by side
+// in a strip wider than high. A press on another tab tells the window (22 with the new index);
+// message 13 sets the index.
 class UITab : public UIWindow {
 public:
     void OnDraw() override;

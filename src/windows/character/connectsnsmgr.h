@@ -23,7 +23,7 @@ public:
     // goes and window 282 takes the rectangle (screen pixels) as its capture.
     void SetCaptureRect(bool cancelled, const SRect& rect);
     // The next free capture file, "ScreenShot\ForSnsscreen%03d.jpg", for the whole run.
-    std::string NextCaptureFile() { return m_captureNumbering.NextFile("ScreenShot\\ForSnsscreen"); }
+    std::string NextCaptureFile() { return m_captureNumbering.NextFile(ScreenShotFolder() + "\\ForSnsscreen"); }
 
 private:
     std::uint8_t m_valid = 1;

@@ -1,6 +1,7 @@
 #include "windows/character/uiconnectsnswnd.h"
 
 #include "3dlib/renderer.h"
+#include "appmode/screenshotfile.h"
 #include "platform/fs.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
@@ -15,7 +16,7 @@ void UIConnectSnsWnd::TakeCapture()
         Invalidate();
         return;
     }
-    if (!plat::IsFolder("ScreenShot") && !plat::CreateFolderPath("ScreenShot")) {
+    if (!plat::CreateFolderPath(ScreenShotFolder())) {
         return;
     }
     const std::string name = g_ConnectSnsMgr ? g_ConnectSnsMgr->NextCaptureFile() : std::string();

@@ -32,7 +32,10 @@ const std::vector<SGalleryException> kUnmadeWindows = {
            "(docs/status.md)" },
 };
 
-const std::vector<SGalleryException> kBlankWindows = {};
+const std::vector<SGalleryException> kBlankWindows = {
+    { 91, "draws nothing but the frames of its slot machine sprite, which the sample set does not hold: "
+          "the window has no frame, background or text of its own" },
+};
 
 std::vector<std::string> GalleryProblems(const std::set<int>& walkedIds, const std::vector<SGalleryEntry>& entries,
     const std::vector<SGalleryFailedScene>& failedScenes)

@@ -2,7 +2,7 @@
 
 #include "ui/manager/uiwindowmgr.h"
 
-UIWindow* MakeGalleryControlHost(int controlWidth, int controlHeight)
+CGalleryControlHost* MakeGalleryControlHost(int controlWidth, int controlHeight)
 {
     auto* host = new CGalleryControlHost;
     host->Create(controlWidth + 2 * CGalleryControlHost::kMargin, controlHeight + 2 * CGalleryControlHost::kMargin);

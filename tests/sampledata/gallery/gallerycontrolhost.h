@@ -4,6 +4,7 @@
 // in it at (kMargin, kMargin).
 #include "ui/window/uiwindow.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,12 +15,18 @@ public:
     static constexpr int kScreenX = 200;
     static constexpr int kScreenY = 150;
 
-    void OnDraw() override { ClearDC(0xFFFFFFFFu); }
+    void OnDraw() override { ClearDC(m_fill); }
+    // A control drawn for a dark window (a chat log's white lines) stands on that colour
+    // instead (a GDI value, alpha in the top byte).
+    void SetFill(std::uint32_t fill) { m_fill = fill; }
+
+private:
+    std::uint32_t m_fill = 0xFFFFFFFFu;
 };
 
 // A control scene's maker: makes the control in the host (the host is created and listed
 // already), brings it into its state and gives it back; null when it cannot be made here.
-using GalleryControlMaker = std::function<UIWindow*(UIWindow& host)>;
+using GalleryControlMaker = std::function<UIWindow*(CGalleryControlHost& host)>;
 
 // The host window made, sized to hold a control of that size, listed on top.
-UIWindow* MakeGalleryControlHost(int controlWidth, int controlHeight);
+CGalleryControlHost* MakeGalleryControlHost(int controlWidth, int controlHeight);

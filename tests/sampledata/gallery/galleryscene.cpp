@@ -27,5 +27,8 @@ std::vector<SGalleryScene> AllGalleryScenes()
     AddWindowIdScenes(scenes);
     AddControlScenes(scenes);
     AddF8Scenes(scenes);
+    AddF2Scenes(scenes);
+    AddF4Scenes(scenes);
+    AddF3Scenes(scenes);
     return scenes;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A scene of the window gallery: one window (or one control on a window of its own) brought
-// into one state a player meets, then drawn. Scenes come by kind of window, each kind's list
-// in a file of its own; every window id gets its "made" scene, the window as the factory makes
-// it, and the kinds add their filled states.
+// into one state a player meets, then drawn. Scenes come by kind of window, each kind's list in
+// a file of its own; every window id gets its "made" scene, the window as the factory makes it,
+// and the kinds add their filled states. The scenes run one after another in one session, so
+// each puts back what it changes and gives its own actors ids that no actor of the sample world
+// has.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,3 +62,6 @@ std::vector<SGalleryScene> AllGalleryScenes();
 void AddWindowIdScenes(std::vector<SGalleryScene>& scenes);
 void AddControlScenes(std::vector<SGalleryScene>& scenes);
 void AddF8Scenes(std::vector<SGalleryScene>& scenes);
+void AddF2Scenes(std::vector<SGalleryScene>& scenes);
+void AddF4Scenes(std::vector<SGalleryScene>& scenes);
+void AddF3Scenes(std::vector<SGalleryScene>& scenes);

@@ -1,5 +1,7 @@
 #include "gallerywalk.h"
 
+#include "gallerycontrolhost.h"
+
 #include "resource/resmgr.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/window/uiwindow.h"
@@ -169,7 +171,42 @@ void CGalleryWalk::EndScene()
     ++m_next;
 }
 
+void CGalleryWalk::AnswerModalQuestion()
+{
+    UIWindow* modal = g_WindowMgr->GetModalWindow();
+    if (!modal || m_next >= m_scenes.size()) {
+        return;
+    }
+    const SGalleryScene& scene = m_scenes[m_next];
+    SGalleryEntry entry;
+    entry.kind = scene.kind;
+    entry.windowId = modal->GetId();
+    entry.className = ClassNameOf(*modal);
+    entry.state = scene.state + "-question";
+    entry.notes.push_back("asked modally by the scene of " + std::to_string(scene.windowId) + " " + scene.state
+        + ", then answered no");
+    entry.stem = StemOf({ "question", std::to_string(scene.windowId), scene.state, entry.className });
+    const std::uint32_t serial = modal->GetSerial();
+    Record(std::move(entry), *modal, {});
+    g_WindowMgr->EndModalFor(serial, UIWindowMgr::kModalResultNo);
+}
+
 bool CGalleryWalk::StepInMap(CGameMode& mode, std::uint32_t framesInMap)
+{
+    if (m_stepping) {
+        // A modal loop that a scene started runs the program's frames from inside the scene's
+        // own step: its question is drawn with the scene's and answered no, so that the scene
+        // goes on and the next one does not begin inside it.
+        AnswerModalQuestion();
+        return false;
+    }
+    m_stepping = true;
+    const bool done = Step(mode, framesInMap);
+    m_stepping = false;
+    return done;
+}
+
+bool CGalleryWalk::Step(CGameMode& mode, std::uint32_t framesInMap)
 {
     if (!m_mapLooked) {
         if (framesInMap < kMapLookFrames) {
@@ -204,8 +241,8 @@ bool CGalleryWalk::StepInMap(CGameMode& mode, std::uint32_t framesInMap)
         SGalleryEntry entry;
         entry.kind = scene.kind;
         entry.windowId = scene.windowId;
-        // A control's picture is named for the control, not for the window it stands on.
-        const bool control = scene.windowId < 0 && !window->Children().empty();
+        // A control's picture is named for the control, not for the host window it stands on.
+        const bool control = dynamic_cast<const CGalleryControlHost*>(window) && !window->Children().empty();
         entry.className = ClassNameOf(control ? *window->Children().front() : *window);
         entry.state = scene.state;
         if (m_options.Wants(scene.windowId, entry.className)) {

@@ -58,6 +58,9 @@ private:
     void ShootOpenWindows(const std::string& where);
     // Draws the window and writes its files; the entry's stem is made here.
     void Record(SGalleryEntry entry, UIWindow& window, std::vector<std::string> missing);
+    bool Step(CGameMode& mode, std::uint32_t framesInMap);
+    // Draws the modal window a scene opened and ends its loop with the answer no.
+    void AnswerModalQuestion();
     void BeginScene(CGameMode& mode);
     void EndScene();
     std::vector<std::string> NewFailedLoads();
@@ -78,6 +81,8 @@ private:
     std::uint32_t m_roadFrame = 0;
 
     bool m_mapLooked = false;
+    // Set while a step runs: a modal loop inside it runs frames that call the walk again.
+    bool m_stepping = false;
     std::size_t m_next = 0;
     bool m_inScene = false;
     std::uint32_t m_sceneSerial = 0;

@@ -142,8 +142,6 @@ constexpr SUnmadeFile kUnmadeFiles[] = {
     { "sprite\\book\\책왼쪽.spr", kNoSampleAnimation },
     { "sprite\\book\\책읽기.act", kNoSampleAnimation },
     { "sprite\\book\\책읽기.spr", kNoSampleAnimation },
-    { "sprite\\collection_slotmachine.act", kNoSampleAnimation },
-    { "sprite\\collection_slotmachine.spr", kNoSampleAnimation },
     { "sprite\\roullette\\getwinprize.act", kNoSampleAnimation },
     { "sprite\\roullette\\getwinprize.spr", kNoSampleAnimation },
     { "sprite\\roullette\\stagearrow.act", kNoSampleAnimation },

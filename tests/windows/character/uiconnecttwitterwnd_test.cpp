@@ -4,6 +4,7 @@
 #include "chatlinerecorder.h"
 #include "windows/character/uiconnecttwitterwnd.h"
 
+#include "appmode/screenshotfile.h"
 #include "state/clientstate.h"
 #include "support/faketextbackend.h"
 #include "support/headlessrendererfixture.h"
@@ -221,7 +222,7 @@ TEST_F(ConnectTwitterWndTest, CapturesGoToNumberedFilesAndFailuresAreTold)
     // Without a renderer nothing can be written.
     g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 40, 30 });
     EXPECT_EQ(ChatLineRecorder::lines,
-        (std::vector<SRecordedChatLine> { { "ScreenShot\\ForSnsscreen000.jpg failed to save", 0x00FF00 } }));
+        (std::vector<SRecordedChatLine> { { ScreenShotFolder() + "\\ForSnsscreen000.jpg failed to save", 0x00FF00 } }));
     EXPECT_EQ(window.GetPictureName(), "");
     EXPECT_EQ(window.GetWidth(), 318);
 
@@ -231,9 +232,9 @@ TEST_F(ConnectTwitterWndTest, CapturesGoToNumberedFilesAndFailuresAreTold)
     g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 800, 600 });
     g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 40, 30 });
     EXPECT_EQ(ChatLineRecorder::lines,
-        (std::vector<SRecordedChatLine> { { "ScreenShot\\ForSnsscreen001.jpg is Saved.", 0x00FF00 },
-            { "ScreenShot\\ForSnsscreen003.jpg is Saved.", 0x00FF00 } }));
-    EXPECT_EQ(window.GetPictureName(), "ScreenShot\\ForSnsscreen003.jpg");
+        (std::vector<SRecordedChatLine> { { ScreenShotFolder() + "\\ForSnsscreen001.jpg is Saved.", 0x00FF00 },
+            { ScreenShotFolder() + "\\ForSnsscreen003.jpg is Saved.", 0x00FF00 } }));
+    EXPECT_EQ(window.GetPictureName(), ScreenShotFolder() + "\\ForSnsscreen003.jpg");
     EXPECT_TRUE(std::filesystem::is_regular_file(items.Root().Path() / "ScreenShot" / "ForSnsscreen001.jpg"));
 
     g_ConnectSnsMgr->SetCaptureRect(true, SRect { 0, 0, 40, 30 });

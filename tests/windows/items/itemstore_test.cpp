@@ -16,6 +16,7 @@
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/controls/uistatictext.h"
+#include "ui/controls/uitab.h"
 #include "ui/lists/uiitemstorecombobox.h"
 #include "ui/lists/uiitemstorecomboboxwnd.h"
 #include "ui/lists/uiscrollbar.h"
@@ -151,6 +152,26 @@ TEST_F(StorageTest, CategoriesFollowTheItemTypeAndTheCostumeFlag)
     EXPECT_EQ(ListedIndexes(storage), (std::vector<int> { 2 }));
     storage.SendMsg(nullptr, 22, 99, 0, 0, 0);
     EXPECT_EQ(storage.GetCurrentCategory(), 7);
+}
+
+// The tab strip is a row of eight tabs across the window: a press picks the tab under it.
+TEST_F(StorageTest, APressOnTheTabRowPicksTheTabUnderIt)
+{
+    Store(1, kHat, 5);
+    Store(3, kApple, 0);
+    UIItemStoreWnd& storage = Storage();
+    UITab* strip = nullptr;
+    for (UIWindow* child : storage.Children()) {
+        strip = strip ? strip : dynamic_cast<UITab*>(child);
+    }
+    ASSERT_NE(strip, nullptr);
+    const int tabWidth = strip->GetWidth() / UIItemStoreListWnd::kCategoryCount;
+    for (const int y : { 2, 10, 18 }) {
+        strip->OnLBtnDown(3 * tabWidth + 5, y);
+        EXPECT_EQ(ListedIndexes(storage), (std::vector<int> { 1 })) << "the armour tab, pressed at y " << y;
+        strip->OnLBtnDown(5, y);
+        EXPECT_EQ(ListedIndexes(storage), (std::vector<int> { 3 })) << "the first tab, pressed at y " << y;
+    }
 }
 
 TEST_F(StorageTest, SearchMatchesOnlyOnCharacterBoundaries)
