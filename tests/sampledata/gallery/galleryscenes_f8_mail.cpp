@@ -207,10 +207,11 @@ void AddContentsScenes(std::vector<SGalleryScene>& scenes)
         ReadMail(stage, 0, kLetterId, kLetterBody, 0, { kLetterItem });
         return Opened(kContents, why);
     });
+    // A body written in the compose window: its line break is the CR LF that Enter types.
     Add(scenes, kContents, "money-and-items", [](CGalleryStage& stage, std::string& why) {
         OpenMailbox(stage, kMailbox);
         ReadMail(stage, 0, 7003,
-            "Here are five potions and some coins for the road.\nTake care on the field, and write when you reach "
+            "Here are five potions and some coins for the road.\r\nTake care on the field, and write when you reach "
             "the hall.",
             1250000, { 501, kLetterItem, 909 });
         return Opened(kContents, why);
