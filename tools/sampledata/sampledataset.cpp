@@ -2,6 +2,7 @@
 
 #include "sampleaccount.h"
 #include "samplecharacter.h"
+#include "samplecontentwindows.h"
 #include "sampledialogs.h"
 #include "samplefiles.h"
 #include "samplefonts.h"
@@ -54,6 +55,7 @@ constexpr SSampleStep kSampleSteps[] = {
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleMenuWindowPictures(files); } },
     { "AddSampleItemWindowPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleItemWindowPictures(files); } },
+    { "AddSampleContentWindows", &AddSampleContentWindows },
     { "AddSampleControlPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleControlPictures(files); } },
     { "AddSampleDialogs", [](CSampleFiles& files, const SSampleManifest&) { AddSampleDialogs(files); } },

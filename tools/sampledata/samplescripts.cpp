@@ -1130,7 +1130,6 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddDiskText("System/monster_size_effect_new.lub", kEmptyTableScript);
     files.AddDiskText("System/PetEvolutionCln_true.lub", kPetEvolution);
     files.AddDiskText("System/Achievement_list.lub", kAchievements);
-    files.AddDiskText("System/PrivateAirplane_True.lub", kEmptyTableScript);
     files.AddDiskText("System/CheckAttendance.lub", kCheckAttendance);
     files.AddDiskText("System/LuaFiles514/OptionInfo.lua", kOptionInfo);
     files.AddDiskText("System/OngoingQuestInfoList_True.lub", OngoingQuestList(manifest));

@@ -74,7 +74,7 @@ constexpr SWindowPicture kStyleshop[] = {
     { "styleshop\\arrow_chr_l_upper_over.bmp", 16, 16, 0x98B068, "" },
     { "styleshop\\arrow_chr_r_upper_out.bmp", 16, 16, 0x88A058, "" },
     { "styleshop\\arrow_chr_r_upper_over.bmp", 16, 16, 0x98B068, "" },
-    { "styleshop\\bg_styling.bmp", 280, 200, 0x88A058, "STYLING" },
+    { "styleshop\\bg_styling.bmp", 400, 250, 0x88A058, "STYLING" },
     { "styleshop\\bg_styling_color.bmp", 280, 200, 0x88A058, "STYLING COLO" },
     { "styleshop\\btn_buy_disable.bmp", 60, 20, 0x8A8A8A, "BUY" },
     { "styleshop\\btn_buy_down.bmp", 60, 20, 0x789048, "BUY" },
@@ -145,8 +145,8 @@ constexpr SWindowPicture kBank[] = {
 
 // The pictures below tavine/, in that family's own colour.
 constexpr SWindowPicture kTavine[] = {
-    { "tavine\\bg_tavine.bmp", 280, 200, 0xA05888, "TAVINE" },
-    { "tavine\\bg_tavineupgrade.bmp", 280, 200, 0xA05888, "TAVINEUPGRAD" },
+    { "tavine\\bg_tavine.bmp", 400, 250, 0xA05888, "TAVINE" },
+    { "tavine\\bg_tavineupgrade.bmp", 400, 250, 0xA05888, "TAVINEUPGRAD" },
     { "tavine\\btn_cancel_dis.bmp", 60, 20, 0x8A8A8A, "CANCEL" },
     { "tavine\\btn_cancel_out.bmp", 60, 20, 0xA05888, "CANCEL" },
     { "tavine\\btn_cancel_over.bmp", 60, 20, 0xB06898, "CANCEL" },

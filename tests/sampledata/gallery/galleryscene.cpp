@@ -29,6 +29,7 @@ std::vector<SGalleryScene> AllGalleryScenes()
     AddF5Scenes(scenes);
     AddF6Scenes(scenes);
     AddF7Scenes(scenes);
+    AddF8Scenes(scenes);
     AddF2Scenes(scenes);
     AddF4Scenes(scenes);
     AddF3Scenes(scenes);

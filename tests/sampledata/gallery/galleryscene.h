@@ -64,6 +64,7 @@ void AddControlScenes(std::vector<SGalleryScene>& scenes);
 void AddF5Scenes(std::vector<SGalleryScene>& scenes);
 void AddF6Scenes(std::vector<SGalleryScene>& scenes);
 void AddF7Scenes(std::vector<SGalleryScene>& scenes);
+void AddF8Scenes(std::vector<SGalleryScene>& scenes);
 void AddF2Scenes(std::vector<SGalleryScene>& scenes);
 void AddF4Scenes(std::vector<SGalleryScene>& scenes);
 void AddF3Scenes(std::vector<SGalleryScene>& scenes);
