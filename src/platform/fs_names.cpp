@@ -95,11 +95,16 @@ std::optional<std::vector<std::string>> SplitName(std::string_view name, const s
         return parts;
     }
     // An absolute name is accepted only below the root: the program formats the working
-    // folder it was given (InstallRootName) into some of its names.
+    // folder it was given (InstallRootName) into some of its names, which the resource
+    // manager lower-cases as it does every name, so the root matches whatever its case.
     std::size_t matched = 0;
     for (const std::filesystem::path& rootPart : root.relative_path()) {
         const std::string& disk = rootPart.native();
-        if (matched == parts.size() || (parts[matched] != disk && parts[matched] != ProgramFormOf(disk).bytes)) {
+        if (matched == parts.size()) {
+            return std::nullopt;
+        }
+        const std::string part = FoldCase(parts[matched]);
+        if (part != FoldCase(disk) && part != FoldCase(ProgramFormOf(disk).bytes)) {
             return std::nullopt;
         }
         ++matched;

@@ -17,6 +17,10 @@ std::string CFile::MakeDataPath(std::string_view name)
     const std::size_t colon = path.find(':');
     if (colon != std::string::npos && colon > 0) {
         path.erase(0, colon - 1);
+    } else if (const std::size_t rooted = path.find("\\/"); rooted != std::string::npos) {
+        // This platform's absolute names begin with "/": one behind a folder ("texture\" + a
+        // picture the program names by its disk path) leaves the data folder as a drive does.
+        path.erase(0, rooted + 1);
     }
     std::size_t slashes = 0;
     while (path.size() >= 2 && (slashes = path.find("//", slashes)) != std::string::npos) {

@@ -45,7 +45,8 @@ public:
     // True when the name behind "data\" exists in an archive (unless diskOnly) or on disk.
     static bool IsFileExist(std::string_view name, bool diskOnly);
     // "data\" + name. A drive letter ("C:") makes the name absolute again: everything
-    // before the letter is dropped. Runs of "/" become one; "\" and case stay as given.
+    // before the letter is dropped; so does a rooted name ("/...") behind a "\": everything
+    // before its "/" is dropped. Runs of "/" become one; "\" and case stay as given.
     static std::string MakeDataPath(std::string_view name);
 
 private:

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -243,7 +244,14 @@ void CClientState::AppendExtraSkill(const SSkillInfo& record)
 void CClientState::MergeSkillIntoTree(const SSkillInfo& record, bool refresh)
 {
     if (SSkillInfo* listed = FindSkillTreeEntry(record.m_skillId)) {
-        *listed = record;
+        // A server's record names no place in the tree: the cell, the raise limit, the
+        // raisable flag and the needed skills that the skill-tree script gave stay the entry's.
+        SSkillInfo merged = record;
+        merged.m_cell = listed->m_cell;
+        merged.m_maxLevel = listed->m_maxLevel;
+        merged.m_raisable = listed->m_raisable;
+        merged.m_neededSkills = std::move(listed->m_neededSkills);
+        *listed = std::move(merged);
         ClampSkillUseLevel(record);
         if (refresh) {
             RefreshSkillWnds();

@@ -4,15 +4,20 @@
 #include "app/windowmgrsetup.h"
 #include "appmode/gamemodeview.h"
 #include "appmode/modemgr.h"
+#include "gamedata/msgstringtable.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodewindows.h"
 #include "mode/packets/packetview.h"
 #include "net/network.h"
+#include "nlib/sourcecharset.h"
 #include "state/clientstate.h"
+#include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uistatictext.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
+#include "windows/dialogs/uiitemcollectionwnd.h"
 #include "windows/items/uiitemdropcntwnd.h"
 #include "windows/items/uiitemstorefindwnd.h"
 #include "windows/items/uiitemstoresubwnd.h"
@@ -23,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,5 +104,109 @@ TEST(ItemWindowSetup, TheCountWindowNamesTheWornItemOfAnEquipmentDrag)
         SetGameModeView(nullptr);
     }
     g_clientState.ClearEquipSlots();
+    DestroyWindowMgr();
+}
+
+// The item information window stays open for an item it cannot compare (nothing worn would be
+// replaced, or the comparison option is off), as the inventory's right click shows it; a
+// comparison window that was open still takes it along when it closes.
+TEST(ItemWindowSetup, TheItemWindowStaysOpenForAnItemWithoutComparison)
+{
+    const ItemTableScope tables;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    SItemInfo worn = ItemTableScope::Item(ItemTableScope::kBow, 4, { 0, 0, 0, 0 });
+    worn.m_location = 2;
+    worn.m_wearLocation = 2;
+    worn.m_count = 1;
+    g_clientState.EquipItem(worn);
+    SItemInfo sword = ItemTableScope::Item(ItemTableScope::kSword, 4, { 0, 0, 0, 0 });
+    sword.m_location = 2;
+    const SItemInfo card = ItemTableScope::Item(ItemTableScope::kCard, 6, { 0, 0, 0, 0 });
+    const auto show = [](const SItemInfo& item) {
+        if (UIWindow* info = g_WindowMgr->MakeWindow(UIItemCollectionWnd::kWindowId)) {
+            info->SendMsg(nullptr, 24, reinterpret_cast<std::intptr_t>(&item), 0, 0, 0);
+        }
+        g_WindowMgr->OnProcess(SMouseFrame {});
+        return g_WindowMgr->GetWindow(UIItemCollectionWnd::kWindowId);
+    };
+    // The sword with the comparison option off, the card with nothing worn in its place.
+    for (const int compare : { 0, 1 }) {
+        g_clientState.m_bItemCompare = compare;
+        UIWindow* info = show(compare == 0 ? sword : card);
+        ASSERT_NE(info, nullptr) << "comparison option " << compare;
+        EXPECT_NE(std::find(g_WindowMgr->Windows().begin(), g_WindowMgr->Windows().end(), info),
+            g_WindowMgr->Windows().end());
+        EXPECT_EQ(g_WindowMgr->GetWindow(234), nullptr);
+    }
+    ASSERT_NE(show(sword), nullptr);
+    ASSERT_NE(g_WindowMgr->GetWindow(234), nullptr) << "the worn bow is compared";
+    EXPECT_TRUE(g_WindowMgr->DeleteWindow(234));
+    EXPECT_EQ(g_WindowMgr->GetWindow(UIItemCollectionWnd::kWindowId), nullptr);
+    g_clientState.m_bItemCompare = 0;
+    g_clientState.ClearEquipSlots();
+    DestroyWindowMgr();
+}
+
+namespace {
+
+// The texts a window's own drawing and its title's drawing write, with their places.
+std::vector<STextCall> DrawnTexts(UIWindow& window)
+{
+    FakeTextBackend::Log().clear();
+    window.OnDraw();
+    for (UIWindow* child : window.Children()) {
+        child->OnDraw();
+    }
+    return FakeTextBackend::Log();
+}
+
+} // namespace
+
+// A category window closed at a height of whole rows opens again as tall, however often: its
+// count stands under the same rows each time.
+TEST(ItemWindowSetup, ACategoryWindowOpensAgainAsTallAsItWasClosed)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    const FakeTextScope text;
+    const int id = UIItemStoreListWnd::CategoryWindowId(3);
+    UIWindow* window = g_WindowMgr->MakeWindow(id);
+    ASSERT_NE(window, nullptr);
+    window->SendMsg(nullptr, 14, UIItemStoreSubWnd::kCornerGrip, 140, 250, 0);
+    ASSERT_EQ(window->GetHeight(), 209);
+    for (int opening = 0; opening < 3; ++opening) {
+        g_WindowMgr->DeleteWindow(id);
+        g_WindowMgr->OnProcess(SMouseFrame {}); // the frame that disposes of the closed window
+        window = g_WindowMgr->MakeWindow(id);
+        ASSERT_NE(window, nullptr);
+        window->SendMsg(nullptr, 55, 3, 600, 0, 0);
+        const std::vector<STextCall> drawn = DrawnTexts(*window);
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+            [](const STextCall& call) { return call.text == "3/600" && call.y == 209 - 20; }))
+            << "opening " << opening;
+    }
+    DestroyWindowMgr();
+}
+
+// Each category window is titled with the name of the items it lists.
+TEST(ItemWindowSetup, TheCategoryWindowsAreTitledByTheirCategories)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    LoadMsgStringTable(); // the Korean service's own texts
+    const FakeTextScope text;
+    const char* const titles[UIItemStoreListWnd::kCategoryCount]
+        = { "아이템", "캐시", "방어구", "무기", "장비", "투사체", "카드", "기타" };
+    for (int category = 0; category < UIItemStoreListWnd::kCategoryCount; ++category) {
+        UIWindow* window = g_WindowMgr->MakeWindow(UIItemStoreListWnd::CategoryWindowId(category));
+        ASSERT_NE(window, nullptr);
+        const std::vector<STextCall> drawn = DrawnTexts(*window);
+        const std::string title = titles[category];
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const STextCall& call) { return call.text == title; }))
+            << "category " << category;
+    }
     DestroyWindowMgr();
 }

@@ -10,8 +10,10 @@
 #include "net/network.h"
 #include "state/clientstate.h"
 #include "support/bytewriter.h"
+#include "support/faketextbackend.h"
 #include "support/tempinstallroot.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 #include "windows/items/uiitempurchasewnd.h"
 #include "windows/items/uiitemsellwnd.h"
 #include "windows/items/uiitemsellwnd2.h"
@@ -25,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 TEST(ShopWindowSetup, TheShopHandlersOpenAndFillTheShopWindows)
@@ -100,6 +104,52 @@ TEST(ShopWindowSetup, TheShopHandlersOpenAndFillTheShopWindows)
         result = dynamic_cast<UIParaResultWnd*>(g_WindowMgr->GetWindow(UIParaResultWnd::kWindowId));
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->Items().size(), 600u);
+    }
+    DestroyWindowMgr();
+    g_clientState.ClearShopItemLists();
+}
+
+// The special shop's list (0x0AA9) and its result (0x0AAB) name one price per item: the window
+// shows it as the price paid, and the result's total adds it up.
+TEST(ShopWindowSetup, TheSpecialShopsPricesArePaidAsListed)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        SProgramGameMode program;
+        const FakeTextScope text;
+        const auto drawn = [](int windowId) {
+            UIWindow* window = g_WindowMgr->GetWindow(windowId);
+            std::vector<std::string> texts;
+            if (!window) {
+                return texts;
+            }
+            FakeTextBackend::Log().clear();
+            window->OnDraw();
+            for (UIWindow* child : window->Children()) {
+                child->OnDraw();
+            }
+            for (const STextCall& call : FakeTextBackend::Log()) {
+                texts.push_back(call.text);
+            }
+            return texts;
+        };
+        const auto has = [](const std::vector<std::string>& texts, const std::string& wanted) {
+            return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+        };
+        // 0x0AA9: one record of 34 bytes (item id, type, price, count, weight, refine, cards,
+        // index).
+        program.Receive(WithPacketLength(ByteWriter().U16(0x0AA9).U16(0).U32(601).U8(0).I32(25000).I32(5).U16(10).U8(0)
+                .U32(0).U32(0).U32(0).U32(0).I16(3)));
+        EXPECT_TRUE(has(drawn(UIParaItemShopWnd::kWindowId), " 25,000 Z"));
+        // 0x0AAB: success and one record of 29 bytes (item id, count, price, refine, cards,
+        // index).
+        program.Receive(WithPacketLength(ByteWriter().U16(0x0AAB).U16(0).U8(1).U32(601).U16(2).I32(25000).U8(0).U32(0)
+                .U32(0).U32(0).U32(0).I16(3)));
+        const std::vector<std::string> result = drawn(UIParaResultWnd::kWindowId);
+        EXPECT_TRUE(has(result, " 25,000 Z"));
+        EXPECT_TRUE(has(result, "Total : 50,000 Dazo"));
     }
     DestroyWindowMgr();
     g_clientState.ClearShopItemLists();

@@ -14,7 +14,9 @@
 #include "state/clientstate.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
+#include "3dlib/dcbitmap.h"
 #include "ui/controls/uibitmapbutton.h"
+#include "ui/lists/uilistbox.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/social/uiclaninfomanagewnd.h"
 #include "windows/social/uiguildhelperwnd.h"
@@ -26,6 +28,7 @@
 #include "windows/social/uinotewnd.h"
 #include "windows/social/uinotewndscroll.h"
 #include "windows/social/uiquestdisplay.h"
+#include "windows/social/uishowwarpwnd.h"
 #include "windows/social/uisecondcostumewnd.h"
 
 #include "programgamemode.h"
@@ -166,5 +169,27 @@ TEST(SocialWindows, TheIconCommandsHideTheirWindowAndTheRemadeWindowStaysHidden)
             EXPECT_EQ(window->IsShown(), 1);
         }
     }
+    DestroyWindowMgr();
+}
+
+// The warp list only shows where the server offers to go: no destination is drawn chosen, and
+// a click on one chooses none.
+TEST(SocialWindows, TheWarpListShowsItsDestinationsWithNoneChosen)
+{
+    TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    auto* warps = dynamic_cast<UIShowWarpWnd*>(g_WindowMgr->MakeWindow(UIShowWarpWnd::kWindowId));
+    ASSERT_NE(warps, nullptr);
+    for (const char* name : { "Random", "cancel" }) {
+        warps->SendMsg(nullptr, UIShowWarpWnd::kAddMsg, reinterpret_cast<std::intptr_t>(name), 0, 0, 0);
+    }
+    UIListBox& list = *warps->List();
+    const auto firstRowColour = [&list] {
+        list.OnDraw();
+        return list.Surface()->At(list.GetWidth() - 20, 2) & 0xFFFFFF;
+    };
+    EXPECT_EQ(firstRowColour(), 0xF0F0F0u) << "the list's own background";
+    list.OnLBtnDown(list.GetWidth() - 20, 2);
+    EXPECT_EQ(firstRowColour(), 0xF0F0F0u) << "a click chooses nothing";
     DestroyWindowMgr();
 }

@@ -135,6 +135,22 @@ TEST_F(FsTest, ResolvesNamesForReading)
     }
 }
 
+// The resource manager lower-cases the names it is given, the working folder formatted into a
+// picture's name too: the root is matched without regard to ASCII case, and only the root.
+TEST_F(FsTest, AnAbsoluteNameMatchesTheRootWhateverItsCase)
+{
+    m_root.WriteFile("Game Folder/Captcha/Pic.bmp", "pic");
+    const fs::path root = m_root.Path() / "Game Folder";
+    ASSERT_TRUE(plat::SetInstallRoot(root));
+    std::string lowered = plat::InstallRootName();
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    EXPECT_EQ(plat::ResolvePath(lowered + "\\captcha\\pic.bmp", plat::PathUse::Read), root / "Captcha" / "Pic.bmp");
+    EXPECT_EQ(plat::ReadWholeFile(lowered + "\\captcha\\pic.bmp"), (std::vector<std::uint8_t> { 'p', 'i', 'c' }));
+    EXPECT_FALSE(plat::ResolvePath(lowered + "\\..\\x", plat::PathUse::Read)) << "still nothing above the root";
+    EXPECT_FALSE(plat::ResolvePath(lowered + "x\\captcha\\pic.bmp", plat::PathUse::Read)) << "another folder";
+}
+
 TEST_F(FsTest, DriveAndEscapingNamesAreRefusedForWriting)
 {
     for (const std::string name : { "C:\\evil.txt", "..\\evil.txt", "data\\..\\..\\evil.txt", "/tmp/evil.txt" }) {

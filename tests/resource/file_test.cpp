@@ -39,6 +39,9 @@ TEST(FilePath, MakeDataPath)
         { "a///b", "data\\a/b" },
         { "a\\\\b", "data\\a\\\\b" },
         { "C:\\x\\y", "C:\\x\\y" },
+        { "texture\\/home/game\\captcha\\a.bmp", "/home/game\\captcha\\a.bmp" },
+        { "/home/game//a.jpg", "/home/game/a.jpg" },
+        { "texture/a.bmp", "data\\texture/a.bmp" },
         { "sprite\\A.spr", "data\\sprite\\A.spr" },
         { "", "data\\" },
     };

@@ -455,7 +455,7 @@ TEST_F(SampleDataOnDisk, ScriptsAnswerTheStartUpLookUps)
     EXPECT_FALSE(helm);
     int steps = 7;
     EXPECT_TRUE(bridge.Call("GetInheritJob", "d>d", 0, &steps));
-    EXPECT_EQ(steps, 0); // the Novice grew out of no job
+    EXPECT_EQ(steps, 1); // the Novice's one step is itself: its skill tree has its own tab
     // Every window the script describes fits a 1024 x 768 frame, listed or not.
     for (const int window : { 156, 159, 181, 182, 191 }) {
         int width = 0, height = 0, x = -1, y = -1;
@@ -977,6 +977,38 @@ TEST_F(SampleDataOnDisk, NavigationButtonsFitTheRoomTheirPlacesLeave)
         ASSERT_NE(picture, nullptr) << room.name;
         EXPECT_LE(picture->Width(), room.width) << room.name;
         EXPECT_LE(picture->Height(), room.height) << room.name;
+    }
+}
+
+// The social windows set their buttons at fixed places: each picture must fit the room its
+// place leaves before the next button or the window's edge, or the buttons overlap or run off.
+TEST_F(SampleDataOnDisk, SocialWindowButtonsFitTheRoomTheirPlacesLeave)
+{
+    struct SRoom {
+        const char* name;
+        int width;
+    };
+    constexpr SRoom kRooms[] = {
+        // The guild skill page's use button at 46 and close button at 92.
+        { "btn_use.bmp", 92 - 46 },
+        // The guild notice's send button at the window's width - 46.
+        { "btn_send.bmp", 46 },
+        // The guild helper's OK button at its width - 52.
+        { "guild_helper\\btn_ok.bmp", 52 },
+        // The guild storage log's close button at 350 of 400.
+        { "basic_interface\\btn_close.bmp", 400 - 350 },
+        // The list window's bottom buttons at x = 5 + 26 i.
+        { "basic_interface\\mesbtn_01_disable.bmp", 26 },
+        { "basic_interface\\mesbtn_02.bmp", 26 },
+        { "basic_interface\\mesbtn_010.bmp", 26 },
+        // The list window's maximise button where the minimise button stands, 28 and 14 from
+        // the right edge.
+        { "renewalparty\\btn_titlebar_maximum_out.bmp", 14 },
+    };
+    for (const SRoom& room : kRooms) {
+        const auto* picture = InstanceCResMgr().GetAs<CBitmapRes>(std::string("유저인터페이스\\") + room.name);
+        ASSERT_NE(picture, nullptr) << room.name;
+        EXPECT_LE(picture->Width(), room.width) << room.name;
     }
 }
 

@@ -419,6 +419,20 @@ SCanvas MissMark()
 }
 constexpr int kMarkActions = 26;
 
+// The emotion bubble, growing over its six frames: the emotion list shows the sixth.
+std::vector<SCanvas> EmotionBubbles()
+{
+    constexpr int kFrames = 6;
+    std::vector<SCanvas> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        SCanvas canvas(24, 24);
+        canvas.Ellipse(12, 12, 5 + frame, 3 + frame, kWhite);
+        canvas.Outline(kDark);
+        frames.push_back(canvas);
+    }
+    return frames;
+}
+
 } // namespace
 
 void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
@@ -462,6 +476,7 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
     AddSimpleSprite(files, "cursors", { Arrow() }, 16, EAnchor::TopLeft);
     AddSimpleSprite(files, "이팩트\\숫자", Digits(), 1, EAnchor::Centre);
     AddSimpleSprite(files, "이팩트\\msg", { MissMark() }, kMarkActions, EAnchor::Centre);
+    AddSimpleSprite(files, "이팩트\\emotion", EmotionBubbles(), kSampleEmotions, EAnchor::Centre);
     // The spark the effects around a character entering the map scatter.
     SCanvas particle(8, 8);
     particle.Ellipse(4, 4, 3, 3, kWhite);

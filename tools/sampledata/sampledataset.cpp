@@ -2,6 +2,8 @@
 
 #include "sampleaccount.h"
 #include "samplecharacter.h"
+#include "samplecontentwindows.h"
+#include "sampledialogs.h"
 #include "samplefiles.h"
 #include "samplefonts.h"
 #include "samplegrounditems.h"
@@ -12,6 +14,7 @@
 #include "samplepictures.h"
 #include "samplescripts.h"
 #include "sampleskills.h"
+#include "sampleslotmachine.h"
 #include "samplesocialpictures.h"
 #include "sampletables.h"
 #include "sampletips.h"
@@ -50,6 +53,13 @@ constexpr SSampleStep kSampleSteps[] = {
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleShopWindowPictures(files); } },
     { "AddSampleMenuWindowPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleMenuWindowPictures(files); } },
+    { "AddSampleItemWindowPictures",
+        [](CSampleFiles& files, const SSampleManifest&) { AddSampleItemWindowPictures(files); } },
+    { "AddSampleContentWindows", &AddSampleContentWindows },
+    { "AddSampleControlPictures",
+        [](CSampleFiles& files, const SSampleManifest&) { AddSampleControlPictures(files); } },
+    { "AddSampleDialogs", [](CSampleFiles& files, const SSampleManifest&) { AddSampleDialogs(files); } },
+    { "AddSampleSlotMachine", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSlotMachine(files); } },
     { "AddSampleVideo", [](CSampleFiles& files, const SSampleManifest&) { AddSampleVideo(files); } },
 };
 

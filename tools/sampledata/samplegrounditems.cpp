@@ -67,6 +67,73 @@ SCanvas Herb()
     return canvas;
 }
 
+SCanvas Card()
+{
+    SCanvas canvas(10, 14);
+    canvas.Fill(0, 0, 10, 14, kItem);
+    canvas.Fill(2, 2, 8, 8, kLight);
+    canvas.Fill(2, 10, 8, 12, kDark);
+    return canvas;
+}
+
+SCanvas Book()
+{
+    SCanvas canvas(14, 12);
+    canvas.Fill(1, 1, 13, 11, kItem);
+    canvas.Fill(6, 1, 8, 11, kDark);
+    canvas.Fill(2, 2, 5, 4, kLight);
+    return canvas;
+}
+
+SCanvas Ticket()
+{
+    SCanvas canvas(14, 10);
+    canvas.Fill(1, 2, 13, 8, kItem);
+    canvas.Fill(4, 3, 5, 7, kDark);
+    canvas.Fill(9, 3, 10, 7, kLight);
+    return canvas;
+}
+
+SCanvas GiftBox()
+{
+    SCanvas canvas(12, 12);
+    canvas.Fill(1, 4, 11, 11, kItem);
+    canvas.Fill(5, 4, 7, 11, kLight);
+    canvas.Ellipse(4, 2, 2, 1, kLight);
+    canvas.Ellipse(8, 2, 2, 1, kLight);
+    return canvas;
+}
+
+SCanvas Wings()
+{
+    SCanvas canvas(16, 10);
+    canvas.Ellipse(4, 5, 4, 3, kItem);
+    canvas.Ellipse(12, 5, 4, 3, kItem);
+    canvas.Line(2, 5, 6, 4, 1, kLight);
+    canvas.Line(10, 4, 14, 5, 1, kLight);
+    return canvas;
+}
+
+SCanvas Bell()
+{
+    SCanvas canvas(12, 12);
+    canvas.Ellipse(6, 6, 4, 4, kItem);
+    canvas.Fill(2, 7, 11, 10, kItem);
+    canvas.Fill(5, 10, 8, 12, kDark);
+    canvas.Fill(4, 4, 5, 6, kLight);
+    return canvas;
+}
+
+SCanvas Scroll()
+{
+    SCanvas canvas(14, 10);
+    canvas.Fill(2, 2, 12, 8, kItem);
+    canvas.Fill(1, 1, 3, 9, kWood);
+    canvas.Fill(11, 1, 13, 9, kWood);
+    canvas.Line(4, 4, 9, 4, 1, kDark);
+    return canvas;
+}
+
 void AddGroundItem(CSampleFiles& files, const std::string& name, std::uint32_t colour, SCanvas drawing)
 {
     drawing.Outline(kOutline);
@@ -101,4 +168,12 @@ void AddSampleGroundItems(CSampleFiles& files)
     // The colours of their icons among the social windows' pictures.
     AddGroundItem(files, "sample_apple", 0x40B040, Apple());
     AddGroundItem(files, "sample_herb", 0x60A0E0, Herb());
+    AddGroundItem(files, "sample_card", 0xB06A2C, Card());
+    AddGroundItem(files, "sample_book", 0x8A5A3A, Book());
+    // The cash shop's goods, in the colours of their icons among the shop's pictures.
+    AddGroundItem(files, "sample_ticket", 0xC0A060, Ticket());
+    AddGroundItem(files, "sample_giftbox", 0xC06080, GiftBox());
+    AddGroundItem(files, "sample_wings", 0xE0E0F0, Wings());
+    AddGroundItem(files, "sample_bell", 0xE0C040, Bell());
+    AddGroundItem(files, "sample_scroll", 0xD0C0A0, Scroll());
 }

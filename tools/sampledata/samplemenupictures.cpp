@@ -36,17 +36,51 @@ constexpr int kNaviBottomWidth = 272;
 constexpr int kNaviBottomHeight = 24;
 constexpr samplepaint::SLabel kNaviBottomLabels[] = { { 25, 8, "MINIMIZE" } };
 
-// The pictures below achievement_re/, in that family's own colour.
+// The pictures below achievement_re/, in that family's own colour, at the sizes the window lays
+// them out: the strip over the window's width, the summary over the list and the detail view,
+// the tab column with its 40-pixel group tabs and 26-pixel sub-tabs, the list's 81-pixel rows
+// beside its 11-pixel scroll bar. The tabs, rows and buttons are plain: the window writes
+// their texts.
 constexpr SWindowPicture kAchievementRe[] = {
-    { "achievement_re\\bg_summary.bmp", 280, 200, 0x7A5C9C, "SUMMARY" },
-    { "achievement_re\\bg_tab.bmp", 280, 200, 0x7A5C9C, "TAB" },
-    { "achievement_re\\bg_upper.bmp", 280, 200, 0x7A5C9C, "UPPER" },
-    { "achievement_re\\btn_receive_disable.bmp", 60, 20, 0x8A8A8A, "RECEIVE" },
-    { "achievement_re\\btn_receive_out.bmp", 60, 20, 0x7A5C9C, "RECEIVE" },
-    { "achievement_re\\btn_receive_over.bmp", 60, 20, 0x8A6CAC, "RECEIVE" },
-    { "achievement_re\\btn_receive_press.bmp", 60, 20, 0x6A4C8C, "RECEIVE" },
-    { "achievement_re\\tab_out.bmp", 60, 20, 0x7A5C9C, "TAB" },
-    { "achievement_re\\tab_press.bmp", 60, 20, 0x6A4C8C, "TAB" },
+    { "achievement_re\\badge_complete.bmp", 40, 40, 0xC08040, "OK" },
+    { "achievement_re\\bg_detail.bmp", 328, 405, 0xE8E0F0, "" },
+    { "achievement_re\\bg_list.bmp", 320, 405, 0xE0D8EC, "" },
+    { "achievement_re\\bg_summary.bmp", 648, 404, 0xE8E0F0, "" },
+    { "achievement_re\\bg_tab.bmp", 102, 405, 0x7A5C9C, "" },
+    { "achievement_re\\bg_upper.bmp", 750, 46, 0xD8C8E8, "" },
+    { "achievement_re\\btn_receive_disable.bmp", 148, 24, 0x8A8A8A, "RECEIVE" },
+    { "achievement_re\\btn_receive_out.bmp", 148, 24, 0x7A5C9C, "RECEIVE" },
+    { "achievement_re\\btn_receive_over.bmp", 148, 24, 0x8A6CAC, "RECEIVE" },
+    { "achievement_re\\btn_receive_press.bmp", 148, 24, 0x6A4C8C, "RECEIVE" },
+    { "achievement_re\\detail_bullet.bmp", 6, 6, 0x7A5C9C, "" },
+    { "achievement_re\\detail_stamp.bmp", 56, 56, 0xC04040, "DONE" },
+    { "achievement_re\\icon_field.bmp", 40, 40, 0x60A040, "F" },
+    { "achievement_re\\icon_hall.bmp", 40, 40, 0x6080C0, "H" },
+    { "achievement_re\\list_complete_out.bmp", 309, 81, 0xF0E8D0, "" },
+    { "achievement_re\\list_complete_press.bmp", 309, 81, 0xF8E0B0, "" },
+    { "achievement_re\\list_out.bmp", 309, 81, 0xF0ECF8, "" },
+    { "achievement_re\\list_pin.bmp", 12, 12, 0xC04040, "" },
+    { "achievement_re\\list_press.bmp", 309, 81, 0xD8D0F0, "" },
+    { "achievement_re\\list_rewardbox_default.bmp", 24, 24, 0x8A8A8A, "" },
+    { "achievement_re\\list_rewardbox_not_receive.bmp", 24, 24, 0xE0C060, "" },
+    { "achievement_re\\reward_buff.bmp", 60, 60, 0x60A0E0, "BUFF" },
+    { "achievement_re\\reward_item.bmp", 60, 60, 0xC08040, "ITEM" },
+    { "achievement_re\\reward_title.bmp", 60, 60, 0xA060C0, "TITLE" },
+    { "achievement_re\\scroll_v_arrow_down.bmp", 11, 11, 0x6A4C8C, "" },
+    { "achievement_re\\scroll_v_arrow_up.bmp", 11, 11, 0x6A4C8C, "" },
+    { "achievement_re\\scroll_v_bg_down.bmp", 11, 11, 0xC8B8D8, "" },
+    { "achievement_re\\scroll_v_bg_mid.bmp", 11, 11, 0xC8B8D8, "" },
+    { "achievement_re\\scroll_v_thumb_down.bmp", 11, 4, 0x8A6CAC, "" },
+    { "achievement_re\\scroll_v_thumb_mid.bmp", 11, 4, 0x8A6CAC, "" },
+    { "achievement_re\\scroll_v_thumb_up.bmp", 11, 4, 0x8A6CAC, "" },
+    { "achievement_re\\tab_out.bmp", 102, 40, 0xE0D8EC, "" },
+    { "achievement_re\\tab_over.bmp", 102, 40, 0xECE4F8, "" },
+    { "achievement_re\\tab_press.bmp", 102, 40, 0xFFFFFF, "" },
+    { "achievement_re\\tab_sub_out.bmp", 102, 26, 0xD0C4E0, "" },
+    { "achievement_re\\tab_sub_over.bmp", 102, 26, 0xDCD0EC, "" },
+    { "achievement_re\\tab_sub_press.bmp", 102, 26, 0xF4F0FA, "" },
+    { "achievement_re\\tab_subarrow.bmp", 6, 10, 0x9C1810, "" },
+    { "achievement_re\\upper_trophy.bmp", 32, 40, 0xE0C060, "" },
 };
 
 // The pictures below battle_field/, in that family's own colour.
@@ -70,9 +104,10 @@ constexpr SWindowPicture kGuildHelper[] = {
     { "guild_helper\\btn_help.bmp", 60, 20, 0x40A060, "HELP" },
     { "guild_helper\\btn_help_a.bmp", 60, 20, 0x40A060, "HELP" },
     { "guild_helper\\btn_help_b.bmp", 60, 20, 0x50B070, "HELP" },
-    { "guild_helper\\btn_ok.bmp", 60, 20, 0x40A060, "OK" },
-    { "guild_helper\\btn_ok_a.bmp", 60, 20, 0x40A060, "OK" },
-    { "guild_helper\\btn_ok_b.bmp", 60, 20, 0x50B070, "OK" },
+    // The helper's OK button, 52 pixels from its right edge.
+    { "guild_helper\\btn_ok.bmp", 42, 20, 0x40A060, "OK" },
+    { "guild_helper\\btn_ok_a.bmp", 42, 20, 0x40A060, "OK" },
+    { "guild_helper\\btn_ok_b.bmp", 42, 20, 0x50B070, "OK" },
     { "guild_helper\\create_guild.bmp", 60, 20, 0x40A060, "CREATE GUI" },
     { "guild_helper\\create_guild_a.bmp", 60, 20, 0x40A060, "CREATE GUI" },
     { "guild_helper\\create_guild_b.bmp", 60, 20, 0x50B070, "CREATE GUI" },
@@ -81,6 +116,13 @@ constexpr SWindowPicture kGuildHelper[] = {
 // The pictures below hotkey_guide/, in that family's own colour.
 constexpr SWindowPicture kHotkeyGuide[] = {
     { "hotkey_guide\\bg_shortcuts.bmp", 934, 498, 0x6040A0, "SHORTCUTS" },
+    // The lit key caps: a square key, the tall keys, and the 6-pixel ends and slice of the wide
+    // ones.
+    { "hotkey_guide\\bt_keyboard.bmp", 36, 36, 0xE0C040, "" },
+    { "hotkey_guide\\bt_enter2.bmp", 36, 75, 0xE0C040, "" },
+    { "hotkey_guide\\bt_left.bmp", 6, 36, 0xE0C040, "" },
+    { "hotkey_guide\\bt_mid.bmp", 6, 36, 0xE0C040, "" },
+    { "hotkey_guide\\bt_right.bmp", 6, 36, 0xE0C040, "" },
     { "hotkey_guide\\bt_keysettings_normal.bmp", 60, 20, 0x6040A0, "KEYSETTING" },
     { "hotkey_guide\\bt_keysettings_over.bmp", 60, 20, 0x7050B0, "KEYSETTING" },
     { "hotkey_guide\\bt_keysettings_press.bmp", 60, 20, 0x503090, "KEYSETTING" },
@@ -89,6 +131,10 @@ constexpr SWindowPicture kHotkeyGuide[] = {
 // The pictures below illust/, in that family's own colour.
 constexpr SWindowPicture kIllust[] = {
     { "illust\\펫_포포링.bmp", 60, 20, 0x808040, "" },
+    // The keeper's picture that a dialog shows over the world.
+    { "illust\\sample_keeper.bmp", 200, 280, 0x808040, "KEEPER" },
+    // The pet's picture in the pet window, left of its texts.
+    { "illust\\sample_pet.bmp", 90, 110, 0x808040, "PET" },
 };
 
 // The pictures below navigation_interface3/, in that family's own colour.
@@ -186,9 +232,10 @@ constexpr SWindowPicture kRenewQuestui[] = {
 
 // The pictures below renewalparty/, in that family's own colour.
 constexpr SWindowPicture kRenewalparty[] = {
-    { "renewalparty\\btn_titlebar_maximum_out.bmp", 60, 20, 0x609090, "TITLEBAR M" },
-    { "renewalparty\\btn_titlebar_maximum_over.bmp", 60, 20, 0x70A0A0, "TITLEBAR M" },
-    { "renewalparty\\btn_titlebar_maximum_press.bmp", 60, 20, 0x508080, "TITLEBAR M" },
+    // The list window's maximise button, in the title bar where the minimise button stands.
+    { "renewalparty\\btn_titlebar_maximum_out.bmp", 11, 11, 0x609090, "" },
+    { "renewalparty\\btn_titlebar_maximum_over.bmp", 11, 11, 0x70A0A0, "" },
+    { "renewalparty\\btn_titlebar_maximum_press.bmp", 11, 11, 0x508080, "" },
     { "renewalparty\\icon_jobs_4046.bmp", 16, 16, 0x609090, "" },
     // The friend page's pictures behind its rows, pale so that the names stay readable.
     { "renewalparty\\img_friend1.bmp", 100, 140, 0xDCE2EE, "" },
@@ -218,6 +265,13 @@ constexpr SWindowPicture kReplayInterface[] = {
     { "replay_interface\\replay_end_b.bmp", 60, 20, 0xA070A0, "REPLAY END" },
     { "replay_interface\\replay_pause_a.bmp", 60, 20, 0x906090, "REPLAY PAU" },
     { "replay_interface\\replay_pause_b.bmp", 60, 20, 0xA070A0, "REPLAY PAU" },
+    // The recording window's running mark (four turns and the options panel's picture), left of
+    // its clock in the 34-pixel bar.
+    { "replay_interface\\replay_recrun_1.bmp", 24, 24, 0xC04040, "" },
+    { "replay_interface\\replay_recrun_2.bmp", 24, 24, 0xD05050, "" },
+    { "replay_interface\\replay_recrun_3.bmp", 24, 24, 0xE06060, "" },
+    { "replay_interface\\replay_recrun_4.bmp", 24, 24, 0xD05050, "" },
+    { "replay_interface\\replay_recrun_5.bmp", 24, 24, 0x906090, "" },
     { "replay_interface\\replay_speedadd_a.bmp", 60, 20, 0x906090, "REPLAY SPE" },
     { "replay_interface\\replay_speedadd_b.bmp", 60, 20, 0xA070A0, "REPLAY SPE" },
     { "replay_interface\\replay_speedmin_a.bmp", 60, 20, 0x906090, "REPLAY SPE" },
@@ -240,8 +294,8 @@ constexpr SWindowPicture kSns[] = {
     { "sns\\btn_send_over.bmp", 60, 20, 0x6898B0, "SEND" },
     { "sns\\btn_send_press.bmp", 60, 20, 0x487890, "SEND" },
     { "sns\\ico_caution.bmp", 16, 16, 0x5888A0, "" },
-    { "sns\\img_lumet1.bmp", 60, 20, 0x5888A0, "IMG LUMET" },
-    { "sns\\img_lumet2.bmp", 60, 20, 0x6898B0, "IMG LUMET" },
+    { "sns\\img_lumet1.bmp", 40, 20, 0x5888A0, "" },
+    { "sns\\img_lumet2.bmp", 20, 16, 0x6898B0, "" },
     { "sns\\scrollbar.bmp", 16, 16, 0x5888A0, "" },
 };
 

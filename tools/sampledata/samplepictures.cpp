@@ -101,13 +101,14 @@ constexpr SPanelPicture kPanels[] = {
     // frame buttons, one row of the bar, its row buttons and its set switch.
     { "basic_interface\\basewin_bg2.bmp", 220, 134, 0xD0D8E8 },
     { "basic_interface\\gze_bg1.bmp", 135, 9, 0x303030 },
-    { "basic_interface\\gzeblue_left.bmp", 2, 6, 0x3C6CD8 },
+    // The gauges' bar: its 4-pixel caps and the middle piece laid between them pixel by pixel.
+    { "basic_interface\\gzeblue_left.bmp", 4, 6, 0x3C6CD8 },
     { "basic_interface\\gzeblue_mid.bmp", 2, 6, 0x3C6CD8 },
-    { "basic_interface\\gzeblue_right.bmp", 2, 6, 0x3C6CD8 },
+    { "basic_interface\\gzeblue_right.bmp", 4, 6, 0x3C6CD8 },
     // The gauges' bar below a quarter (hit points running low).
-    { "basic_interface\\gzered_left.bmp", 2, 6, 0xD83C3C },
+    { "basic_interface\\gzered_left.bmp", 4, 6, 0xD83C3C },
     { "basic_interface\\gzered_mid.bmp", 2, 6, 0xD83C3C },
-    { "basic_interface\\gzered_right.bmp", 2, 6, 0xD83C3C },
+    { "basic_interface\\gzered_right.bmp", 4, 6, 0xD83C3C },
     { "basic_interface\\sys_close_off.bmp", 11, 11, 0x8A8A8A },
     { "basic_interface\\sys_close_on.bmp", 11, 11, 0xAAAAAA },
     { "basic_interface\\sys_mini_off.bmp", 11, 11, 0x8A8A8A },
@@ -119,6 +120,7 @@ constexpr SPanelPicture kPanels[] = {
     { "shortcut\\btn_plus_normal.bmp", 11, 11, 0x8A8A8A },
     { "shortcut\\btn_plus_over.bmp", 11, 11, 0x9A9A9A },
     { "shortcut\\btn_plus_press.bmp", 11, 11, 0x7A7A7A },
+    { "shortcut\\btn_plus_disable.bmp", 11, 11, 0x5A5A5A },
     { "shortcut_1_bts.bmp", 10, 26, 0x6C8CB8 },
     { "shortcut_2_bts.bmp", 10, 26, 0x7C9CC8 },
     // The arrows of the vertical scroll bar of lists and long message boxes.
@@ -286,10 +288,11 @@ constexpr SButtonPicture kButtons[] = {
     { "btn_reset_a.bmp", 42, 20, 0x5CAAAA, "RESET" },
     { "btn_reset_b.bmp", 42, 20, 0x3C8A8A, "RESET" },
     { "checkbox_1.bmp", 12, 12, 0xF0F0F0, "X" },
-    // The drop-down button of combo boxes.
-    { "basic_interface\\txtbox_btn_a.bmp", 13, 13, 0xB0B0B0, "V" },
-    { "basic_interface\\txtbox_btn_b.bmp", 13, 13, 0xC0C0C0, "V" },
-    { "basic_interface\\txtbox_btn_c.bmp", 13, 13, 0xA0A0A0, "V" },
+    // The drop-down button of combo boxes, as high as their 18-pixel field: the list opens
+    // below it.
+    { "basic_interface\\txtbox_btn_a.bmp", 16, 18, 0xB0B0B0, "V" },
+    { "basic_interface\\txtbox_btn_b.bmp", 16, 18, 0xC0C0C0, "V" },
+    { "basic_interface\\txtbox_btn_c.bmp", 16, 18, 0xA0A0A0, "V" },
     // The skill window's raise button.
     { "basic_interface\\skill_up_a.bmp", 13, 13, 0x4C8A5C, "UP" },
     { "basic_interface\\skill_up_b.bmp", 13, 13, 0x5C9A6C, "UP" },
@@ -335,9 +338,9 @@ constexpr SButtonPicture kButtons[] = {
     // The job icon of the party lists; job 0 is the Novice.
     { "renewalparty\\icon_jobs_0.bmp", 20, 20, 0xE0C060, "N" },
     // The exchange window's trade button, in the exchange family's amber.
-    { "btn_exchange.bmp", 58, 20, 0xC09040, "TRADE" },
-    { "btn_exchange_a.bmp", 58, 20, 0xD0A050, "TRADE" },
-    { "btn_exchange_b.bmp", 58, 20, 0xB08030, "TRADE" },
+    { "btn_exchange.bmp", 42, 20, 0xC09040, "TRADE" },
+    { "btn_exchange_a.bmp", 42, 20, 0xD0A050, "TRADE" },
+    { "btn_exchange_b.bmp", 42, 20, 0xB08030, "TRADE" },
 };
 
 // The menu icon bar's size and where its background starts.

@@ -1,5 +1,6 @@
 #include "samplescripts.h"
 
+#include "samplecharacter.h"
 #include "samplefiles.h"
 #include "samplemanifest.h"
 
@@ -51,11 +52,68 @@ tbl = {
         slotCount = 0,
         ClassNum = 0,
     },
+    [4001] = {
+        unidentifiedDisplayName = "Card",
+        unidentifiedResourceName = "sample_card",
+        identifiedDisplayName = "Sample Card",
+        identifiedResourceName = "sample_card",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [7127] = {
+        unidentifiedDisplayName = "Book",
+        unidentifiedResourceName = "sample_book",
+        identifiedDisplayName = "Sample Field Guide",
+        identifiedResourceName = "sample_book",
+        slotCount = 0,
+        ClassNum = 0,
+    },
     [909] = {
         unidentifiedDisplayName = "Sample Herb",
         unidentifiedResourceName = "sample_herb",
         identifiedDisplayName = "Sample Herb",
         identifiedResourceName = "sample_herb",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    -- The goods of the cash shop, one of them with a name longer than its slot.
+    [12100] = {
+        unidentifiedDisplayName = "Sample Ticket",
+        unidentifiedResourceName = "sample_ticket",
+        identifiedDisplayName = "Sample Ticket",
+        identifiedResourceName = "sample_ticket",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [12101] = {
+        unidentifiedDisplayName = "Sample Gift Box",
+        unidentifiedResourceName = "sample_giftbox",
+        identifiedDisplayName = "Sample Gift Box",
+        identifiedResourceName = "sample_giftbox",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [12102] = {
+        unidentifiedDisplayName = "Wings",
+        unidentifiedResourceName = "sample_wings",
+        identifiedDisplayName = "Festival Wings of the Far Eastern Sample Hall",
+        identifiedResourceName = "sample_wings",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [12103] = {
+        unidentifiedDisplayName = "Sample Bell",
+        unidentifiedResourceName = "sample_bell",
+        identifiedDisplayName = "Sample Bell",
+        identifiedResourceName = "sample_bell",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [12104] = {
+        unidentifiedDisplayName = "Scroll",
+        unidentifiedResourceName = "sample_scroll",
+        identifiedDisplayName = "Scroll of Return",
+        identifiedResourceName = "sample_scroll",
         slotCount = 0,
         ClassNum = 0,
     },
@@ -279,9 +337,24 @@ end
 )";
 
 // The skill window's three tab captions of a job (0: the defaults); the sample's Novice has one
-// tree.
+// tree: the four sample skills in its first two rows, each of the later ones needing the
+// earlier ones at some level.
 constexpr const char* kSkillTreeView = R"(function JobSkillTab_GetTabName(job)
     return "Basic", "Job", "Extra"
+end
+
+function InitSkillTreeView(job, flag)
+    if job ~= 0 then
+        return
+    end
+    c_AddSkillList(0, 747, "SAMPLE_MEND", 0, 10, 1)
+    c_AddSkillList(0, 16, "SAMPLE_STONE", 1, 10, 1)
+    c_AddSkillList(0, 362, "SAMPLE_SANCTUM", 8, 5, 1)
+    c_AddSkillList(0, 748, "SAMPLE_GLORY", 9, 10, 1)
+    c_AddNeedSkillList(16, 747, 3)
+    c_AddNeedSkillList(362, 16, 2)
+    c_AddNeedSkillList(362, 747, 5)
+    c_AddNeedSkillList(748, 362, 1)
 end
 )";
 
@@ -517,55 +590,160 @@ function IsTopLayer(id)
 end
 )";
 
-// The sample set has no emotion pictures, so the emotion list is empty and no word names an
-// emotion.
-constexpr const char* kEmotionList = R"(function GetEmotionOrderListSize()
-    return 0
-end
+// The emotion list shows the emotion sprite's actions, one per emotion, each with a chat word;
+// no word of a chat line and no request shows an emotion over an actor.
+std::string EmotionList()
+{
+    return "function GetEmotionOrderListSize()\n    return " + std::to_string(kSampleEmotions)
+        + "\nend\n\n"
+          "function GetEmotionActionByWndIdx(index)\n    return index\nend\n\n"
+          "function GetEmotionAction(emotion)\n    return -1\nend\n\n"
+          "function GetEmotionMsg(emotion)\n    return \"/e\" .. (emotion + 1)\nend\n\n"
+          "function ReqEmotionByIndex(emotion)\nend\n\n"
+          "function ReqEmotionByMsgStr(word)\n    return -1\nend\n";
+}
 
-function GetEmotionActionByWndIdx(index)
-    return -1
-end
-
-function GetEmotionAction(emotion)
-    return -1
-end
-
-function GetEmotionMsg(emotion)
-    return ""
-end
-
-function ReqEmotionByIndex(emotion)
-end
-
-function ReqEmotionByMsgStr(word)
-    return -1
-end
-)";
-
-// The party booking window's help text.
+// The party booking window's help text and its places: region 1 stands for every place (only a
+// search asks for it), region 2 holds the two sample maps. Each region's maps by number; past
+// the last a nil name.
 constexpr const char* kPartyBookingFunctions = R"(function GetPartyBookingHelp(page)
     return "Pick a level range and a job, then search for a party to join."
 end
-)";
 
-// The cash shop shows no banner: the sample set has no banner pictures.
-constexpr const char* kCashShopBanner = R"(function set_cashshop_banner()
-end
-)";
-
-// No sample item is a pet egg.
-constexpr const char* kPetInfo = R"(function GetPetJTID_by_PetEggITID(egg)
-    return -1
-end
-)";
-
-// The jobs each job grew out of, earliest first. The Novice grew out of none, so its skill
-// tree has no inherited tabs.
-constexpr const char* kJobInheritance = R"(JobInheritList = {
-    [0] = {},
+BookingRegions = {
+    { "All places", { "All maps" } },
+    { "Sample Land", { "Sample Field", "Sample Hall" } },
 }
-JobInheritTable = {}
+
+function queryRegionInfo(region)
+    local entry = BookingRegions[region]
+    if entry == nil then
+        return 0, nil
+    end
+    return region, entry[1]
+end
+
+function queryMapInfo(region, map)
+    local entry = BookingRegions[region]
+    local name = entry and entry[2][map]
+    if name == nil then
+        return 0, 0, nil, 0, 0, 0
+    end
+    return region, map, name, 0, 0, 0
+end
+)";
+
+// Two banners that the cash shop turns between; their pages are on the local machine.
+constexpr const char* kCashShopBanner = R"(function set_cashshop_banner()
+    add_cashshop_banner("sample_banner1.bmp", "http://127.0.0.1/sample-shop/ticket")
+    add_cashshop_banner("sample_banner2.bmp", "http://127.0.0.1/sample-shop/wings")
+end
+)";
+
+// The achievements of the sample set: every group of the achievement window holds some, the
+// first sub-group more than its list shows at once; they have counted and plain conditions,
+// rewards of every kind and one name longer than its row.
+constexpr const char* kAchievements = R"(local achievements = {
+    { 100001, "First Steps", "Walk across the Sample Field", "Cross the Sample Field from the west gate to the east gate and greet the guide on the way.", 10, 1, "field", 1, 0, { { "Steps walked", 100 }, { "Guide greeted", 1 } }, 501, 0, 0 },
+    { 100002, "Hero of the Far Eastern Sample Hall", "Visit every corner of the Sample Hall", "Find the four corners of the Sample Hall and ring its bell.", 20, 0, "hall", 1, 0, { { "Visit the Sample Hall", 0, 100003 }, { "Ring the bell", 0 } }, 0, 1, 0 },
+    { 100003, "Apple Picker", "Pick apples in the field", "Pick thirty apples from the trees of the Sample Field.", 10, 1, "field", 1, 0, { { "Apples picked", 30 } }, 512, 0, 1 },
+    { 100004, "Herbalist", "Gather herbs", "Gather seven herbs.", 10, 1, "field", 1, 0, { { "Herbs gathered", 7 } }, 0, 0, 0 },
+    { 100005, "Potion Brewer", "Brew a potion", "Bring a herb and an apple to the guide.", 5, 0, "field", 1, 0, { { "Bring a herb", 0 }, { "Bring an apple", 0 } }, 501, 0, 0 },
+    { 100006, "Knife Collector", "Own a knife", "Own a Sample Knife.", 5, 1, "field", 1, 0, { { "Knives owned", 1 } }, 1201, 0, 0 },
+    { 100007, "Well Dressed", "Wear a hat", "Wear a Sample Hat.", 5, 0, "field", 1, 0, { { "Wear a hat", 0 } }, 2220, 1, 1 },
+    { 100011, "Talkative", "Talk to everyone", "Talk to every guide of the sample map.", 10, 0, "hall", 1, 1, { { "Talk to the guide", 0 } }, 0, 0, 0 },
+    { 100021, "Odd Jobs", "Help the guide", "Run an errand for the guide.", 10, 0, "hall", 1, 2, { { "Run an errand", 0 } }, 0, 0, 0 },
+    { 100101, "Field Explorer", "Explore the field", "Walk every path of the Sample Field.", 20, 0, "field", 2, 0, { { "Walk the paths", 0 } }, 0, 0, 0 },
+    { 100102, "Hall Explorer", "Explore the hall", "Walk every room of the Sample Hall.", 20, 0, "hall", 2, 1, { { "Walk the rooms", 0 } }, 0, 0, 0 },
+    { 100103, "Gate Keeper", "Pass every gate", "Pass every gate of the sample map.", 20, 0, "field", 2, 2, { { "Pass the gates", 0 } }, 0, 0, 0 },
+    { 100104, "Far Traveller", "Travel far", "Leave the sample map and come back.", 20, 0, "field", 2, 3, { { "Leave and come back", 0 } }, 0, 0, 0 },
+    { 100105, "Local Friend", "Make a friend", "Make a friend on the sample map.", 20, 0, "hall", 2, 4, { { "Make a friend", 0 } }, 0, 0, 0 },
+    { 100106, "Deep Digger", "Go down", "Find the cellar of the Sample Hall.", 20, 0, "hall", 2, 5, { { "Find the cellar", 0 } }, 0, 0, 0 },
+    { 100201, "First Duel", "Win a duel", "Win a duel on the Sample Field.", 30, 1, "field", 3, 0, { { "Duels won", 1 } }, 0, 0, 0 },
+    { 100301, "Sample Tale", "Finish a tale", "Finish the guide's tale.", 30, 0, "hall", 4, 0, { { "Finish the tale", 0 } }, 0, 0, 0 },
+    { 100401, "Memories", "Remember the hall", "Come back to the Sample Hall.", 30, 0, "hall", 5, 0, { { "Come back", 0 } }, 0, 0, 0 },
+    { 100501, "Great Deed", "Do something great", "Do what no sample hero did before.", 50, 0, "field", 6, 0, { { "Do it", 0 } }, 0, 0, 0 },
+}
+
+function main()
+    for _, a in ipairs(achievements) do
+        local ok, message = InsertAchieveInfo(a[1], a[2], a[3], a[4], a[5])
+        if not ok then
+            return false, message
+        end
+        InsertAchieveUIType(a[1], a[6], a[7])
+        SetAchieveIDByTab(a[1], a[8], a[9])
+        for _, r in ipairs(a[10]) do
+            InsertAchieveResource(a[1], r[1], r[2], r[3] or -1)
+        end
+        if a[11] > 0 then
+            InsertAchieveRewardItem(a[1], a[11])
+        end
+        if a[12] > 0 then
+            InsertAchieveRewardTitle(a[1], a[12])
+        end
+        if a[13] > 0 then
+            InsertAchieveRewardBuff(a[1], a[13])
+        end
+    end
+    return true, "good"
+end
+)";
+
+// An attendance event of twenty days with a reward each, which began three days before the
+// program starts, whenever that is.
+constexpr const char* kCheckAttendance = R"(local rewards = { 501, 512, 909, 1201, 2220 }
+
+local function Date(dayOffset)
+    return tonumber(os.date("%Y%m%d", os.time() + dayOffset * 86400))
+end
+
+function main()
+    InsertCheckAttendanceConfig(Date(-3), Date(16))
+    for day = 1, 20 do
+        InsertCheckAttendanceReward(day, rewards[(day - 1) % #rewards + 1], day)
+    end
+    return true, "good"
+end
+)";
+
+// The sample's two pet eggs: a pup that evolves into a moss beetle; their names and pictures.
+// Any other pet shows the sample's pet picture.
+constexpr const char* kPetInfo = R"(SamplePetEggs = { [9001] = 1002, [9002] = 1101 }
+SamplePetNames = { [1002] = "Sample Pup", [1101] = "Moss Beetle" }
+SamplePetPictures = {
+    [1002] = "유저인터페이스\\illust\\sample_pup.bmp",
+    [1101] = "유저인터페이스\\illust\\sample_beetle.bmp",
+}
+
+function GetPetJTID_by_PetEggITID(egg)
+    return SamplePetEggs[egg] or -1
+end
+
+function GetPetString(job)
+    return SamplePetNames[job]
+end
+
+function GetPetIllustName_V3(job, accessory)
+    return SamplePetPictures[job] or "유저인터페이스\\illust\\sample_pet.bmp"
+end
+)";
+
+// The pup evolves with potions and apples.
+constexpr const char* kPetEvolution = R"(InsertEvolutionRecipeLGU(9001, 9002, 501, 10)
+InsertEvolutionRecipeLGU(9001, 9002, 512, 3)
+
+function main()
+    return true, "good"
+end
+)";
+
+// The jobs each job grew out of, earliest first. The Novice's one step is itself: its skill
+// tree has its own tab and no inherited ones.
+constexpr const char* kJobInheritance = R"(JobInheritList = {
+    [0] = { 0 },
+}
+JobInheritTable = { [1] = 0 }
 JOB_INHERIT_LIST2 = {}
 
 function GetInheritJob(job)
@@ -577,8 +755,78 @@ function GetInheritJob(job)
 end
 )";
 
-// The sample has no battle-field queue: the list the entry-queue manager asks for is empty.
+// The battle-field queues: id, the name exchanged with the server, the name shown, the member
+// limit and the second count, four stored values, the rule kind with its two numbers, the four
+// info texts and the picture below battle_field/.
 constexpr const char* kEntryQueueList = R"(function ReadEntryQueueList()
+    AddEntryQueue(1, "SampleField_A", "Pond Skirmish", 10, 2, 0, 0, 0, 0, 1, 30, 0,
+        "Victory: hold the bridge for ten minutes.", "Reward: two field medals.", "Rounds: one.",
+        "A quick fight by the pond for small parties.", "bf_pond.bmp")
+    AddEntryQueue(2, "SampleField_B", "Lighthouse Siege", 30, 5, 0, 0, 0, 0, 3, 50, 99,
+        "Victory: break the lighthouse gate.", "Reward: five field medals.", "Rounds: two.",
+        "Guilds storm the lighthouse in turns.", "bf_lighthouse.bmp")
+    AddEntryQueue(3, "SampleField_C", "Reed Maze Run", 1, 0, 0, 0, 0, 0, 2, 20, 0,
+        "Victory: reach the centre first.", "Reward: one field medal.", "Rounds: three.",
+        "Alone through the reed maze.", "bf_pond.bmp")
+end
+)";
+
+// The guild bases by id: their names and the two costs the first menu action states.
+constexpr const char* kAgitConfig = R"(AgitNames = {
+    [1] = "North Keep",
+    [2] = "River Hall",
+}
+
+AgitCosts = {
+    [1] = { 500000, 800000 },
+    [2] = { 300000, 450000 },
+}
+
+function get_agit_name(id)
+    return AgitNames[id] or ""
+end
+
+function get_agit_costmoney(id, second)
+    local costs = AgitCosts[id]
+    if costs == nil then
+        return 0
+    end
+    if second then
+        return costs[2]
+    end
+    return costs[1]
+end
+)";
+
+// The dress room's choices, counted from 1 until a name is absent: hair colours, hair styles
+// (the two the sample character has), clothes colours and dresses.
+constexpr const char* kDressFunctions = R"(local function entry(list, i)
+    local e = list[i]
+    if e == nil then
+        return nil, 0
+    end
+    return e[1], e[2]
+end
+
+local headPalettes = { { "Natural", 0 }, { "Chestnut", 1 }, { "Ash Grey", 2 }, { "Crimson", 3 } }
+local headStyles = { { "Short Crop", 1 }, { "Long Tail", 2 } }
+local bodyPalettes = { { "Everyday", 0 }, { "Forest Green", 1 }, { "Dusk Blue", 2 } }
+local dresses = { { "Travelling Clothes", 0 }, { "Festival Robe", 1 }, { "Lighthouse Uniform", 2 } }
+
+function _get_DressHeadPaletteList(sex, i)
+    return entry(headPalettes, i)
+end
+
+function _get_Headstylelist(sex, i)
+    return entry(headStyles, i)
+end
+
+function _get_DressBodyPaletteList(sex, i)
+    return entry(bodyPalettes, i)
+end
+
+function _get_dresslist(sex, job, i)
+    return entry(dresses, i)
 end
 )";
 
@@ -606,15 +854,34 @@ function GetWindowInfo(id)
 end
 )";
 
-std::string QuestList(const char* table, const SSampleManifest& manifest)
+// One quest of a quest list, given by the sample NPC on the start cell.
+std::string QuestEntry(int id, const char* title, const char* summary, const SSampleManifest& manifest)
 {
-    return std::string(table) + " = {\n    [1001] = {\n        Title = \"A walk around the pond\",\n"
-        + "        IconName = \"ico_nq.bmp\",\n        Summary = \"Walk once around the pond.\",\n"
+    return "    [" + std::to_string(id) + "] = {\n        Title = \"" + title + "\",\n"
+        + "        IconName = \"ico_nq.bmp\",\n        Summary = \"" + summary + "\",\n"
         + "        Image = \"\",\n        NpcSpr = \"\",\n        NpcMap = \"" + manifest.mapName + "\",\n"
         + "        NpcPosX = " + std::to_string(manifest.startX) + ",\n        NpcPosY = "
         + std::to_string(manifest.startY) + ",\n        RewardEXP = \"10\",\n        RewardJEXP = \"5\",\n"
-        + "        Description = { \"Walk once around the pond.\" },\n"
-        + "        RewardItemList = { { ItemID = 501, ItemNum = 1 } },\n    },\n}\n";
+        + "        Description = { \"" + summary + "\" },\n"
+        + "        RewardItemList = { { ItemID = 501, ItemNum = 1 } },\n    },\n";
+}
+
+std::string QuestList(const char* table, const SSampleManifest& manifest)
+{
+    return std::string(table) + " = {\n"
+        + QuestEntry(1001, "A walk around the pond", "Walk once around the pond.", manifest) + "}\n";
+}
+
+// The ongoing quests a player of the sample field may carry besides the first: hunts of the
+// sample monster, one with a summary longer than the quest tracker shows.
+std::string OngoingQuestList(const SSampleManifest& manifest)
+{
+    return "OngoingQuestInfoList = {\n"
+        + QuestEntry(1001, "A walk around the pond", "Walk once around the pond.", manifest)
+        + QuestEntry(1002, "Beetles in the reeds", "Drive the beetles out of the reeds by the western shore.",
+            manifest)
+        + QuestEntry(1003, "The keeper's errand", "Bring the keeper two pelts.", manifest)
+        + QuestEntry(1004, "Night watch", "Keep watch at the gate.", manifest) + "}\n";
 }
 
 // The web service's addresses that the scripts give: the test server's (tools/testserver,
@@ -861,12 +1128,11 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddDiskText("System/iteminfo_true.lub", kItemInfo);
     files.AddDiskText("System/Towninfo.lub", kEmptyTableScript);
     files.AddDiskText("System/monster_size_effect_new.lub", kEmptyTableScript);
-    files.AddDiskText("System/PetEvolutionCln_true.lub", kEmptyTableScript);
-    files.AddDiskText("System/Achievement_list.lub", kEmptyTableScript);
-    files.AddDiskText("System/PrivateAirplane_True.lub", kEmptyTableScript);
-    files.AddDiskText("System/CheckAttendance.lub", kEmptyTableScript);
+    files.AddDiskText("System/PetEvolutionCln_true.lub", kPetEvolution);
+    files.AddDiskText("System/Achievement_list.lub", kAchievements);
+    files.AddDiskText("System/CheckAttendance.lub", kCheckAttendance);
     files.AddDiskText("System/LuaFiles514/OptionInfo.lua", kOptionInfo);
-    files.AddDiskText("System/OngoingQuestInfoList_True.lub", QuestList("OngoingQuestInfoList", manifest));
+    files.AddDiskText("System/OngoingQuestInfoList_True.lub", OngoingQuestList(manifest));
     files.AddDiskText("System/RecommendedQuestInfoList_True.lub", QuestList("RecommendedQuestInfoList", manifest));
 
     AddData(files, "HotKey_v2", kHotKeys);
@@ -876,12 +1142,14 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     AddData(files, "HatEffectInfo\\HatEffectInfo", kHatEffectInfo);
     AddData(files, "wndInfo", kWindowInfo);
     AddData(files, "DataInfo\\TB_Layer_Priority", kLayerPriority);
-    AddData(files, "Emotion\\EmotionList_F", kEmotionList);
+    AddData(files, "Emotion\\EmotionList_F", EmotionList());
     AddData(files, "seekparty\\party_booking_function", kPartyBookingFunctions);
     AddData(files, "datainfo\\tb_cashshop_banner", kCashShopBanner);
     AddData(files, "DataInfo\\PetInfo", kPetInfo);
     AddData(files, "DataInfo\\NpcLocationRadius_F", kNpcLocationRadius);
     AddData(files, "EntryQueue\\EntryQueueList", kEntryQueueList);
+    AddData(files, "Agit\\AgitConfig_F", kAgitConfig);
+    AddData(files, "DressRoom\\Dress_f", kDressFunctions);
     AddData(files, "SkillInfoz\\jobinheritlist", kJobInheritance);
     AddData(files, "DataInfo\\QuestInfo_f", kQuestFunctions);
     AddData(files, "DataInfo\\jobName", kJobNames);

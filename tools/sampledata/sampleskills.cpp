@@ -18,6 +18,21 @@ constexpr const char* kSkillInfo = R"(SampleSkillNames = {
     [16] = { "SAMPLE_STONE", "Sample Stone" },
     [362] = { "SAMPLE_SANCTUM", "Sample Sanctum" },
     [748] = { "SAMPLE_GLORY", "Sample Glory" },
+    -- The homunculus's and the mercenary's skills, which their skill windows list.
+    [8001] = { "SAMPLE_HOMUN_MEND", "Sample Homunculus Mend" },
+    [8002] = { "SAMPLE_HOMUN_GUARD", "Sample Guard" },
+    [8006] = { "SAMPLE_HOMUN_BITE", "Sample Bite" },
+    [8201] = { "SAMPLE_MERC_STRIKE", "Sample Strike" },
+    [8207] = { "SAMPLE_MERC_VOLLEY", "Sample Volley of Arrows" },
+    [10000] = { "GD_SAMPLE_BANNER", "Guild Banner" },
+    [10001] = { "GD_SAMPLE_RALLY", "Rally Cry" },
+    [10002] = { "GD_SAMPLE_STORE", "Guild Store" },
+    [10003] = { "GD_SAMPLE_MARCH", "Forced March" },
+    [10004] = { "GD_SAMPLE_WATCH", "Night Watch" },
+    [10005] = { "GD_SAMPLE_MENDING", "Field Mending" },
+    [10006] = { "GD_SAMPLE_BULWARK", "Bulwark" },
+    [10007] = { "GD_SAMPLE_BEACON", "Lighthouse Beacon" },
+    [10008] = { "GD_SAMPLE_SUPPLY", "Supply Lines" },
 }
 
 function GetSkillIdName(id)
@@ -28,6 +43,15 @@ end
 function GetSkillName(id)
     local names = SampleSkillNames[id]
     return names and names[2] or ""
+end
+
+-- The description of a sample skill, for the skill description window.
+function GetSkillDescript(job, id, fromList)
+    local names = SampleSkillNames[id]
+    if not names then
+        return nil
+    end
+    return names[2] .. "\nA skill of the sample field.\nLevel 1 to 5, one cell of reach.\nSP: 10 at each level."
 end
 
 function IsLevelUseSkill(id)
@@ -203,6 +227,11 @@ void AddSampleSkills(CSampleFiles& files)
     files.AddArchive(std::string(kEffectTextures) + kStatusIconBack, WriteBmp24(32, 32, Flat(32, 32, 0xFFFFFF)));
     // The aiming mark under the pointer while a skill waits for its target.
     files.AddArchive(std::string(kEffectTextures) + "lockon128.tga", WriteTga(32, 32, 32, Flat(32, 32, kAimMark)));
+    // The guild skills' icons, named as the skill names above give them, in the guild colours.
+    for (const char* guildSkill : { "gd_sample_banner", "gd_sample_rally", "gd_sample_store", "gd_sample_march",
+             "gd_sample_watch", "gd_sample_mending", "gd_sample_bulwark", "gd_sample_beacon", "gd_sample_supply" }) {
+        files.AddArchive(std::string(kSkillIcons) + guildSkill + ".bmp", WriteBmp24(24, 24, Flat(24, 24, 0x3C5C9C)));
+    }
     for (const SSampleSkill& skill : SampleSkills()) {
         files.AddArchive(kSkillIcons + skill.iconName + ".bmp", WriteBmp24(24, 24, Flat(24, 24, skill.signature)));
         for (const std::string& texture : skill.textures) {

@@ -2,7 +2,9 @@
 
 #include "samplewindowpictures.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -51,7 +53,7 @@ constexpr SWindowPicture kExchangePictures[] = {
     { "basic_interface\\titlebar_fix2.bmp", 560, 17, kExchangeColour + 0x202020, "EXCHANGE" },
     { "basic_interface\\exchange_bg2.bmp", 560, 360, kExchangeColour, "" },
     { "btn_ok_dis.bmp", 42, 20, 0x8A8A8A, "OK" },
-    { "btn_exchange_dis.bmp", 58, 20, 0x8A8A8A, "TRADE" },
+    { "btn_exchange_dis.bmp", 42, 20, 0x8A8A8A, "TRADE" },
 };
 
 // The inventory window, which the exchange takes its offer from and the attachment lands in:
@@ -87,6 +89,35 @@ constexpr SWindowPicture kItemIcons[] = {
     { "item\\sample_apple.bmp", 24, 24, 0x40B040, "A" },
 };
 
+// The party rows' pictures under renewalparty/ that the other groups lack: the job icons of
+// the jobs after the first (one colour each, the dead look darker), the leader's crown, the
+// state marks, the member count's back and the mini party window's background at its window
+// size.
+constexpr const char* kPartyFolder = "renewalparty\\";
+constexpr SWindowPicture kPartyPictures[] = {
+    { "ico_partyCrown.bmp", 14, 10, 0xE0B020, "" },
+    { "icon_party_on.bmp", 12, 12, 0x40B040, "" },
+    { "icon_party_off.bmp", 12, 12, 0x909090, "" },
+    { "icon_party_me.bmp", 12, 12, 0x4080E0, "" },
+    { "bg_partymember.bmp", 52, 16, 0x3C5C8C, "" },
+    { "img_partymini_bg.tga", 174, 52, 0x2C3C5C, "" },
+};
+constexpr std::uint32_t kJobIconColours[] = { 0xE0C060, 0xC04040, 0x4060C0, 0x40A060, 0xA040A0, 0x40A0A0,
+    0xC0A040, 0x806040 };
+
+// The guild member page's sort marks, the battle-field queues' pictures, the roulette icon and
+// the storage log's row marks.
+constexpr SWindowPicture kMorePictures[] = {
+    { "guild\\guild_arrow_up.bmp", 9, 8, 0x3C5C9C, "" },
+    { "guild\\guild_arrow_down.bmp", 9, 8, 0x3C5C9C, "" },
+    { "battle_field\\bf_pond.bmp", 180, 135, 0x4C8CAC, "POND" },
+    { "battle_field\\bf_lighthouse.bmp", 180, 135, 0xAC8C4C, "LIGHTHOUSE" },
+    { "basic_interface\\roullette\\RoulletteIcon.bmp", 43, 43, 0xC06080, "" },
+    // The guild storage log's marks of a row put in and a row taken out, in its first column.
+    { "basic_interface\\in.bmp", 32, 13, 0x40A040, "IN" },
+    { "basic_interface\\out.bmp", 32, 13, 0xC06040, "OUT" },
+};
+
 SWindowPicture Shaded(const SWindowPicture& picture, std::uint32_t step, bool lighter)
 {
     SWindowPicture shaded = picture;
@@ -109,8 +140,20 @@ void AddSampleSocialPictures(CSampleFiles& files)
         AddWindowPicture(files, stem + "_press.bmp", Shaded(button, 0x101010, false));
     }
     AddBoxPieces(files, "sysbox_", kBoardColour);
+    for (const SWindowPicture& picture : kPartyPictures) {
+        AddWindowPicture(files, std::string(kPartyFolder) + picture.name, picture);
+    }
+    for (std::size_t job = 0; job < std::size(kJobIconColours); ++job) {
+        const std::string stem = std::string(kPartyFolder) + "icon_jobs_" + std::to_string(job);
+        const SWindowPicture icon { "", 20, 20, kJobIconColours[job], "" };
+        if (job != 0) {
+            AddWindowPicture(files, stem + ".bmp", icon);
+        }
+        AddWindowPicture(files, stem + "_die.bmp", Shaded(icon, 0x303030, false));
+    }
     using Group = std::span<const SWindowPicture>;
-    for (const Group group : { Group(kExchangePictures), Group(kInventoryPictures), Group(kItemIcons) }) {
+    for (const Group group :
+        { Group(kExchangePictures), Group(kInventoryPictures), Group(kItemIcons), Group(kMorePictures) }) {
         for (const SWindowPicture& picture : group) {
             AddWindowPicture(files, picture.name, picture);
         }

@@ -36,9 +36,9 @@ std::string ClientInfo(const SSampleManifest& manifest)
         + "</secondpwdmultiplier>\r\n  <secondpwdincrement>" + std::to_string(CSecondPwdRandom::kIncrement)
         + "</secondpwdincrement>\r\n"
           "  <connection>\r\n"
-           "    <display>Sample Server</display>\r\n"
-           "    <desc>The local test server</desc>\r\n"
-           "    <address>"
+          "    <display>Sample Server</display>\r\n"
+          "    <desc>The local test server</desc>\r\n"
+          "    <address>"
         + manifest.address + "</address>\r\n    <port>" + std::to_string(manifest.port) + "</port>\r\n    <version>"
         + std::to_string(kVersion)
         + "</version>\r\n"
@@ -76,6 +76,20 @@ void AddIndoorTables(CSampleFiles& files, const std::string& hall)
     files.AddArchiveText("data\\ExceptionMinimapNameTable.txt", hall + "#\r\n");
 }
 
+// The patch notice the updater leaves in the program folder: a first page longer than the
+// notice window's 19 lines, a page break ('^' on a line of its own) and a short second page.
+std::string PatchNotice()
+{
+    std::string out = "Sample patch notice\n\nThe pond field is open again after the spring works.\n";
+    for (int day = 1; day <= 24; ++day) {
+        out += "Day " + std::to_string(day) + ": the keeper at the warp hands out a map of the field.\n";
+    }
+    out += "\n^\nSecond page: the hall of the keeper is now an indoor map with its own camera.\n"
+           "A line of the notice that is much longer than the window is wide, so that the end of it is cut by "
+           "the window's edge.\n";
+    return out;
+}
+
 } // namespace
 
 void AddSampleTables(CSampleFiles& files, const SSampleManifest& manifest)
@@ -90,7 +104,8 @@ void AddSampleTables(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddArchiveText("data\\mapNameTable.txt",
         world + "#" + manifest.mapDisplayName + "#\r\n" + hall + "#" + manifest.hallDisplayName + "#\r\n");
     files.AddArchiveText("data\\mp3NameTable.txt", world + "#bgm\\01.mp3#\r\n" + hall + "#bgm\\01.mp3#\r\n");
-    files.AddArchiveText("data\\BuyingStoreItemList.txt", "501#\r\n");
+    // The items a buying store may ask for: the sample stacks and the hat.
+    files.AddArchiveText("data\\BuyingStoreItemList.txt", "501#\r\n512#\r\n909#\r\n2220#\r\n");
     files.AddArchiveText("data\\mapPosTable.txt",
         "1@\r\n0#" + manifest.mapName + "#0#0#128#128#\r\n0#" + manifest.hallName + "#128#0#160#32#\r\n");
     files.AddArchiveText("data\\manner.txt", "forbiddenword#\r\n");
@@ -98,6 +113,12 @@ void AddSampleTables(CSampleFiles& files, const SSampleManifest& manifest)
         "유저인터페이스\\map\\" + manifest.mapName + "_alias.bmp#유저인터페이스\\map\\" + manifest.mapName
             + ".bmp#\r\n");
     AddIndoorTables(files, hall);
-    // The item id and its eight move restrictions, none set.
-    files.AddArchiveText("data\\ItemMoveInfoV5.txt", "501\t0\t0\t0\t0\t0\t0\t0\t0\r\n");
+    // The item id and its eight move restrictions, each number ended by a separator as the
+    // reader counts them: none for the potion; the hat may not be dropped, traded, stored,
+    // mailed nor sold to a dealer; an item id no sample item has may not be moved at all (the
+    // item move tooltip lists them).
+    files.AddArchiveText("data\\ItemMoveInfoV5.txt",
+        "501\t0\t0\t0\t0\t0\t0\t0\t0\t\r\n2220\t1\t1\t1\t0\t1\t1\t0\t0\t\r\n"
+        "7001\t1\t1\t1\t1\t1\t1\t1\t1\t\r\n");
+    files.AddDiskText("notice_patch.txt", PatchNotice());
 }

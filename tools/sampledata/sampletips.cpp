@@ -122,11 +122,22 @@ samplepaint::Pixels KeysPicture()
     return samplepaint::LabelledPanel(kPictureWidth, kPictureHeight, 0xE8E0C8, kLabels);
 }
 
+// The guild tips beside the install: tips end at a "#", each line of a tip on a line of its own.
+constexpr const char* kGuildTips = "How to found a guild:\r\n"
+                                   "Carry a guild founding stone and type the guild's name in the guild window.\r\n"
+                                   "#Guild positions:\r\n"
+                                   "The master names up to twenty positions and gives each its rights and its tax "
+                                   "on the members' experience.\r\n"
+                                   "#Allies and enemies:\r\n"
+                                   "A guild keeps up to three allies. Enemy guilds can be fought anywhere in the "
+                                   "siege fields.\r\n#";
+
 } // namespace
 
 void AddSampleTips(CSampleFiles& files)
 {
     files.AddDiskText("System/tipbox.lua", kTipScript);
+    files.AddDiskText("GuildTip.txt", kGuildTips);
     AddInterfaceBmp(files, "tipbox\\sample_tip_field.bmp", kPictureWidth, kPictureHeight, FieldPicture());
     AddInterfaceBmp(files, "tipbox\\sample_tip_keys.bmp", kPictureWidth, kPictureHeight, KeysPicture());
 }

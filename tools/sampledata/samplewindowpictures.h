@@ -20,7 +20,8 @@ struct SWindowPicture {
 };
 
 // A bitmap below the interface folder, drawn by the caller.
-void AddInterfaceBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels);
+void AddInterfaceBmp(
+    CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels);
 
 // The three pieces of a row that a window draws from a left end, a middle repeated and a
 // right end: "<prefix>left<suffix>.bmp", "<prefix>mid<suffix>.bmp" and
@@ -68,3 +69,11 @@ void AddSampleShopWindowPictures(CSampleFiles& files);
 // the hot key guide, the navigation, the private airship, the quest list, the party, the
 // replay, the picture sharing and the quest menu icons.
 void AddSampleMenuWindowPictures(CSampleFiles& files);
+// The pictures of the item, trade and skill windows that the other groups do not give: the
+// inventory's locked favourites, the cart's weight icon, the pet evolution's pets and the
+// companion skills' icons and highlighted title bar.
+void AddSampleItemWindowPictures(CSampleFiles& files);
+// The pictures the toolkit's controls draw by names of their own (the small button, radio and
+// tab strips, the boards' and balloons' marks, the slots' marks, the bars' pieces, the combo
+// boxes' buttons and lists, a picture menu), at the sizes their windows give them.
+void AddSampleControlPictures(CSampleFiles& files);

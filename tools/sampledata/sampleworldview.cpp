@@ -130,10 +130,14 @@ void AddSampleWorldView(CSampleFiles& files, const SSampleManifest& manifest)
     AddScript(files, "worldviewdata_Info", kSettings);
     const std::string interface = "data\\texture\\유저인터페이스\\";
     files.AddArchive(interface + kWorldPicture, WriteBmp24(kWorldWidth, kWorldHeight, WorldPicture()));
-    // The marks drawn over the world: a dungeon's place and its hover, and the party's faces
-    // (the own map's apart).
+    // The marks drawn over the world: a dungeon's place and its hover, the party's faces (the
+    // own map's apart), the navigation's chosen map, its route's line and end, and the icons of
+    // the route's steps (a plain map, monsters by their number, a non-player character).
     for (const auto& [name, colour] : { std::pair { "wv_dunpos.bmp", 0xC08040u }, std::pair { "wv_dunselect.bmp", 0xF0C060u },
-             std::pair { "wv_face.bmp", 0x60A0E0u }, std::pair { "wv_face1.bmp", 0xE06060u } }) {
+             std::pair { "wv_face.bmp", 0x60A0E0u }, std::pair { "wv_face1.bmp", 0xE06060u },
+             std::pair { "wv_select.bmp", 0xF0E060u }, std::pair { "wv_airf2.bmp", 0xE0E0E0u },
+             std::pair { "wv_end.bmp", 0xE04040u }, std::pair { "wv_sreachmap.bmp", 0x80C0F0u },
+             std::pair { "wv_sreachmob1.bmp", 0xF0A060u }, std::pair { "wv_sreachnpc.bmp", 0x60E0A0u } }) {
         files.AddArchive(interface + "worldview_interface\\" + name, WriteBmp24(16, 16, samplepaint::Panel(16, 16, colour)));
     }
 }

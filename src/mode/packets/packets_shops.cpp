@@ -115,7 +115,9 @@ SItemInfo SpecialShopRecord(const CPacketView& packet, std::size_t at)
     SItemInfo item;
     item.SetItemId(packet.I32(at));
     item.m_itemType = packet.U8(at + 4);
+    // The one price the record names is the price quoted and the price paid.
     item.m_price = packet.I32(at + 5);
+    item.m_salePrice = item.m_price;
     item.m_count = packet.I32(at + 9);
     item.m_weight = packet.U16(at + 13) / 10;
     item.m_refineLevel = packet.U8(at + 15);
@@ -131,7 +133,9 @@ SItemInfo SpecialResultRecord(const CPacketView& packet, std::size_t at)
     SItemInfo item;
     item.SetItemId(packet.I32(at));
     item.m_count = packet.I16(at + 4);
+    // The one price the result names is the price quoted and the price paid.
     item.m_price = packet.I32(at + 6);
+    item.m_salePrice = item.m_price;
     item.m_refineLevel = packet.U8(at + 10);
     ReadItemCards(packet, at + 11, item);
     item.m_index = packet.I16(at + 27);

@@ -63,6 +63,13 @@ template <int X, int Y, int W, int H> void Plain(SPlacementRecord& r, SLayoutScr
     Fill(r, X, Y, W, H);
 }
 
+// A default place that comes in from the right and bottom edges of a screen too small for it,
+// so that the window (and its close button) opens wholly on the screen.
+template <int X, int Y, int W, int H> void OnScreen(SPlacementRecord& r, SLayoutScreen s)
+{
+    Fill(r, std::max(0, std::min(X, s.width - W)), std::max(0, std::min(Y, s.height - H)), W, H);
+}
+
 // The item store's eight sub-records: two columns, four rows.
 template <int I> void StoreSub(SPlacementRecord& r, SLayoutScreen)
 {
@@ -167,10 +174,11 @@ const SKind kKinds[] = {
     { 153, ERule::Positive, 0, 0, &Plain<510, 360, 280, 312> },
     { 157, ERule::Positive, 0, 0, &Plain<350, 150, 280, 360> },
     { 159, ERule::Positive, 0, 0, [](SPlacementRecord& r, SLayoutScreen s) { Fill(r, s.width - 124, 0, 77, 34); } },
-    { 164, ERule::AtLeast, 152, 199, &Plain<510, 360, 152, 199> },
-    { 168, ERule::AtLeast, 360, 350, &Plain<510, 360, 360, 350> },
-    { 169, ERule::AtLeast, 550, 350, &Plain<510, 360, 550, 350> },
-    { 170, ERule::AtLeast, 152, 199, &Plain<510, 360, 152, 199> },
+    // The party booking windows: (510, 360) where the window fits there.
+    { 164, ERule::AtLeast, 152, 199, &OnScreen<510, 360, 152, 199> },
+    { 168, ERule::AtLeast, 360, 350, &OnScreen<510, 360, 360, 350> },
+    { 169, ERule::AtLeast, 550, 350, &OnScreen<510, 360, 550, 350> },
+    { 170, ERule::AtLeast, 152, 199, &OnScreen<510, 360, 152, 199> },
     { 174, ERule::Fixed, 280, 220, &Plain<0, 240, 280, 220> },
     { 175, ERule::AtLeast, 280, 120, &Plain<0, 120, 280, 120> },
     { 176, ERule::AtLeast, 280, 120, &Plain<200, 120, 280, 120> },

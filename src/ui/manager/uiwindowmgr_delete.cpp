@@ -150,7 +150,9 @@ bool UIWindowMgr::DeleteById(int windowId)
     case 234: {
         const bool closed = CloseStandard(windowId);
         const int partner = windowId == 12 ? 234 : 12;
-        if (GetSlot(partner)) {
+        // The item window deletes an absent comparison window on every item it cannot compare:
+        // only a comparison window that was open takes the item window with it.
+        if (GetSlot(partner) && (closed || windowId == 12)) {
             DeleteWindow(partner);
         }
         return closed;

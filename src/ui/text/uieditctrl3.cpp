@@ -410,7 +410,9 @@ void UIEditCtrl3::DrawEditText()
         }
         const int from = std::max(selStart, ContentStart(line)) - ContentStart(line);
         const int to = std::min(selEnd, ContentEnd(line)) - ContentStart(line);
-        if (selStart != selEnd && from < to) {
+        // The selection lives in the text-input object of the focus edit: an unfocused body
+        // keeps its anchor and caret but shows no highlight.
+        if (focused && selStart != selEnd && from < to) {
             int red = 0, green = 0, blue = 0;
             GetColorChipRGB(6, 2, red, green, blue);
             const int x0 = kTextX + PrefixWidth(shown, from);

@@ -40,6 +40,8 @@ constexpr std::uint32_t kSnsRed = 0x0000FF;
 constexpr std::uint32_t kSnsYellow = 0x64FFFF;
 constexpr int kSnsEditHeight = 82;
 constexpr int kSnsCautionLineHeight = 13;
+// The caution lines stand this far right of the text box, past the caution icon.
+constexpr int kSnsCautionIndent = 23;
 constexpr int kSnsMaxPictureWidth = 582;
 constexpr int kSnsMaxPictureHeight = 436;
 
@@ -142,11 +144,17 @@ void UIConnectTwitterWnd::ClampMinSize(int& width, int& height) const
     height = std::max(height, kNoPictureHeight);
 }
 
-int UIConnectTwitterWnd::GetCautionHeight(int windowWidth)
+std::list<std::string> UIConnectTwitterWnd::CautionLines(int windowWidth)
 {
     std::list<std::string> lines;
-    BreakText(GetMsgString(kSnsCautionMsg), lines, windowWidth - 2 * kMargin - 10, 0, 11, false);
-    return kSnsCautionLineHeight * int(lines.size());
+    const int left = kMargin + kEditBorder + kSnsCautionIndent;
+    BreakText(GetMsgString(kSnsCautionMsg), lines, windowWidth - kMargin - left, 0, 11, false);
+    return lines;
+}
+
+int UIConnectTwitterWnd::GetCautionHeight(int windowWidth)
+{
+    return kSnsCautionLineHeight * int(CautionLines(windowWidth).size());
 }
 
 void UIConnectTwitterWnd::Resize(int width, int height)
@@ -196,8 +204,7 @@ void UIConnectTwitterWnd::OnDraw()
         TextOutCentered(
             kMargin, 26 + boxHeight / 2 - 7, GetMsgString(kSnsNoImageMsg), kNoPictureWidth, 0, 14, 0xB3ADAC, true);
     }
-    std::list<std::string> lines;
-    BreakText(GetMsgString(kSnsCautionMsg), lines, m_width - 2 * kMargin - 10, 0, 11, false);
+    const std::list<std::string> lines = CautionLines(m_width);
     const int top = editY + m_edit->GetHeight() + 6;
     const int count = int(lines.size());
     if (CBitmapRes* left = GetUIBitmap("유저인터페이스\\sns\\img_lumet2.bmp")) {
@@ -209,7 +216,7 @@ void UIConnectTwitterWnd::OnDraw()
     DrawBitmap(editX, top + count, GetUIBitmap("유저인터페이스\\sns\\ico_caution.bmp"), true);
     int k = 0;
     for (const std::string& line : lines) {
-        TextOut(editX + 23, top + count + kSnsCautionLineHeight * k++, line, 0, 0, 11, 0x713C28);
+        TextOut(editX + kSnsCautionIndent, top + count + kSnsCautionLineHeight * k++, line, 0, 0, 11, 0x713C28);
     }
     DrawBox(kMargin, editY - kEditBorder + 1, m_width - 2 * kMargin, 88, SnsEditFrameColor());
     if (m_hashtagPending != 0) {

@@ -4,6 +4,7 @@
 #include "windows/windowlinks.h"
 
 #include <cstdint>
+#include <list>
 #include <string>
 
 class IWebBrowser;
@@ -67,6 +68,9 @@ public:
 private:
     void StartCapture(int mode);
     void OnConnectBox();
+    // The caution text in lines for a window `windowWidth` wide: they start right of the
+    // caution icon and end at the window's margin, so that no line runs past its edge.
+    std::list<std::string> CautionLines(int windowWidth);
 
     // Children: the child list owns them.
     UITwitterEditCtrl3* m_edit = nullptr;

@@ -95,7 +95,7 @@ void UIMacroDetectorWnd::OnDraw()
         TextOut(25, 28 + 17 * k, GetMsgString(kGreetingMsgs[k]), 0, 0, 12, 0, true);
     }
     TextOut(25, 82, m_notice, 0, 0, 12, 0x2323FF, true);
-    DrawBoxLine(59, 158, 222, 92, kFrameGrey);
+    DrawBox(59, 158, 222, 92, kFrameGrey);
     DrawBox(60, 97, kBarWidth, 30, kFrameGrey);
     if (!GetTimeLeftMs()) {
         return;

@@ -22,11 +22,13 @@
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
 #include "ui/window/funcdrawwndchar.h"
+#include "windows/character/uislotservicelabels.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -56,7 +58,6 @@ constexpr int kAnswerOk = 167;
 constexpr const char kCurSlotValue[] = "CURSLOT";
 constexpr const char kSelectCharFolder[] = "유저인터페이스\\select_character_ver3\\";
 constexpr std::uint32_t kCaptionGrey = 0x909090;
-constexpr std::uint32_t kServiceLabelRed = 0x0000FF;
 constexpr int kInfoTexts = 12;
 
 std::string InSelectFolder(std::string_view name)
@@ -201,6 +202,11 @@ void UINewSelectCharWnd::CreateChildren(int width)
         slot->SendMsg(this, kSetSelectedMsg, i == m_index ? 1 : 0, 0, 0, 0);
         m_slotButtons.push_back(slot);
     }
+    // Over the slot buttons, so that the premium and billing slots show their labels; cut at
+    // the slot area's edge, beside which the information panel stands.
+    m_serviceLabels = new UISlotServiceLabels;
+    m_serviceLabels->Create(SlotBoxX(kColumns - 1) + 161, SlotBoxY(kSlotsPerPage - 1) + 197);
+    AddChild(m_serviceLabels);
     auto* info = new UIStaticBitmap;
     const std::string infoName = InSelectFolder("img_info.bmp");
     const CBitmapRes* infoBitmap = GetUIBitmap(infoName);
@@ -454,6 +460,7 @@ void UINewSelectCharWnd::OnDraw()
         return;
     }
     ClearDC(kColorKey);
+    std::vector<UISlotServiceLabels::SLabel> labels;
     for (int i = 0; i < kSlotsPerPage; ++i) {
         const int slot = m_page * kSlotsPerPage + i;
         if (slot >= m_slotCapacity) {
@@ -483,10 +490,10 @@ void UINewSelectCharWnd::OnDraw()
         const bool premium = slot >= m_normalSlots && slot < m_normalSlots + m_premiumSlots;
         const bool billing = slot >= m_normalSlots + m_premiumSlots && slot < m_totalSlots;
         if (premium || billing) {
-            TextOut(SlotBoxX(i) + 126, SlotBoxY(i) + 29, premium ? "Premium " : "Billing ", 0, 1, 15, kServiceLabelRed);
-            TextOut(SlotBoxX(i) + 132, SlotBoxY(i) + 42, "Service", 0, 1, 15, kServiceLabelRed);
+            labels.push_back({ SlotBoxX(i) + 126, SlotBoxY(i) + 29, premium });
         }
     }
+    m_serviceLabels->SetLabels(std::move(labels));
     if (const SCharacterRecord* chosen = ChosenRecord()) {
         const std::uint32_t deleteTime = chosen->Get<std::uint32_t>(SCharacterRecord::kDeleteTime);
         if (deleteTime != 0) {

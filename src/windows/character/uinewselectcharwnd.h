@@ -10,6 +10,7 @@
 class UIBitmapButton;
 class UIBmpTextButton;
 class UISlotBmpButton;
+class UISlotServiceLabels;
 class UIStaticText;
 struct SCharacterRecord;
 
@@ -155,6 +156,7 @@ private:
     void ShowServiceText();
 
     std::vector<UISlotBmpButton*> m_slotButtons; // children, one per page index
+    UISlotServiceLabels* m_serviceLabels = nullptr; // child, over the slot buttons
     std::vector<UIStaticText*> m_nameLabels; // children
     std::vector<UIStaticText*> m_infoTexts; // children: job, level, experience, hp, sp, six stats, map
     UIBmpTextButton* m_infoButton = nullptr; // children from here on

@@ -211,7 +211,7 @@ void UIChatRoomWnd::ResizeTo(int requestedWidth, int requestedHeight)
         m_input->Move(3, height - 18);
         m_history->Resize(width - listWidth - 3, height - 38, true);
         m_history->Move(1, 17);
-        m_memberList->Resize(listWidth, height - 38, true);
+        m_memberList->Resize(listWidth, height - 38);
         m_memberList->Move(width - listWidth - 1, 17);
         m_closeButton->Move(width - 14, 3);
         m_titleText->Resize(width - 30, 12);
@@ -346,7 +346,15 @@ void UIChatRoomWnd::SetMember(const std::string& name, int role)
     if (role != kOwnerRole) {
         PlayButtonSound();
     }
-    m_memberList->AddTextLine(name, role == kOwnerRole ? kOwnerColor : 0, "");
+    AddMemberRow(name, role);
+}
+
+void UIChatRoomWnd::AddMemberRow(const std::string& name, int role)
+{
+    // One row per member, however wide the name: the row's text is the name the selection
+    // reports, and the list shows a too wide name whole in a balloon. The list keeps no lines of
+    // its own to lay out again, so its rows are always the members the window holds.
+    m_memberList->AddDisplayLine(name, role == kOwnerRole ? kOwnerColor : 0, "");
 }
 
 void UIChatRoomWnd::RemoveMember(const std::string& name)
@@ -368,7 +376,7 @@ void UIChatRoomWnd::RebuildMemberList()
 {
     m_memberList->ResetContent();
     for (const auto& [name, role] : m_members) {
-        m_memberList->AddTextLine(name, role == kOwnerRole ? kOwnerColor : 0, "");
+        AddMemberRow(name, role);
     }
 }
 

@@ -112,6 +112,7 @@ private:
     void RemoveMember(const std::string& name);
     void ChangeRole(const std::string& name, int role);
     void RebuildMemberList();
+    void AddMemberRow(const std::string& name, int role);
     void OpenMenu();
     void RunMenuCommand(int index);
     void RestoreReplay(std::span<const std::uint8_t> bytes);

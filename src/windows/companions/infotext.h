@@ -17,3 +17,9 @@ inline void InfoNumber(UIWindow& window, int x, int y, std::string_view text)
 {
     window.TextOutRightAligned(x, y, text, 0, 1, 14, kBlack);
 }
+
+// A value in the 14-pixel font that starts at x.
+inline void InfoValue(UIWindow& window, int x, int y, std::string_view text)
+{
+    window.TextOut(x, y, text, 0, 1, 14, kBlack);
+}

@@ -69,12 +69,14 @@ void UIMerInfoWnd::OnDraw()
     if (merc.job == -1) {
         return;
     }
-    InfoNumber(*this, 218, 70, std::to_string(merc.hp) + " / " + std::to_string(merc.maxHp));
-    InfoNumber(*this, 218, 85, std::to_string(merc.sp) + " / " + std::to_string(merc.maxSp));
+    // These values start at their columns, the HP and SP texts to the right of their gauges;
+    // only the status values above are right-aligned like the homunculus window's numbers.
+    InfoValue(*this, 218, 70, std::to_string(merc.hp) + " / " + std::to_string(merc.maxHp));
+    InfoValue(*this, 218, 85, std::to_string(merc.sp) + " / " + std::to_string(merc.maxSp));
     InfoText(*this, 155, 111, LocalDateText(merc.contractEnd), 0x0000FF);
-    InfoNumber(*this, 170, 133, std::to_string(merc.faith));
-    InfoNumber(*this, 170, 157, std::to_string(merc.summonCount));
-    InfoNumber(*this, 245, 157, std::to_string(merc.killCount));
+    InfoValue(*this, 170, 133, std::to_string(merc.faith));
+    InfoValue(*this, 170, 157, std::to_string(merc.summonCount));
+    InfoValue(*this, 245, 157, std::to_string(merc.killCount));
 }
 
 void UIMerInfoWnd::StoreInfo()

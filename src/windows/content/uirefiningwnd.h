@@ -148,6 +148,7 @@ private:
     void Return();
     void ShowReadyButtons();
     void Warn(int msgId, std::uint32_t durationMs);
+    void DrawSlotCount(int slotLeft, const std::string& text);
     void DrawSlots();
     void DrawHeadline();
 

@@ -116,6 +116,15 @@ void UIRefining_BtnAgain::OnDraw()
     TextOutCentered(0, 38 + shift, std::to_string(m_cost), m_width, 0, 11, kWhite, true);
 }
 
+// The count under a slot 48 pixels wide, centred by the width of what it shows: its colour
+// codes take no room, the black one that ends the held part included.
+void UIRefiningWnd::DrawSlotCount(int slotLeft, const std::string& text)
+{
+    std::uint32_t color = kBlack;
+    const int width = GetTextWidth(RemoveColorCodes(text), 0, 0, 12, false);
+    TextOutColored(slotLeft + (48 - width) / 2, 107, text, 0, color, 0, 12, false);
+}
+
 void UIRefiningWnd::DrawSlots()
 {
     if (m_chosenMaterial >= 0) {
@@ -139,9 +148,7 @@ void UIRefiningWnd::DrawSlots()
         const int held = HeldCount(icon.GetItemId());
         char text[48];
         std::snprintf(text, sizeof text, "%s%d^000000/1", held == 0 ? "^CA152E" : "", held);
-        std::uint32_t color = kBlack;
-        const int x = x0 + (48 - GetCodedTextWidth(text, 0, 0, 12, false)) / 2;
-        TextOutColored(x, 107, text, 0, color, 0, 12, false);
+        DrawSlotCount(x0, text);
     }
     if (IsChosenValid()) {
         icon.SetItemId(int(m_materials[std::size_t(m_chosenMaterial)].itemId));
@@ -154,8 +161,7 @@ void UIRefiningWnd::DrawSlots()
         char text[48];
         std::snprintf(
             text, sizeof text, "%s%d^000000/%d", held < m_blessingsNeeded ? "^CA152E" : "", held, m_blessingsNeeded);
-        std::uint32_t color = kBlack;
-        TextOutColored(206 + (48 - GetCodedTextWidth(text, 0, 0, 12, false)) / 2, 107, text, 0, color, 0, 12, false);
+        DrawSlotCount(206, text);
         if (m_blessingUsed) {
             DrawItemIcon(161, 150, &icon, true);
         }

@@ -238,6 +238,16 @@ void UIChatRoomMakeWnd::TakeListChoice(int index)
     }
 }
 
+void UIChatRoomMakeWnd::SetChosenLimit(int limit)
+{
+    m_chosenLimit = limit;
+    for (std::size_t i = 0; i < m_limitValues.size(); ++i) {
+        if (m_limitValues[i] == limit) {
+            m_limitLabel->SetText(m_limitLabels[i], 0);
+        }
+    }
+}
+
 std::intptr_t UIChatRoomMakeWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
     std::intptr_t value3, std::intptr_t value4)
 {
@@ -291,7 +301,7 @@ std::intptr_t UIChatRoomChangeWnd::SendMsg(UIWindow* sender, int message, std::i
         return UIChatRoomMakeWnd::SendMsg(sender, message, value1, value2, value3, value4);
     }
     if (const auto* room = reinterpret_cast<const SChatRoomInfo*>(value1)) {
-        m_chosenLimit = room->memberLimit;
+        SetChosenLimit(room->memberLimit);
         PasswordEdit()->SetText(room->password);
         TitleEdit()->SetText(room->title);
         GetUIHost().SetFocusEdit(TitleEdit());

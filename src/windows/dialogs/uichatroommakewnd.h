@@ -53,6 +53,8 @@ protected:
     virtual int OwnWindowId() const { return kWindowId; }
     virtual int OkModeMessage() const;
     void SetPrivate(bool privateRoom);
+    // The limit to send; the limit field shows its label when the list offers it.
+    void SetChosenLimit(int limit);
 
     std::string m_windowTitle;
     std::int32_t m_chosenLimit = 0;

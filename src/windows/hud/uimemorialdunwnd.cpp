@@ -12,6 +12,8 @@
 #include "windows/localdatetext.h"
 #include "windows/windowsupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -125,7 +127,7 @@ void UIMemorialDunWnd::DrawCentredColoredText(int y, std::string_view text)
     TextOutColored((m_width - width) / 2, y, text, 0, color, 0, kDungeonTextSize, false);
 }
 
-void UIMemorialDunWnd::DrawWrappedLines(int x, int y, int lineGap, std::string_view text)
+int UIMemorialDunWnd::DrawWrappedLines(int x, int y, int lineGap, std::string_view text)
 {
     std::vector<std::string> lines;
     WrapColoredText(text, lines, m_width - 20);
@@ -134,6 +136,7 @@ void UIMemorialDunWnd::DrawWrappedLines(int x, int y, int lineGap, std::string_v
         TextOutColored(x, y, line, 0, color, 0, kDungeonTextSize, false);
         y += lineGap;
     }
+    return y;
 }
 
 void UIMemorialDunWnd::OnDraw()
@@ -169,7 +172,8 @@ void UIMemorialDunWnd::OnDraw()
                 DrawCentredColoredText(55, text);
             } else {
                 const int count = int(lines.size());
-                const int top = (h - 17 * count - 72) / 2 + 40;
+                // Rounded down: a block taller than the body starts above its middle.
+                const int top = int(std::floor((h - 17 * count - 72) / 2.0)) + 40;
                 DrawWrappedLines(10, top, 17, text);
             }
         }
@@ -180,10 +184,13 @@ void UIMemorialDunWnd::OnDraw()
             DrawCentredColoredText(75, "^ff0000" + LocalDateText(std::uint32_t(MissionTimeLimit())) + "^ffffff");
         }
         break;
-    case kStateLost:
-        DrawWrappedLines(5, 55, 15, GetMsgString(kLostMsgId));
-        DrawWrappedLines(10, 70, 15, GetMsgString(kReapplyMsgId));
+    case kStateLost: {
+        // The second text has its row below the first, or below the first's last line where
+        // the first wraps: never over it.
+        const int below = DrawWrappedLines(5, 55, 15, GetMsgString(kLostMsgId));
+        DrawWrappedLines(10, std::max(70, below), 15, GetMsgString(kReapplyMsgId));
         break;
+    }
     default: break;
     }
 

@@ -59,7 +59,9 @@ public:
 
 private:
     void DrawCentredColoredText(int y, std::string_view text);
-    void DrawWrappedLines(int x, int y, int lineGap, std::string_view text);
+    // Draws the text split into lines of the body's width, `lineGap` apart from y; answers the
+    // y below the last line.
+    int DrawWrappedLines(int x, int y, int lineGap, std::string_view text);
     void SendStatePacket();
 
     UIBitmapButton* m_okButton = nullptr;

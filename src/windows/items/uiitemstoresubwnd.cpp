@@ -44,8 +44,15 @@ int UIItemStoreSubWnd::SnapWidth(int wantedWidth)
 
 int UIItemStoreSubWnd::SnapHeight(int wantedHeight)
 {
-    // The offset 160 is not the minimum 145: the division truncates toward zero on purpose.
-    return kMinHeight + kSlotPitch * ((std::clamp(wantedHeight, kMinHeight, 336) - 160) / kSlotPitch);
+    const int height = std::clamp(wantedHeight, kMinHeight, 336);
+    // A height of whole rows, as the window stores its own, is kept: the window opens again
+    // as tall as it was closed.
+    if ((height - kMinHeight) % kSlotPitch == 0) {
+        return height;
+    }
+    // Between whole rows the offset 160, not the minimum 145: the division truncates toward
+    // zero on purpose.
+    return kMinHeight + kSlotPitch * ((height - 160) / kSlotPitch);
 }
 
 int UIItemStoreSubWnd::RecordKey() const

@@ -99,7 +99,10 @@ void UIItemStoreWnd::OnCreate(int width, int height)
     m_tabStrip = new UITab;
     m_tabStrip->SetTabCount(kCategoryCount);
     m_tabStrip->SetTabSet(3);
-    m_tabStrip->Create(235, 20);
+    // The eight category tabs stand one under the other, as the tab strip stacks its tabs, in the
+    // margin left of the list's icon cells (which begin at x 40): laid across, the strip would
+    // cover the list's first row.
+    m_tabStrip->Create(20, 235);
     m_tabStrip->Move(0, 18);
     AddChild(m_tabStrip);
     m_tabStrip->SendMsg(this, kStoreMsgSetIndex, 0, 0, 0, 0);

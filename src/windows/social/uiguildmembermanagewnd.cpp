@@ -559,8 +559,10 @@ void UIGuildMemberManageWnd::DrawHeadImage(const SGuildMemberInfo& member, int t
     if (!image) {
         return;
     }
-    const int width = image->FullWidth();
-    const int x = (kRowStep - width) / 2 + 6;
-    DrawTexture(x + width / 2, top + 3 + image->FullHeight() / 2, act, spr, image, &clip, 1.0f, 0, 0xFFFFFFFF, palette,
-        1.0f);
+    // The picture itself stands centred in the row's first 44 pixels, 3 below its top: the
+    // clip's offset from its anchor (a head sits above its chin) is taken back out.
+    const int x = (kRowStep - image->FullWidth()) / 2 + 6;
+    const int anchorX = x - int(float(clip.x) * clip.zoomX);
+    const int anchorY = top + 3 - int(float(clip.y) * clip.zoomY);
+    DrawTexture(anchorX, anchorY, act, spr, image, &clip, 1.0f, 0, 0xFFFFFFFF, palette, 1.0f);
 }

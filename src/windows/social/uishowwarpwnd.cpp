@@ -34,6 +34,9 @@ void UIShowWarpWnd::OnCreate(int width, int height)
     m_list = new UIListBox;
     m_list->Create(12, 20, std::max(width - 24, 20), std::max(height - 50, 30), 0);
     m_list->SetBackgroundColor(240, 240, 240);
+    // The list only shows the destinations: no row starts chosen, and a click chooses none.
+    m_list->ResetContent();
+    m_list->SetSelectable(false);
     AddChild(m_list);
     AddStateButton<UIBitmapButton>(*this, kCloseButtonId, width - 46, height - 24, PlainABNames("유저인터페이스\\btn_close"));
     SetDefaultButtonId(kDefaultButton);

@@ -51,6 +51,8 @@ struct SSwapPlace {
 // Rows top to bottom: slot 8 then 0 to 3 on the left, slot 9 then 4 to 7 on the right.
 constexpr std::array<int, 5> kSwapLeftSlots { 8, 0, 1, 2, 3 };
 constexpr std::array<int, 5> kSwapRightSlots { 9, 4, 5, 6, 7 };
+// The name of each row's slot: 8 pixels below the top row's icon, 6 below the others'.
+constexpr std::array<int, 5> kSwapNameTops { 30, 54, 80, 106, 132 };
 
 int SwapRowOf(int slot, bool& right)
 {
@@ -77,7 +79,7 @@ SSwapPlace SwapNamePlace(int slot, int width)
     }
     bool right = false;
     const int row = SwapRowOf(slot, right);
-    return { right ? 173 : 34, 30 + kSwapRowPitch * row };
+    return { right ? 173 : 34, kSwapNameTops[std::size_t(row)] };
 }
 
 bool IsSwapAmmoType(int type)

@@ -2,6 +2,10 @@
 // death and the drag source.
 #include "actorworldpacketfixture.h"
 
+#include "actor/actormsg.h"
+#include "actor/pc.h"
+#include "ui/manager/uiwindowmgr.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +33,22 @@ TEST_F(PartyViewTest, HitPointsOfActorsDeathAndDragSource)
     mode->SetDragKindAndIndex(7, -1);
     EXPECT_EQ(mode->Drag().m_kind, 29) << "row -1 is ignored";
     mode->ClearDrag();
+}
+
+// A player character in view shows its hit points in the bar under it, which the hit-point
+// packets fill: the party windows read that bar.
+TEST_F(PartyViewTest, APlayerCharacterInViewHasTheHitPointsOfItsBar)
+{
+    UIWindowMgr::CreateInstance();
+    constexpr std::uint32_t kPcId = 2000005;
+    auto made = std::make_unique<CPc>();
+    made->m_gid = static_cast<std::int32_t>(kPcId);
+    auto* pc = static_cast<CPc*>(mode->World()->AddActor(std::move(made)));
+    EXPECT_EQ(mode->GetActorHitPoints(static_cast<int>(kPcId)), SActorHitPoints {}) << "no bar yet: (0, 0)";
+    pc->SendMsg(nullptr, AMSG_HP_BAR, 1830, 2400, 0, 0);
+    EXPECT_EQ(mode->GetActorHitPoints(static_cast<int>(kPcId)), (SActorHitPoints { 1830, 2400 }));
+    mode->World()->RemoveObject(pc);
+    UIWindowMgr::DestroyInstance();
 }
 
 } // namespace

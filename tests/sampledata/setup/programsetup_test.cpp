@@ -11,9 +11,7 @@
 #include "3dlib/texmgr.h"
 #include "actor/actorclassfactory.h"
 #include "actor/actoreffecthooks.h"
-#include "actor/actormsg.h"
 #include "actor/actorskilltables.h"
-#include "actor/pc.h"
 #include "app/client.h"
 #include "app/savewait.h"
 #include "appbase/clientinfo.h"
@@ -57,6 +55,7 @@
 #include "samplevideo.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
+#include "windowwalk.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -122,26 +121,6 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SScreenOverlayHooks", "random", kOverlaysOwnRandom },
 };
 
-// Window ids that the walk does not get a window for, with why: no window class answers
-// them yet, or the factory makes them only in a state that the first frame does not have.
-struct SMissingWindow {
-    int id;
-    std::string_view reason;
-};
-
-constexpr std::string_view kBeingBuilt = "its window class is being built";
-
-constexpr SMissingWindow kMissingWindows[] = {
-    { 40, "made only where the map has property 40; elsewhere refused with a chat line" },
-    { 69, "answered by the messenger window (34) opened on its friend tab" },
-    { 88, "made only while the player has a pet" },
-    { 113, "made only while the player has a homunculus" },
-    { 122, "no row in the window factory's table; the picture menu only deletes it" },
-    { 125, "made only while the player has a mercenary" },
-    { 137, "made only while a memorial dungeon is named" },
-    { 145, "no row in the window factory's table; only its focus history asks for it" },
-};
-
 // Files that the walked windows load and the sample set does not hold yet, with why. A change
 // that adds one to tools/sampledata takes its row out; the test fails on a row that loads.
 struct SUnmadeFile {
@@ -163,8 +142,6 @@ constexpr SUnmadeFile kUnmadeFiles[] = {
     { "sprite\\book\\책왼쪽.spr", kNoSampleAnimation },
     { "sprite\\book\\책읽기.act", kNoSampleAnimation },
     { "sprite\\book\\책읽기.spr", kNoSampleAnimation },
-    { "sprite\\collection_slotmachine.act", kNoSampleAnimation },
-    { "sprite\\collection_slotmachine.spr", kNoSampleAnimation },
     { "sprite\\roullette\\getwinprize.act", kNoSampleAnimation },
     { "sprite\\roullette\\getwinprize.spr", kNoSampleAnimation },
     { "sprite\\roullette\\stagearrow.act", kNoSampleAnimation },
@@ -183,35 +160,6 @@ constexpr SUnmadeFile kUnmadeFiles[] = {
         "a job body that a preview window dresses the character in; the sample set draws only the Novice" },
     { "texture\\effect\\arrows_effect_finish\\pol.str",
         "an effect animation of a window the sample map does not open; the sample set writes no effect animations" },
-};
-
-// Windows that the factory refuses while another one is open, and that other one: the walk
-// closes it first.
-struct SRefusedWhileOpen {
-    int id;
-    int openId;
-};
-
-constexpr SRefusedWhileOpen kRefusedWhileOpen[] = {
-    { 168, 164 },
-};
-
-// Window ids that the factory refuses by design because another maker gives their windows,
-// several at a time; the code asks for them only to show or hide every window of the id.
-struct SMadeElsewhere {
-    int id;
-    std::string_view maker;
-    void (*make)();
-};
-
-constexpr SMadeElsewhere kMadeElsewhere[] = {
-    { 67, "a whisper window per other player, opened by that player's name",
-        [] { g_WindowMgr->OpenWhisperWnd("Walker", nullptr, nullptr); } },
-    { 189, "a shop title board over each vending player, made by that player's actor",
-        [] {
-            CPc owner;
-            owner.SendMsg(nullptr, AMSG_SHOP_SIGN, reinterpret_cast<std::intptr_t>("Walker's shop"), 0, 0, 0);
-        } },
 };
 
 // How many windows of the id the window list holds, and how many of them are shown.

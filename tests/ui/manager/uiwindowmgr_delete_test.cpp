@@ -99,6 +99,7 @@ TEST_F(WmDeleteTest, WindowsThatCloseTogether)
         { 69, { 34, 68 }, true, { 34, 68 } },
         { 12, { 12, 234 }, true, { 12, 234 } },
         { 234, { 12, 234 }, true, { 12, 234 } },
+        { 234, { 12 }, false, {} },
         { 41, { 41, 42 }, true, { 41, 42 } },
         { 37, { 37, 46 }, true, { 37, 46 } },
         { 85, { 85 }, false, { 85 } },
@@ -111,7 +112,7 @@ TEST_F(WmDeleteTest, WindowsThatCloseTogether)
         bool result = false;
         EXPECT_EQ(QueuedBy(c.id, result), c.gone) << c.id;
         EXPECT_EQ(result, c.result) << c.id;
-        EXPECT_TRUE(mgr.Windows().empty()) << c.id;
+        EXPECT_EQ(mgr.Windows().size(), c.made.size() - c.gone.size()) << c.id;
     }
 }
 

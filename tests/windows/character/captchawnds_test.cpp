@@ -3,9 +3,12 @@
 #include "chatlinerecorder.h"
 #include "windows/character/uicaptchapreviewwnd.h"
 
+#include "3dlib/dcbitmap.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
 #include "platform/fs.h"
+#include "resource/bitmapres.h"
+#include "resource/resmgr.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uistatictext.h"
 #include "ui/lists/uicomboboxdefwnd.h"
@@ -214,6 +217,28 @@ TEST_F(CaptchaRegisterWndTest, TakesOnlyWholeCaptchaPicturesAndKeepsThemCompress
     EXPECT_EQ(ChatLineRecorder::lines.size(), 1u) << "an unreadable file is passed over silently";
     EXPECT_EQ(window.GetFileName(), "missing.bmp") << "the choice is the file, taken or not";
     EXPECT_EQ(std::vector<std::uint8_t>(window.GetPictureBytes().begin(), window.GetPictureBytes().end()), kept);
+}
+
+// The preview loads the chosen file by its disk path below the working folder, not as a
+// picture of the data folder.
+TEST_F(CaptchaRegisterWndTest, TheChosenPictureShowsInThePreview)
+{
+    InstanceCResMgr().RegisterType("bmp", "texture\\", PrototypeOf<CBitmapRes>());
+    UICaptchaRegisterWnd& window = Open();
+    window.GetFileBox()->SetCurSel(1);
+    window.SendMsg(window.GetFileBox(), UIComboBoxDefWnd::kChoiceMsg, 1, 0, 0, 0);
+    ASSERT_EQ(window.GetFileName(), "b_good24.bmp");
+    window.Invalidate();
+    window.DoDraw(true);
+    const auto rgb = [&window](int x, int y) {
+        return window.Surface()->Pixels()[std::size_t(y * window.GetWidth() + x)] & 0xFFFFFFu;
+    };
+    // The preview stands at (35, 81), 220 x 90, inside the black frame at (34, 80).
+    for (const auto& [x, y] : { std::pair { 35, 81 }, std::pair { 145, 126 }, std::pair { 254, 170 } }) {
+        EXPECT_EQ(rgb(x, y), 0x336699u) << x << ", " << y;
+    }
+    EXPECT_EQ(rgb(34, 80), 0u) << "the frame";
+    InstanceCResMgr().UnloadAll();
 }
 
 TEST_F(CaptchaRegisterWndTest, ListsTheWorkingFoldersCaptchaFolderUnderTheFramesButtons)

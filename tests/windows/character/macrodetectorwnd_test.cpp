@@ -2,6 +2,7 @@
 // picture that tells the server once it arrived whole.
 #include "windows/character/uimacrodetectorwnd.h"
 
+#include "3dlib/dcbitmap.h"
 #include "support/bmpwriter.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
@@ -106,6 +107,22 @@ TEST_F(MacroDetectorWndTest, AChallengeOfNoTimeDrawsNoBar)
     // The first challenge with time gives the bar its length.
     window.SetChallenge(2, 60000);
     EXPECT_EQ(window.GetBarWidth(), 220);
+}
+
+// Behind the picture stands a grey box, as the bar's background does: until the picture has
+// come it shows the box, not the white of the window.
+TEST_F(MacroDetectorWndTest, AGreyBoxStandsBehindThePicture)
+{
+    UIMacroDetectorWnd& window = Open();
+    window.Invalidate();
+    window.DoDraw(true);
+    const auto rgb = [&window](int x, int y) {
+        return window.Surface()->Pixels()[std::size_t(y * window.GetWidth() + x)] & 0xFFFFFFu;
+    };
+    for (const auto& [x, y] : { std::pair { 59, 158 }, std::pair { 170, 204 }, std::pair { 280, 249 } }) {
+        EXPECT_EQ(rgb(x, y), 0xC6C6C6u) << x << ", " << y;
+    }
+    EXPECT_EQ(rgb(170, 252), 0xFFFFFFu) << "the white below it";
 }
 
 TEST_F(MacroDetectorWndTest, SendsEachNewAnswerOnce)

@@ -8,6 +8,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
+#include "interfacepictures.h"
 #include "platform/registry.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
@@ -199,6 +200,29 @@ TEST_F(CashShopWndTest, TheRememberedTabIsClampedAndStoredBack)
     EXPECT_EQ(shop.RefreshButton()->IsShown(), 1);
     Press(shop, UICashShopWnd::kTabButton, &shop);
     EXPECT_EQ(shop.Tab(), 8) << "a sender that is no tab changes nothing";
+}
+
+// The nine tab buttons draw nine captions; the last is the special-sale tab's, not the search
+// results', which have no button.
+TEST_F(CashShopWndTest, TheTabButtonsCaptionTheirTabs)
+{
+    InterfacePictures pictures;
+    for (int tab = 0; tab < UICashShopWnd::kTabButtons; ++tab) {
+        pictures.Write("cashshop/img_shop_tap" + std::to_string(tab) + "_off.bmp", 56, 32);
+    }
+    UICashShopWnd& shop = Open();
+    FakeTextBackend::Log().clear();
+    for (int tab = 0; tab < UICashShopWnd::kTabButtons; ++tab) {
+        shop.TabButton(tab)->OnDraw();
+    }
+    std::vector<std::string> captions;
+    for (const STextCall& drawn : FakeTextBackend::Log()) {
+        if (captions.empty() || captions.back() != drawn.text) {
+            captions.push_back(drawn.text);
+        }
+    }
+    EXPECT_EQ(captions, (std::vector<std::string> { "신규", "인기", "한정", "임대장비", "영구장비", "버프", "회복", "기타",
+                            "특별판매" }));
 }
 
 TEST_F(CashShopWndTest, PagesOfNineAndTheirIndicator)

@@ -4,7 +4,10 @@
 #include "chatlinerecorder.h"
 #include "windows/character/uiconnecttwitterwnd.h"
 
+#include "3dlib/dcbitmap.h"
 #include "appmode/screenshotfile.h"
+#include "resource/bitmapres.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "support/faketextbackend.h"
 #include "support/headlessrendererfixture.h"
@@ -120,7 +123,10 @@ protected:
     // The connect box clicked by the player.
     static void ClickConnect(UIConnectTwitterWnd& window) { window.GetConnectBox()->OnLBtnDown(0, 0); }
 
-    ItemTableScope items;
+    // The caution is long enough to fill several lines of the narrowest window.
+    ItemTableScope items { { { 3039,
+        "Ask every player whose name or chat shows in the picture before you post it, and ask again "
+        "when the chat window shows what others said." } } };
     FakeTextScope text;
     RecordingSnsService service;
     std::vector<std::string> pages;
@@ -239,6 +245,35 @@ TEST_F(ConnectTwitterWndTest, CapturesGoToNumberedFilesAndFailuresAreTold)
 
     g_ConnectSnsMgr->SetCaptureRect(true, SRect { 0, 0, 40, 30 });
     EXPECT_EQ(ChatLineRecorder::lines.size(), 2u) << "a cancelled capture is not taken";
+}
+
+// The capture is read back from the file it was written to, below the working folder, and the
+// window takes its size and draws it above the text box.
+TEST_F(ConnectTwitterWndTest, TheCapturedPictureIsShownAtItsSize)
+{
+    InstanceCResMgr().RegisterType("jpg", "texture\\", PrototypeOf<CBitmapRes>());
+    ASSERT_TRUE(StartHeadlessRenderer(1024, 768));
+    g_3dDevice.ClearTargetAndZ(0xFF2080C0u);
+    UIConnectTwitterWnd& window = Open();
+    g_ConnectSnsMgr->SetCaptureRect(false, SRect { 100, 100, 500, 400 });
+    ASSERT_EQ(window.GetPictureName(), ScreenShotFolder() + "\\ForSnsscreen000.jpg");
+    EXPECT_EQ(window.GetWidth(), 400 + 18);
+    window.Invalidate();
+    window.DoDraw(true);
+    const std::uint32_t* pixels = window.Surface()->Pixels();
+    const int editTop = window.GetEdit()->GetY();
+    // The picture stands centred between the title bar and the text box, 400 x 300.
+    const int top = (editTop + 17) / 2 - 300 / 2 - 1;
+    for (const auto& [x, y] : { std::pair { 9 + 5, top + 5 }, std::pair { 209, top + 150 }, std::pair { 404, top + 294 } }) {
+        const std::uint32_t seen = pixels[std::size_t(y * window.GetWidth() + x)];
+        EXPECT_NEAR(int(seen >> 16 & 0xFF), 0x20, 8) << x << ", " << y;
+        EXPECT_NEAR(int(seen >> 8 & 0xFF), 0x80, 8) << x << ", " << y;
+        EXPECT_NEAR(int(seen & 0xFF), 0xC0, 8) << x << ", " << y;
+    }
+    for (const STextCall& drawn : FakeTextBackend::Log()) {
+        EXPECT_NE(drawn.text, "m2961") << "no \"no picture\" box";
+    }
+    InstanceCResMgr().UnloadAll();
 }
 
 TEST_F(ConnectTwitterWndTest, LinkingOpensTheSignInPageAndPostingNeedsALinkAPictureAndAnAddress)
@@ -360,6 +395,28 @@ TEST_F(ConnectTwitterWndTest, TheTextStartsWithTheHashtagsAndCountsWhatIsLeft)
     edit.SetText("");
     window.OnDraw();
     EXPECT_EQ(edit.GetText(), "m2901") << "an emptied box shows the invitation again";
+}
+
+TEST_F(ConnectTwitterWndTest, TheCautionLinesEndInsideTheWindow)
+{
+    UIConnectTwitterWnd& window = Open();
+    for (const int pictureWidth : { 300, 451 }) {
+        window.Resize(pictureWidth, 226);
+        FakeTextBackend::Log().clear();
+        window.OnDraw();
+        int lines = 0;
+        for (const STextCall& drawn : FakeTextBackend::Log()) {
+            if (drawn.color != 0x713C28) {
+                continue;
+            }
+            ++lines;
+            EXPECT_EQ(drawn.x, window.GetEdit()->GetX() + 23) << "right of the caution icon";
+            EXPECT_LE(drawn.x + FakeTextBackend::kAdvance * int(drawn.text.size()), window.GetWidth() - 9)
+                << drawn.text << " in a window " << window.GetWidth() << " wide";
+        }
+        EXPECT_GE(lines, 2);
+        EXPECT_EQ(window.GetCautionHeight(window.GetWidth()), 13 * lines) << "the height counts the lines drawn";
+    }
 }
 
 TEST_F(ConnectTwitterWndTest, TheManagerHandsCapturesOnlyToAnOpenWindow)

@@ -2,10 +2,14 @@
 // moving, starting, deleting and what it does with the records when it opens.
 #include "windows/character/uinewselectcharwnd.h"
 
+#include "3dlib/dc.h"
+#include "3dlib/dcbitmap.h"
+#include "3dlib/surface.h"
 #include "appbase/setupsettings.h"
 #include "appmode/loginmodeview.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
+#include "interfacepictures.h"
 #include "loginflowtestsupport.h"
 #include "platform/registry.h"
 #include "state/clientstate.h"
@@ -14,12 +18,16 @@
 #include "ui/controls/uibmptextbutton.h"
 #include "ui/controls/uislotbmpbutton.h"
 #include "ui/controls/uistatictext.h"
+#include "ui/window/uitextbackend.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,6 +87,33 @@ public:
     SCharacterRecord selected;
     std::map<int, SCharacterRecord> records;
     std::vector<std::pair<char, bool>> notices;
+};
+
+// A text job that paints each text as a box of its colour, 6 pixels a byte and the font size
+// high: once the window is composed, a text's pixels show whether anything covers it.
+class InkTextBackend final : public UITextBackend {
+public:
+    explicit InkTextBackend(CDC& surface)
+        : m_surface(surface)
+    {
+    }
+    static std::unique_ptr<UITextBackend> Make(CDC& surface) { return std::make_unique<InkTextBackend>(surface); }
+
+    void SelectFont(int, int size, bool, bool) override { m_size = size; }
+    void SetTextColor(std::uint32_t colorRef) override { m_color = colorRef; }
+    void SetBkColor(std::uint32_t) override { }
+    void SetBkOpaque(bool) override { }
+    void TextOut(int x, int y, std::string_view text) override
+    {
+        const SRect box { x, y, x + 6 * int(text.size()), y + m_size };
+        m_surface.Clear(&box, 0xFF000000u | m_color);
+    }
+    STextSize GetTextExtent(std::string_view text) override { return { 6 * int(text.size()), m_size }; }
+
+private:
+    CDC& m_surface;
+    int m_size = 12;
+    std::uint32_t m_color = 0;
 };
 
 class SelectCharWndTest : public ::testing::Test {
@@ -199,6 +234,45 @@ TEST_F(SelectCharWndTest, SlotModelFollowsTheCountsAndTheHighestCharacter)
     EXPECT_EQ(window->NameLabel(5)->GetY(), 195 + 189);
     EXPECT_EQ(window->NameLabel(5)->GetFullText(), "Far");
     EXPECT_EQ(window->NameLabel(4)->GetFullText(), "");
+}
+
+TEST_F(SelectCharWndTest, PremiumAndBillingSlotsShowTheirLabelsOverTheSlotPictures)
+{
+    InterfacePictures pictures;
+    for (const char* name : { "img_slot_normal.bmp", "img_slot2_normal.bmp", "img_slot_lock.bmp" }) {
+        pictures.Write(std::string("select_character_ver3/") + name, 161, 197);
+    }
+    SetUITextBackend(&InkTextBackend::Make);
+    // Slot 4 (the first row's last) is a premium slot, slot 5 (the second row's first) a
+    // billing slot.
+    SetSlots(4, 1, 1, 6, 6);
+    auto window = Open();
+    window->Invalidate();
+    window->DoDraw(true);
+    const auto redPixels = [&window](int left, int top, int right, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                count += (window->Surface()->Pixels()[std::size_t(y * window->GetWidth() + x)] & 0xFFFFFFu) == 0xFF0000u;
+            }
+        }
+        return count;
+    };
+    const auto boxOf = [](int index) { return std::pair { (index % 5) * 157 + 10, (index / 5) * 195 + 21 }; };
+    for (const int index : { 0, 1, 2, 3, 4, 5, 6 }) {
+        const auto [x, y] = boxOf(index);
+        const int label = redPixels(x + 126, y + 29, x + 161, y + 57);
+        if (index == 4 || index == 5) {
+            EXPECT_GT(label, 0) << "the label of slot " << index;
+        } else {
+            EXPECT_EQ(label, 0) << "slot " << index << " is a normal one";
+        }
+    }
+    EXPECT_EQ(redPixels(799, 0, 809, 640), 0) << "the labels end at the slot area's edge";
+    // A press on a label reaches the slot button below it.
+    const auto [x, y] = boxOf(4);
+    EXPECT_EQ(window->HitTest(window->GetX() + x + 130, window->GetY() + y + 33), window->SlotButton(4));
+    SetUITextBackend(nullptr);
 }
 
 TEST_F(SelectCharWndTest, CurSlotOpensTheRememberedSlotAndClicksWriteIt)

@@ -12,6 +12,7 @@
 #include "platform/fs.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
+#include "support/faketextbackend.h"
 #include "support/statelua.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uiresizer.h"
@@ -344,6 +345,32 @@ TEST_F(ChatRoomWndTest, MembersAreAddedRemovedAndRebuilt)
     window->SendMsg(nullptr, 43, 0, 0, 0, 0);
     EXPECT_TRUE(window->GetMembers().empty());
     EXPECT_EQ(window->MemberList()->GetItemCount(), 0);
+}
+
+// The member list as the player sees it: one row per member, a long name whole on its row, and
+// after a member left no row of a former member, also once the room was made larger.
+TEST_F(ChatRoomWndTest, TheMemberListDrawsEachMemberOnceOnOneRow)
+{
+    FakeTextScope text;
+    auto window = Open();
+    const auto drawnRows = [&window] {
+        FakeTextBackend::Log().clear();
+        window->MemberList()->OnDraw();
+        std::vector<std::string> rows;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            rows.push_back(call.text);
+        }
+        return rows;
+    };
+    Join(*window, { { "Sample Hero", 0 }, { "Ann", 1 }, { "Bo", 1 } });
+    EXPECT_EQ(drawnRows(), (std::vector<std::string> { "Sample Hero", "Ann", "Bo" }))
+        << "a name wider than the list is not split over two rows";
+
+    AddMember(*window, "Bo", 0, 45);
+    window->SendMsg(nullptr, 14, 7, 600, 400, 0);
+    EXPECT_EQ(drawnRows(), (std::vector<std::string> { "Ann", "Sample Hero" }));
+    window->SendMsg(nullptr, 14, 7, 280, 120, 0);
+    EXPECT_EQ(drawnRows(), (std::vector<std::string> { "Ann", "Sample Hero" }));
 }
 
 // A room holds as many members as the member list packet carries; a further name is not a

@@ -352,4 +352,39 @@ TEST_F(CompanionWndTest, TheHomunculusFullnessIsANumberEndingAtItsColumn)
     EXPECT_EQ(fullness->size, 14);
 }
 
+TEST_F(CompanionWndTest, TheMercenaryValuesStartAtTheirColumns)
+{
+    // The HP and SP texts stand to the right of their gauges (which end at x 202) and the three
+    // counts start at their columns; the status values stay right-aligned at x 79.
+    FakeTextScope text;
+    SMercInfo& merc = g_clientState.m_mercInfo;
+    merc.job = 6017;
+    merc.hp = 4210;
+    merc.maxHp = 5300;
+    merc.sp = 230;
+    merc.maxSp = 410;
+    merc.faith = 27;
+    merc.summonCount = 12;
+    merc.killCount = 1548;
+    merc.stats[0] = 210;
+    auto* window = Open<UIMerInfoWnd>(UIMerInfoWnd::kWindowId);
+    FakeTextBackend::Log().clear();
+    window->OnDraw();
+    const auto& log = FakeTextBackend::Log();
+    struct Case {
+        const char* text;
+        int x, y;
+    };
+    for (const Case c : { Case { "4210 / 5300", 218, 70 }, Case { "230 / 410", 218, 85 }, Case { "27", 170, 133 },
+             Case { "12", 170, 157 }, Case { "1548", 245, 157 }, Case { "210", 79 - 3 * FakeTextBackend::kAdvance, 24 } }) {
+        const auto drawn = std::find_if(log.begin(), log.end(), [&c](const STextCall& call) {
+            return call.text == c.text && call.y == c.y;
+        });
+        ASSERT_NE(drawn, log.end()) << c.text;
+        EXPECT_EQ(drawn->x, c.x) << c.text;
+        EXPECT_EQ(drawn->font, 1) << c.text;
+        EXPECT_EQ(drawn->size, 14) << c.text;
+    }
+}
+
 } // namespace

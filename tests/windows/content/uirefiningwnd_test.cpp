@@ -313,6 +313,29 @@ TEST_F(RefiningWnd, TheHeadlineShowsTheChanceThenNothingUntilTheResultIsKnown)
     }
 }
 
+// Each count stands centred in its 48-pixel slot by what it shows ("3/1" is 18 pixels wide with
+// the fake text job): held or not, red or black, the colour codes take no room.
+TEST_F(RefiningWnd, TheCountsUnderTheSlotsStandCentredWhateverTheirColours)
+{
+    for (const int needed : { 1, 2 }) {
+        SCOPED_TRACE(needed);
+        UIRefiningWnd& window = Ready({ { 984, 50, 1000 }, { 7777, 50, 1000 } }, needed);
+        FakeTextBackend::Log().clear();
+        window.OnDraw();
+        std::vector<std::pair<int, std::string>> counts;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.y == 107) {
+                counts.emplace_back(call.x, call.text);
+            }
+        }
+        const std::string blessings = "/" + std::to_string(needed);
+        EXPECT_EQ(counts,
+            (std::vector<std::pair<int, std::string>> {
+                { 25, "3" }, { 31, "/1" }, { 74, "0" }, { 80, "/1" }, { 221, "1" }, { 227, blessings } }));
+        host.DeleteWindow(UIRefiningWnd::kWindowId);
+    }
+}
+
 TEST_F(RefiningWnd, FailuresGiveTheirLinesTheFailSoundAndLoopOverTheirLastTwoFrames)
 {
     const struct {

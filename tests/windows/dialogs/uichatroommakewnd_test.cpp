@@ -8,6 +8,7 @@
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "state/displaysettings.h"
+#include "support/faketextbackend.h"
 #include "ui/controls/chatroominfo.h"
 #include "ui/controls/uiradiobtn.h"
 #include "ui/controls/uistatictext.h"
@@ -16,6 +17,9 @@
 #include "windows/dialogs/uipasswordwnd.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -181,6 +185,16 @@ TEST_F(ChatRoomMakeTest, TheChangeWindowFillsFromTheRoomAndSendsChanges)
     EXPECT_TRUE(window.IsPrivate());
     EXPECT_EQ(window.GetChosenLimit(), 10);
     EXPECT_EQ(host.focus, window.TitleEdit());
+    {
+        // The limit field shows the room's limit, not the make window's default.
+        const FakeTextScope text;
+        window.LimitLabel()->OnDraw();
+        std::vector<std::string> drawn;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            drawn.push_back(call.text);
+        }
+        EXPECT_EQ(drawn, std::vector<std::string> { "10 " + std::string(GetMsgString(131)) });
+    }
     window.SendMsg(nullptr, 6, 211, 0, 0, 0);
     EXPECT_EQ(list->messages.back(), (InfoWndRecorder::SMessage { 83, 30, {} }));
 

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "state/displaysettings.h"
 #include "state/partybookinglist.h"
 #include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
@@ -16,7 +17,9 @@
 #include "ui/controls/uistatictext.h"
 #include "ui/controls/uitextbutton.h"
 #include "ui/lists/uicomboboxdefwnd.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uieditctrl.h"
+#include "ui/uihost.h"
 #include "windows/hud/uiseekpartylistwnd.h"
 #include "windows/hud/uiseekpartymbwnd.h"
 #include "windows/hud/uiseekpartywnd.h"
@@ -28,6 +31,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -357,6 +361,51 @@ TEST_F(PartyBookingWndTest, HelpWindowShowsTheScriptText)
     EXPECT_NE(help.Viewer(), nullptr);
     Press(help, UIFrameWnd::kCloseButtonId);
     EXPECT_EQ(host.deletedIds, std::vector<int> { UIPartyBookingHelpWnd::kWindowId });
+}
+
+template <class Window> void RegisterBookingClass()
+{
+    g_WindowMgr->RegisterWindowClass(Window::kWindowId, { [](int) -> UIWindow* { return new Window(); } });
+}
+
+// The booking windows as the window manager makes them on a fresh layout: wholly on the
+// screen, at their usual place (510, 360) wherever that fits.
+TEST(PartyBookingPlacement, FreshWindowsOpenWhollyOnTheScreen)
+{
+    const struct {
+        int screenWidth, screenHeight, id, x, y;
+    } cases[] = {
+        { 1024, 768, UISeekPartyListWnd::kWindowId, 474, 360 },
+        { 1024, 768, UISeekPartyMBWnd::kWindowId, 510, 360 },
+        { 1024, 768, UISeekPartyWnd::kWindowId, 510, 360 },
+        { 1024, 768, UIJobListWnd::kWindowId, 510, 360 },
+        { 1280, 1024, UISeekPartyListWnd::kWindowId, 510, 360 },
+        { 800, 600, UISeekPartyListWnd::kWindowId, 250, 250 },
+        { 800, 600, UISeekPartyMBWnd::kWindowId, 440, 250 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window " << c.id << " on " << c.screenWidth << " x " << c.screenHeight);
+        g_screenWidth = c.screenWidth;
+        g_screenHeight = c.screenHeight;
+        UIWindowMgr::CreateInstance();
+        SetUIHost(g_WindowMgr);
+        g_WindowMgr->SetScreenSize(c.screenWidth, c.screenHeight);
+        RegisterBookingClass<UISeekPartyListWnd>();
+        RegisterBookingClass<UISeekPartyMBWnd>();
+        RegisterBookingClass<UISeekPartyWnd>();
+        RegisterBookingClass<UIJobListWnd>();
+        if (const UIWindow* window = g_WindowMgr->MakeWindow(c.id)) {
+            EXPECT_EQ(std::pair(window->GetX(), window->GetY()), std::pair(c.x, c.y));
+            EXPECT_LE(window->GetX() + window->GetWidth(), c.screenWidth);
+            EXPECT_LE(window->GetY() + window->GetHeight(), c.screenHeight);
+        } else {
+            ADD_FAILURE() << "not made";
+        }
+        UIWindowMgr::DestroyInstance();
+        SetUIHost(nullptr);
+    }
+    g_screenWidth = 1024;
+    g_screenHeight = 768;
 }
 
 TEST(PartyBookingPackets, LengthsComeFromTheTable)

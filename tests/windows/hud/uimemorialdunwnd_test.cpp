@@ -13,16 +13,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr std::int32_t kNoonJune3 = 1717416000; // 2024-06-03 12:00:00 UTC
 
+using MsgFormats = std::map<int, std::string>;
+
+const MsgFormats kShortTexts { { 1260, "%m/%d %H:%M" }, { 1337, "%s wait" }, { 1338, "%s open" }, { 1339, "%s inside" },
+    { 1342, "queue ^ff0000%d^000000" }, { 1343, "^ff0000%s^000000 or it goes" }, { 1344, "limit: " } };
+
 class MemorialDunWndTest : public ::testing::Test {
 protected:
-    MemorialDunWndTest()
+    explicit MemorialDunWndTest(const MsgFormats& formats = kShortTexts)
+        : messages(formats)
     {
         g_screenWidth = 1024;
         g_screenHeight = 768;
@@ -54,10 +62,27 @@ protected:
         return joined;
     }
 
+    // The window drawn afresh in a state, the text log holding only that drawing.
+    static void DrawIn(UIMemorialDunWnd& window, int state)
+    {
+        SetState(state);
+        Drawn();
+        window.OnDraw();
+    }
+    // The y of every drawn text that begins with `start`, in drawing order.
+    static std::vector<int> RowsOf(std::string_view start)
+    {
+        std::vector<int> rows;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.text.starts_with(start)) {
+                rows.push_back(call.y);
+            }
+        }
+        return rows;
+    }
+
     ScopedTimeZone zone { "UTC" };
-    LoginFlowMessageTable messages { { { 1260, "%m/%d %H:%M" }, { 1337, "%s wait" }, { 1338, "%s open" },
-        { 1339, "%s inside" }, { 1342, "queue ^ff0000%d^000000" }, { 1343, "^ff0000%s^000000 or it goes" },
-        { 1344, "limit: " } } };
+    LoginFlowMessageTable messages;
     LoginFlowHost host;
     FakeTextScope text;
     std::vector<std::vector<std::uint8_t>> packets;
@@ -149,6 +174,40 @@ TEST_F(MemorialDunWndTest, DrawsTheHeadlineAndTheTextsOfItsState)
     Drawn();
     window->OnDraw();
     EXPECT_EQ(Drawn().find("Nest"), std::string::npos);
+}
+
+// Texts long enough to wrap on the 200-pixel window (180 pixels, 30 bytes of the fake text).
+class MemorialDunWndLongTextTest : public MemorialDunWndTest {
+protected:
+    MemorialDunWndLongTextTest()
+        : MemorialDunWndTest({ { 1260, "%m/%d %H:%M" }, { 1340, "lost " + std::string(35, 'l') },
+            { 1341, "apply again" }, { 1343, "%s" + std::string(130, 'd') } })
+    {
+    }
+};
+
+TEST_F(MemorialDunWndLongTextTest, WrappedTextsKeepTheirRowsApart)
+{
+    auto window = CreateLoginFlowWindow<UIMemorialDunWnd>(200, 150);
+    // Lost: the second text starts below the first's last line, where the first wraps.
+    DrawIn(*window, 3);
+    EXPECT_EQ(RowsOf("lost"), std::vector<int> { 55 });
+    EXPECT_EQ(RowsOf("apply again"), std::vector<int> { 85 }) << "the first text's second line stands at 70";
+
+    // May enter: five lines of the deadline centred in the body, the block's top rounded down.
+    g_clientState.m_memorialDungeon.m_value02CD67 = kNoonJune3;
+    DrawIn(*window, 1);
+    // floor((150 - 17 x 5 - 72) / 2) + 40 = floor(-3.5) + 40
+    EXPECT_EQ(RowsOf("06/03"), std::vector<int> { 36 });
+    EXPECT_EQ(RowsOf("d").size(), 4U);
+}
+
+TEST_F(MemorialDunWndTest, LostStateKeepsTheSecondTextOnItsRowWhenTheFirstFits)
+{
+    auto window = CreateLoginFlowWindow<UIMemorialDunWnd>(200, 150);
+    DrawIn(*window, 3);
+    EXPECT_EQ(RowsOf("m1340"), std::vector<int> { 55 });
+    EXPECT_EQ(RowsOf("m1341"), std::vector<int> { 70 });
 }
 
 TEST_F(MemorialDunWndTest, ButtonsAnswerByStateAndLeadership)

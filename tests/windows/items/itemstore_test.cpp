@@ -16,6 +16,7 @@
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/controls/uistatictext.h"
+#include "ui/controls/uitab.h"
 #include "ui/lists/uiitemstorecombobox.h"
 #include "ui/lists/uiitemstorecomboboxwnd.h"
 #include "ui/lists/uiscrollbar.h"
@@ -151,6 +152,30 @@ TEST_F(StorageTest, CategoriesFollowTheItemTypeAndTheCostumeFlag)
     EXPECT_EQ(ListedIndexes(storage), (std::vector<int> { 2 }));
     storage.SendMsg(nullptr, 22, 99, 0, 0, 0);
     EXPECT_EQ(storage.GetCurrentCategory(), 7);
+}
+
+// The tab strip is a row of eight tabs across the window: a press picks the tab under it.
+// The category tabs stand one under the other in the margin beside the list's icon cells: a
+// press picks the tab at its height, wherever across the strip it falls, and the strip covers
+// none of the list's rows.
+TEST_F(StorageTest, TheCategoryTabsStandBesideTheListAndAPressPicksTheTabUnderIt)
+{
+    Store(1, kHat, 5);
+    Store(3, kApple, 0);
+    UIItemStoreWnd& storage = Storage();
+    UITab* strip = nullptr;
+    for (UIWindow* child : storage.Children()) {
+        strip = strip ? strip : dynamic_cast<UITab*>(child);
+    }
+    ASSERT_NE(strip, nullptr);
+    EXPECT_LE(strip->GetX() + strip->GetWidth(), 40) << "the first icon column begins at x 40";
+    const int tabHeight = strip->GetHeight() / UIItemStoreListWnd::kCategoryCount;
+    for (const int x : { 2, 10, 18 }) {
+        strip->OnLBtnDown(x, 3 * tabHeight + 5);
+        EXPECT_EQ(ListedIndexes(storage), (std::vector<int> { 1 })) << "the armour tab, pressed at x " << x;
+        strip->OnLBtnDown(x, 5);
+        EXPECT_EQ(ListedIndexes(storage), (std::vector<int> { 3 })) << "the first tab, pressed at x " << x;
+    }
 }
 
 TEST_F(StorageTest, SearchMatchesOnlyOnCharacterBoundaries)

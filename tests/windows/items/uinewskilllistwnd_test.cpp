@@ -587,4 +587,35 @@ TEST_F(SkillTreeWnd, TheBottomBarRepeatsItsMiddleByThePictureWidth)
     SetErrorBox(nullptr);
 }
 
+// The server's skill list merges its records into the tree: each skill still stands in the
+// cell the skill-tree script gave it and keeps its limit and needs, so a click there raises it.
+TEST_F(SkillTreeWnd, ListedSkillsKeepTheirTreeCellsLimitsAndNeeds)
+{
+    AddTreeSkill(0, 28, 0, 0, 1);
+    AddTreeSkill(0, 29, 9, 0, 1, { { 28, 1 } });
+    for (const int id : { 28, 29 }) {
+        SSkillInfo record;
+        record.m_valid = 1;
+        record.m_skillId = id;
+        record.m_type = 1;
+        record.m_level = 1;
+        record.m_spCost = 5;
+        record.m_upgradable = 1;
+        record.m_idName = "SK_" + std::to_string(id);
+        g_clientState.UpdateSkillInfo(record, true);
+    }
+    auto& window = Open();
+    ClickCell(window, 9);
+    FakeTextScope text;
+    window.OnDraw();
+    // Cell 9 is the third column of the second row: x0 = 68 * 2 + 72, y0 = 56.
+    const auto drawnAt = [](const std::string& drawn, int top) {
+        return std::any_of(FakeTextBackend::Log().begin(), FakeTextBackend::Log().end(),
+            [&](const STextCall& call) { return call.text == drawn && call.y == top && call.x >= 200 && call.x < 260; });
+    };
+    EXPECT_TRUE(drawnAt("S29", 56 + 30)) << "the name in its own cell";
+    EXPECT_TRUE(drawnAt("2", 56 + 70)) << "raised once, to level 2";
+    g_clientState.m_skillInfoList.clear();
+}
+
 } // namespace

@@ -2,7 +2,10 @@
 // windows.
 #include "guildfixture.h"
 
+#include "3dlib/dcbitmap.h"
+#include "appbase/language.h"
 #include "gamedata/mannerwords.h"
+#include "ui/window/skinmgr.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uistatictext.h"
 #include "ui/text/uieditctrl.h"
@@ -12,6 +15,9 @@
 #include "windows/social/uiguildreasonwnd.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -106,6 +112,31 @@ TEST_F(GuildListPages, TheNoticeIsSentOnlyByTheMasterAndOnlyWithoutListedWords)
     EXPECT_EQ(boxes, (std::vector<std::string> { "m14" }));
     EXPECT_EQ(modeMessages.size(), 1u) << "nothing more sent";
     g_MannerWords.Clear();
+}
+
+// The notice body shows the guild's notice as text; the selection that gaining focus makes is
+// highlighted only while the body holds the focus.
+TEST_F(GuildListPages, TheNoticeBodyIsHighlightedOnlyWhileFocused)
+{
+    std::unique_ptr<CLanguage> language = CreateLanguage(SLanguageConfig {});
+    g_Language = language.get();
+    g_GuildInfo.m_noticeText = "Meet at the fountain";
+    auto& page = OpenPage<UIGuildNoticeWnd>();
+    UIEditCtrl3& body = *page.BodyEdit();
+    int red = 0, green = 0, blue = 0;
+    GetColorChipRGB(6, 2, red, green, blue);
+    const std::uint32_t highlight = std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | std::uint32_t(blue);
+    const auto highlighted = [&] {
+        body.OnDraw();
+        return (body.Surface()->At(3 + 1, 1) & 0xFFFFFF) == highlight;
+    };
+    EXPECT_FALSE(highlighted()) << "the title edit holds the focus";
+    g_WindowMgr->SetFocusEdit(&body);
+    EXPECT_TRUE(highlighted()) << "focus selects the whole text";
+    g_WindowMgr->SetFocusEdit(page.TitleEdit());
+    EXPECT_FALSE(highlighted());
+    g_WindowMgr->SetFocusEdit(nullptr);
+    g_Language = nullptr;
 }
 
 TEST_F(GuildListPages, TheTotalInformationPageShowsRankingEntries)

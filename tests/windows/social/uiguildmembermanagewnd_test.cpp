@@ -3,6 +3,7 @@
 #include "guildfixture.h"
 
 #include "3dlib/actres.h"
+#include "3dlib/renderprim.h"
 #include "3dlib/sprres.h"
 #include "resource/resmgr.h"
 #include "state/clientstatehooks.h"
@@ -103,7 +104,9 @@ TEST_F(GuildMemberPage, DrawsTheShareTheLastLoginAndAFullContributionInRed)
     EXPECT_EQ(drawn("50")->color & 0xFFFFFF, 0u);
 }
 
-// A head file's first clip names no picture; the head is its second clip.
+// A head file's first clip names no picture; the head is its second clip. Its picture stands
+// centred in the row's first 44 pixels, 3 below the row's top, wherever the clip puts it
+// against its anchor (a head sits above its chin).
 TEST_F(GuildMemberPage, AnOnlineMembersHeadIsTheHeadFilesPictureClip)
 {
     SHeadlessRenderer renderer = MakeHeadlessRenderer(640, 480);
@@ -117,7 +120,12 @@ TEST_F(GuildMemberPage, AnOnlineMembersHeadIsTheHeadFilesPictureClip)
     ActWriter::SClip shadow;
     shadow.imageIndex = -1;
     ActWriter::SMotion motion;
-    motion.clips = { shadow, ActWriter::SClip {} };
+    ActWriter::SClip picture;
+    picture.x = 6;
+    picture.y = -20;
+    picture.width = 8;
+    picture.height = 8;
+    motion.clips = { shadow, picture };
     ActWriter act(0x205);
     act.AddAction({ motion });
     SprWriter spr(0x201);
@@ -129,7 +137,13 @@ TEST_F(GuildMemberPage, AnOnlineMembersHeadIsTheHeadFilesPictureClip)
     AddMember(1002, "Ann");
     auto& page = OpenPage<UIGuildMemberManageWnd>();
     page.OnDraw();
-    EXPECT_EQ(page.GetRootWindow()->QueuedSprites().size(), 1u);
+    const std::vector<SQuadPrim*>& quads = page.GetRootWindow()->QueuedSprites();
+    ASSERT_EQ(quads.size(), 1u);
+    int left = (44 - 8) / 2 + 6;
+    int top = 67 + 3;
+    page.GetGlobalCoor(left, top);
+    EXPECT_FLOAT_EQ(quads[0]->quad[0].x, float(left) + 0.5f);
+    EXPECT_FLOAT_EQ(quads[0]->quad[0].y, float(top) + 0.5f);
     SetClientStateHooks(saved);
     InstanceCResMgr().UnloadAll();
     CloseHeadlessRenderer(renderer.renderer);

@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <ranges>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,6 +142,35 @@ TEST_F(SwapPanelTest, WornItemsShowGreyedUnlessARegistrationReplacesThem)
     EXPECT_EQ(views[9].look, L::Registered);
     EXPECT_EQ(views[9].item.m_index, 7);
     panel.DoDraw(true);
+}
+
+// A registered item's name stands at its row of the layout in either column: the top row's 8
+// pixels below its icon, the other rows' 6 (the name is drawn after its shadow).
+TEST_F(SwapPanelTest, SlotNamesStandAtTheirRowsInBothColumns)
+{
+    constexpr int kNamed = 7303;
+    GetItemTable()[kNamed].m_identifiedName = "Sword";
+    struct SRow {
+        int location, x, y;
+    };
+    const SRow rows[] = { { 0x100, 34, 30 }, { 0x001, 34, 54 }, { 0x002, 34, 80 }, { 0x008, 34, 132 },
+        { 0x200, 173, 30 }, { 0x010, 173, 54 }, { 0x040, 173, 106 } };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.location);
+        g_clientState.ClearSwapSetSlots();
+        SItemInfo item = Item(6, row.location);
+        item.SetItemId(kNamed);
+        g_clientState.PutSwapEquipItem(item);
+        FakeTextBackend::Log().clear();
+        panel.Invalidate();
+        panel.DoDraw(true);
+        const auto drawn = FakeTextBackend::Log() | std::views::reverse;
+        const auto name = std::ranges::find(drawn, std::string("Sword"), &STextCall::text);
+        ASSERT_NE(name, drawn.end());
+        EXPECT_EQ(name->x, row.x);
+        EXPECT_EQ(name->y, row.y);
+    }
+    GetItemTable().erase(kNamed);
 }
 
 // The preview wears each registered headgear in its own place: the layer rules are asked about
