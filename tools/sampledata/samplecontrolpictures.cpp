@@ -96,7 +96,7 @@ samplepaint::Pixels TabStrip(int width, int height, int count, int selected, boo
 void AddTabStrip(CSampleFiles& files, const std::string& stem, int width, int height, int count, bool across)
 {
     for (int selected = 0; selected < count; ++selected) {
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%02d", selected + 1);
         AddInterfaceBmp(files, stem + number + ".bmp", width, height, TabStrip(width, height, count, selected, across));
     }

@@ -246,7 +246,7 @@ bool CGalleryWalk::Step(CGameMode& mode, std::uint32_t framesInMap)
         entry.className = ClassNameOf(control ? *window->Children().front() : *window);
         entry.state = scene.state;
         if (m_options.Wants(scene.windowId, entry.className)) {
-            char id[8];
+            char id[16];
             std::snprintf(id, sizeof id, "%03d", std::max(scene.windowId, 0));
             entry.stem = scene.windowId >= 0 ? StemOf({ id, entry.className, scene.state })
                                              : StemOf({ "control", entry.className, scene.state });
