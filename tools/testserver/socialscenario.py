@@ -64,7 +64,8 @@ MAIL_RECEIVER = struct.Struct("<HIHH24s")
 # Sent mail head after the length: receiver[24], sender[24], money (u32), 4 spare, title
 # length, body length, receiver id; title and body follow, each with its zero.
 MAIL_SEND_HEAD = struct.Struct("<HH24s24sI4xHHI")
-MAIL_ITEMS_ATTACHED = 0x02
+# The list entry's attachment flags: 2 money, 4 items.
+MAIL_ITEMS_ATTACHED = 0x04
 MAIL_SECONDS_LEFT = 30 * 24 * 3600
 
 
