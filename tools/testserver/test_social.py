@@ -99,7 +99,7 @@ class SocialScenarioTest(unittest.TestCase):
         listing = recv_variable(sock, 0x0AC2)
         self.assertEqual(listing[4], 1)
         tab, mail_id, read, flags, sender, _seconds, title_length = struct.unpack_from("<BqBB24siH", listing, 5)
-        self.assertEqual((tab, mail_id, read, flags, sender), (0, LETTER["mail_id"], 0, 2, name_field(LETTER["sender"])))
+        self.assertEqual((tab, mail_id, read, flags, sender), (0, LETTER["mail_id"], 0, 4, name_field(LETTER["sender"])))
         self.assertEqual(listing[46:46 + title_length], LETTER["title"].encode() + b"\0")
 
         sock.sendall(struct.pack("<HBq", 0x09EA, 0, mail_id))
