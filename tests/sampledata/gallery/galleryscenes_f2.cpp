@@ -6,6 +6,7 @@
 // handlers where a packet opens or fills the window, else through the operations its opener
 // calls.
 #include "galleryscene.h"
+#include "galleryscenesupport.h"
 
 #include "support/bytewriter.h"
 
@@ -94,22 +95,6 @@ int ScreenHeight()
 void Add(std::vector<SGalleryScene>& scenes, const char* kind, int id, std::string state, SetScene set, int settle = 3)
 {
     scenes.push_back(SGalleryScene { kind, id, std::move(state), std::move(set), settle });
-}
-
-// Runs `undo` when the scene's picture has been taken, before its windows are closed, so that
-// what the scene changed in the session (a value, a switch, an actor) is as before for the
-// scenes after it.
-void OnRelease(CGalleryStage& stage, std::function<void()> undo)
-{
-    stage.Keep(std::shared_ptr<void>(nullptr, [undo = std::move(undo)](void*) { undo(); }));
-}
-
-UIWindow* Made(UIWindow* window, std::string& why, const char* what)
-{
-    if (!window) {
-        why = what;
-    }
-    return window;
 }
 
 // The newest listed window that is not `except`: a window a scene's step opened.
@@ -325,7 +310,7 @@ void AddIllustrationScenes(std::vector<SGalleryScene>& scenes)
     for (const auto& [state, position] : kPlaces) {
         Add(scenes, kManagerKind, 78, state, [position](CGalleryStage& stage, std::string& why) -> UIWindow* {
             stage.Receive(Illustration("sample_keeper", position));
-            OnRelease(stage, [&stage] { stage.Receive(Illustration("", 255)); });
+            AfterPicture(stage, [&stage] { stage.Receive(Illustration("", 255)); });
             return Made(g_WindowMgr->GetWindow(78), why, "the illustration packet made no window");
         });
     }
@@ -495,7 +480,7 @@ UIWindow* HomunculusWindow(CGalleryStage& stage, std::string& why)
     }
     info.I16(812).I16(1040).I16(95).I16(180).I32(6420).I32(12000).I16(3).I16(1);
     stage.Receive(info.Data());
-    OnRelease(stage, [&stage] {
+    AfterPicture(stage, [&stage] {
         stage.Receive(Vanishing(kHomunId));
         g_clientState.m_hasHomun = 0;
     });
@@ -513,7 +498,7 @@ UIWindow* MercenaryWindow(CGalleryStage& stage, std::string& why)
     info.Fixed("Dalia Archer", 24).I16(60).I32(4210).I32(5300).I32(230).I32(410);
     info.U32(1767225600).I16(27).I32(12).I32(1548).I16(9);
     stage.Receive(info.Data());
-    OnRelease(stage, [&stage] {
+    AfterPicture(stage, [&stage] {
         stage.Receive(Vanishing(kMercId));
         g_clientState.m_hasMerc = 0;
     });
@@ -533,7 +518,7 @@ UIWindow* PetWindow(CGalleryStage& stage, std::string_view name, std::int16_t in
                       .U16(0)
                       .I16(kSampleMonsterJob)
                       .Data());
-    OnRelease(stage, [&stage] {
+    AfterPicture(stage, [&stage] {
         stage.Receive(Vanishing(kPetId));
         g_clientState.m_petInfo.job = -1;
     });
@@ -552,7 +537,7 @@ UIWindow* MonsterWindow(CGalleryStage& stage, std::string_view name, std::string
         info.U8(value);
     }
     stage.Receive(info.Data());
-    OnRelease(stage, [&stage] {
+    AfterPicture(stage, [&stage] {
         stage.Receive(Vanishing(kMonsterId));
         g_clientState.m_play.lastSkill93Target = 0;
     });
@@ -625,7 +610,7 @@ UIWindow* BankWindow(CGalleryStage& stage, std::int64_t balance, std::int32_t mo
     const std::int64_t oldBalance = g_clientState.m_own.m_bankBalance;
     stage.Receive(ByteWriter().U16(0x00B1).U16(kMoneyCode).I32(money).Data());
     stage.Receive(BankBalance(balance));
-    OnRelease(stage, [&stage, oldMoney, oldBalance] {
+    AfterPicture(stage, [&stage, oldMoney, oldBalance] {
         stage.Receive(ByteWriter().U16(0x00B1).U16(kMoneyCode).I32(oldMoney).Data());
         g_clientState.m_own.m_bankBalance = oldBalance;
     });
@@ -742,7 +727,7 @@ void AddReplayScenes(std::vector<SGalleryScene>& scenes)
             record->SendMsg(nameBox, 6, UIReplayRECControlWnd::kCheckBoxId, 1, 0, 0);
             Press(*record, 403);
             record->NameEdit()->SetText("pond_walk");
-            OnRelease(stage, [] {
+            AfterPicture(stage, [] {
                 if (auto* open = FindOpen<UIReplayRECControlWnd>()) {
                     open->SendMsg(open->UserNameBox(), 6, UIReplayRECControlWnd::kCheckBoxId, 0, 0, 0);
                 }
@@ -758,7 +743,7 @@ void AddGameModeScenes(std::vector<SGalleryScene>& scenes)
     Add(scenes, kGameModeKind, 289, "switched-on", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
         const std::vector<std::uint8_t> toggle = ByteWriter().U16(0x0A78).U8(1).Zeros(12).Data();
         stage.Receive(toggle);
-        OnRelease(stage, [&stage, toggle] { stage.Receive(toggle); });
+        AfterPicture(stage, [&stage, toggle] { stage.Receive(toggle); });
         return Made(g_WindowMgr->GetWindow(289), why, "the camera packet made no camera window");
     });
     Add(scenes, kGameModeKind, kNoWindowId, "own-gauge-low", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
@@ -766,7 +751,7 @@ void AddGameModeScenes(std::vector<SGalleryScene>& scenes)
         const int oldSp = g_clientState.m_own.m_sp;
         stage.Receive(OwnValue(5, g_clientState.m_own.m_maxHp / 5));
         stage.Receive(OwnValue(7, g_clientState.m_own.m_maxSp * 3 / 4));
-        OnRelease(stage, [&stage, oldHp, oldSp] {
+        AfterPicture(stage, [&stage, oldHp, oldSp] {
             stage.Receive(OwnValue(5, oldHp));
             stage.Receive(OwnValue(7, oldSp));
         });

@@ -4,6 +4,7 @@
 // by the messages the game mode and the other windows send them. What a scene changes of the
 // own character (values, inventory, party, trade) is put back once its picture is taken.
 #include "galleryscene.h"
+#include "galleryscenesupport.h"
 
 #include "gamedata/guildinfo.h"
 #include "gamedata/iteminfo.h"
@@ -50,44 +51,9 @@ void Add(std::vector<SGalleryScene>& scenes, int windowId, std::string state, Se
     scenes.push_back({ kKind, windowId, std::move(state), std::move(set), settleFrames });
 }
 
-// The open window of the id, or null with the reason.
-UIWindow* Opened(int windowId, std::string& why)
-{
-    UIWindow* window = g_WindowMgr->GetWindow(windowId);
-    if (!window) {
-        why = "window " + std::to_string(windowId) + " was not opened";
-    }
-    return window;
-}
-
-// Sends a message to the open window of the id, as the game mode or another window does.
-void Tell(
-    int windowId, int message, std::intptr_t v1 = 0, std::intptr_t v2 = 0, std::intptr_t v3 = 0, std::intptr_t v4 = 0)
-{
-    if (UIWindow* window = g_WindowMgr->GetWindow(windowId)) {
-        window->SendMsg(nullptr, message, v1, v2, v3, v4);
-    }
-}
-
 std::intptr_t TextValue(const char* text)
 {
     return reinterpret_cast<std::intptr_t>(text);
-}
-
-void Receive(CGalleryStage& stage, const ByteWriter& packet)
-{
-    stage.Receive(packet.Data());
-}
-
-void ReceiveVariable(CGalleryStage& stage, const ByteWriter& packet)
-{
-    stage.Receive(WithPacketLength(packet));
-}
-
-// Runs `restore` once the scene's picture is taken, before its windows are closed.
-void AfterPicture(CGalleryStage& stage, std::function<void()> restore)
-{
-    stage.Keep(std::shared_ptr<void>(nullptr, [restore = std::move(restore)](void*) { restore(); }));
 }
 
 // The own character's values go back to what they were after the picture.

@@ -146,15 +146,10 @@ void Add(std::vector<SGalleryScene>& scenes, const char* kind, int id, std::stri
     scenes.push_back(SGalleryScene { kind, id, std::move(state), std::move(set), settle });
 }
 
-void OnRelease(CGalleryStage& stage, std::function<void()> undo)
-{
-    stage.Keep(std::shared_ptr<void>(nullptr, [undo = std::move(undo)](void*) { undo(); }));
-}
-
 void KeepTradeFlags(CGalleryStage& stage)
 {
     CGameMode& mode = stage.Mode();
-    OnRelease(stage, [&mode, dialogue = mode.npcDialogOpen, shop = mode.shopOpen] {
+    AfterPicture(stage, [&mode, dialogue = mode.npcDialogOpen, shop = mode.shopOpen] {
         mode.npcDialogOpen = dialogue;
         mode.shopOpen = shop;
     });
@@ -206,7 +201,7 @@ void SetMoney(CGalleryStage& stage, int money)
 {
     const int before = g_clientState.m_own.m_money;
     stage.Receive(ByteWriter().U16(0x00B1).U16(kMoneyCode).I32(money).Data());
-    OnRelease(stage, [before] { g_clientState.m_own.m_money = before; });
+    AfterPicture(stage, [before] { g_clientState.m_own.m_money = before; });
 }
 
 void PressRow(UIWindow& window, int row, int x)

@@ -4,6 +4,7 @@
 // are built as the server sends them, so that the game mode's own handlers fill the client
 // state and open the windows.
 #include "galleryscene.h"
+#include "galleryscenesupport.h"
 
 #include <array>
 #include <cstdint>
@@ -76,9 +77,6 @@ void Append(Bytes& to, const Bytes& packet);
 using SetScene = std::function<UIWindow*(CGalleryStage& stage, std::string& why)>;
 void Add(std::vector<SGalleryScene>& scenes, const char* kind, int id, std::string state, SetScene set,
     int settle = 3);
-// Runs `undo` after the scene's picture, before its windows are closed, so that the lists and
-// settings the scene changed are as before for the scenes after it.
-void OnRelease(CGalleryStage& stage, std::function<void()> undo);
 // The game mode's trade flags (an NPC dialogue, a player's shop open) as they were before the
 // scene's lists arrived, set back after the picture.
 void KeepTradeFlags(CGalleryStage& stage);

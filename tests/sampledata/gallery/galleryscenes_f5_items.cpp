@@ -49,7 +49,7 @@ Bytes PickedUp(int index, int itemId, std::uint8_t type, int count)
 // The inventory holding `items` (the smith's name known first), at the tab.
 UIWindow* Inventory(CGalleryStage& stage, const std::vector<SListedItem>& items, int tab, std::string& why)
 {
-    OnRelease(stage, [] { ClearItemLists(); });
+    AfterPicture(stage, [] { ClearItemLists(); });
     Bytes packets = CharacterName(kSmithCharId, kSmithName);
     Append(packets, ItemList(kInventoryKind, items));
     stage.Receive(packets);
@@ -97,7 +97,7 @@ void AddInventoryScenes(std::vector<SGalleryScene>& scenes)
         UIWindow* inventory = Inventory(stage, items, kFavouriteTab, why);
         if (inventory && g_clientState.m_bBlockPrivateTab == 0) {
             Press(*inventory, kDealLockButton);
-            OnRelease(stage, [] { g_clientState.m_bBlockPrivateTab = 0; });
+            AfterPicture(stage, [] { g_clientState.m_bBlockPrivateTab = 0; });
         }
         return inventory;
     });
@@ -105,7 +105,7 @@ void AddInventoryScenes(std::vector<SGalleryScene>& scenes)
         UIWindow* inventory = Inventory(stage, CarriedItems(), 0, why);
         if (inventory) {
             Press(*inventory, kMiniButton);
-            OnRelease(stage, [] {
+            AfterPicture(stage, [] {
                 if (UIWindow* open = g_WindowMgr->GetWindow(kInventoryWnd)) {
                     Press(*open, kMiniButton);
                 }
@@ -119,11 +119,11 @@ void AddInventoryScenes(std::vector<SGalleryScene>& scenes)
 void AddCountScenes(std::vector<SGalleryScene>& scenes)
 {
     Add(scenes, kKind, kCountWnd, "filled", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        OnRelease(stage, [] { ClearItemLists(); });
+        AfterPicture(stage, [] { ClearItemLists(); });
         stage.Receive(ItemList(kInventoryKind, CarriedItems()));
         const SItemInfo potion = g_clientState.GetItemByIndex(2);
         stage.Mode().BeginItemDrag(kFromInventory, potion, potion.m_count, -1);
-        OnRelease(stage, [&mode = stage.Mode()] { EndDrag(mode); });
+        AfterPicture(stage, [&mode = stage.Mode()] { EndDrag(mode); });
         g_WindowMgr->ShowWindow(kCountWnd, 1);
         UIWindow* count = Opened(kCountWnd, why);
         if (count) {

@@ -138,7 +138,7 @@ Bytes DetailedMarketResult()
 // The shop and its cart after `packets`, the money as given; the window of the id.
 UIWindow* Shop(CGalleryStage& stage, const Bytes& packets, int windowId, std::string& why)
 {
-    OnRelease(stage, [] { ClearItemLists(); });
+    AfterPicture(stage, [] { ClearItemLists(); });
     KeepTradeFlags(stage);
     SetMoney(stage, kMoney);
     Bytes all = CharacterName(kSmithCharId, kSmithName);

@@ -81,7 +81,7 @@ void OwnSkills(CGalleryStage& stage, int points)
     const std::list<SSkillInfo> skillsBefore = g_clientState.m_skillInfoList;
     const auto pointsBefore = g_clientState.m_own.m_param12;
     const auto viewBefore = g_clientState.m_isSimpleSkillWnd;
-    OnRelease(stage, [skillsBefore, pointsBefore, viewBefore] {
+    AfterPicture(stage, [skillsBefore, pointsBefore, viewBefore] {
         g_clientState.m_skillInfoList = skillsBefore;
         g_clientState.m_own.m_param12 = pointsBefore;
         g_clientState.m_isSimpleSkillWnd = viewBefore;
@@ -158,7 +158,7 @@ UIWindow* CompanionSkills(CGalleryStage& stage, int windowId, std::string& why)
     const std::list<SSkillInfo> homunBefore = g_clientState.m_homunSkillList;
     const std::list<SSkillInfo> mercBefore = g_clientState.m_mercSkillList;
     const auto pointsBefore = g_clientState.m_homun.m_skillPoints;
-    OnRelease(stage, [homunBefore, mercBefore, pointsBefore] {
+    AfterPicture(stage, [homunBefore, mercBefore, pointsBefore] {
         g_clientState.m_homunSkillList = homunBefore;
         g_clientState.m_mercSkillList = mercBefore;
         g_clientState.m_homun.m_skillPoints = pointsBefore;
@@ -264,7 +264,7 @@ void AddItemServiceScenes(std::vector<SGalleryScene>& scenes)
 void AddPetEvolutionScenes(std::vector<SGalleryScene>& scenes)
 {
     Add(scenes, kKind, kPetEvolutionWnd, "filled", [](CGalleryStage& stage, std::string& why) -> UIWindow* {
-        OnRelease(stage, [] { ClearItemLists(); });
+        AfterPicture(stage, [] { ClearItemLists(); });
         stage.Receive(ItemList(kInventoryKind, { Stack(2, kPotionId, kHealingType, 25), Stack(3, kAppleId, kHealingType, 2) }));
         UIWindow* window = Made(stage, kPetEvolutionWnd, why);
         if (window) {

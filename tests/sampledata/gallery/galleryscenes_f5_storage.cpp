@@ -46,7 +46,7 @@ Bytes StorageCount(int stored, int capacity)
 UIItemStoreWnd* Storage(CGalleryStage& stage, const std::vector<SListedItem>& items, int stored, int category,
     std::string& why)
 {
-    OnRelease(stage, [] { ClearItemLists(); });
+    AfterPicture(stage, [] { ClearItemLists(); });
     Bytes packets = CharacterName(kSmithCharId, kSmithName);
     Append(packets, ItemList(kStorageKind, items, kStorageName));
     Append(packets, StorageCount(stored, kCapacity));
@@ -77,7 +77,7 @@ UIWindow* CategoryWindow(CGalleryStage& stage, int category, std::string& why)
         return nullptr;
     }
     box->SetCheck(1);
-    OnRelease(stage, [category] {
+    AfterPicture(stage, [category] {
         if (auto* open = dynamic_cast<UIItemStoreWnd*>(g_WindowMgr->GetWindow(kStorageWnd))) {
             if (UICheckBox* checked = open->CategoryBox(category)) {
                 checked->SetCheck(0);

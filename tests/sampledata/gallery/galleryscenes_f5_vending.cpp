@@ -223,7 +223,7 @@ std::uint32_t Now()
 // The lists and names the scenes start from, with the money given, then `packets`.
 void Prepare(CGalleryStage& stage, std::uint8_t kind, const std::vector<SListedItem>& items, const Bytes& packets = {})
 {
-    OnRelease(stage, [] { ClearItemLists(); });
+    AfterPicture(stage, [] { ClearItemLists(); });
     KeepTradeFlags(stage);
     SetMoney(stage, kMoney);
     Bytes all = CharacterName(kSmithCharId, kSmithName);
@@ -426,7 +426,7 @@ UIWindow* CartWindow(CGalleryStage& stage, std::string& why)
     }
     stage.Receive(
         ByteWriter().U16(0x099B).I16(static_cast<std::int16_t>(mapType)).U32(flags | kCartPropertyBit).Data());
-    OnRelease(stage, [mapType, allowedBefore] {
+    AfterPicture(stage, [mapType, allowedBefore] {
         if (g_MapPropertyMgr) {
             g_MapPropertyMgr->SetProperty(mapType, kCartProperty, allowedBefore);
         }

@@ -5,6 +5,7 @@
 // them: through the game mode's packet handlers where a packet fills the window, else through
 // the operations its opener calls.
 #include "galleryscene.h"
+#include "galleryscenesupport.h"
 
 #include "support/bmpwriter.h"
 #include "support/bytewriter.h"
@@ -52,21 +53,6 @@ constexpr int kNoWindowId = 547;
 void Add(std::vector<SGalleryScene>& scenes, const char* kind, int id, std::string state, SetScene set, int settle = 3)
 {
     scenes.push_back(SGalleryScene { kind, id, std::move(state), std::move(set), settle });
-}
-
-// Runs `undo` once the scene's picture is taken, before its windows are closed, so that what
-// the scene told the session (a guild, a party, actors) is gone for the scenes after it.
-void OnRelease(CGalleryStage& stage, std::function<void()> undo)
-{
-    stage.Keep(std::shared_ptr<void>(nullptr, [undo = std::move(undo)](void*) { undo(); }));
-}
-
-UIWindow* Made(UIWindow* window, std::string& why, const char* what)
-{
-    if (!window) {
-        why = what;
-    }
-    return window;
 }
 
 void Press(UIWindow& window, int buttonId)
@@ -346,7 +332,7 @@ void ReceiveGuild(CGalleryStage& stage, const SGuildSetup& setup)
 {
     stage.Receive(GuildPackets(setup));
     FillGuildRanking();
-    OnRelease(stage, ForgetGuild);
+    AfterPicture(stage, ForgetGuild);
 }
 
 UIWindow* GuildPage(CGalleryStage& stage, int page, const SGuildSetup& setup, std::string& why)
@@ -471,7 +457,7 @@ void AddGuildActScenes(std::vector<SGalleryScene>& scenes)
         if (made) {
             const std::uint8_t before = g_clientState.m_bGuildMemberListSort;
             Press(*made, 196);
-            OnRelease(stage, [before] { g_clientState.m_bGuildMemberListSort = before; });
+            AfterPicture(stage, [before] { g_clientState.m_bGuildMemberListSort = before; });
         }
         return made;
     });
@@ -683,7 +669,7 @@ void ReceiveParty(CGalleryStage& stage, bool full)
             Append(leave, Vanishing(member.accountId));
         }
     }
-    OnRelease(stage, [&stage, leave] {
+    AfterPicture(stage, [&stage, leave] {
         g_WindowMgr->CloseMiniPartyWnds();
         g_clientState.ClearWindowPosList();
         g_clientState.ClearPartyList();
@@ -726,7 +712,7 @@ void ReceiveFriends(CGalleryStage& stage)
                    .Data());
     }
     stage.Receive(all);
-    OnRelease(stage, [] {
+    AfterPicture(stage, [] {
         g_clientState.ClearFriendList();
         g_clientState.RefreshMessengerGroupWnd();
     });
@@ -762,7 +748,7 @@ UIWindow* Compact(UIWindow* made, CGalleryStage& stage)
 {
     if (made) {
         Press(*made, 185);
-        OnRelease(stage, [made] { Press(*made, 506); });
+        AfterPicture(stage, [made] { Press(*made, 506); });
     }
     return made;
 }
@@ -835,7 +821,7 @@ void AddPartyScenes(std::vector<SGalleryScene>& scenes)
         }
         const int y = kPartyRowTop + kPartyRowHeight + 10;
         made->OnLBtnDown(60, y);
-        OnRelease(stage, [made, y] { made->OnLBtnUp(60, y); });
+        AfterPicture(stage, [made, y] { made->OnLBtnUp(60, y); });
         auto* drag = dynamic_cast<UIDragMiniPartyWnd*>(g_WindowMgr->GetDragMiniPartyWnd());
         if (drag) {
             // The window follows the mouse, which stands at the screen's corner in the walk:
@@ -859,7 +845,7 @@ std::vector<std::uint8_t> QueueReset()
 // The queue forgotten and the waiting over when the scene ends, as the server's reset says.
 void ResetQueueAfter(CGalleryStage& stage)
 {
-    OnRelease(stage, [&stage] { stage.Receive(QueueReset()); });
+    AfterPicture(stage, [&stage] { stage.Receive(QueueReset()); });
 }
 
 void AddEntryQueueScenes(std::vector<SGalleryScene>& scenes)
@@ -954,7 +940,7 @@ UIWindow* QuestTracker(CGalleryStage& stage, std::string& why)
 {
     const std::vector<STrackedQuest> quests = TrackedQuests();
     stage.Receive(QuestListPacket(quests));
-    OnRelease(stage, [quests] {
+    AfterPicture(stage, [quests] {
         for (const STrackedQuest& quest : quests) {
             if (g_RenewQuestMgr) {
                 g_RenewQuestMgr->EraseOngoingQuest(quest.id);
@@ -978,7 +964,7 @@ std::vector<std::uint8_t> Mileage(bool active, std::int8_t background, std::int3
 UIWindow* MileageWindow(CGalleryStage& stage, std::int32_t points, std::string& why)
 {
     stage.Receive(Mileage(true, 1, points, 1234));
-    OnRelease(stage, [&stage] { stage.Receive(Mileage(false, 1, 0, 0)); });
+    AfterPicture(stage, [&stage] { stage.Receive(Mileage(false, 1, 0, 0)); });
     return Made(g_WindowMgr->GetWindow(267), why, "the mileage window did not open");
 }
 

@@ -4,6 +4,7 @@
 // the server, the login mode or the player fills them: through the game mode's packet handlers
 // where a packet opens or fills the window, else through the operations its opener calls.
 #include "galleryscene.h"
+#include "galleryscenesupport.h"
 
 #include "support/bytewriter.h"
 
@@ -78,13 +79,6 @@ void Add(std::vector<SGalleryScene>& scenes, const char* kind, int id, std::stri
     scenes.push_back(SGalleryScene { kind, id, std::move(state), std::move(set), settle });
 }
 
-// Runs `undo` when the scene's picture has been taken, before its windows are closed, so that
-// the scenes after it find the session as it was.
-void OnRelease(CGalleryStage& stage, std::function<void()> undo)
-{
-    stage.Keep(std::shared_ptr<void>(nullptr, [undo = std::move(undo)](void*) { undo(); }));
-}
-
 template <class Window> Window* MakeAs(CGalleryStage& stage, int id, std::string& why, const char* what)
 {
     auto* window = dynamic_cast<Window*>(stage.MakeWindow(id));
@@ -116,11 +110,6 @@ template <class Control> Control* ChildOfClass(UIWindow& window)
         }
     }
     return nullptr;
-}
-
-void ReceiveVariable(CGalleryStage& stage, const ByteWriter& packet)
-{
-    stage.Receive(WithPacketLength(packet));
 }
 
 // ---- the character list as the login mode keeps it ----
@@ -237,7 +226,7 @@ void ListCharacters(CGalleryStage& stage, const std::vector<SGalleryCharacter>& 
     };
     g_WindowMgr->SetHooks(answering);
     stage.Keep(list);
-    OnRelease(stage, [before, charactersBefore, hooks] {
+    AfterPicture(stage, [before, charactersBefore, hooks] {
         g_WindowMgr->SetHooks(hooks);
         SetLoginModeView(nullptr);
         g_clientState.m_login.slotCounts = before;
@@ -347,7 +336,7 @@ void AddCreationScenes(std::vector<SGalleryScene>& scenes)
         [](CGalleryStage& stage, std::string& why) -> UIWindow* {
             const std::uint8_t before = g_clientState.m_isDoramMakeable;
             g_clientState.m_isDoramMakeable = 1;
-            OnRelease(stage, [before] { g_clientState.m_isDoramMakeable = before; });
+            AfterPicture(stage, [before] { g_clientState.m_isDoramMakeable = before; });
             UINewMakeCharWnd* make = MakeCreation(stage, why);
             if (make) {
                 Press(*make, UINewMakeCharWnd::kRaceButton, make->RaceButton(1));
@@ -400,7 +389,7 @@ UIAchievementWnd* MakeAchievements(CGalleryStage& stage, std::string& why)
 // The pins the scene put on the tracker go again after the picture.
 void UnpinAfterPicture(CGalleryStage& stage)
 {
-    OnRelease(stage, [] { g_clientState.m_trackedAchievements.clear(); });
+    AfterPicture(stage, [] { g_clientState.m_trackedAchievements.clear(); });
 }
 
 void AddAchievementScenes(std::vector<SGalleryScene>& scenes)
@@ -501,7 +490,7 @@ void ReceiveStacks(CGalleryStage& stage, const std::vector<SGalleryStack>& stack
         packet.I16(stack.index).U32(stack.itemId).U8(0).I16(stack.count).U32(0).Zeros(16).U32(0).U8(1);
     }
     ReceiveVariable(stage, packet);
-    OnRelease(stage, [] { g_clientState.RemoveNonEquipItems(); });
+    AfterPicture(stage, [] { g_clientState.RemoveNonEquipItems(); });
 }
 
 // Stacks of the same items side by side, as a merge offer finds them.
@@ -596,7 +585,7 @@ void ReceiveCashTab(CGalleryStage& stage, std::int16_t tab, const std::vector<SC
 // few on the second, and two special sales under way (one sold out), then the balances.
 UICashShopWnd* OpenCashShop(CGalleryStage& stage, std::string& why)
 {
-    OnRelease(stage, [] {
+    AfterPicture(stage, [] {
         for (CClientState::ItemList& list : g_clientState.m_cashShopTabs) {
             list.clear();
         }
@@ -835,7 +824,7 @@ void PlaceSuspects(CGalleryStage& stage)
         stage.Receive(appear.Data());
         stage.Receive(ByteWriter().U16(0x0095).U32(id).Fixed(SuspectName(n), 24).Data());
     }
-    OnRelease(stage, [mode = &stage.Mode()] {
+    AfterPicture(stage, [mode = &stage.Mode()] {
         CGalleryStage leaving(*mode);
         for (int n = 0; n < kSuspects; ++n) {
             leaving.Receive(ByteWriter().U16(0x0080).U32(kFirstSuspect + std::uint32_t(n)).U8(0).Data());
@@ -855,7 +844,7 @@ UIMacroReporterWnd* OpenReporter(CGalleryStage& stage, std::string& why, int sus
     }
     ReceiveVariable(stage, list);
     auto* reporter = OpenAs<UIMacroReporterWnd>(UIMacroReporterWnd::kWindowId, why, "the request made no reporter");
-    OnRelease(stage, [] { g_WindowMgr->Layout().MacroReportEntries().clear(); });
+    AfterPicture(stage, [] { g_WindowMgr->Layout().MacroReportEntries().clear(); });
     return reporter;
 }
 

@@ -19,37 +19,6 @@ void Add(std::vector<SGalleryScene>& scenes, int windowId, std::string state, Se
     scenes.push_back({ kKind, windowId, std::move(state), std::move(set), settleFrames });
 }
 
-UIWindow* Opened(int windowId, std::string& why)
-{
-    UIWindow* window = g_WindowMgr->GetWindow(windowId);
-    if (!window) {
-        why = "window " + std::to_string(windowId) + " was not opened";
-    }
-    return window;
-}
-
-void Tell(int windowId, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4)
-{
-    if (UIWindow* window = g_WindowMgr->GetWindow(windowId)) {
-        window->SendMsg(nullptr, message, v1, v2, v3, v4);
-    }
-}
-
-void Receive(CGalleryStage& stage, const ByteWriter& packet)
-{
-    stage.Receive(packet.Data());
-}
-
-void ReceiveVariable(CGalleryStage& stage, const ByteWriter& packet)
-{
-    stage.Receive(WithPacketLength(packet));
-}
-
-void AfterPicture(CGalleryStage& stage, std::function<void()> restore)
-{
-    stage.Keep(std::shared_ptr<void>(nullptr, [restore = std::move(restore)](void*) { restore(); }));
-}
-
 void FillInventory(CGalleryStage& stage, const std::vector<SInventoryItem>& items)
 {
     // The newest lists: the other items in 34-byte records (0x0991), the equipment in 41-byte

@@ -4,6 +4,7 @@
 // packets a map server sends them, the own inventory they draw from, and putting back what a
 // scene changed once its picture is taken.
 #include "galleryscene.h"
+#include "galleryscenesupport.h"
 
 #include "support/bytewriter.h"
 
@@ -23,20 +24,6 @@ inline constexpr const char* kLongName = "Bartholomew Greywinds12";
 using SetScene = std::function<UIWindow*(CGalleryStage&, std::string&)>;
 
 void Add(std::vector<SGalleryScene>& scenes, int windowId, std::string state, SetScene set, int settleFrames = 3);
-
-// The open window of the id, or null with the reason.
-UIWindow* Opened(int windowId, std::string& why);
-
-// Sends a message to the open window of the id, as the game mode or another window does.
-void Tell(int windowId, int message, std::intptr_t v1 = 0, std::intptr_t v2 = 0, std::intptr_t v3 = 0,
-    std::intptr_t v4 = 0);
-
-void Receive(CGalleryStage& stage, const ByteWriter& packet);
-// A packet of variable length, its length written at offset 2.
-void ReceiveVariable(CGalleryStage& stage, const ByteWriter& packet);
-
-// Runs `restore` once the scene's picture is taken, before its windows are closed.
-void AfterPicture(CGalleryStage& stage, std::function<void()> restore);
 
 // One item of the own inventory as the item list packets give it.
 struct SInventoryItem {
