@@ -22,6 +22,9 @@ constexpr SWindowPicture kMailPictures[] = {
     { "bg_vamel_read.bmp", 300, 400, kMailColour, "MAIL" },
     { "img_notice.bmp", 248, 70, 0x5C9C9C, "" },
     { "icon_dazo.bmp", 16, 16, 0xD0B040, "" },
+    // A row's attachment icon: items, and money with items.
+    { "icon_item.bmp", 16, 16, 0x6090D0, "" },
+    { "icon_dazo_n_item.bmp", 16, 16, 0x90A088, "" },
     { "shadow_item_off.bmp", 24, 24, 0x2C6C6C, "" },
     { "shadow_item_on.bmp", 24, 24, 0x4CACAC, "" },
     { "checkbox_off.bmp", 12, 12, 0xA0A0A0, "" },
