@@ -16,7 +16,7 @@ void NoFlush(png_structp)
 
 } // namespace
 
-std::vector<std::uint8_t> WritePng(const SPngPicture& picture)
+std::vector<std::uint8_t> WritePng(const SPngPicture& picture, EPngEffort effort)
 {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -34,6 +34,10 @@ std::vector<std::uint8_t> WritePng(const SPngPicture& picture)
         return {};
     }
     png_set_write_fn(png, &out, &AppendToVector, &NoFlush);
+    if (effort == EPngEffort::Quickest) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
     png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), picture.bitDepth, picture.colourType,
         picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);

@@ -17,4 +17,8 @@ struct SPngPicture {
     std::vector<std::vector<std::uint8_t>> rows;
 };
 
-std::vector<std::uint8_t> WritePng(const SPngPicture& picture);
+// How hard the writer works at a small file: the quick one takes the quickest compression and
+// one row filter, for the many large pictures of a test run.
+enum class EPngEffort { Smallest, Quickest };
+
+std::vector<std::uint8_t> WritePng(const SPngPicture& picture, EPngEffort effort = EPngEffort::Smallest);

@@ -34,6 +34,24 @@ private:
     std::vector<std::pair<UIWindow*, int>> m_shown;
 };
 
+// The backdrop's thousands of little boxes would each be planned against the others by the
+// screen list's fill saving, which only leaves out what is hidden and changes no pixel: off for
+// the gallery's drawings, and back as it was.
+class CFillSavingOff {
+public:
+    CFillSavingOff()
+        : m_was(g_Renderer->IsScreenFillSavingOn())
+    {
+        g_Renderer->SetScreenFillSaving(false);
+    }
+    ~CFillSavingOff() { g_Renderer->SetScreenFillSaving(m_was); }
+    CFillSavingOff(const CFillSavingOff&) = delete;
+    CFillSavingOff& operator=(const CFillSavingOff&) = delete;
+
+private:
+    bool m_was;
+};
+
 void ListChildren(const UIWindow& window, int depth, std::vector<SGalleryChild>& children)
 {
     for (const UIWindow* child : window.Children()) {
@@ -81,6 +99,7 @@ SGalleryPicture CGalleryCamera::ReadScreen()
 
 SGalleryPicture CGalleryCamera::Backdrop()
 {
+    const CFillSavingOff unplanned;
     DrawBackdrop();
     g_Renderer->DrawScene();
     return ReadScreen();
@@ -99,6 +118,7 @@ SGalleryShot CGalleryCamera::Shoot(UIWindow& window)
     shot.rect = { x, y, window.GetWidth(), window.GetHeight() };
     {
         const CShownAlone alone(window);
+        const CFillSavingOff unplanned;
         const CGalleryTextRecorder texts;
         window.InvalidateAll();
         DrawBackdrop();

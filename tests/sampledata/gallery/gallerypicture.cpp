@@ -4,6 +4,7 @@
 #include "support/pngwriter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -24,17 +25,25 @@ SGalleryPicture SGalleryPicture::Cut(const SGalleryRect& rect) const
     return part;
 }
 
-std::size_t SGalleryPicture::CountDifferent(const SGalleryPicture& other, const SGalleryRect& rect) const
+bool SGalleryPicture::DiffersFrom(const SGalleryPicture& other) const
 {
-    const int right = std::min({ rect.x + rect.width, width, other.width });
-    const int bottom = std::min({ rect.y + rect.height, height, other.height });
-    std::size_t different = 0;
-    for (int y = std::max(rect.y, 0); y < bottom; ++y) {
-        for (int x = std::max(rect.x, 0); x < right; ++x) {
-            different += ((At(x, y) ^ other.At(x, y)) & 0xFFFFFFu) != 0 ? 1 : 0;
+    if (width != other.width || height != other.height) {
+        return true;
+    }
+    const std::size_t rowBytes = std::size_t(width) * sizeof(std::uint32_t);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* mine = &pixels[std::size_t(y) * std::size_t(width)];
+        const std::uint32_t* theirs = &other.pixels[std::size_t(y) * std::size_t(width)];
+        if (std::memcmp(mine, theirs, rowBytes) == 0) {
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            if (((mine[x] ^ theirs[x]) & 0xFFFFFFu) != 0) {
+                return true;
+            }
         }
     }
-    return different;
+    return false;
 }
 
 bool SGalleryPicture::WritePng(const std::filesystem::path& path, std::string& error) const
@@ -54,7 +63,7 @@ bool SGalleryPicture::WritePng(const std::filesystem::path& path, std::string& e
             row.push_back(std::uint8_t(argb));
         }
     }
-    const std::vector<std::uint8_t> bytes = ::WritePng(png);
+    const std::vector<std::uint8_t> bytes = ::WritePng(png, EPngEffort::Quickest);
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (bytes.empty() || !file) {

@@ -26,9 +26,9 @@ struct SGalleryPicture {
     std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
     // The part of the picture inside `rect`, cut to the picture.
     SGalleryPicture Cut(const SGalleryRect& rect) const;
-    // The number of pixels inside `rect` (cut to both pictures) whose colour differs from the
-    // other picture's, alpha left out.
-    std::size_t CountDifferent(const SGalleryPicture& other, const SGalleryRect& rect) const;
+    // Whether any pixel's colour (alpha left out) differs from the other picture's, or the sizes
+    // differ.
+    bool DiffersFrom(const SGalleryPicture& other) const;
     // Writes an opaque RGB PNG file; false, with the reason, when it cannot.
     bool WritePng(const std::filesystem::path& path, std::string& error) const;
 };

@@ -30,6 +30,7 @@
 #include "ui/text/uichathisbox.h"
 #include "ui/window/uiscrollwnd.h"
 
+#include <span>
 #include <string>
 
 namespace {
@@ -195,9 +196,10 @@ void AddChatLogs(std::vector<SGalleryScene>& scenes)
                   0x000000 },
               { "Merchant has entered the room.", 0x0000C0 } };
     const auto fill = [](UIChatHisBox& box, bool dark, bool full) {
-        const int count = full ? 30 : int(std::size(kLines));
+        const std::span<const SLine> lines = dark ? std::span<const SLine>(kLines) : std::span<const SLine>(kRoomLines);
+        const int count = full ? 30 : int(lines.size());
         for (int i = 0; i < count; ++i) {
-            const SLine& line = (dark ? kLines : kRoomLines)[std::size_t(i) % std::size(kLines)];
+            const SLine& line = lines[std::size_t(i) % lines.size()];
             box.AddTextLine(line.text, line.color, "");
         }
     };

@@ -544,7 +544,7 @@ std::vector<std::uint8_t> StorageLog()
     packet.U16(0x09DA).U16(0).I16(1).I16(kEntries);
     for (int n = 0; n < kEntries; ++n) {
         const SStorageLogRow& row = kStorageLogRows[n % std::size(kStorageLogRows)];
-        char when[24];
+        char when[32];
         std::snprintf(when, sizeof when, "2026-01-%02d %02d:%02d", 1 + n / 6, 8 + n % 6, (n * 7) % 60);
         packet.I32(9000 + n).I32(row.itemId).I32(row.count).U8(row.kind).I32(0).Zeros(8).U8(1).I16(0).Zeros(16);
         packet.Fixed(row.who, 24).Fixed(when, 24).U8(row.highlight);

@@ -67,7 +67,7 @@ void CGalleryWalk::Record(SGalleryEntry entry, UIWindow& window, std::vector<std
         return;
     }
     entry.inside = shot.rect.IsInside(shot.screen.width, shot.screen.height);
-    entry.drawsSomething = m_backdrop.CountDifferent(shot.screen, { 0, 0, shot.screen.width, shot.screen.height }) != 0;
+    entry.drawsSomething = m_backdrop.DiffersFrom(shot.screen);
     std::string stem = entry.stem;
     for (int n = 2; m_shots.contains(stem) || std::ranges::any_of(m_entries, [&](const SGalleryEntry& e) {
              return e.stem == stem;
