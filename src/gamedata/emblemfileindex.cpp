@@ -1,20 +1,18 @@
 #include "gamedata/emblemfileindex.h"
 
+#include "resource/namekey.h"
+
 #include <algorithm>
 #include <limits>
 #include <tuple>
 
 namespace {
 
-char Folded(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool StartsFolded(std::string_view name, std::string_view start)
 {
-    return name.size() >= start.size()
-        && std::equal(start.begin(), start.end(), name.begin(), [](char a, char b) { return Folded(a) == Folded(b); });
+    return name.size() >= start.size() && std::equal(start.begin(), start.end(), name.begin(), [](char a, char b) {
+        return SNameKey::LowerAscii(a) == SNameKey::LowerAscii(b);
+    });
 }
 
 } // namespace
@@ -22,7 +20,7 @@ bool StartsFolded(std::string_view name, std::string_view start)
 std::string CEmblemFileIndex::FoldName(std::string_view name)
 {
     std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(), Folded);
+    std::transform(folded.begin(), folded.end(), folded.begin(), &SNameKey::LowerAscii);
     return folded;
 }
 
@@ -88,6 +86,8 @@ std::optional<std::string> CEmblemFileIndex::Find(std::string_view name) const
 
 bool CEmblemFileIndex::SFoldedLess::operator()(std::string_view a, std::string_view b) const
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return static_cast<unsigned char>(Folded(x)) < static_cast<unsigned char>(Folded(y)); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(SNameKey::LowerAscii(x))
+            < static_cast<unsigned char>(SNameKey::LowerAscii(y));
+    });
 }
