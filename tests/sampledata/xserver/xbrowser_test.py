@@ -179,9 +179,15 @@ def browse(road):
     for browser in (second, first):
         xwindow.close_window(env, browser)
     wait_for("the browser windows to close", time.monotonic() + STEP_WITHIN_S, lambda: not browser_windows(env))
-    focused = xwindow.xdotool(env, "getwindowfocus").stdout.strip()
-    if focused != str(road.window):
-        raise Failure(f"the keyboard is with window {focused}, not the game's {road.window}")
+    # The game hands the keyboard back in its frame after it hears of the close, which a loaded
+    # machine may give a moment after the windows went.
+    def focused():
+        return xwindow.xdotool(env, "getwindowfocus").stdout.strip()
+    try:
+        wait_for("the keyboard to come back to the game", time.monotonic() + STEP_WITHIN_S,
+                 lambda: focused() == str(road.window))
+    except Failure:
+        raise Failure(f"the keyboard is with window {focused()}, not the game's {road.window}") from None
     print("xbrowser: closing the browsers gives the keyboard back to the game")
 
     # One browser program served every browser; it and WebKit's processes end with the game,
