@@ -290,6 +290,9 @@ void SdlWindow::Translate(const SDL_Event& event)
         const bool printable = key.sym >= 0x20 && key.sym < 0x7F;
         InputEvent input = InputEvent::Key(event.type == SDL_KEYDOWN, virtualKey, event.key.repeat != 0,
             printable ? static_cast<char>(key.sym) : '\0');
+        const KeyPosition position = PositionOfSdlKey(key.scancode);
+        input.scanCode = position.scanCode;
+        input.extendedKey = position.extended;
         input.capsLock = (key.mod & KMOD_CAPS) != 0;
         input.withoutText = withoutText;
         if (SubmitToInputMethod(event.key, input)) {

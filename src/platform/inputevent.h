@@ -41,6 +41,10 @@ struct InputEvent {
     Kind kind = Kind::FrameEnd;
     // Keys: the side-specific virtual key (VK_LSHIFT, not VK_SHIFT).
     int virtualKey = 0;
+    // Keys: where the key sits, as its set-1 scan code and the extended-key flag; a scan code of
+    // 0 (a scripted event) stands for the key's place on the common layout.
+    int scanCode = 0;
+    bool extendedKey = false;
     bool repeat = false;
     // Key-down: the printable ASCII character the key gives without modifiers in the current
     // layout (0 for none), and the Caps Lock state; used while composition is off.

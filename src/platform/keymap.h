@@ -6,6 +6,24 @@
 
 namespace plat {
 
+// Where a key sits on the keyboard, as the window system's key data carries it: the key's
+// scan code (set 1), and whether the keyboard sends it behind the extended prefix (the right
+// Ctrl and Alt, the navigation block and arrows, the keypad's Enter and divide, Num Lock,
+// Print Screen and the system keys).
+struct KeyPosition {
+    std::uint8_t scanCode = 0;
+    bool extended = false;
+};
+
+// The position of a virtual key on the common (US) layout, for key events that do not say where
+// their key is (a scripted event): a key of the navigation block is the extended one, not the
+// keypad's. Sided modifiers give their side. {0, false} for keys without one.
+KeyPosition CommonKeyPosition(int virtualKey);
+
+// The position of a Linux input key code. Those of the first 88 keys are their set-1 scan codes;
+// the keys behind them are named one by one. {0, false} for keys the window system has no code for.
+KeyPosition PositionOfLinuxKey(std::uint16_t keycode);
+
 // The character a key makes without an input method: letters follow Shift and Caps Lock, the
 // other keys take the shifted symbol of the common layout.
 char ShiftedCharacter(char character, bool shift, bool capsLock);
@@ -15,6 +33,10 @@ char ShiftedCharacter(char character, bool shift, bool capsLock);
 // keys the program has no number for. Arguments are SDL's scancode and keycode; only
 // src/platform/*.cpp files use this.
 int VirtualKeyOfSdlKey(int scancode, std::int32_t keycode, bool numLock);
+
+// The position of an SDL key event's key, by its SDL scancode; {0, false} for keys the
+// program has no position for. Only src/platform/*.cpp files use this.
+KeyPosition PositionOfSdlKey(int scancode);
 
 // False for a key event that the desktop system the program was designed for never
 // delivers, so the program must not see it: the press of Print Screen, of which only the

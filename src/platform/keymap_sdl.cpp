@@ -67,7 +67,7 @@ constexpr KeyEntry kKeys[] = {
     { SDL_SCANCODE_RGUI, VK_RWIN },
 };
 
-struct ImeKeyEntry {
+struct PositionEntry {
     int scancode;
     // The Linux key code of the position.
     std::uint16_t keycode;
@@ -77,7 +77,7 @@ struct ImeKeyEntry {
 
 // Every key of a common keyboard, by position. The letters' Linux codes follow the rows of the
 // keyboard, not the alphabet.
-constexpr ImeKeyEntry kImeKeys[] = {
+constexpr PositionEntry kPositions[] = {
     { SDL_SCANCODE_A, 30, 0 },
     { SDL_SCANCODE_B, 48, 0 },
     { SDL_SCANCODE_C, 46, 0 },
@@ -252,7 +252,7 @@ ImeKey ImeKeyOfSdlKey(int scancode, std::int32_t keycode, std::uint16_t modifier
         | ((modifiers & KMOD_CTRL) != 0 ? ImeKey::kControl : 0) | ((modifiers & KMOD_ALT) != 0 ? ImeKey::kAlt : 0)
         | ((modifiers & KMOD_NUM) != 0 ? ImeKey::kNumLock : 0) | ((modifiers & KMOD_GUI) != 0 ? ImeKey::kSuper : 0);
     key.keysym = KeysymOfCharacter(keycode, shift, capsLock);
-    for (const ImeKeyEntry& entry : kImeKeys) {
+    for (const PositionEntry& entry : kPositions) {
         if (entry.scancode == scancode) {
             key.keycode = entry.keycode;
             if (entry.keysym != 0) {
@@ -262,6 +262,16 @@ ImeKey ImeKeyOfSdlKey(int scancode, std::int32_t keycode, std::uint16_t modifier
         }
     }
     return key;
+}
+
+KeyPosition PositionOfSdlKey(int scancode)
+{
+    for (const PositionEntry& entry : kPositions) {
+        if (entry.scancode == scancode) {
+            return PositionOfLinuxKey(entry.keycode);
+        }
+    }
+    return {};
 }
 
 bool IsDeliveredKeyEvent(int virtualKey, bool pressed)

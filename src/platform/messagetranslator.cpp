@@ -5,7 +5,6 @@
 #include "platform/keymap.h"
 
 #include <cstddef>
-#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -27,56 +26,6 @@ int MessageKeyOf(int virtualKey)
         return VK_MENU;
     default:
         return virtualKey;
-    }
-}
-
-// The scan code (set 1) of a key of the main block, as the window system's key data carried
-// it; 0 for other keys.
-std::uint32_t ScanCodeOf(int virtualKey)
-{
-    constexpr std::string_view kRows[] = { "1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM" };
-    constexpr std::uint32_t kRowStarts[] = { 0x02, 0x10, 0x1E, 0x2C };
-    for (std::size_t row = 0; row < std::size(kRows) && virtualKey > 0 && virtualKey < 0x80; ++row) {
-        const std::size_t column = kRows[row].find(static_cast<char>(virtualKey));
-        if (column != std::string_view::npos) {
-            return kRowStarts[row] + static_cast<std::uint32_t>(column);
-        }
-    }
-    switch (virtualKey) {
-    case VK_ESCAPE:
-        return 0x01;
-    case VK_OEM_MINUS:
-        return 0x0C;
-    case VK_OEM_PLUS:
-        return 0x0D;
-    case VK_BACK:
-        return 0x0E;
-    case VK_TAB:
-        return 0x0F;
-    case VK_OEM_4:
-        return 0x1A;
-    case VK_OEM_6:
-        return 0x1B;
-    case VK_RETURN:
-        return 0x1C;
-    case VK_OEM_1:
-        return 0x27;
-    case VK_OEM_7:
-        return 0x28;
-    case VK_OEM_3:
-        return 0x29;
-    case VK_OEM_5:
-        return 0x2B;
-    case VK_OEM_COMMA:
-        return 0x33;
-    case VK_OEM_PERIOD:
-        return 0x34;
-    case VK_OEM_2:
-        return 0x35;
-    case VK_SPACE:
-        return 0x39;
-    default:
-        return 0;
     }
 }
 
@@ -277,7 +226,13 @@ void MessageTranslator::TranslateKey(const InputEvent& event, bool down, std::de
         SetHeld(key, false);
     }
 
-    std::uint32_t bits = kKeyRepeatOne;
+    const KeyPosition position = event.scanCode != 0
+        ? KeyPosition { static_cast<std::uint8_t>(event.scanCode), event.extendedKey }
+        : CommonKeyPosition(key);
+    std::uint32_t bits = kKeyRepeatOne | std::uint32_t { position.scanCode } << kKeyScanCodeShift;
+    if (position.extended) {
+        bits |= kKeyExtended;
+    }
     if (system && alt) {
         bits |= kKeyAltDown;
     }
@@ -288,13 +243,10 @@ void MessageTranslator::TranslateKey(const InputEvent& event, bool down, std::de
         bits |= kKeyReleased;
     }
     const std::uint32_t id = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    // A key the input method took is named VK_PROCESSKEY, with the real key beside it and its
-    // scan code in the key data, and types nothing itself: what it typed comes from the input
-    // method.
+    // A key the input method took is named VK_PROCESSKEY, with the real key beside it (and its
+    // scan code in the key data, as every key has), and types nothing itself: what it typed
+    // comes from the input method.
     const bool taken = event.kind == InputEvent::Kind::KeyTaken;
-    if (taken) {
-        bits |= ScanCodeOf(messageKey) << 16;
-    }
     WindowMessage message = Message(id, static_cast<std::uintptr_t>(taken ? VK_PROCESSKEY : messageKey), KeyData(bits));
     if (taken) {
         message.imeVirtualKey = messageKey;

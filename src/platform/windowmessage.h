@@ -82,13 +82,15 @@ inline constexpr std::uintptr_t IMN_CLOSECANDIDATE = 0x0004;
 inline constexpr int HTNOWHERE = 0;
 inline constexpr int HTCLIENT = 1;
 
-// Key data of WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP and WM_CHAR: bits 0-15 the
-// repeat count (always 1: every repeat is its own message), bit 29 Alt held, bit 30 the key
-// was already down (a repeat, or any key-up), bit 31 the key is being released. The scan-code
-// and extended-key bits (16-24) are 0, except that a VK_PROCESSKEY key-down carries the scan
-// code of its real key where the main block has one (the window manager reads the key back
-// from it). The 32 bits are zero-extended to the pointer size.
+// Key data of WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP and of the WM_CHAR a key types:
+// bits 0-15 the repeat count (always 1: every repeat is its own message), bits 16-23 the key's
+// scan code (set 1; a VK_PROCESSKEY key-down carries its real key's), bit 24 the key is an
+// extended one, bit 29 Alt held, bit 30 the key was already down (a repeat, or any key-up), bit
+// 31 the key is being released. Text the input method delivers comes as WM_CHAR with a repeat
+// count of 1 only. The 32 bits are zero-extended to the pointer size.
 inline constexpr std::uint32_t kKeyRepeatOne = 0x0000'0001u;
+inline constexpr int kKeyScanCodeShift = 16;
+inline constexpr std::uint32_t kKeyExtended = 1u << 24;
 inline constexpr std::uint32_t kKeyAltDown = 1u << 29;
 inline constexpr std::uint32_t kKeyWasDown = 1u << 30;
 inline constexpr std::uint32_t kKeyReleased = 1u << 31;

@@ -118,13 +118,13 @@ TEST_F(SdlWindowPump, ScriptedSdlEventsBecomeTheExpectedMessages)
     const std::vector<ExpectedMessage> expected = {
         { WM_NCACTIVATE, 1, 0 },
         { WM_ACTIVATE, WA_ACTIVE, 0 },
-        { WM_KEYDOWN, VK_SHIFT, kDown },
-        { WM_KEYDOWN, 'A', kDown },
-        { WM_KEYDOWN, 'A', kRepeat },
-        { WM_KEYUP, 'A', kUp },
-        { WM_KEYUP, VK_SHIFT, kUp },
-        { WM_KEYDOWN, VK_TAB, kDown },
-        { WM_CHAR, '\t', kDown },
+        { WM_KEYDOWN, VK_SHIFT, At(kDown, 0x2A) },
+        { WM_KEYDOWN, 'A', At(kDown, 0x10) },
+        { WM_KEYDOWN, 'A', At(kRepeat, 0x10) },
+        { WM_KEYUP, 'A', At(kUp, 0x10) },
+        { WM_KEYUP, VK_SHIFT, At(kUp, 0x2A) },
+        { WM_KEYDOWN, VK_TAB, At(kDown, 0x0F) },
+        { WM_CHAR, '\t', At(kDown, 0x0F) },
         { WM_IME_STARTCOMPOSITION, 0, 0 },
         { WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_CURSORPOS, "\xC7\xCF", 2 },
         { WM_IME_ENDCOMPOSITION, 0, 0 },
@@ -154,6 +154,40 @@ TEST_F(SdlWindowPump, KeysAreHeldUntilReleased)
     EXPECT_TRUE(window->IsKeyHeld(VK_CONTROL));
 }
 
+// Key data names where the key sits, whatever the layout makes of it: the key in Q's place of a
+// French layout is the letter A there, and still has Q's scan code.
+TEST_F(SdlWindowPump, KeysCarryTheScanCodeOfTheirPlaceAndTheExtendedFlag)
+{
+    struct SCase {
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;
+        int virtualKey;
+        int scanCode;
+        bool extended;
+    };
+    const SCase cases[] = {
+        { SDL_SCANCODE_Q, SDLK_a, 'A', 0x10, false },
+        { SDL_SCANCODE_PERIOD, SDLK_PERIOD, VK_OEM_PERIOD, 0x34, false },
+        { SDL_SCANCODE_RETURN, SDLK_RETURN, VK_RETURN, 0x1C, false },
+        { SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, VK_RETURN, 0x1C, true },
+        { SDL_SCANCODE_RCTRL, SDLK_RCTRL, VK_CONTROL, 0x1D, true },
+        { SDL_SCANCODE_LEFT, SDLK_LEFT, VK_LEFT, 0x4B, true },
+        { SDL_SCANCODE_KP_4, SDLK_KP_4, VK_LEFT, 0x4B, false }, // Num Lock off
+        { SDL_SCANCODE_F11, SDLK_F11, VK_F1 + 10, 0x57, false },
+        { SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, VK_NUMLOCK, 0x45, true },
+        { SDL_SCANCODE_PAUSE, SDLK_PAUSE, VK_PAUSE, 0x45, false },
+    };
+    for (const SCase& c : cases) {
+        PushKey(true, c.scancode, c.keycode);
+        PushKey(false, c.scancode, c.keycode);
+        const std::vector<WindowMessage> messages = Drain(*window);
+        ASSERT_FALSE(messages.empty()) << c.scancode;
+        EXPECT_EQ(messages.front().wParam, static_cast<std::uintptr_t>(c.virtualKey)) << c.scancode;
+        EXPECT_EQ(messages.front().lParam, At(kDown, c.scanCode, c.extended)) << c.scancode;
+        EXPECT_EQ(messages.back().lParam, At(kUp, c.scanCode, c.extended)) << c.scancode;
+    }
+}
+
 // The window system under SDL reports both the press and the release of Print Screen; the
 // program sees only the release, so one press takes one screenshot.
 TEST_F(SdlWindowPump, PrintScreenArrivesOnlyAsItsRelease)
@@ -162,8 +196,8 @@ TEST_F(SdlWindowPump, PrintScreenArrivesOnlyAsItsRelease)
     PushKey(false, SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
     PushKey(true, SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK);
     const std::vector<ExpectedMessage> expected = {
-        { WM_KEYUP, VK_SNAPSHOT, kUp },
-        { WM_KEYDOWN, VK_SCROLL, kDown },
+        { WM_KEYUP, VK_SNAPSHOT, At(kUp, 0x37, true) },
+        { WM_KEYDOWN, VK_SCROLL, At(kDown, 0x46) },
     };
     EXPECT_THAT(Drain(*window), ElementsAreArray(expected));
     EXPECT_FALSE(window->IsKeyHeld(VK_SNAPSHOT));
@@ -189,12 +223,12 @@ TEST_F(SdlWindowPump, KeysReadBeforeCompositionCameOnStillType)
     PushKey(true, SDL_SCANCODE_A, SDLK_a);
     PushText(SDL_TEXTINPUT, "a");
     const std::vector<ExpectedMessage> expected = {
-        { WM_KEYDOWN, 'P', kDown },
-        { WM_CHAR, 'p', kDown },
-        { WM_KEYDOWN, 'L', kDown },
-        { WM_CHAR, 'l', kDown },
-        { WM_KEYDOWN, 'A', kDown },
-        { WM_CHAR, 'a', kDown },
+        { WM_KEYDOWN, 'P', At(kDown, 0x19) },
+        { WM_CHAR, 'p', At(kDown, 0x19) },
+        { WM_KEYDOWN, 'L', At(kDown, 0x26) },
+        { WM_CHAR, 'l', At(kDown, 0x26) },
+        { WM_KEYDOWN, 'A', At(kDown, 0x1E) },
+        { WM_CHAR, 'a', kDown }, // the text SDL delivers
     };
     EXPECT_THAT(Drain(*window), ElementsAreArray(expected));
 }
@@ -214,8 +248,8 @@ TEST_F(SdlWindowPump, AKeysTextSurvivesCompositionTurnedOffWhileTheKeyIsHandled)
     window->SetCompositionEnabled(true);
     const std::vector<ExpectedMessage> expected = {
         { WM_CHAR, 'e', kDown },
-        { WM_KEYDOWN, 'W', kDown },
-        { WM_CHAR, 'w', kDown },
+        { WM_KEYDOWN, 'W', At(kDown, 0x11) },
+        { WM_CHAR, 'w', At(kDown, 0x11) },
     };
     EXPECT_THAT(Drain(*window), ElementsAreArray(expected));
 }

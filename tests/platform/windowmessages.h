@@ -63,3 +63,10 @@ inline constexpr std::intptr_t kRepeat = plat::kKeyRepeatOne | plat::kKeyWasDown
 inline constexpr std::intptr_t kUp = plat::kKeyRepeatOne | plat::kKeyWasDown | plat::kKeyReleased;
 inline constexpr std::intptr_t kAltDown = kDown | plat::kKeyAltDown;
 inline constexpr std::intptr_t kAltUp = kUp | plat::kKeyAltDown;
+
+// Key data `bits` of the key at `scanCode` (set 1), an extended key or not.
+constexpr std::intptr_t At(std::intptr_t bits, int scanCode, bool extended = false)
+{
+    return bits | static_cast<std::intptr_t>(scanCode) << plat::kKeyScanCodeShift
+        | (extended ? static_cast<std::intptr_t>(plat::kKeyExtended) : 0);
+}

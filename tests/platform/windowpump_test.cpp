@@ -45,24 +45,24 @@ TEST_F(WindowPump, KeysCarryTheirVirtualKeyAndKeyData)
         InputEvent::Key(true, VK_BACK),
     });
     const std::vector<ExpectedMessage> expected = {
-        { WM_KEYDOWN, VK_SHIFT, kDown },
-        { WM_KEYDOWN, 'A', kDown },
-        { WM_KEYDOWN, 'A', kRepeat },
-        { WM_KEYUP, 'A', kUp },
-        { WM_KEYUP, VK_SHIFT, kUp },
-        { WM_KEYDOWN, VK_TAB, kDown },
-        { WM_CHAR, '\t', kDown },
-        { WM_KEYDOWN, VK_TAB, kRepeat },
-        { WM_CHAR, '\t', kRepeat },
-        { WM_KEYUP, VK_TAB, kUp },
-        { WM_KEYDOWN, VK_BACK, kDown },
-        { WM_CHAR, '\b', kDown },
+        { WM_KEYDOWN, VK_SHIFT, At(kDown, 0x2A) },
+        { WM_KEYDOWN, 'A', At(kDown, 0x1E) },
+        { WM_KEYDOWN, 'A', At(kRepeat, 0x1E) },
+        { WM_KEYUP, 'A', At(kUp, 0x1E) },
+        { WM_KEYUP, VK_SHIFT, At(kUp, 0x2A) },
+        { WM_KEYDOWN, VK_TAB, At(kDown, 0x0F) },
+        { WM_CHAR, '\t', At(kDown, 0x0F) },
+        { WM_KEYDOWN, VK_TAB, At(kRepeat, 0x0F) },
+        { WM_CHAR, '\t', At(kRepeat, 0x0F) },
+        { WM_KEYUP, VK_TAB, At(kUp, 0x0F) },
+        { WM_KEYDOWN, VK_BACK, At(kDown, 0x0E) },
+        { WM_CHAR, '\b', At(kDown, 0x0E) },
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }
 
-// A key the input method took is VK_PROCESSKEY with its real key beside it and, where the main
-// block has one, its scan code in the key data, which the window manager reads the key back from.
+// A key the input method took is VK_PROCESSKEY with its real key beside it and its scan code in
+// the key data, which the window manager reads the key back from.
 TEST_F(WindowPump, KeysTheInputMethodTookComeAsProcessedKeys)
 {
     const auto taken = [](int virtualKey, char character) {
@@ -73,11 +73,11 @@ TEST_F(WindowPump, KeysTheInputMethodTookComeAsProcessedKeys)
     const auto messages = Play({ taken('Q', 'q'), taken(VK_OEM_PERIOD, '.'), taken('7', '7'), taken(VK_F1 + 4, 0),
         InputEvent::Key(false, 'Q') });
     const std::vector<ExpectedMessage> expected = {
-        { WM_KEYDOWN, VK_PROCESSKEY, (0x10 << 16) + 1 },
-        { WM_KEYDOWN, VK_PROCESSKEY, (0x34 << 16) + 1 },
-        { WM_KEYDOWN, VK_PROCESSKEY, (0x08 << 16) + 1 },
-        { WM_KEYDOWN, VK_PROCESSKEY, kDown },
-        { WM_KEYUP, 'Q', kUp },
+        { WM_KEYDOWN, VK_PROCESSKEY, At(kDown, 0x10) },
+        { WM_KEYDOWN, VK_PROCESSKEY, At(kDown, 0x34) },
+        { WM_KEYDOWN, VK_PROCESSKEY, At(kDown, 0x08) },
+        { WM_KEYDOWN, VK_PROCESSKEY, At(kDown, 0x3F) },
+        { WM_KEYUP, 'Q', At(kUp, 0x10) },
     };
     EXPECT_THAT(messages, ElementsAreArray(expected)) << "no character of their own";
     ASSERT_EQ(messages.size(), expected.size());
@@ -101,14 +101,14 @@ TEST_F(WindowPump, APressLongAfterALostReleaseIsAFirstPress)
         messages.insert(messages.end(), more.begin(), more.end());
     }
     const std::vector<ExpectedMessage> expected = {
-        { WM_KEYDOWN, VK_RETURN, kDown },
-        { WM_CHAR, '\r', kDown },
-        { WM_KEYDOWN, VK_RETURN, kRepeat },
-        { WM_CHAR, '\r', kRepeat },
-        { WM_KEYDOWN, VK_RETURN, kDown },
-        { WM_CHAR, '\r', kDown },
-        { WM_KEYDOWN, VK_RETURN, kRepeat },
-        { WM_CHAR, '\r', kRepeat },
+        { WM_KEYDOWN, VK_RETURN, At(kDown, 0x1C) },
+        { WM_CHAR, '\r', At(kDown, 0x1C) },
+        { WM_KEYDOWN, VK_RETURN, At(kRepeat, 0x1C) },
+        { WM_CHAR, '\r', At(kRepeat, 0x1C) },
+        { WM_KEYDOWN, VK_RETURN, At(kDown, 0x1C) },
+        { WM_CHAR, '\r', At(kDown, 0x1C) },
+        { WM_KEYDOWN, VK_RETURN, At(kRepeat, 0x1C) },
+        { WM_CHAR, '\r', At(kRepeat, 0x1C) },
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }
@@ -128,15 +128,15 @@ TEST_F(WindowPump, AltCombinationsAreSystemKeysUnlessCtrlIsHeld)
         InputEvent::Typed("@"),
     });
     const std::vector<ExpectedMessage> expected = {
-        { WM_SYSKEYDOWN, VK_MENU, kAltDown },
-        { WM_SYSKEYDOWN, 'F', kAltDown },
-        { WM_SYSKEYUP, 'F', kAltUp },
-        { WM_SYSKEYUP, VK_MENU, kAltUp },
-        { WM_SYSKEYDOWN, VK_F10, kDown },
-        { WM_SYSKEYUP, VK_F10, kUp },
-        { WM_KEYDOWN, VK_CONTROL, kDown },
-        { WM_KEYDOWN, VK_MENU, kDown },
-        { WM_CHAR, '@', kDown },
+        { WM_SYSKEYDOWN, VK_MENU, At(kAltDown, 0x38) },
+        { WM_SYSKEYDOWN, 'F', At(kAltDown, 0x21) },
+        { WM_SYSKEYUP, 'F', At(kAltUp, 0x21) },
+        { WM_SYSKEYUP, VK_MENU, At(kAltUp, 0x38) },
+        { WM_SYSKEYDOWN, VK_F10, At(kDown, 0x44) },
+        { WM_SYSKEYUP, VK_F10, At(kUp, 0x44) },
+        { WM_KEYDOWN, VK_CONTROL, At(kDown, 0x1D) },
+        { WM_KEYDOWN, VK_MENU, At(kDown, 0x38, true) }, // the right Alt
+        { WM_CHAR, '@', kDown }, // typed text carries no key
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }
@@ -246,20 +246,20 @@ TEST_F(WindowPump, WithCompositionOffKeysTypeTheirPlainCharacters)
     });
     const std::vector<ExpectedMessage> expected = {
         { WM_IME_ENDCOMPOSITION, 0, 0 }, // the open composition ends when it is switched off
-        { WM_KEYDOWN, 'A', kDown },
-        { WM_CHAR, 'a', kDown },
-        { WM_KEYDOWN, VK_SHIFT, kDown },
-        { WM_KEYDOWN, '1', kDown },
-        { WM_CHAR, '!', kDown },
-        { WM_KEYDOWN, VK_OEM_1, kDown },
-        { WM_CHAR, ':', kDown },
-        { WM_KEYUP, VK_SHIFT, kUp },
-        { WM_KEYDOWN, 'A', kRepeat },
-        { WM_CHAR, 'A', kRepeat },
-        { WM_KEYDOWN, VK_NUMPAD0 + 7, kDown },
-        { WM_CHAR, '7', kDown },
-        { WM_KEYDOWN, VK_DECIMAL, kDown },
-        { WM_CHAR, '.', kDown },
+        { WM_KEYDOWN, 'A', At(kDown, 0x1E) },
+        { WM_CHAR, 'a', At(kDown, 0x1E) },
+        { WM_KEYDOWN, VK_SHIFT, At(kDown, 0x2A) },
+        { WM_KEYDOWN, '1', At(kDown, 0x02) },
+        { WM_CHAR, '!', At(kDown, 0x02) },
+        { WM_KEYDOWN, VK_OEM_1, At(kDown, 0x27) },
+        { WM_CHAR, ':', At(kDown, 0x27) },
+        { WM_KEYUP, VK_SHIFT, At(kUp, 0x2A) },
+        { WM_KEYDOWN, 'A', At(kRepeat, 0x1E) },
+        { WM_CHAR, 'A', At(kRepeat, 0x1E) },
+        { WM_KEYDOWN, VK_NUMPAD0 + 7, At(kDown, 0x47) },
+        { WM_CHAR, '7', At(kDown, 0x47) },
+        { WM_KEYDOWN, VK_DECIMAL, At(kDown, 0x53) },
+        { WM_CHAR, '.', At(kDown, 0x53) },
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }
@@ -309,7 +309,7 @@ TEST_F(WindowPump, MouseMessagesCarryPositionButtonsAndWheelDelta)
         { WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 20) },
         { WM_LBUTTONUP, 0, MakeLParam(10, 20) },
         { WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 20) },
-        { WM_KEYDOWN, VK_SHIFT, kDown },
+        { WM_KEYDOWN, VK_SHIFT, At(kDown, 0x36) },
         { WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON | MK_SHIFT, MakeLParam(11, 21) },
         { WM_MOUSEWHEEL, 0xFF10'0000u | held, MakeLParam(100, 200) },
         { WM_MBUTTONUP, held, MakeLParam(11, 21) },
