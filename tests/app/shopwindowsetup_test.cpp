@@ -1,8 +1,10 @@
 // The program's window manager makes the shop windows by their ids, and the landed shop
 // handlers open and fill them: the goods list (0x00C6), the stocked goods list (0x09D5) and
 // both purchase results (0x0B4E, 0x0AAB), which size the result window by their own rules and
-// list every item they carry.
+// list every item they carry. The exchange cart opened by its packet draws as the sale cart
+// it is built like.
 #include "app/windowmgrsetup.h"
+#include "appmode/gamemodeview.h"
 #include "appmode/modemgr.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodewindows.h"
@@ -11,6 +13,7 @@
 #include "state/clientstate.h"
 #include "support/bytewriter.h"
 #include "support/faketextbackend.h"
+#include "support/itemtablescope.h"
 #include "support/tempinstallroot.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/window/uiwindow.h"
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(ShopWindowSetup, TheShopHandlersOpenAndFillTheShopWindows)
@@ -153,4 +157,48 @@ TEST(ShopWindowSetup, TheSpecialShopsPricesArePaidAsListed)
     }
     DestroyWindowMgr();
     g_clientState.ClearShopItemLists();
+}
+
+// The exchange (0x07E3) lists the sword; a double click with the move-all box checked moves it
+// into the exchange cart (161), which writes its name as the sale cart does: wrapped in 100
+// pixels around the row's middle line, and without a price.
+TEST(ShopWindowSetup, TheExchangeCartWrapsItsNamesAsTheSaleCartDoes)
+{
+    const ItemTableScope tables;
+    GetItemTable()[ItemTableScope::kSword].m_identifiedName = "Twinblade of the Long Road";
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    SItemInfo sword = ItemTableScope::Item(ItemTableScope::kSword, 4, { 0, 0, 0, 0 });
+    sword.m_index = 5;
+    sword.m_count = 1;
+    g_clientState.AddItem(sword, false);
+    {
+        SProgramGameMode program;
+        SetGameModeView(&program.mode);
+        const FakeTextScope text;
+        program.Receive(ByteWriter().U16(0x07E3).I32(0).Data());
+        UIWindow* list = g_WindowMgr->GetWindow(UIItemShopWnd2::kWindowId);
+        auto* cart = dynamic_cast<UIItemSellWnd2*>(g_WindowMgr->GetWindow(UIItemSellWnd2::kWindowId));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(cart, nullptr);
+        list->SendMsg(nullptr, 6, 196, 1, 0, 0);
+        list->OnLBtnDblClk(60, 30);
+        ASSERT_EQ(cart->Items().size(), 1u);
+        FakeTextBackend::Log().clear();
+        cart->OnDraw();
+        std::vector<std::pair<int, std::string>> name;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.x == 76) {
+                name.emplace_back(call.y, call.text);
+            }
+        }
+        EXPECT_EQ(
+            name, (std::vector<std::pair<int, std::string>> { { 23, "Twinblade of the " }, { 36, "Long Road" } }));
+        EXPECT_TRUE(std::none_of(FakeTextBackend::Log().begin(), FakeTextBackend::Log().end(),
+            [](const STextCall& call) { return call.text.find("Dazo") != std::string::npos; }));
+        SetGameModeView(nullptr);
+    }
+    DestroyWindowMgr();
+    g_clientState.ClearShopItemLists();
+    g_clientState.ClearItemList();
 }
