@@ -1,8 +1,10 @@
 // The program's window manager makes the shop windows by their ids, and the landed shop
 // handlers open and fill them: the goods list (0x00C6), the stocked goods list (0x09D5) and
 // both purchase results (0x0B4E, 0x0AAB), which size the result window by their own rules and
-// list every item they carry. The exchange cart opened by its packet draws as the sale cart
-// it is built like.
+// list every item they carry. The exchange cart and the vending windows opened by their
+// packets draw as the shop windows they are built like.
+#include "3dlib/dcbitmap.h"
+#include "app/resourcetypes.h"
 #include "app/windowmgrsetup.h"
 #include "appmode/gamemodeview.h"
 #include "appmode/modemgr.h"
@@ -10,7 +12,10 @@
 #include "mode/game/gamemodewindows.h"
 #include "mode/packets/packetview.h"
 #include "net/network.h"
+#include "resource/errorbox.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "support/bmpwriter.h"
 #include "support/bytewriter.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
@@ -32,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,4 +207,39 @@ TEST(ShopWindowSetup, TheExchangeCartWrapsItsNamesAsTheSaleCartDoes)
     DestroyWindowMgr();
     g_clientState.ClearShopItemLists();
     g_clientState.ClearItemList();
+}
+
+// The browse and purchase windows of a sale shop (0x0133: 43, 44) and of a buying store
+// (0x0818: 177, 178) stand on the item grid's plain button bar, as the own shop does.
+TEST(ShopWindowSetup, TheVendingWindowsStandOnThePlainButtonBar)
+{
+    const TempInstallRoot root;
+    SetErrorBox([](const std::string&) {});
+    RegisterResourceTypes(InstanceCResMgr());
+    constexpr std::uint32_t kPlain = 0x203040;
+    constexpr std::uint32_t kStyle2 = 0x607080;
+    for (const auto& [name, rgb] :
+        { std::pair { "btnbar_left.bmp", kPlain }, std::pair { "btnbar_left2.bmp", kStyle2 } }) {
+        const std::vector<std::uint8_t> bytes = WriteBmp24(20, 21, std::vector<std::uint32_t>(20 * 21, rgb));
+        root.WriteFile(std::filesystem::path(u8"data/texture/유저인터페이스/basic_interface/") / name,
+            std::string(bytes.begin(), bytes.end()));
+    }
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        SProgramGameMode program;
+        // Owner 7, shop 9, no goods; the buying store's budget of 1000.
+        program.Receive(WithPacketLength(ByteWriter().U16(0x0133).U16(0).U32(7).U32(9)));
+        program.Receive(WithPacketLength(ByteWriter().U16(0x0818).U16(0).U32(7).U32(9).I32(1000)));
+        for (const int id : { 43, 44, 177, 178 }) {
+            UIWindow* window = g_WindowMgr->GetWindow(id);
+            ASSERT_NE(window, nullptr) << id;
+            window->OnDraw();
+            EXPECT_EQ(window->Surface()->At(2, window->GetHeight() - 2) & 0xFFFFFFu, kPlain) << id;
+        }
+    }
+    DestroyWindowMgr();
+    InstanceCResMgr().UnloadAll();
+    SetErrorBox(nullptr);
+    g_clientState.ClearMerchantLists();
 }
