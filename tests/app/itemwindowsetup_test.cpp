@@ -1,6 +1,9 @@
 // The program's window manager makes the inventory, the count window and the storage windows
 // by their ids, the storage handlers reach the storage through their interfaces, and the
-// window manager's drop hook writes the item-move record.
+// window manager's drop hook writes the item-move record. The item information window draws
+// its boxes in the skin's pieces.
+#include "3dlib/dcbitmap.h"
+#include "app/resourcetypes.h"
 #include "app/windowmgrsetup.h"
 #include "appmode/gamemodeview.h"
 #include "appmode/modemgr.h"
@@ -10,7 +13,10 @@
 #include "mode/packets/packetview.h"
 #include "net/network.h"
 #include "nlib/sourcecharset.h"
+#include "resource/errorbox.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "support/bmpwriter.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
 #include "support/tempinstallroot.h"
@@ -30,7 +36,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(ItemWindowSetup, TheStorageHandlersReachTheStorageMadeById)
@@ -107,6 +115,21 @@ TEST(ItemWindowSetup, TheCountWindowNamesTheWornItemOfAnEquipmentDrag)
     DestroyWindowMgr();
 }
 
+namespace {
+
+// The bow worn in the place of the swords shown, which the item information window compares
+// them with while the option is on.
+void WearTheComparedBow()
+{
+    SItemInfo worn = ItemTableScope::Item(ItemTableScope::kBow, 4, { 0, 0, 0, 0 });
+    worn.m_location = 2;
+    worn.m_wearLocation = 2;
+    worn.m_count = 1;
+    g_clientState.EquipItem(worn);
+}
+
+} // namespace
+
 // The item information window stays open for an item it cannot compare (nothing worn would be
 // replaced, or the comparison option is off), as the inventory's right click shows it; a
 // comparison window that was open still takes it along when it closes.
@@ -115,11 +138,7 @@ TEST(ItemWindowSetup, TheItemWindowStaysOpenForAnItemWithoutComparison)
     const ItemTableScope tables;
     ASSERT_TRUE(CreateWindowMgr());
     g_WindowMgr->SetScreenSize(1024, 768);
-    SItemInfo worn = ItemTableScope::Item(ItemTableScope::kBow, 4, { 0, 0, 0, 0 });
-    worn.m_location = 2;
-    worn.m_wearLocation = 2;
-    worn.m_count = 1;
-    g_clientState.EquipItem(worn);
+    WearTheComparedBow();
     SItemInfo sword = ItemTableScope::Item(ItemTableScope::kSword, 4, { 0, 0, 0, 0 });
     sword.m_location = 2;
     const SItemInfo card = ItemTableScope::Item(ItemTableScope::kCard, 6, { 0, 0, 0, 0 });
@@ -209,4 +228,46 @@ TEST(ItemWindowSetup, TheCategoryWindowsAreTitledByTheirCategories)
             << "category " << category;
     }
     DestroyWindowMgr();
+}
+
+// The item information window (12) and the comparison beside it (234) lay the insides of their
+// boxes from the box's background piece, each in its own look: the main box and, in window 12,
+// the card row's box under it.
+TEST(ItemWindowSetup, TheItemWindowsTileTheirBoxesWithTheBackgroundPiece)
+{
+    ItemTableScope tables;
+    SetErrorBox([](const std::string&) {});
+    RegisterResourceTypes(InstanceCResMgr());
+    constexpr std::uint32_t kPlainInside = 0x336699;
+    constexpr std::uint32_t kComparisonInside = 0x996633;
+    for (const auto& [name, rgb] : { std::pair { "sysbox_bg.bmp", kPlainInside },
+             std::pair { "basic_interface/sysbox_comparison_bg.bmp", kComparisonInside } }) {
+        const std::vector<std::uint8_t> bytes = WriteBmp24(14, 14, std::vector<std::uint32_t>(14 * 14, rgb));
+        tables.Root().WriteFile(
+            std::filesystem::path(u8"data/texture/유저인터페이스/") / name, std::string(bytes.begin(), bytes.end()));
+    }
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    WearTheComparedBow();
+    g_clientState.m_bItemCompare = 1;
+    SItemInfo sword = ItemTableScope::Item(ItemTableScope::kSword, 5, { ItemTableScope::kCard, 0, 0, 0 });
+    sword.m_location = 2;
+    auto* info = dynamic_cast<UIItemCollectionWnd*>(g_WindowMgr->MakeWindow(UIItemCollectionWnd::kWindowId));
+    ASSERT_NE(info, nullptr);
+    info->SendMsg(nullptr, 24, reinterpret_cast<std::intptr_t>(&sword), 0, 0, 0);
+    ASSERT_TRUE(info->IsCardRowShown());
+    UIWindow* comparison = g_WindowMgr->GetWindow(234);
+    ASSERT_NE(comparison, nullptr);
+    const auto inside = [](UIWindow& window, int x, int y) {
+        window.OnDraw();
+        return window.Surface()->At(x, y) & 0xFFFFFFu;
+    };
+    EXPECT_EQ(inside(*info, 20, 20), kPlainInside);
+    EXPECT_EQ(inside(*info, 200, info->GetHeight() - 29 + 20), kPlainInside) << "the card row";
+    EXPECT_EQ(inside(*comparison, 20, 20), kComparisonInside);
+    g_clientState.m_bItemCompare = 0;
+    g_clientState.ClearEquipSlots();
+    DestroyWindowMgr();
+    InstanceCResMgr().UnloadAll();
+    SetErrorBox(nullptr);
 }

@@ -1,16 +1,24 @@
 // The program's window manager makes the shop windows by their ids, and the landed shop
 // handlers open and fill them: the goods list (0x00C6), the stocked goods list (0x09D5) and
 // both purchase results (0x0B4E, 0x0AAB), which size the result window by their own rules and
-// list every item they carry.
+// list every item they carry. The exchange cart and the vending windows opened by their
+// packets draw as the shop windows they are built like.
+#include "3dlib/dcbitmap.h"
+#include "app/resourcetypes.h"
 #include "app/windowmgrsetup.h"
+#include "appmode/gamemodeview.h"
 #include "appmode/modemgr.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodewindows.h"
 #include "mode/packets/packetview.h"
 #include "net/network.h"
+#include "resource/errorbox.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "support/bmpwriter.h"
 #include "support/bytewriter.h"
 #include "support/faketextbackend.h"
+#include "support/itemtablescope.h"
 #include "support/tempinstallroot.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/window/uiwindow.h"
@@ -29,7 +37,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(ShopWindowSetup, TheShopHandlersOpenAndFillTheShopWindows)
@@ -153,4 +163,83 @@ TEST(ShopWindowSetup, TheSpecialShopsPricesArePaidAsListed)
     }
     DestroyWindowMgr();
     g_clientState.ClearShopItemLists();
+}
+
+// The exchange (0x07E3) lists the sword; a double click with the move-all box checked moves it
+// into the exchange cart (161), which writes its name as the sale cart does: wrapped in 100
+// pixels around the row's middle line, and without a price.
+TEST(ShopWindowSetup, TheExchangeCartWrapsItsNamesAsTheSaleCartDoes)
+{
+    const ItemTableScope tables;
+    GetItemTable()[ItemTableScope::kSword].m_identifiedName = "Twinblade of the Long Road";
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    SItemInfo sword = ItemTableScope::Item(ItemTableScope::kSword, 4, { 0, 0, 0, 0 });
+    sword.m_index = 5;
+    sword.m_count = 1;
+    g_clientState.AddItem(sword, false);
+    {
+        SProgramGameMode program;
+        SetGameModeView(&program.mode);
+        const FakeTextScope text;
+        program.Receive(ByteWriter().U16(0x07E3).I32(0).Data());
+        UIWindow* list = g_WindowMgr->GetWindow(UIItemShopWnd2::kWindowId);
+        auto* cart = dynamic_cast<UIItemSellWnd2*>(g_WindowMgr->GetWindow(UIItemSellWnd2::kWindowId));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(cart, nullptr);
+        list->SendMsg(nullptr, 6, 196, 1, 0, 0);
+        list->OnLBtnDblClk(60, 30);
+        ASSERT_EQ(cart->Items().size(), 1u);
+        FakeTextBackend::Log().clear();
+        cart->OnDraw();
+        std::vector<std::pair<int, std::string>> name;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.x == 76) {
+                name.emplace_back(call.y, call.text);
+            }
+        }
+        EXPECT_EQ(
+            name, (std::vector<std::pair<int, std::string>> { { 23, "Twinblade of the " }, { 36, "Long Road" } }));
+        EXPECT_TRUE(std::none_of(FakeTextBackend::Log().begin(), FakeTextBackend::Log().end(),
+            [](const STextCall& call) { return call.text.find("Dazo") != std::string::npos; }));
+        SetGameModeView(nullptr);
+    }
+    DestroyWindowMgr();
+    g_clientState.ClearShopItemLists();
+    g_clientState.ClearItemList();
+}
+
+// The browse and purchase windows of a sale shop (0x0133: 43, 44) and of a buying store
+// (0x0818: 177, 178) stand on the item grid's plain button bar, as the own shop does.
+TEST(ShopWindowSetup, TheVendingWindowsStandOnThePlainButtonBar)
+{
+    const TempInstallRoot root;
+    SetErrorBox([](const std::string&) {});
+    RegisterResourceTypes(InstanceCResMgr());
+    constexpr std::uint32_t kPlain = 0x203040;
+    constexpr std::uint32_t kStyle2 = 0x607080;
+    for (const auto& [name, rgb] :
+        { std::pair { "btnbar_left.bmp", kPlain }, std::pair { "btnbar_left2.bmp", kStyle2 } }) {
+        const std::vector<std::uint8_t> bytes = WriteBmp24(20, 21, std::vector<std::uint32_t>(20 * 21, rgb));
+        root.WriteFile(std::filesystem::path(u8"data/texture/유저인터페이스/basic_interface/") / name,
+            std::string(bytes.begin(), bytes.end()));
+    }
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        SProgramGameMode program;
+        // Owner 7, shop 9, no goods; the buying store's budget of 1000.
+        program.Receive(WithPacketLength(ByteWriter().U16(0x0133).U16(0).U32(7).U32(9)));
+        program.Receive(WithPacketLength(ByteWriter().U16(0x0818).U16(0).U32(7).U32(9).I32(1000)));
+        for (const int id : { 43, 44, 177, 178 }) {
+            UIWindow* window = g_WindowMgr->GetWindow(id);
+            ASSERT_NE(window, nullptr) << id;
+            window->OnDraw();
+            EXPECT_EQ(window->Surface()->At(2, window->GetHeight() - 2) & 0xFFFFFFu, kPlain) << id;
+        }
+    }
+    DestroyWindowMgr();
+    InstanceCResMgr().UnloadAll();
+    SetErrorBox(nullptr);
+    g_clientState.ClearMerchantLists();
 }

@@ -483,7 +483,7 @@ void AddSampleBasicWindowPictures(CSampleFiles& files)
 {
     AddRowPieces(files, kBasicRows);
     // The item description's box in its comparison look, beside the plain one's.
-    AddBoxPieces(files, "basic_interface\\sysbox_comparison_", 0x5C9C7A);
+    AddBoxPieces(files, "basic_interface\\sysbox_comparison_", 0x5C9C7A, 0xE4EEE8);
     AddInterfaceBmp(files, "basic_interface\\statwin_bg.bmp", kStatusWidth, kStatusBodyHeight,
         samplepaint::LabelledPanel(kStatusWidth, kStatusBodyHeight, 0xDCE0EA, kStatusLabels));
     AddInterfaceBmp(files, "select_character_ver3\\img_info.bmp", kSelectInfoWidth, kSelectInfoHeight,

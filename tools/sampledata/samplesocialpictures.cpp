@@ -142,7 +142,7 @@ void AddSampleSocialPictures(CSampleFiles& files)
         AddWindowPicture(files, stem + "_over.bmp", Shaded(button, 0x101010, true));
         AddWindowPicture(files, stem + "_press.bmp", Shaded(button, 0x101010, false));
     }
-    AddBoxPieces(files, "sysbox_", kBoardColour);
+    AddBoxPieces(files, "sysbox_", kBoardColour, 0xF0EEE6);
     for (const SWindowPicture& picture : kPartyPictures) {
         AddWindowPicture(files, std::string(kPartyFolder) + picture.name, picture);
     }

@@ -84,8 +84,10 @@ void AddWindowPictures(CSampleFiles& files, std::span<const SWindowPicture> pict
     }
 }
 
-void AddBoxPieces(CSampleFiles& files, const std::string& prefix, std::uint32_t colour)
+void AddBoxPieces(CSampleFiles& files, const std::string& prefix, std::uint32_t colour, std::uint32_t insideColour)
 {
+    AddInterfaceBmp(files, prefix + "bg.bmp", kBoxPiece, kBoxPiece,
+        samplepaint::FlatPiece(kBoxPiece, kBoxPiece, insideColour, samplepaint::SEdges {}));
     for (const auto& [corner, right, bottom] : { std::tuple { "lu", false, false }, std::tuple { "ru", true, false },
              std::tuple { "ld", false, true }, std::tuple { "rd", true, true } }) {
         AddInterfaceBmp(files, prefix + corner + ".bmp", kBoxPiece, kBoxPiece,

@@ -47,10 +47,11 @@ struct SColumnPieces {
 };
 void AddColumnPieces(CSampleFiles& files, std::span<const SColumnPieces> columns);
 
-// The border of a box that a window lays from 14-pixel pieces below the interface folder:
-// "<prefix>lu.bmp", "ru", "ld" and "rd" at the corners, "mu" and "md" laid side by side along
-// the top and bottom edges, "lm" and "rm" laid one under another down the sides.
-void AddBoxPieces(CSampleFiles& files, const std::string& prefix, std::uint32_t colour);
+// A box that a window lays from 14-pixel pieces below the interface folder: "<prefix>lu.bmp",
+// "ru", "ld" and "rd" at the corners, "mu" and "md" laid side by side along the top and bottom
+// edges, "lm" and "rm" laid one under another down the sides, all in `colour`, and "bg" laid
+// in rows and columns over the inside, one flat `insideColour`.
+void AddBoxPieces(CSampleFiles& files, const std::string& prefix, std::uint32_t colour, std::uint32_t insideColour);
 
 // A picture taller than two caption strips is a window background: its caption goes into a
 // strip along the top. A lower one with a caption is a button with the caption in its middle.

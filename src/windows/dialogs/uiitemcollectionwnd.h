@@ -72,7 +72,8 @@ public:
     // Shows the card of slot n (0..3) of the shown item in window 250; nothing for an empty
     // or crafted slot.
     void ShowCardInComparison(int slot);
-    // The window's framed box: the comparison look for window 234.
+    // The window's framed box, its inside tiled with the box's background piece: the
+    // comparison look for window 234.
     void DrawFramedBox(int x, int y, int width, int height);
     void DisableCloseButton();
     // The test that closes the window on a repeated show: the same id text, refine level and

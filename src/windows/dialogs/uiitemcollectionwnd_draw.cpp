@@ -31,7 +31,7 @@ void UIItemCollectionWnd::DrawFramedBox(int x, int y, int width, int height)
 {
     DrawSkinBox(m_windowId == kComparisonId ? "유저인터페이스\\basic_interface\\sysbox_comparison_"
                                             : "유저인터페이스\\sysbox_",
-        x, y, width, height, false);
+        x, y, width, height, true);
 }
 
 void UIItemCollectionWnd::OnDraw()
@@ -40,7 +40,7 @@ void UIItemCollectionWnd::OnDraw()
     const int c = m_cardRowShown ? a - kCardRowHeight : a;
     const bool comparisonLook = UsesComparisonLook();
     DrawSkinBox(comparisonLook ? "유저인터페이스\\basic_interface\\sysbox_comparison_" : "유저인터페이스\\sysbox_", 0, 0,
-        m_width, c, false);
+        m_width, c, true);
     DrawBitmap(0, 0,
         GetUIBitmap(comparisonLook ? "유저인터페이스\\basic_interface\\collection_Comparison_bg.bmp"
                                    : "유저인터페이스\\basic_interface\\collection_bg.bmp"),

@@ -126,7 +126,7 @@ void UIItemBaseWnd::OnDraw()
     }
     const int body = height - kTitleHeight - kButtonBarHeight;
     DrawGridEdges(body);
-    DrawButtonBar(m_altButtonBar ? 2 : 0, width, 1);
+    DrawGridButtonBar();
     const int columnsThatFit = GridFloor(width - kGridLeft, kSlotPitch);
     const int rowsThatFit = GridFloor(body, kSlotPitch);
     for (int row = 0; row < rowsThatFit; ++row) {
@@ -170,6 +170,11 @@ void UIItemBaseWnd::DrawGridEdges(int body)
     const std::uint32_t fill = ChipColor(2, 2);
     DrawBox(20, kTitleHeight, (width - 60) % kSlotPitch, body, fill);
     DrawBox(20, kTitleHeight + kSlotPitch * GridFloor(body, kSlotPitch), width - 24, body % kSlotPitch, fill);
+}
+
+void UIItemBaseWnd::DrawGridButtonBar()
+{
+    DrawButtonBar(m_altButtonBar ? 2 : 0, GetWidth(), 1);
 }
 
 void UIItemBaseWnd::OnWheel(int delta)

@@ -88,6 +88,9 @@ protected:
     static std::uint32_t ChipColor(int x, int y);
     // The side edges down a body of that height and the two fill boxes beside the slots.
     void DrawGridEdges(int body);
+    // The one-row button bar along the bottom: the style-2 bitmaps while `m_altButtonBar` is
+    // set, else the plain ones.
+    void DrawGridButtonBar();
 
     std::int32_t m_drawCount = 1;
     std::int32_t m_altButtonBar = 0;

@@ -151,7 +151,12 @@ void UIItemSellWnd::OnDraw()
     const int rows = RowsFor(height);
     DrawShopFrame(height - kSaleCartBottom);
     DrawShopRows({ rows, 72, ((width - kGridLeft) / kSlotPitch - 1) * kSlotPitch, rows, 100 },
-        [](const SItemInfo& item) { return FormatShopPrice(item.m_price, item.m_salePrice, kSaleDazo); });
+        [this](const SItemInfo& item) { return RowPriceText(item); });
+}
+
+std::string UIItemSellWnd::RowPriceText(const SItemInfo& item) const
+{
+    return FormatShopPrice(item.m_price, item.m_salePrice, kSaleDazo);
 }
 
 std::vector<std::uint8_t> UIItemSellWnd::GetReplayData()

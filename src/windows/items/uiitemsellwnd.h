@@ -3,6 +3,7 @@
 #include "windows/items/uishopgridwnd.h"
 
 #include <span>
+#include <string>
 #include <vector>
 
 class UIStaticText;
@@ -44,6 +45,8 @@ protected:
     virtual int TitleMsg() const { return 168; }
     virtual const char* OkButtonStem() const { return "유저인터페이스\\btn_sell"; }
     virtual void OnButton(std::intptr_t id);
+    // The price beside a row's name; an empty text draws none.
+    virtual std::string RowPriceText(const SItemInfo& item) const;
     void Refill() override;
     // Message 38: the dragged item of the shop list joins the cart.
     void AddDragged();

@@ -28,14 +28,9 @@ void UIItemSellWnd2::Refill()
     UpdateScrollBar();
 }
 
-void UIItemSellWnd2::OnDraw()
+std::string UIItemSellWnd2::RowPriceText(const SItemInfo& /*item*/) const
 {
-    const int width = GetWidth();
-    const int height = GetHeight();
-    const int rows = RowsFor(height);
-    DrawShopFrame(height - 38);
-    DrawShopRows({ rows, 72, ((width - kGridLeft) / kSlotPitch - 1) * kSlotPitch, rows, 0 },
-        [](const SItemInfo&) { return std::string(); });
+    return std::string();
 }
 
 void UIItemSellWnd2::OnMouseHover(int x, int y)

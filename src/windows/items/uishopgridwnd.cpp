@@ -134,7 +134,7 @@ void UIShopGridWnd::DrawShopFrame(int body)
     const int width = GetWidth();
     DrawTitleBar(false, "", width);
     DrawGridEdges(body);
-    DrawButtonBar(2, width, 1);
+    DrawGridButtonBar();
 }
 
 void UIShopGridWnd::DrawShopRows(const SRowLook& look, const std::function<std::string(const SItemInfo&)>& priceText)

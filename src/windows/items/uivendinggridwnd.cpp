@@ -244,7 +244,7 @@ void UIVendingGridWnd::DrawListFrame()
     }
     const int body = height - kTitleHeight - kButtonBarHeight;
     DrawGridEdges(body);
-    DrawButtonBar(2, width, 1);
+    DrawGridButtonBar();
     const int rows = body / kSlotPitch;
     for (int row = 0; row < rows; ++row) {
         DrawItemWinMid(kGridLeft, kTitleHeight + kSlotPitch * row);
