@@ -64,19 +64,24 @@ const SThrowRow* FindThrowRow(int effectId)
     return row == std::end(kThrowRows) ? nullptr : row;
 }
 
-// Colour and blend of the level-coloured potions; other levels keep white.
+bool IsColouredByLevel(const SThrowRow& row)
+{
+    return row.colour[0] == kByLevel;
+}
+
+// Colour and blend of the level-coloured potions; other levels are white, the particle's
+// default, which a look given for an earlier level must not outlast.
 void ApplyLevelLook(CParticle& particle, int level)
 {
+    constexpr std::array<int, 3> kWhite { 255, 255, 255 };
     constexpr std::array<std::array<int, 3>, 6> kLevelColours {
-        { { 255, 135, 135 }, { 255, 205, 135 }, { 255, 255, 135 }, { 255, 255, 255 }, { 135, 135, 255 }, { 255, 255, 255 } }
+        { { 255, 135, 135 }, { 255, 205, 135 }, { 255, 255, 135 }, kWhite, { 135, 135, 255 }, kWhite }
     };
     if (level == -1) {
         level = 1;
     }
-    if (level >= 1 && level <= 6) {
-        const auto& colour = kLevelColours[std::size_t(level - 1)];
-        particle.SetColor(colour[0], colour[1], colour[2]);
-    }
+    const auto& colour = level >= 1 && level <= 6 ? kLevelColours[std::size_t(level - 1)] : kWhite;
+    particle.SetColor(colour[0], colour[1], colour[2]);
     particle.m_destBlend = level == 6 ? 2 : 6;
 }
 
@@ -146,7 +151,7 @@ void CThrowItemEffect::SetUp(CParticle& particle, int throwIndex)
             particle.SetTexture(texture);
         }
         particle.m_size = row->scale;
-        if (row->colour[0] == kByLevel) {
+        if (IsColouredByLevel(*row)) {
             ApplyLevelLook(particle, m_level);
         } else {
             particle.SetColor(row->colour[0], row->colour[1], row->colour[2]);
@@ -253,6 +258,18 @@ void CThrowItemEffect::Render()
         if (particle->m_state != 0) {
             particle->RenderQuad(1, 0, 1, 0, 1, 0, 1);
         }
+    }
+}
+
+void CThrowItemEffect::SetLevel(int level)
+{
+    m_level = level;
+    const SThrowRow* row = FindThrowRow(m_effectId);
+    if (!row || !IsColouredByLevel(*row)) {
+        return;
+    }
+    for (CParticle* particle : m_particles) {
+        ApplyLevelLook(*particle, m_level);
     }
 }
 

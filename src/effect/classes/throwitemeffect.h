@@ -21,6 +21,9 @@ public:
     void Release() override;
     bool IsAlive() override;
     void InitSound() override;
+    // Stores the level, which the launcher gives once the set-up has run, and gives the items
+    // coloured by level (299, 541 and 914) that level's colour and blend.
+    void SetLevel(int level);
 
     const std::vector<CParticle*>& Particles() const { return m_particles; }
     int FlightFrames() const { return m_flightFrames; }

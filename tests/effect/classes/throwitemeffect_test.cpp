@@ -31,13 +31,12 @@ protected:
         textures.reset();
         EffectTestScene::TearDown();
     }
+    // The level comes as the launcher gives it, once the throw is made.
     CThrowItemEffect* Throw(int effectId, std::int32_t owner, std::int32_t target, int level = 1)
     {
         auto* effect = dynamic_cast<CThrowItemEffect*>(mgr.CreateEffect(owner, effectId, 0, 0, 0, target));
         if (effect && level != 1) {
-            effect->m_level = level;
-            effect->Release();
-            effect->Init();
+            effect->SetLevel(level);
         }
         return effect;
     }
