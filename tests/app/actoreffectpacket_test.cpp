@@ -2,8 +2,8 @@
 // a map entered, the map server's actor-effect packet (0x01F3) on the own character, and the
 // frames that step the effect until its duration ends it; the caster effect of a skill-damage
 // notice; the own character's status-icon effect rebuilt by a status change; the delay the
-// server gives the own character; and the registry's thrown potions, made by a skill use, as
-// they are drawn.
+// server gives the own character; and the registry's thrown items, made by a skill use and by
+// the actor-effect packet, as they are drawn.
 #include "app/effectmgrsetup.h"
 #include "app/windowmgrsetup.h"
 
@@ -22,6 +22,7 @@
 #include "effect/primitives/effectprim.h"
 #include "effect/scripted/qeneffect.h"
 #include "effect/scripted/scripteddurations.h"
+#include "effect/support/waverecorder.h"
 #include "gamedata/luabridge.h"
 #include "mode/game/gamemode.h"
 #include "mode/moderesources.h"
@@ -43,6 +44,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -113,10 +115,12 @@ protected:
     }
 
     // What the registry effects queue with the picture when the scene asks them to draw: each
-    // quad's colour and blend.
+    // quad's colour, blend and the middle of its corners on the screen.
     struct SDrawnQuad {
         std::uint32_t colour = 0;
         std::uint32_t destBlend = 0;
+        float x = 0;
+        float y = 0;
     };
     static std::vector<SDrawnQuad> DrawRegistryEffects(const std::string& picture)
     {
@@ -129,7 +133,12 @@ protected:
                 if (!quad.texture || quad.texture->Name() != picture) {
                     continue;
                 }
-                drawn.push_back({ quad.quad[0].diffuse, quad.destBlend });
+                SDrawnQuad seen { quad.quad[0].diffuse, quad.destBlend };
+                for (const D3DTLVERTEX& corner : quad.quad) {
+                    seen.x += corner.x / 4;
+                    seen.y += corner.y / 4;
+                }
+                drawn.push_back(seen);
             }
         }
         g_Renderer->ResetLists();
@@ -399,6 +408,42 @@ TEST_F(ActorEffectPacketRoad, AThrownPotionIsDrawnInTheLookOfItsLevel)
         }
         g_EffectMgr->RemoveAllEffects();
     }
+    m_mode->OnExit();
+}
+
+// The actor-effect packet (0x01F3) names a thrown knife on the own character: there is no
+// target actor, so the knife is drawn where it starts and fades there, nothing flies off to
+// the world's origin, and its throwing sound plays once.
+TEST_F(ActorEffectPacketRoad, AThrowWithoutATargetPlaysItsSoundAndFadesWhereItStarts)
+{
+    const SRegistryEffects effects;
+    WriteItemPicture(u8"수리검.bmp");
+    const WaveRecorder sounds;
+    m_mode = std::make_unique<CGameMode>(m_host, m_modeMgr);
+    m_mode->OnInit("yuno.rsw");
+    ASSERT_FALSE(m_mode->LoadFailed());
+
+    ASSERT_TRUE(m_host.connection.InjectReceived(ByteWriter().U16(0x01F3).U32(kOwnAid).U32(613).Data()));
+    Frame();
+    // The knife itself is the first of its four quads; one whose alpha reached 0 is still
+    // drawn, unseen.
+    std::vector<SDrawnQuad> knife;
+    for (int frame = 0; frame < 30; ++frame) {
+        const std::vector<SDrawnQuad> drawn = DrawRegistryEffects("유저인터페이스\\item\\수리검.bmp");
+        if (!drawn.empty() && drawn[0].colour >> 24 != 0) {
+            knife.push_back(drawn[0]);
+        }
+        Frame();
+    }
+    ASSERT_EQ(sounds.waves.size(), 1u);
+    EXPECT_EQ(sounds.waves[0].name, "effect\\닌자_던지기.wav");
+    ASSERT_GE(knife.size(), 5u);
+    for (std::size_t i = 1; i < knife.size(); ++i) {
+        EXPECT_LT(std::hypot(knife[i].x - knife[0].x, knife[i].y - knife[0].y), 1.0f) << "drawn " << i;
+        EXPECT_LT(knife[i].colour >> 24, knife[i - 1].colour >> 24) << "fading, drawn " << i;
+    }
+    EXPECT_LT(knife.size(), 30u) << "faded out";
+    EXPECT_NE(g_EffectMgr->FindEffect(int(kOwnAid), 613), nullptr) << "the throw lives on to its end";
     m_mode->OnExit();
 }
 

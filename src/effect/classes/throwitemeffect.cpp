@@ -160,10 +160,13 @@ void CThrowItemEffect::SetUp(CParticle& particle, int throwIndex)
         particle.m_angle = row->angle;
         particle.m_alpha = 255;
         particle.m_vel = { m_pos[0], m_pos[1] - row->raise, m_pos[2] };
-        if (m_effectId == kKnifeFanId && m_targetId == 0) {
-            m_targetPos = { m_pos[0] - 8, m_pos[1], m_pos[2] };
+        // Without a target actor the fan of knives is aimed around its thrower; any other item
+        // would fly at the world's origin, so it is held where it starts and fades there.
+        const bool held = m_targetId == 0 && m_effectId != kKnifeFanId;
+        if (m_targetId == 0) {
+            m_targetPos = held ? m_pos : std::array<float, 3> { m_pos[0] - 8, m_pos[1], m_pos[2] };
         }
-        particle.m_speed = row->speed;
+        particle.m_speed = held ? 0.0f : row->speed;
         if (row->speed == kSpeedByDistance) {
             Aim(particle, throwIndex);
             particle.m_speed = particle.m_fWork[kDistance] / 25.0f;
@@ -283,10 +286,6 @@ void CThrowItemEffect::Release()
 
 bool CThrowItemEffect::IsAlive()
 {
-    // Without a target actor an item would fly at the world's origin; 981 fans out instead.
-    if (m_targetId == 0 && m_effectId != kKnifeFanId) {
-        return false;
-    }
     return !IsLifeOver();
 }
 
