@@ -8,6 +8,7 @@
 #include "effect/classes/fallenangeleffect.h"
 #include "effect/classes/orbitquadeffects.h"
 #include "effect/classes/tetraballeffect.h"
+#include "effect/classes/throwitemeffect.h"
 #include "effect/classes/warningplaneeffect.h"
 #include "effect/effect.h"
 #include "effect/effectmgr.h"
@@ -230,7 +231,14 @@ void SetEffectModeHooks(SGameModeHooks& hooks)
             g_EffectMgr->RemoveEffectById(std::int32_t(owner), effectId);
         }
     };
-    hooks.setEffectLevel = [](CEffect& effect, std::int32_t level) { effect.m_level = level; };
+    // The level arrives after the set-up, and the thrown potions take their look from it.
+    hooks.setEffectLevel = [](CEffect& effect, std::int32_t level) {
+        if (auto* thrown = dynamic_cast<CThrowItemEffect*>(&effect)) {
+            thrown->SetLevel(level);
+        } else {
+            effect.m_level = level;
+        }
+    };
     // Running the set-up again restarts a running effect.
     hooks.restartEffect = [](CEffect& effect) { effect.Init(); };
     hooks.setEffectLifeTime = [](CEffect& effect, float lifeMs) { effect.SetLifeTime(lifeMs); };

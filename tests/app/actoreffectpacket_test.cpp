@@ -1,25 +1,35 @@
 // The road of a scripted effect through the program's own wiring: the game mode's set-up,
 // a map entered, the map server's actor-effect packet (0x01F3) on the own character, and the
 // frames that step the effect until its duration ends it; the caster effect of a skill-damage
-// notice; the own character's status-icon effect rebuilt by a status change; and the delay the
-// server gives the own character.
+// notice; the own character's status-icon effect rebuilt by a status change; the delay the
+// server gives the own character; and the registry's thrown items, made by a skill use and by
+// the actor-effect packet, as they are drawn.
+#include "app/effectmgrsetup.h"
 #include "app/windowmgrsetup.h"
 
+#include "3dlib/renderer.h"
+#include "3dlib/renderprim.h"
 #include "3dlib/texmgr.h"
+#include "3dlib/texture.h"
 #include "actor/gameactor.h"
+#include "actor/pc.h"
 #include "actor/player.h"
 #include "appbase/appstate.h"
 #include "appbase/framepacer.h"
 #include "appmode/modemgr.h"
+#include "effect/effectmemorymgr.h"
+#include "effect/effectmgr.h"
 #include "effect/primitives/effectprim.h"
 #include "effect/scripted/qeneffect.h"
 #include "effect/scripted/scripteddurations.h"
+#include "effect/support/waverecorder.h"
 #include "gamedata/luabridge.h"
 #include "mode/game/gamemode.h"
 #include "mode/moderesources.h"
 #include "mode/recordinggamehost.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
+#include "support/bmpwriter.h"
 #include "support/bytewriter.h"
 #include "support/headlessrendererfixture.h"
 #include "support/manualclock.h"
@@ -34,6 +44,8 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +53,7 @@
 namespace {
 
 constexpr std::uint32_t kOwnAid = 2000001;
+constexpr std::uint32_t kStrangerAid = 2000002;
 // The default hit ring: no clip; a ring and four sparks on its first step, then it counts its
 // logic steps to its duration.
 constexpr int kEffectId = 0;
@@ -92,6 +105,64 @@ protected:
         }
         return nullptr;
     }
+
+    // A picture of the item folder, so that the quads drawn with it can be told apart.
+    void WriteItemPicture(const char8_t* fileName) const
+    {
+        const std::vector<std::uint8_t> bmp = WriteBmp24(2, 2, std::vector<std::uint32_t>(4, 0x808080));
+        m_root.WriteFile(std::filesystem::path(u8"data/texture/유저인터페이스/item") / fileName,
+            std::string(bmp.begin(), bmp.end()));
+    }
+
+    // What the registry effects queue with the picture when the scene asks them to draw: each
+    // quad's colour, blend and the middle of its corners on the screen.
+    struct SDrawnQuad {
+        std::uint32_t colour = 0;
+        std::uint32_t destBlend = 0;
+        float x = 0;
+        float y = 0;
+    };
+    static std::vector<SDrawnQuad> DrawRegistryEffects(const std::string& picture)
+    {
+        g_Renderer->ResetLists();
+        g_EffectMgr->RenderEffects();
+        std::vector<SDrawnQuad> drawn;
+        for (int list = 0; list < int(RenderList::Count); ++list) {
+            for (std::size_t i = 0; i < g_Renderer->QueuedCount(RenderList(list)); ++i) {
+                const auto& quad = *static_cast<const SQuadPrim*>(g_Renderer->QueuedEntry(RenderList(list), i));
+                if (!quad.texture || quad.texture->Name() != picture) {
+                    continue;
+                }
+                SDrawnQuad seen { quad.quad[0].diffuse, quad.destBlend };
+                for (const D3DTLVERTEX& corner : quad.quad) {
+                    seen.x += corner.x / 4;
+                    seen.y += corner.y / 4;
+                }
+                drawn.push_back(seen);
+            }
+        }
+        g_Renderer->ResetLists();
+        return drawn;
+    }
+
+    // The registry effects' manager and particles, as the start-up chain makes them, with the
+    // effects shown.
+    struct SRegistryEffects {
+        SRegistryEffects()
+        {
+            EXPECT_TRUE(CreateEffectMgr());
+            EXPECT_TRUE(CEffectMemoryMgr::CreateInstance());
+            g_clientState.m_isEffectOn = 1;
+        }
+        ~SRegistryEffects()
+        {
+            g_clientState.m_isEffectOn = 0;
+            DestroyEffectMgr();
+            CEffectMemoryMgr::DestroyInstance();
+        }
+        SRegistryEffects(const SRegistryEffects&) = delete;
+        SRegistryEffects& operator=(const SRegistryEffects&) = delete;
+    };
 
     TempInstallRoot m_root;
     ManualClock m_clock { 5000 };
@@ -287,6 +358,92 @@ TEST_F(ActorEffectPacketRoad, TheDelayPacketSetsTheOwnCharactersDelayEnd)
     ASSERT_TRUE(m_host.connection.InjectReceived(ByteWriter().U16(0x01D2).U32(kOwnAid).U32(1500).Data()));
     Frame();
     EXPECT_EQ(player->m_delayEnd, m_clock.Ms32() + 1500);
+    m_mode->OnExit();
+}
+
+// The potion throws of three skills through the skill-use packet (0x011A): the launcher hands
+// the throw its level once it is made, and the potion and its three copies are drawn in that
+// level's colour and blend.
+TEST_F(ActorEffectPacketRoad, AThrownPotionIsDrawnInTheLookOfItsLevel)
+{
+    const SRegistryEffects effects;
+    for (const char8_t* picture : { u8"빈포션병.bmp", u8"버서크포션.bmp", u8"폭탄버섯포자.bmp" }) {
+        WriteItemPicture(picture);
+    }
+    m_mode = std::make_unique<CGameMode>(m_host, m_modeMgr);
+    m_mode->OnInit("yuno.rsw");
+    ASSERT_FALSE(m_mode->LoadFailed());
+    const CGameObject* player = m_mode->World()->Player();
+    ASSERT_NE(player, nullptr);
+    auto stranger = std::make_unique<CPc>();
+    stranger->m_gid = int(kStrangerAid);
+    stranger->m_pos = player->Position();
+    stranger->m_pos[0] += 20;
+    m_mode->World()->AddActor(std::move(stranger));
+
+    struct SCase {
+        std::uint16_t skill;
+        std::int16_t level;
+        const char* picture;
+        std::uint32_t colour;
+        std::uint32_t destBlend;
+    };
+    // 231 throws 299 at the skill's level, 446 and 2481 throw 541 and 914 at level 4.
+    const char* const potion = "유저인터페이스\\item\\빈포션병.bmp";
+    const SCase cases[] = { { 231, 1, potion, 0xFF8787, 6 }, { 231, 3, potion, 0xFFFF87, 6 },
+        { 231, 5, potion, 0x8787FF, 6 }, { 231, 6, potion, 0xFFFFFF, 2 }, { 231, 10, potion, 0xFFFFFF, 6 },
+        { 446, 1, "유저인터페이스\\item\\버서크포션.bmp", 0xFFFFFF, 6 },
+        { 2481, 1, "유저인터페이스\\item\\폭탄버섯포자.bmp", 0xFFFFFF, 6 } };
+    for (const SCase& use : cases) {
+        SCOPED_TRACE(testing::Message() << "skill " << use.skill << ", level " << use.level);
+        ASSERT_TRUE(m_host.connection.InjectReceived(
+            ByteWriter().U16(0x011A).U16(use.skill).I16(use.level).U32(kStrangerAid).U32(kOwnAid).U8(1).Data()));
+        Frame();
+        Frame();
+        const std::vector<SDrawnQuad> drawn = DrawRegistryEffects(use.picture);
+        ASSERT_EQ(drawn.size(), 4u) << "the potion and its copies";
+        for (const SDrawnQuad& quad : drawn) {
+            EXPECT_EQ(quad.colour & 0xFFFFFFu, use.colour);
+            EXPECT_EQ(quad.destBlend, use.destBlend);
+        }
+        g_EffectMgr->RemoveAllEffects();
+    }
+    m_mode->OnExit();
+}
+
+// The actor-effect packet (0x01F3) names a thrown knife on the own character: there is no
+// target actor, so the knife is drawn where it starts and fades there, nothing flies off to
+// the world's origin, and its throwing sound plays once.
+TEST_F(ActorEffectPacketRoad, AThrowWithoutATargetPlaysItsSoundAndFadesWhereItStarts)
+{
+    const SRegistryEffects effects;
+    WriteItemPicture(u8"수리검.bmp");
+    const WaveRecorder sounds;
+    m_mode = std::make_unique<CGameMode>(m_host, m_modeMgr);
+    m_mode->OnInit("yuno.rsw");
+    ASSERT_FALSE(m_mode->LoadFailed());
+
+    ASSERT_TRUE(m_host.connection.InjectReceived(ByteWriter().U16(0x01F3).U32(kOwnAid).U32(613).Data()));
+    Frame();
+    // The knife itself is the first of its four quads; one whose alpha reached 0 is still
+    // drawn, unseen.
+    std::vector<SDrawnQuad> knife;
+    for (int frame = 0; frame < 30; ++frame) {
+        const std::vector<SDrawnQuad> drawn = DrawRegistryEffects("유저인터페이스\\item\\수리검.bmp");
+        if (!drawn.empty() && drawn[0].colour >> 24 != 0) {
+            knife.push_back(drawn[0]);
+        }
+        Frame();
+    }
+    ASSERT_EQ(sounds.waves.size(), 1u);
+    EXPECT_EQ(sounds.waves[0].name, "effect\\닌자_던지기.wav");
+    ASSERT_GE(knife.size(), 5u);
+    for (std::size_t i = 1; i < knife.size(); ++i) {
+        EXPECT_LT(std::hypot(knife[i].x - knife[0].x, knife[i].y - knife[0].y), 1.0f) << "drawn " << i;
+        EXPECT_LT(knife[i].colour >> 24, knife[i - 1].colour >> 24) << "fading, drawn " << i;
+    }
+    EXPECT_LT(knife.size(), 30u) << "faded out";
+    EXPECT_NE(g_EffectMgr->FindEffect(int(kOwnAid), 613), nullptr) << "the throw lives on to its end";
     m_mode->OnExit();
 }
 

@@ -64,19 +64,24 @@ const SThrowRow* FindThrowRow(int effectId)
     return row == std::end(kThrowRows) ? nullptr : row;
 }
 
-// Colour and blend of the level-coloured potions; other levels keep white.
+bool IsColouredByLevel(const SThrowRow& row)
+{
+    return row.colour[0] == kByLevel;
+}
+
+// Colour and blend of the level-coloured potions; other levels are white, the particle's
+// default, which a look given for an earlier level must not outlast.
 void ApplyLevelLook(CParticle& particle, int level)
 {
+    constexpr std::array<int, 3> kWhite { 255, 255, 255 };
     constexpr std::array<std::array<int, 3>, 6> kLevelColours {
-        { { 255, 135, 135 }, { 255, 205, 135 }, { 255, 255, 135 }, { 255, 255, 255 }, { 135, 135, 255 }, { 255, 255, 255 } }
+        { { 255, 135, 135 }, { 255, 205, 135 }, { 255, 255, 135 }, kWhite, { 135, 135, 255 }, kWhite }
     };
     if (level == -1) {
         level = 1;
     }
-    if (level >= 1 && level <= 6) {
-        const auto& colour = kLevelColours[std::size_t(level - 1)];
-        particle.SetColor(colour[0], colour[1], colour[2]);
-    }
+    const auto& colour = level >= 1 && level <= 6 ? kLevelColours[std::size_t(level - 1)] : kWhite;
+    particle.SetColor(colour[0], colour[1], colour[2]);
     particle.m_destBlend = level == 6 ? 2 : 6;
 }
 
@@ -146,7 +151,7 @@ void CThrowItemEffect::SetUp(CParticle& particle, int throwIndex)
             particle.SetTexture(texture);
         }
         particle.m_size = row->scale;
-        if (row->colour[0] == kByLevel) {
+        if (IsColouredByLevel(*row)) {
             ApplyLevelLook(particle, m_level);
         } else {
             particle.SetColor(row->colour[0], row->colour[1], row->colour[2]);
@@ -155,10 +160,13 @@ void CThrowItemEffect::SetUp(CParticle& particle, int throwIndex)
         particle.m_angle = row->angle;
         particle.m_alpha = 255;
         particle.m_vel = { m_pos[0], m_pos[1] - row->raise, m_pos[2] };
-        if (m_effectId == kKnifeFanId && m_targetId == 0) {
-            m_targetPos = { m_pos[0] - 8, m_pos[1], m_pos[2] };
+        // Without a target actor the fan of knives is aimed around its thrower; any other item
+        // would fly at the world's origin, so it is held where it starts and fades there.
+        const bool held = m_targetId == 0 && m_effectId != kKnifeFanId;
+        if (m_targetId == 0) {
+            m_targetPos = held ? m_pos : std::array<float, 3> { m_pos[0] - 8, m_pos[1], m_pos[2] };
         }
-        particle.m_speed = row->speed;
+        particle.m_speed = held ? 0.0f : row->speed;
         if (row->speed == kSpeedByDistance) {
             Aim(particle, throwIndex);
             particle.m_speed = particle.m_fWork[kDistance] / 25.0f;
@@ -256,6 +264,18 @@ void CThrowItemEffect::Render()
     }
 }
 
+void CThrowItemEffect::SetLevel(int level)
+{
+    m_level = level;
+    const SThrowRow* row = FindThrowRow(m_effectId);
+    if (!row || !IsColouredByLevel(*row)) {
+        return;
+    }
+    for (CParticle* particle : m_particles) {
+        ApplyLevelLook(*particle, m_level);
+    }
+}
+
 void CThrowItemEffect::Release()
 {
     for (CParticle* particle : m_particles) {
@@ -266,10 +286,6 @@ void CThrowItemEffect::Release()
 
 bool CThrowItemEffect::IsAlive()
 {
-    // Without a target actor an item would fly at the world's origin; 981 fans out instead.
-    if (m_targetId == 0 && m_effectId != kKnifeFanId) {
-        return false;
-    }
     return !IsLifeOver();
 }
 

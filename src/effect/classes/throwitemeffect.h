@@ -9,8 +9,9 @@ class CParticle;
 
 // Items thrown from the owner at the target (16 ids): bottles, potions, stones, knives, coins
 // or orbs fly along a low arc, spinning, each followed by three fading copies, and fade where
-// they land. A throw without a target actor ends at once, except 981's fan of knives. The
-// particles are pooled quads owned from Init to Release. Main thread only.
+// they land. Without a target actor 981 fans its knives out around the thrower, and any other
+// item stays where it starts and fades there. The particles are pooled quads owned from Init to
+// Release. Main thread only.
 class CThrowItemEffect final : public CEffect {
 public:
     ~CThrowItemEffect() override;
@@ -21,6 +22,9 @@ public:
     void Release() override;
     bool IsAlive() override;
     void InitSound() override;
+    // Stores the level, which the launcher gives once the set-up has run, and gives the items
+    // coloured by level (299, 541 and 914) that level's colour and blend.
+    void SetLevel(int level);
 
     const std::vector<CParticle*>& Particles() const { return m_particles; }
     int FlightFrames() const { return m_flightFrames; }

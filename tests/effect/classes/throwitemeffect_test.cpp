@@ -31,13 +31,12 @@ protected:
         textures.reset();
         EffectTestScene::TearDown();
     }
+    // The level comes as the launcher gives it, once the throw is made.
     CThrowItemEffect* Throw(int effectId, std::int32_t owner, std::int32_t target, int level = 1)
     {
         auto* effect = dynamic_cast<CThrowItemEffect*>(mgr.CreateEffect(owner, effectId, 0, 0, 0, target));
         if (effect && level != 1) {
-            effect->m_level = level;
-            effect->Release();
-            effect->Init();
+            effect->SetLevel(level);
         }
         return effect;
     }
@@ -78,9 +77,13 @@ TEST_F(ThrowItemEffectTest, KnivesWithoutATargetFanOutAndFade)
     EXPECT_EQ(MovingFrames(*fan, 10), Range(0, 6));
     EXPECT_EQ(fan->Particles()[0]->m_alpha, 255 - 3 * 20);
 
-    // Every other throw without a target actor ends at once.
-    const std::uint64_t lost = Throw(600, 5, 0)->m_serial;
-    EXPECT_EQ(StepsLived(lost), 1);
+    // Any other throw without a target actor stays where it starts and fades there, for the
+    // whole of its life time.
+    CThrowItemEffect* held = Throw(600, 5, 0);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(MovingFrames(*held, 10), std::vector<int> {});
+    EXPECT_EQ(held->Particles()[0]->m_alpha, 255 - 9 * 20);
+    EXPECT_EQ(StepsLived(held->m_serial), 191) << "200 frames in all";
 }
 
 TEST_F(ThrowItemEffectTest, FlightFramesFollowTheSpeedAndTheDistance)
