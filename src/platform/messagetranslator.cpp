@@ -215,16 +215,20 @@ void MessageTranslator::TranslateKey(const InputEvent& event, bool down, std::de
     // a repeat, it would be ignored by every window that acts on a first press only.
     const std::uint32_t now = Ms32();
     const bool wasDown = event.repeat || (m_held[key] && now - m_lastPressMs[key] < kLongestRepeatDelayMs);
+    SetHeld(key, down);
     if (down) {
-        SetHeld(key, true);
         m_lastPressMs[key] = now;
     }
-    const bool alt = IsKeyHeld(VK_MENU);
     const int messageKey = MessageKeyOf(key);
-    const bool system = (alt && !IsKeyHeld(VK_CONTROL)) || messageKey == VK_F10;
-    if (!down) {
-        SetHeld(key, false);
+    // Whether a key is a system key follows the keys held once it went down or up: Alt let go
+    // after a combination is a plain key-up, so the key-up of Alt ends what a key-up ends. Alt
+    // pressed and let go alone, the tap that would open the window's menu, stays a system key.
+    if (down && !wasDown) {
+        m_altAlone = messageKey == VK_MENU;
     }
+    const bool altTap = !down && messageKey == VK_MENU && m_altAlone;
+    const bool alt = IsKeyHeld(VK_MENU);
+    const bool system = ((alt || altTap) && !IsKeyHeld(VK_CONTROL)) || messageKey == VK_F10;
 
     const KeyPosition position = event.scanCode != 0
         ? KeyPosition { static_cast<std::uint8_t>(event.scanCode), event.extendedKey }

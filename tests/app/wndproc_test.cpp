@@ -101,7 +101,7 @@ public:
     int GetServiceType() const override { return 0; }
     bool IsMouseExclusive() const override { return mouseExclusive; }
     std::string GetHomePage() const override { return ""; }
-    void ReleaseHeldHotkey() override { }
+    void ReleaseHeldHotkey() override { ++releases; }
     std::optional<std::pair<std::uint32_t, std::uint32_t>> GetHotkeyState(int key) const override
     {
         const auto it = hotkeys.find(key);
@@ -117,6 +117,7 @@ public:
 
     std::map<int, std::pair<std::uint32_t, std::uint32_t>> hotkeys;
     std::vector<std::vector<std::uint8_t>> packets;
+    int releases = 0;
 };
 
 // A window that writes down the left button's calls it gets, in its own coordinates.
@@ -208,8 +209,9 @@ TEST_F(WndProcTest, SystemCommandsAreSwallowedInFullScreenOnly)
 TEST_F(WndProcTest, KeyDownReachesTheWindowManagerWithItsFirstPressFlagThenTheTextInput)
 {
     UseWindow(false);
-    EXPECT_EQ(WndProc(Message(plat::WM_KEYDOWN, 'A', plat::kKeyRepeatOne)), 0);
-    EXPECT_EQ(WndProc(Message(plat::WM_KEYDOWN, 'A', plat::kKeyRepeatOne | plat::kKeyWasDown)), 0);
+    window->Inject(plat::InputEvent::Key(true, 'A'));
+    window->Inject(plat::InputEvent::Key(true, 'A', true));
+    PumpMainWindow();
     const std::vector<std::string> expected
         = { "window key 65 first", "focus edit", "window key 65 repeat", "focus edit" };
     EXPECT_EQ(windowInput.log, expected);
@@ -217,9 +219,35 @@ TEST_F(WndProcTest, KeyDownReachesTheWindowManagerWithItsFirstPressFlagThenTheTe
 
     windowInput.log.clear();
     windowInput.consumeKeys = true;
-    WndProc(Message(plat::WM_KEYDOWN, 'B', plat::kKeyRepeatOne));
+    window->Inject(plat::InputEvent::Key(true, 'B'));
+    PumpMainWindow();
     EXPECT_EQ(windowInput.log, std::vector<std::string> { "window key 66 first" });
     EXPECT_EQ(textInput.keys.size(), 2u);
+}
+
+// A key-up ends a held skill key. A key let go while Alt is held is a system key, which does not;
+// Alt let go after it is a plain key-up again, which does.
+TEST_F(WndProcTest, LettingAltGoAfterAnAltKeyEndsTheHeldKey)
+{
+    UseWindow(false);
+    struct SStep {
+        plat::InputEvent event;
+        int releases;
+    };
+    const SStep steps[] = {
+        { plat::InputEvent::Key(true, plat::VK_LMENU), 0 },
+        { plat::InputEvent::Key(true, '1'), 0 },
+        { plat::InputEvent::Key(false, '1'), 0 },
+        { plat::InputEvent::Key(false, plat::VK_LMENU), 1 },
+        { plat::InputEvent::Key(true, '2'), 1 },
+        { plat::InputEvent::Key(false, '2'), 2 },
+    };
+    for (const SStep& step : steps) {
+        window->Inject(step.event);
+        PumpMainWindow();
+        EXPECT_EQ(client.releases, step.releases)
+            << step.event.virtualKey << (step.event.kind == plat::InputEvent::Kind::KeyUp ? " up" : " down");
+    }
 }
 
 TEST_F(WndProcTest, AKeyTheInputMethodTookGivesTheTextInputItsRealKeyAndRunsAsProcessed)
@@ -274,6 +302,55 @@ TEST_F(WndProcTest, GoingToTheBackgroundEndsAHeldHotkey)
     SetAppActive(false); // nothing held any more
     EXPECT_EQ(client.packets.size(), 1u);
     EXPECT_FALSE(g_app.active);
+}
+
+// Activation, the pointer leaving and entering, the wheel and a move of the window, as the
+// window system reports them, through the pump to the window procedure's readers.
+TEST_F(WndProcTest, TheWindowSystemsReportsReachTheirReaders)
+{
+    using K = plat::InputEvent::Kind;
+    UseWindow(true);
+    g_mouse.SetActive(true);
+    window->Replay({ plat::InputEvent::Of(K::FocusLost) });
+    PumpMainWindow();
+    EXPECT_FALSE(g_app.active);
+    EXPECT_FALSE(g_mouse.IsActive());
+    EXPECT_TRUE(window->IsMinimized());
+    window->Replay({ plat::InputEvent::Of(K::FocusGained) });
+    PumpMainWindow();
+    EXPECT_TRUE(g_app.active);
+    EXPECT_TRUE(g_mouse.IsActive());
+    EXPECT_FALSE(window->IsMinimized());
+    EXPECT_TRUE(g_app.restoreNeeded);
+
+    UseWindow(false);
+    window->Replay({ plat::InputEvent::Of(K::PointerLeft) });
+    PumpMainWindow();
+    EXPECT_TRUE(window->IsCursorShown());
+    EXPECT_EQ(g_mouse.GetX(), -100);
+    window->Replay({ plat::InputEvent::Of(K::PointerEntered) });
+    PumpMainWindow();
+    EXPECT_FALSE(window->IsCursorShown());
+
+    window->Replay({ plat::InputEvent::WheelTurn(-plat::WHEEL_DELTA, 300, 200) });
+    PumpMainWindow();
+    g_mouse.Update();
+    EXPECT_EQ(g_mouse.GetWheel(), -plat::WHEEL_DELTA);
+
+    plat::HeadlessDevice3D* device = nullptr;
+    g_3dDevice.SetDeviceFactory([&](plat::Window&, int width, int height, std::string*) {
+        auto made = std::make_unique<plat::HeadlessDevice3D>(width, height);
+        device = made.get();
+        return made;
+    });
+    const SDeviceGuid guid {};
+    ASSERT_EQ(g_3dDevice.Init(window.get(), nullptr, &guid, nullptr, kInitBackBuffer), kD3dOk);
+    g_app.active = false;
+    window->Replay({ plat::InputEvent::Pointer(K::Moved, 30, 40) });
+    PumpMainWindow();
+    EXPECT_EQ(device->Presents(), 1) << "a window in the background shows its last frame where it now is";
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
 }
 
 TEST_F(WndProcTest, ActivationCloseAndCursor)

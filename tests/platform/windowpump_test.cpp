@@ -113,6 +113,7 @@ TEST_F(WindowPump, APressLongAfterALostReleaseIsAFirstPress)
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }
 
+// Alt let go after a combination is a plain key-up; Alt tapped alone stays a system key.
 TEST_F(WindowPump, AltCombinationsAreSystemKeysUnlessCtrlIsHeld)
 {
     const auto messages = Play({
@@ -120,6 +121,9 @@ TEST_F(WindowPump, AltCombinationsAreSystemKeysUnlessCtrlIsHeld)
         InputEvent::Key(true, 'F', false, 'f'),
         InputEvent::Typed("f"),
         InputEvent::Key(false, 'F'),
+        InputEvent::Key(false, VK_LMENU),
+        InputEvent::Key(true, VK_LMENU),
+        InputEvent::Key(true, VK_LMENU, true),
         InputEvent::Key(false, VK_LMENU),
         InputEvent::Key(true, VK_F10),
         InputEvent::Key(false, VK_F10),
@@ -131,7 +135,10 @@ TEST_F(WindowPump, AltCombinationsAreSystemKeysUnlessCtrlIsHeld)
         { WM_SYSKEYDOWN, VK_MENU, At(kAltDown, 0x38) },
         { WM_SYSKEYDOWN, 'F', At(kAltDown, 0x21) },
         { WM_SYSKEYUP, 'F', At(kAltUp, 0x21) },
-        { WM_SYSKEYUP, VK_MENU, At(kAltUp, 0x38) },
+        { WM_KEYUP, VK_MENU, At(kUp, 0x38) },
+        { WM_SYSKEYDOWN, VK_MENU, At(kAltDown, 0x38) },
+        { WM_SYSKEYDOWN, VK_MENU, At(kAltDown | kRepeat, 0x38) },
+        { WM_SYSKEYUP, VK_MENU, At(kUp, 0x38) },
         { WM_SYSKEYDOWN, VK_F10, At(kDown, 0x44) },
         { WM_SYSKEYUP, VK_F10, At(kUp, 0x44) },
         { WM_KEYDOWN, VK_CONTROL, At(kDown, 0x1D) },

@@ -1,5 +1,9 @@
 // The keyboard: reading a key combination, the key-down decision, the manager's own keys
 // (Escape, Enter, the arrows, Tab) and the letter shortcuts.
+#include "platform/headlesswindow.h"
+#include "platform/inputevent.h"
+#include "platform/virtualkey.h"
+#include "platform/windowmessage.h"
 #include "state/clientstate.h"
 #include "ui/manager/chatwindow.h"
 #include "ui/manager/uimessagebox.h"
@@ -89,6 +93,38 @@ TEST_F(WmKeysTest, KeyCombinationsReadTheSameWhicheverKeyCameFirst)
         EXPECT_EQ(mgr.ReadKeyCombination(c.key, c.data), c.result) << c.key;
         EXPECT_EQ(mgr.GetCurrentKey(), c.current) << c.key;
         EXPECT_EQ(mgr.GetModifierKey(), c.modifier) << c.key;
+    }
+}
+
+// The keys the input method took, as the window pump gives them: read back as their own keys from
+// their scan codes, but for a repeat.
+TEST_F(WmKeysTest, KeysTheInputMethodTookAreReadBackFromThePumpsKeyData)
+{
+    plat::HeadlessWindow window(plat::WindowOptions {});
+    const auto taken = [](int virtualKey, bool repeat) {
+        plat::InputEvent event = plat::InputEvent::Key(true, virtualKey, repeat);
+        event.kind = plat::InputEvent::Kind::KeyTaken;
+        return event;
+    };
+    struct Case {
+        plat::InputEvent event;
+        int current;
+    };
+    const Case cases[] = {
+        { taken('Q', false), 'Q' },
+        { taken('M', false), 'M' },
+        { taken(plat::VK_OEM_PERIOD, false), plat::VK_OEM_PERIOD },
+        { taken('M', true), 229 },
+    };
+    for (const Case& c : cases) {
+        window.Replay({ c.event });
+        plat::WindowMessage message;
+        ASSERT_TRUE(window.PeekMessage(message)) << c.current;
+        ASSERT_EQ(message.wParam, std::uintptr_t { 229 });
+        mgr.ReadKeyCombination(int(message.wParam), message.lParam);
+        EXPECT_EQ(mgr.GetCurrentKey(), c.current);
+        while (window.PeekMessage(message)) {
+        }
     }
 }
 
