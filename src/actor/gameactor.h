@@ -550,8 +550,11 @@ private:
     // A registry effect of the actor: the running one removed when off (or always, to renew
     // it), and one made at no position (with a wave at the actor) when on.
     void OnStatusRunningEffect(int effectId, bool on, bool renew, const char* wave);
-    // A once step (or a registry effect anew) on the world's actor of this id.
-    void OnStatusOnActorOfId(int effectId, bool on, bool onceWay);
+    // A once step on the world's actor of this id, or on the own character itself.
+    void OnStatusOnceOnActorOfId(int effectId, bool on);
+    // The actor with this actor's id in the world's actor list, which does not hold the own
+    // character; null when there is none.
+    CGameActor* ListedActorOfSameId() const;
 
 protected:
     // A registry effect of the id for the actor, else a scripted one on it.

@@ -353,21 +353,18 @@ void CGameActor::OnStatusRunningEffect(int effectId, bool on, bool renew, const 
     }
 }
 
-void CGameActor::OnStatusOnActorOfId(int effectId, bool on, bool onceWay)
+CGameActor* CGameActor::ListedActorOfSameId() const
 {
     IActorHost* host = ActorHost();
     CWorld* world = host ? host->World() : nullptr;
-    CGameActor* actor = IsOwnCharacter()
-        ? this
-        : dynamic_cast<CGameActor*>(world ? world->GetGameActorByAID(std::uint32_t(m_gid)) : nullptr);
-    if (!actor) {
-        return;
-    }
-    if (onceWay) {
+    return dynamic_cast<CGameActor*>(world ? world->GetGameActorByAID(std::uint32_t(m_gid)) : nullptr);
+}
+
+void CGameActor::OnStatusOnceOnActorOfId(int effectId, bool on)
+{
+    if (CGameActor* actor = IsOwnCharacter() ? this : ListedActorOfSameId()) {
         actor->ApplyStatusStep({ std::uint8_t(Way::Once), effectId, 0, 0 }, on);
-        return;
     }
-    actor->RenewRegistryEffect(effectId, on, false);
 }
 
 bool CGameActor::OnStatusSpecial(int status, bool on, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4)
@@ -737,11 +734,14 @@ bool CGameActor::OnStatusSpecial(int status, bool on, std::intptr_t v2, std::int
             : status == 1148               ? 1525
             : status == 1165               ? 1610
                                            : 1601;
-        OnStatusOnActorOfId(effectId, on, true);
+        OnStatusOnceOnActorOfId(effectId, on);
         return true;
     }
     case 1166:
-        OnStatusOnActorOfId(1599, on, false);
+        // Unlike the statuses above, only a listed actor shows it: the own character never does.
+        if (CGameActor* actor = ListedActorOfSameId()) {
+            actor->RenewRegistryEffect(1599, on, false);
+        }
         return true;
     default:
         if (status >= 1016 && status <= 1025) {

@@ -18,6 +18,7 @@
 #include "ui/controls/gamesceneview.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/window/uiwindow.h"
+#include "world/gameobject.h"
 #include "world/navigationhooks.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -37,12 +38,18 @@ const CView* SceneView()
     return mode ? mode->View() : nullptr;
 }
 
-// The world's actor (or the player, for the own account id) drawn on the screen; null without one.
-// Asked once a frame by each window over an actor, so by the kind query, not a dynamic_cast.
-const CRenderObject* SceneActor(int aid)
+// Where an actor of the world stands on the screen; false without one. Asked once a frame by each
+// window over an actor, so by the kind query, not a dynamic_cast.
+bool ActorScreen(CGameObject* object, int& x, int& y, float& scale)
 {
-    const CWorld* world = SceneWorld();
-    return world ? AsGameActor(world->GetAnyActorByAID(static_cast<std::uint32_t>(aid))) : nullptr;
+    const CRenderObject* actor = AsGameActor(object);
+    if (!actor) {
+        return false;
+    }
+    x = actor->m_screenX;
+    y = actor->m_screenY;
+    scale = actor->m_screenScale;
+    return true;
 }
 
 SCharLayerHooks CharLayerAnswers()
@@ -87,14 +94,12 @@ SGameSceneView GameSceneAnswers()
         return ReadCameraInfo(CurrentGameMode(), distance, rotation, latitude);
     };
     scene.actorScreen = [](int aid, int& x, int& y, float& scale) {
-        const CRenderObject* actor = SceneActor(aid);
-        if (!actor) {
-            return false;
-        }
-        x = actor->m_screenX;
-        y = actor->m_screenY;
-        scale = actor->m_screenScale;
-        return true;
+        const CWorld* world = SceneWorld();
+        return world && ActorScreen(world->GetAnyActorByAID(static_cast<std::uint32_t>(aid)), x, y, scale);
+    };
+    scene.listedActorScreen = [](int aid, int& x, int& y, float& scale) {
+        const CWorld* world = SceneWorld();
+        return world && ActorScreen(world->GetGameActorByAID(static_cast<std::uint32_t>(aid)), x, y, scale);
     };
     return scene;
 }

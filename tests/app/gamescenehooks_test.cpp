@@ -54,11 +54,12 @@ TEST(GameSceneHooks, WithoutAGameModeTheSceneAnswersNoneAndTheHooksGoWithTheWind
     EXPECT_EQ(GameCameraDistance(), 300.0f);
 
     const SGameSceneView& scene = GameSceneView();
-    ASSERT_TRUE(scene.cameraInfo && scene.actorScreen);
+    ASSERT_TRUE(scene.cameraInfo && scene.actorScreen && scene.listedActorScreen);
     float distance = 0, rotation = 0, latitude = 0, scale = 0;
     int x = 0, y = 0;
     EXPECT_FALSE(scene.cameraInfo(distance, rotation, latitude));
     EXPECT_FALSE(scene.actorScreen(g_clientState.m_accountId, x, y, scale));
+    EXPECT_FALSE(scene.listedActorScreen(7, x, y, scale));
 
     const SNavigationHooks& navigation = NavigationHooks();
     ASSERT_TRUE(navigation.gameWorld && navigation.playerCell);

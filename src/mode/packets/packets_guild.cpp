@@ -286,10 +286,11 @@ void CGameMode::OnRecvGuildMemberStatusV2(const CPacketView& packet)
     AnnounceGuildMemberStatus(packet.I32(2), packet.U32(6), online);
 }
 
-// Only a member whose name the dictionary holds is announced; an unknown one is asked for.
+// A member whose name the dictionary does not hold yet is announced with the nameless text while
+// the dictionary asks the server for the name.
 void CGameMode::AnnounceGuildMemberStatus(std::int32_t accountId, std::uint32_t charId, std::int32_t online)
 {
-    const std::string name = GetKnownPlayerNameByCharId(charId);
+    const std::string name = GetPlayerNameByCharId(charId);
     if (!name.empty()) {
         SendMsg(GMSG_GUILD_MEMBER_LOGIN, ToArg(name.c_str()), online);
     }

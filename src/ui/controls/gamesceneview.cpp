@@ -21,6 +21,7 @@ namespace {
 constexpr NHookMemberList kGameSceneViewMembers {
     HookMember("cameraInfo", &SGameSceneView::cameraInfo),
     HookMember("actorScreen", &SGameSceneView::actorScreen),
+    HookMember("listedActorScreen", &SGameSceneView::listedActorScreen),
 };
 static_assert(kGameSceneViewMembers.Count() == AggregateMemberCount<SGameSceneView>(), "a member without its row");
 

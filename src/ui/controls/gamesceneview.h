@@ -13,6 +13,8 @@ struct SGameSceneView {
     // An actor of the world by account id (the own account id: the player): its screen
     // position and sprite scale. False when there is no such actor.
     bool (*actorScreen)(int aid, int& x, int& y, float& scale) = nullptr;
+    // The same for an actor of the world's actor list, which does not hold the player.
+    bool (*listedActorScreen)(int aid, int& x, int& y, float& scale) = nullptr;
 };
 
 void SetGameSceneView(const SGameSceneView& view);

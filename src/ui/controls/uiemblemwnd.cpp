@@ -61,7 +61,7 @@ void UIEmblemWnd::OnProcess()
     int actorY = 0;
     float scale = 1.0f;
     const SGameSceneView& scene = GameSceneView();
-    if (scene.actorScreen && scene.actorScreen(m_actorId, actorX, actorY, scale)) {
+    if (scene.listedActorScreen && scene.listedActorScreen(m_actorId, actorX, actorY, scale)) {
         if (actorX != m_lastActorX || actorY != m_lastActorY) {
             m_lastActorX = actorX;
             m_lastActorY = actorY;

@@ -4,7 +4,8 @@
 #include "ui/window/uiwindow.h"
 
 // A guild's emblem beside an actor, following the actor every frame (parked off the screen
-// while the actor is out of view), framed while the emblem-frame option is on. Made by the
+// while the actor is out of view, and over the own character, whom the world's actor list it
+// looks in does not hold), framed while the emblem-frame option is on. Made by the
 // game mode for one actor; owned by the window manager under every other window. Main thread
 // only.
 class UIEmblemWnd : public UIWindow {

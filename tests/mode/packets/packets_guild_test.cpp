@@ -1,5 +1,4 @@
 #include "chatlogcapture.h"
-#include "gamedata/formatmsg.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/guildhooks.h"
 #include "gamedata/guildinfo.h"
@@ -12,12 +11,14 @@
 #include "net/packetlengthtable.h"
 #include "platform/fs.h"
 #include "support/bytewriter.h"
+#include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -288,6 +289,9 @@ TEST_F(GuildPacketsTest, FullMemberAndPositionListsTakeNoMore)
 
 TEST_F(GuildPacketsTest, MemberStatusSetsStateLooksAndLines)
 {
+    // Texts that show the name they are formatted with.
+    std::optional<TempInstallRoot> root(std::in_place);
+    LoadNumberedMsgTable(*root, { { 485, "%s is in" }, { 486, "%s is out" }, { 581, "Nameless" } });
     g_clientState.m_cmdLoginOut = 1;
     g_GuildInfo.m_members = { GuildTestListed(1, 11), GuildTestListed(2, 12) };
     g_PlayerNameDictionary->AddName(11, "Ann");
@@ -302,13 +306,11 @@ TEST_F(GuildPacketsTest, MemberStatusSetsStateLooksAndLines)
         (std::array { 0, 1, -1, 6 }));
     EXPECT_EQ(g_GuildInfo.m_onlineMemberCount, 0);
     EXPECT_FALSE(mode->OtherMarks().contains(1));
-    EXPECT_EQ(Chat(),
-        (std::vector<std::string> { "chat FFFF00 kind 4 " + FormatMsg(485, std::string("Ann")),
-            "chat FFFF00 kind 4 " + FormatMsg(486, std::string("Ann")) }));
+    EXPECT_EQ(Chat(), (std::vector<std::string> { "chat FFFF00 kind 4 Ann is in", "chat FFFF00 kind 4 Ann is out" }));
     EXPECT_EQ(g_guildTestRefreshes, 2);
 
-    // A member whose name the dictionary does not hold yet is not announced as nameless; the
-    // dictionary asks the map server for the name.
+    // A member whose name the dictionary does not hold yet is announced with the nameless text,
+    // and the dictionary asks the map server for the name.
     const SGameDataHooks savedHooks = GameDataHooks();
     SGameDataHooks hooks = savedHooks;
     static std::vector<std::string> s_nameRequests;
@@ -318,10 +320,12 @@ TEST_F(GuildPacketsTest, MemberStatusSetsStateLooksAndLines)
     host.log.clear();
     Deliver(ByteWriter().U16(0x016D).I32(2).I32(12).I32(1).Data());
     EXPECT_EQ(g_GuildInfo.m_onlineMemberCount, 1);
-    EXPECT_TRUE(Chat().empty());
+    EXPECT_EQ(Chat(), std::vector<std::string> { "chat FFFF00 kind 4 Nameless is in" });
     g_PlayerNameDictionary->ProcessRequests();
     EXPECT_EQ(s_nameRequests, (std::vector<std::string> { "69 03 0C 00 00 00" }));
     SetGameDataHooks(savedHooks);
+    root.reset();
+    LoadMsgStringTable();
 }
 
 TEST_F(GuildPacketsTest, NoticeIsCutStoredAndShownWithGuildMessages)

@@ -2,8 +2,10 @@
 // and tooltip balloons with a long text, the name balloons of a character with party and guild,
 // the achievement banner, and the boards of a chat room and a shop over their owners.
 #include "gallerycontrolscenes.h"
+#include "galleryscenesupport.h"
 
 #include "actor/actormsg.h"
+#include "actor/gameactor.h"
 #include "actor/pc.h"
 #include "appmode/mode.h"
 #include "mode/game/gamemode.h"
@@ -12,13 +14,13 @@
 #include "ui/controls/uiachballoontext.h"
 #include "ui/controls/uichatroomtitle.h"
 #include "ui/controls/uicolortransballoontext.h"
-#include "ui/controls/uiemblemwnd.h"
 #include "ui/controls/uimerchantshoptitle.h"
 #include "ui/controls/uinameballoontext.h"
 #include "ui/controls/uitransballoontext.h"
 #include "ui/controls/uiverticalnameballoontext.h"
 #include "ui/controls/uiworddisplaywnd.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "world/world.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +31,8 @@ namespace {
 // Where a balloon over a character in the middle of the screen stands.
 constexpr int kOverActorX = 420;
 constexpr int kOverActorY = 250;
+// The player who stands beside the own character with a guild emblem.
+constexpr std::uint32_t kEmblemBearerId = 2000451;
 
 constexpr const char* kLongText
     = "Welcome, traveller! The fountain in the middle of the town is where the adventurers meet before they "
@@ -185,12 +189,18 @@ void AddBoards(std::vector<SGalleryScene>& scenes)
         static constexpr const char* kTitle = "Buying herbs and potions";
         return BoardOfActor<UIMerchantShopTitle>(stage, AMSG_BUY_SIGN, reinterpret_cast<std::intptr_t>(kTitle));
     });
-    // A guild emblem and a battlefield marker, each made for the player's character.
-    AddTopLevelControl(scenes, "own-character", [](CGalleryStage&) -> UIWindow* {
-        auto* window = new UIEmblemWnd;
-        window->SendMsg(nullptr, 34, g_clientState.m_accountId, 1, 0, 0);
-        g_WindowMgr->AddWindowFront(window);
-        window->Move(kOverActorX, kOverActorY);
+    // A guild emblem as the game mode makes it for a player standing beside the own character
+    // (never for the own character, over whom it would stay parked off the screen), and a
+    // battlefield marker made for the player's character.
+    AddTopLevelControl(scenes, "other-character", [](CGalleryStage& stage) -> UIWindow* {
+        stage.Receive(PlayerStanding(kEmblemBearerId, 0, 1, 1, 42, 41));
+        AfterPicture(stage, [&stage] { stage.Receive(Vanishing(kEmblemBearerId)); });
+        CWorld* world = stage.Mode().World();
+        auto* bearer = world ? dynamic_cast<CGameActor*>(world->GetGameActorByAID(kEmblemBearerId)) : nullptr;
+        UIWindow* window = g_WindowMgr->FindWindowBySerial(stage.Mode().MakeEmblemWnd(bearer, 1));
+        if (window) {
+            window->Move(kOverActorX, kOverActorY);
+        }
         return window;
     });
     AddTopLevelControl(scenes, "own-character", [](CGalleryStage&) -> UIWindow* {

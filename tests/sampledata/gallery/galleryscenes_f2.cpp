@@ -147,11 +147,6 @@ std::vector<std::uint8_t> Appearing(std::uint8_t type, std::uint32_t id, std::in
     return packet.Data();
 }
 
-std::vector<std::uint8_t> Vanishing(std::uint32_t id)
-{
-    return ByteWriter().U16(0x0080).U32(id).U8(0).Data();
-}
-
 std::vector<std::uint8_t> ActorName(std::uint32_t id, std::string_view name)
 {
     return ByteWriter().U16(0x0095).U32(id).Fixed(name, 24).Data();

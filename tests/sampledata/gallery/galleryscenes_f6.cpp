@@ -12,7 +12,6 @@
 
 #include "gamedata/guildinfo.h"
 #include "gamedata/renewquestmgr.h"
-#include "mode/packets/wireencodings.h"
 #include "state/clientstate.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/lists/uicomboboxdefwnd.h"
@@ -75,26 +74,6 @@ void Append(std::vector<std::uint8_t>& all, const std::vector<std::uint8_t>& pac
 std::vector<std::uint8_t> CharacterName(std::uint32_t charId, std::string_view name)
 {
     return ByteWriter().U16(0x0194).U32(charId).Fixed(name, 24).Data();
-}
-
-// A player standing beside the own character, as the map server shows one: its actor id is
-// its account id.
-std::vector<std::uint8_t> PlayerStanding(std::uint32_t accountId, std::int16_t job, std::int16_t head, std::uint8_t sex,
-    int x, int y)
-{
-    ByteWriter packet;
-    packet.U16(0x0078).U8(0).U32(accountId).I16(150).I16(0).I16(0).I16(0).I16(job).I16(head).Zeros(16);
-    packet.I32(0).I16(0).I16(0).I16(0).U8(0).U8(sex);
-    for (const std::uint8_t byte : EncodePosDir(x, y, 0)) {
-        packet.U8(byte);
-    }
-    packet.U8(5).U8(5).U8(0).I16(40);
-    return packet.Data();
-}
-
-std::vector<std::uint8_t> Vanishing(std::uint32_t id)
-{
-    return ByteWriter().U16(0x0080).U32(id).U8(0).Data();
 }
 
 // ---- the guild ----

@@ -1,11 +1,30 @@
 #include "galleryscenesupport.h"
 
+#include "mode/packets/wireencodings.h"
 #include "support/bytewriter.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/window/uiwindow.h"
 
 #include <memory>
 #include <utility>
+
+std::vector<std::uint8_t> PlayerStanding(
+    std::uint32_t accountId, std::int16_t job, std::int16_t head, std::uint8_t sex, int x, int y)
+{
+    ByteWriter packet;
+    packet.U16(0x0078).U8(0).U32(accountId).I16(150).I16(0).I16(0).I16(0).I16(job).I16(head).Zeros(16);
+    packet.I32(0).I16(0).I16(0).I16(0).U8(0).U8(sex);
+    for (const std::uint8_t byte : EncodePosDir(x, y, 0)) {
+        packet.U8(byte);
+    }
+    packet.U8(5).U8(5).U8(0).I16(40);
+    return packet.Data();
+}
+
+std::vector<std::uint8_t> Vanishing(std::uint32_t id)
+{
+    return ByteWriter().U16(0x0080).U32(id).U8(0).Data();
+}
 
 void Receive(CGalleryStage& stage, const ByteWriter& packet)
 {

@@ -7,10 +7,17 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class ByteWriter;
 class UIWindow;
 
+// A player standing beside the own character at a cell, as the map server shows one: its actor
+// id is its account id.
+std::vector<std::uint8_t> PlayerStanding(
+    std::uint32_t accountId, std::int16_t job, std::int16_t head, std::uint8_t sex, int x, int y);
+// The actor of the id leaves the view.
+std::vector<std::uint8_t> Vanishing(std::uint32_t id);
 // The packet (its length already written where it has one) taken by the game mode's handlers.
 void Receive(CGalleryStage& stage, const ByteWriter& packet);
 // A packet of variable length, its length written at offset 2.

@@ -446,6 +446,7 @@ struct SSceneAnswers {
     std::array<float, 3> camera {};
     bool cameraInfo = false;
     bool ownActorScreen = false;
+    bool ownListedScreen = true;
     bool strangerScreen = true;
     bool gameWorld = false;
     bool playerCell = false;
@@ -472,6 +473,8 @@ SSceneAnswers AskTheScene(CGameMode& mode, CWorld& world)
     int y = 0;
     float scale = 0;
     answers.ownActorScreen = scene.actorScreen && scene.actorScreen(g_clientState.m_accountId, x, y, scale);
+    answers.ownListedScreen
+        = scene.listedActorScreen && scene.listedActorScreen(g_clientState.m_accountId, x, y, scale);
     answers.strangerScreen = scene.actorScreen && scene.actorScreen(-7, x, y, scale);
     const SNavigationHooks& navigation = NavigationHooks();
     answers.gameWorld = navigation.gameWorld && navigation.gameWorld().ground == world.Ground()
@@ -540,6 +543,7 @@ TEST_F(MapFrameSetUp, TheGameSceneHooksAnswerWithTheShownMap)
     EXPECT_EQ(s_answers.cameraDistance, s_answers.camera[0]) << "the drawers' and the windows' camera differ";
     EXPECT_GT(s_answers.cameraDistance, 0.0f);
     EXPECT_TRUE(s_answers.ownActorScreen) << "the own character has no screen place";
+    EXPECT_FALSE(s_answers.ownListedScreen) << "the world's actor list holds the own character";
     EXPECT_FALSE(s_answers.strangerScreen) << "an id no actor has got a screen place";
     EXPECT_TRUE(s_answers.gameWorld);
     EXPECT_TRUE(s_answers.playerCell);

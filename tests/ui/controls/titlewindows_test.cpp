@@ -274,6 +274,7 @@ TEST_F(TitleWindowsTest, EmblemsAndMarkersFollowTheirActor)
 {
     SGameSceneView scene;
     scene.actorScreen = &STitleSceneActor::Screen;
+    scene.listedActorScreen = &STitleSceneActor::Screen;
     SetGameSceneView(scene);
     STitleSceneActor::present = true;
     STitleSceneActor::x = 0;
