@@ -226,9 +226,9 @@ private:
     // Window coordinates (SDL's points) to client coordinates (the game's resolution).
     WindowPoint ToClient(int x, int y) const;
     bool IsOurs(Uint32 windowId) const { return windowId == 0 || windowId == m_windowId; }
-    // Hands a key to the input method with the text SDL typed for it (the text input event
-    // right behind the key's); false without a connected one.
-    bool SubmitToInputMethod(const SDL_KeyboardEvent& event, const InputEvent& input);
+    // Hands a key to the input method with the text SDL typed for it (the text input events
+    // right behind the key's); false, leaving `typed` as it was, without a connected one.
+    bool SubmitToInputMethod(const SDL_KeyboardEvent& event, const InputEvent& input, std::string&& typed);
     void TellInputMethodFocus(bool focused);
     // The client area on the desktop, where the input method's own popups may go.
     void TellInputMethodPlace();
@@ -242,12 +242,11 @@ private:
     int m_keysWithoutText = 0;
 };
 
-bool SdlWindow::SubmitToInputMethod(const SDL_KeyboardEvent& event, const InputEvent& input)
+bool SdlWindow::SubmitToInputMethod(const SDL_KeyboardEvent& event, const InputEvent& input, std::string&& typed)
 {
     if (!m_ime || !m_ime->IsConnected()) {
         return false;
     }
-    std::string typed = event.type == SDL_KEYDOWN ? TakeTextBehindKey() : std::string();
     m_ime->SubmitKey(
         input, std::move(typed), ImeKeyOfSdlKey(event.keysym.scancode, event.keysym.sym, event.keysym.mod));
     return true;
@@ -295,16 +294,16 @@ void SdlWindow::Translate(const SDL_Event& event)
         input.extendedKey = position.extended;
         input.capsLock = (key.mod & KMOD_CAPS) != 0;
         input.withoutText = withoutText;
-        if (SubmitToInputMethod(event.key, input)) {
+        // The key's text goes with it: handling the key may turn text input off and on (an
+        // edit box setting its text does), and SDL drops the text events it still holds then.
+        std::string typed = event.type == SDL_KEYDOWN ? TakeTextBehindKey() : std::string();
+        input.altGraph = TypedAltGraphLevel(key.sym, key.mod, typed);
+        if (SubmitToInputMethod(event.key, input, std::move(typed))) {
             return;
         }
         Deliver(input);
-        // The key's text goes with it: handling the key may turn text input off and on (an
-        // edit box setting its text does), and SDL drops the text events it still holds then.
-        if (event.type == SDL_KEYDOWN) {
-            if (const std::string typed = TakeTextBehindKey(); !typed.empty()) {
-                Deliver(InputEvent::Typed(typed));
-            }
+        if (!typed.empty()) {
+            Deliver(InputEvent::Typed(std::move(typed)));
         }
         return;
     }

@@ -53,6 +53,9 @@ struct InputEvent {
     // Key-down: the window system took the key while its text input was off, so no typed text
     // follows it even if composition is on by the time it is read: it types its character.
     bool withoutText = false;
+    // Key-down: the key typed a character of the layout's AltGr level with the right Alt held;
+    // that Alt is then the layout's AltGr, which the window system reports as Ctrl and Alt held.
+    bool altGraph = false;
     Button button = Button::Left;
     int x = 0;
     int y = 0;

@@ -3,6 +3,7 @@
 #include "platform/imecontext.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace plat {
 
@@ -43,6 +44,12 @@ KeyPosition PositionOfSdlKey(int scancode);
 // release arrives there (the window procedure takes the screenshot on that release, and a
 // press as well would take a second one).
 bool IsDeliveredKeyEvent(int virtualKey, bool pressed);
+
+// True when an SDL key press made with the right Alt alone typed text that the key does not
+// type without it (its character, shifted as the common layout shifts it): the layout makes the
+// right Alt its AltGr key, whose third level typed the text. SDL names that key the right Alt
+// whatever the layout makes of it. Arguments are SDL's keycode and modifier state.
+bool TypedAltGraphLevel(std::int32_t keycode, std::uint16_t modifiers, std::string_view typedUtf8);
 
 // The key of an SDL key event as the input method takes it (SDL's scancode, keycode and
 // modifier state). SDL names a printable key by what it types unshifted in the layout; with

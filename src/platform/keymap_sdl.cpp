@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <ibus.h>
 
+#include <string_view>
+
 namespace plat {
 namespace {
 
@@ -262,6 +264,21 @@ ImeKey ImeKeyOfSdlKey(int scancode, std::int32_t keycode, std::uint16_t modifier
         }
     }
     return key;
+}
+
+bool TypedAltGraphLevel(std::int32_t keycode, std::uint16_t modifiers, std::string_view typedUtf8)
+{
+    const bool rightAltAlone = (modifiers & KMOD_RALT) != 0 && (modifiers & (KMOD_LALT | KMOD_CTRL)) == 0;
+    if (!rightAltAlone || typedUtf8.empty() || keycode < 0x20 || (keycode & SDLK_SCANCODE_MASK) != 0) {
+        return false;
+    }
+    if (keycode < 0x7F) {
+        const char plain
+            = ShiftedCharacter(static_cast<char>(keycode), (modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CAPS) != 0);
+        return typedUtf8 != std::string_view(&plain, 1);
+    }
+    // A key named by a character beyond ASCII; SDL names it by that character.
+    return typedUtf8 != SDL_GetKeyName(keycode);
 }
 
 KeyPosition PositionOfSdlKey(int scancode)

@@ -148,6 +148,7 @@ void MessageTranslator::Translate(const InputEvent& event, std::deque<WindowMess
     case InputEvent::Kind::FocusLost:
         // Keys released while another window has the focus never reach us.
         m_held.fill(false);
+        m_altGraph = false;
         if (m_composing) {
             EndComposition(out);
         }
@@ -215,6 +216,11 @@ void MessageTranslator::TranslateKey(const InputEvent& event, bool down, std::de
     // a repeat, it would be ignored by every window that acts on a first press only.
     const std::uint32_t now = Ms32();
     const bool wasDown = event.repeat || (m_held[key] && now - m_lastPressMs[key] < kLongestRepeatDelayMs);
+    if (down && event.altGraph && !m_altGraph) {
+        PressAltGraphControl(true, out);
+    } else if (!down && key == VK_RMENU && m_altGraph) {
+        PressAltGraphControl(false, out);
+    }
     SetHeld(key, down);
     if (down) {
         m_lastPressMs[key] = now;
@@ -271,6 +277,16 @@ void MessageTranslator::TranslateKey(const InputEvent& event, bool down, std::de
     if (typed) {
         out.push_back(Message(WM_CHAR, static_cast<unsigned char>(typed), KeyData(bits)));
     }
+}
+
+void MessageTranslator::PressAltGraphControl(bool down, std::deque<WindowMessage>& out)
+{
+    // The left Ctrl that the window system adds to the right Alt of a layout with AltGr.
+    constexpr std::uint32_t kLeftControl = std::uint32_t { 0x1D } << kKeyScanCodeShift;
+    m_altGraph = down;
+    SetHeld(VK_LCONTROL, down);
+    const std::uint32_t bits = kKeyRepeatOne | kLeftControl | (down ? 0 : kKeyWasDown | kKeyReleased);
+    out.push_back(Message(down ? WM_KEYDOWN : WM_KEYUP, VK_CONTROL, KeyData(bits)));
 }
 
 void MessageTranslator::TranslateButton(const InputEvent& event, bool down, std::deque<WindowMessage>& out)

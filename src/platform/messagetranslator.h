@@ -13,11 +13,11 @@ namespace plat {
 
 // Turns input events into the main window's messages, the way the original window system
 // did: key messages with their key data (a key the input method took as VK_PROCESSKEY), Alt
-// combinations as system keys (Alt let go after one as a plain key-up), the characters of
-// Backspace, Tab, Enter and Escape, typed text as one WM_CHAR per byte in the input code page
-// (a double-byte character as its lead and then its trail byte), the input method's
-// composition, candidates and reading, activation, and one WM_CLOSE per close request. It
-// also keeps which keys and buttons are held. Owned by the window; main thread only.
+// combinations as system keys (Alt let go after one as a plain key-up; a layout's AltGr as the
+// left Ctrl held with the right Alt), the characters of Backspace, Tab, Enter and Escape, typed
+// text as one WM_CHAR per byte in the input code page (a double-byte character as its lead and
+// then its trail byte), the input method's composition, candidates and reading, activation, and
+// one WM_CLOSE per close request. It also keeps which keys and buttons are held. Owned by the window; main thread only.
 class MessageTranslator {
 public:
     // Appends the messages of `event` to `out`.
@@ -40,6 +40,9 @@ public:
 
 private:
     void TranslateKey(const InputEvent& event, bool down, std::deque<WindowMessage>& out);
+    // The left Ctrl pressed with the right Alt the layout makes AltGr (as the window system
+    // reports AltGr), or released with it.
+    void PressAltGraphControl(bool down, std::deque<WindowMessage>& out);
     void TranslateButton(const InputEvent& event, bool down, std::deque<WindowMessage>& out);
     void TranslateText(const InputEvent& event, std::deque<WindowMessage>& out);
     void TranslateComposition(const InputEvent& event, std::deque<WindowMessage>& out);
@@ -62,6 +65,8 @@ private:
     bool m_lastWasClose = false;
     // True from a first press of Alt until another key goes down.
     bool m_altAlone = false;
+    // True while the right Alt held is the layout's AltGr, from the first character it typed.
+    bool m_altGraph = false;
 };
 
 } // namespace plat

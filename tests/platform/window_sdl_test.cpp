@@ -40,7 +40,7 @@ protected:
 
     void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
-    void PushKey(bool down, SDL_Scancode scancode, SDL_Keycode keycode, bool repeat = false)
+    void PushKey(bool down, SDL_Scancode scancode, SDL_Keycode keycode, bool repeat = false, Uint16 modifiers = 0)
     {
         SDL_Event event {};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -49,6 +49,7 @@ protected:
         event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.scancode = scancode;
         event.key.keysym.sym = keycode;
+        event.key.keysym.mod = modifiers;
         Push(event);
     }
 
@@ -186,6 +187,41 @@ TEST_F(SdlWindowPump, KeysCarryTheScanCodeOfTheirPlaceAndTheExtendedFlag)
         EXPECT_EQ(messages.front().lParam, At(kDown, c.scanCode, c.extended)) << c.scancode;
         EXPECT_EQ(messages.back().lParam, At(kUp, c.scanCode, c.extended)) << c.scancode;
     }
+}
+
+// SDL names the right Alt so whatever the layout makes of it. Where the layout makes it AltGr,
+// its keys type their third level: the window system reports the left Ctrl held with it, so the
+// keys are no Alt combinations and type what they typed. Elsewhere the right Alt is Alt.
+TEST_F(SdlWindowPump, TheRightAltOfALayoutWithAltGrTypesItsCharactersWithCtrlHeld)
+{
+    const auto press = [this](const char* typed) {
+        PushKey(true, SDL_SCANCODE_RALT, SDLK_RALT, false, KMOD_RALT);
+        PushKey(true, SDL_SCANCODE_Q, SDLK_q, false, KMOD_RALT);
+        PushText(SDL_TEXTINPUT, typed);
+        PushKey(false, SDL_SCANCODE_Q, SDLK_q, false, KMOD_RALT);
+        PushKey(false, SDL_SCANCODE_RALT, SDLK_RALT);
+    };
+    press("@");
+    const std::vector<ExpectedMessage> altGraph = {
+        { WM_SYSKEYDOWN, VK_MENU, At(kAltDown, 0x38, true) },
+        { WM_KEYDOWN, VK_CONTROL, At(kDown, 0x1D) },
+        { WM_KEYDOWN, 'Q', At(kDown, 0x10) },
+        { WM_CHAR, '@', kDown },
+        { WM_KEYUP, 'Q', At(kUp, 0x10) },
+        { WM_KEYUP, VK_CONTROL, At(kUp, 0x1D) },
+        { WM_KEYUP, VK_MENU, At(kUp, 0x38, true) },
+    };
+    EXPECT_THAT(Drain(*window), ElementsAreArray(altGraph));
+    EXPECT_FALSE(window->IsKeyHeld(VK_CONTROL));
+
+    press("q");
+    const std::vector<ExpectedMessage> alt = {
+        { WM_SYSKEYDOWN, VK_MENU, At(kAltDown, 0x38, true) },
+        { WM_SYSKEYDOWN, 'Q', At(kAltDown, 0x10) },
+        { WM_SYSKEYUP, 'Q', At(kAltUp, 0x10) },
+        { WM_KEYUP, VK_MENU, At(kUp, 0x38, true) },
+    };
+    EXPECT_THAT(Drain(*window), ElementsAreArray(alt));
 }
 
 // The window system under SDL reports both the press and the release of Print Screen; the
