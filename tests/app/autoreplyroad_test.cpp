@@ -4,8 +4,6 @@
 #include "app/windowmgrsetup.h"
 #include "app/wndproc.h"
 #include "appbase/language.h"
-#include "appbase/mouse.h"
-#include "platform/headlesswindow.h"
 #include "platform/virtualkey.h"
 #include "state/awayautoreply.h"
 #include "state/clientstate.h"
@@ -20,16 +18,13 @@
 #include "languageservice.h"
 #include "modemsgroute.h"
 #include "programgamemode.h"
+#include "pumpedinput.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
-
-using plat::InputEvent;
 
 namespace {
 
@@ -37,7 +32,6 @@ class AutoReplyRoadTest : public testing::Test {
 protected:
     AutoReplyRoadTest()
         : scopedClock(clock)
-        , window(plat::WindowOptions {})
     {
         EXPECT_TRUE(CreateWindowMgr());
         g_WindowMgr->SetScreenSize(1024, 768);
@@ -45,13 +39,11 @@ protected:
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();
         hooks.isGameMode = [] { return true; };
         g_WindowMgr->SetHooks(std::move(hooks));
+        input = std::make_unique<CPumpedInput>(clock);
         language = CreateLanguage(LanguageService(0, 949));
-        language->AttachWindow(&window);
+        language->AttachWindow(&input->Window());
         g_Language = language.get();
         SetTextInput(language.get());
-        SetMainWindow(&window);
-        g_mouse.ResetButtons();
-        g_mouse.SetActive(true);
         g_clientState.BuildChatCommandTable();
         // Enter sends the chat line at once: the player's option that keeps the line open (the
         // other one opens and closes it through the hotkey script, which is not loaded here).
@@ -65,53 +57,18 @@ protected:
         program.reset();
         g_clientState.m_heldOptions.canSetChatMode = true;
         g_clientState.m_play.awayReply = 0;
-        SetMainWindow(nullptr);
         SetTextInput(nullptr);
         g_Language = nullptr;
+        language.reset();
+        input.reset();
         DestroyWindowMgr();
         g_autoReplyText.clear();
-    }
-
-    void Frames(std::vector<InputEvent> events)
-    {
-        events.push_back(InputEvent::Of(InputEvent::Kind::FrameEnd));
-        window.Replay(events);
-        for (int frame = 0; frame < 3; ++frame) {
-            PumpMainWindow();
-            clock.AdvanceMs(700);
-            g_mouse.Update();
-            g_WindowMgr->OnProcess();
-        }
-    }
-    void Press(int virtualKey) { Frames({ InputEvent::Key(true, virtualKey), InputEvent::Key(false, virtualKey) }); }
-    // Each key as the desktop reports it: the press, the text it typed, the release.
-    void Type(const std::string& text)
-    {
-        std::vector<InputEvent> events;
-        for (const char c : text) {
-            const int virtualKey = c == '/' ? plat::VK_OEM_2 : std::toupper(static_cast<unsigned char>(c));
-            events.push_back(InputEvent::Key(true, virtualKey));
-            events.push_back(InputEvent::Typed(std::string(1, c)));
-            events.push_back(InputEvent::Key(false, virtualKey));
-        }
-        Frames(std::move(events));
-    }
-    void Click(const UIWindow& target)
-    {
-        int x = 0;
-        int y = 0;
-        target.GetGlobalCoor(x, y);
-        x += 5;
-        y += 5;
-        using K = InputEvent::Kind;
-        Frames({ InputEvent::Pointer(K::MouseMove, x, y), InputEvent::Pointer(K::ButtonDown, x, y),
-            InputEvent::Pointer(K::ButtonUp, x, y) });
     }
 
     TempInstallRoot root;
     ManualClock clock { 1000 };
     ScopedClock scopedClock;
-    plat::HeadlessWindow window;
+    std::unique_ptr<CPumpedInput> input;
     std::unique_ptr<CLanguage> language;
     std::unique_ptr<SProgramGameMode> program;
     std::unique_ptr<ScopedModeMsgRoute> route;
@@ -126,8 +83,8 @@ TEST_F(AutoReplyRoadTest, TheCommandShowsTheTextKeptAndAClickThenTypingReplacesI
     g_WindowMgr->SetChatInputActive(true);
     ASSERT_EQ(g_WindowMgr->GetFocusEdit(), static_cast<UIWindow*>(chat->ChatInput()));
 
-    Type("/automsg");
-    Press(plat::VK_RETURN);
+    input->Type("/automsg");
+    input->Press(plat::VK_RETURN);
     auto* autoReply = dynamic_cast<UIAutoMessageWnd*>(g_WindowMgr->GetWindow(UIAutoMessageWnd::kWindowId));
     ASSERT_NE(autoReply, nullptr);
     UIEditCtrl& line = *autoReply->Edit();
@@ -137,10 +94,10 @@ TEST_F(AutoReplyRoadTest, TheCommandShowsTheTextKeptAndAClickThenTypingReplacesI
     EXPECT_NE(g_WindowMgr->GetFocusEdit(), static_cast<UIWindow*>(&line));
 
     // A click gives the line the focus with its whole text selected, so typing replaces it.
-    Click(line);
+    input->Click(line);
     EXPECT_EQ(g_WindowMgr->GetFocusEdit(), static_cast<UIWindow*>(&line));
-    Type("gone");
-    Press(plat::VK_RETURN);
+    input->Type("gone");
+    input->Press(plat::VK_RETURN);
     EXPECT_EQ(g_autoReplyText, "gone");
     EXPECT_EQ(g_WindowMgr->GetWindow(UIAutoMessageWnd::kWindowId), nullptr);
 }
