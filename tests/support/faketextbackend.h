@@ -113,24 +113,24 @@ private:
     STextCall m_call;
 };
 
-// Installs the logging real text job for a test.
-class RealTextLogScope {
-public:
-    RealTextLogScope()
-    {
-        FakeTextBackend::Log().clear();
-        SetUITextBackend(&LoggingRealTextBackend::Make);
-    }
-    ~RealTextLogScope() { SetUITextBackend(nullptr); }
-};
-
-// Installs the fake text job for a test.
+// Installs the fake text job (or another logging one) for a test, its log emptied.
 class FakeTextScope {
 public:
-    FakeTextScope()
+    explicit FakeTextScope(UITextBackendFactory factory = &FakeTextBackend::Make)
     {
         FakeTextBackend::Log().clear();
-        SetUITextBackend(&FakeTextBackend::Make);
+        SetUITextBackend(factory);
     }
     ~FakeTextScope() { SetUITextBackend(nullptr); }
+    FakeTextScope(const FakeTextScope&) = delete;
+    FakeTextScope& operator=(const FakeTextScope&) = delete;
+};
+
+// Installs the logging real text job for a test.
+class RealTextLogScope : public FakeTextScope {
+public:
+    RealTextLogScope()
+        : FakeTextScope(&LoggingRealTextBackend::Make)
+    {
+    }
 };
