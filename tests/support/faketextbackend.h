@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One text drawn by the fake text job.
@@ -61,13 +62,75 @@ private:
     std::uint32_t m_color = 0;
 };
 
-// Installs the fake text job for a test.
+// A text job that draws and measures with the program's own job, in the real fonts, and logs
+// what it draws in the fake job's log.
+class LoggingRealTextBackend final : public UITextBackend {
+public:
+    explicit LoggingRealTextBackend(std::unique_ptr<UITextBackend> real)
+        : m_real(std::move(real))
+    {
+    }
+    // The program's own job is the one the window layer makes while no factory is set.
+    static std::unique_ptr<UITextBackend> Make(CDC& surface)
+    {
+        SetUITextBackend(nullptr);
+        std::unique_ptr<UITextBackend> real = OpenUITextBackend(surface);
+        SetUITextBackend(&Make);
+        return std::make_unique<LoggingRealTextBackend>(std::move(real));
+    }
+
+    void SelectFont(int font, int size, bool bold, bool italic) override
+    {
+        m_call.font = font;
+        m_call.size = size;
+        m_call.bold = bold;
+        m_real->SelectFont(font, size, bold, italic);
+    }
+    void SetTextColor(std::uint32_t colorRef) override
+    {
+        m_call.color = colorRef;
+        m_real->SetTextColor(colorRef);
+    }
+    void SetBkColor(std::uint32_t colorRef) override { m_real->SetBkColor(colorRef); }
+    void SetBkOpaque(bool opaque) override
+    {
+        m_call.opaque = opaque;
+        m_real->SetBkOpaque(opaque);
+    }
+    void TextOut(int x, int y, std::string_view text) override
+    {
+        STextCall call = m_call;
+        call.x = x;
+        call.y = y;
+        call.text = std::string(text);
+        FakeTextBackend::Log().push_back(std::move(call));
+        m_real->TextOut(x, y, text);
+    }
+    STextSize GetTextExtent(std::string_view text) override { return m_real->GetTextExtent(text); }
+
+private:
+    std::unique_ptr<UITextBackend> m_real;
+    STextCall m_call;
+};
+
+// Installs the fake text job (or another logging one) for a test, its log emptied.
 class FakeTextScope {
 public:
-    FakeTextScope()
+    explicit FakeTextScope(UITextBackendFactory factory = &FakeTextBackend::Make)
     {
         FakeTextBackend::Log().clear();
-        SetUITextBackend(&FakeTextBackend::Make);
+        SetUITextBackend(factory);
     }
     ~FakeTextScope() { SetUITextBackend(nullptr); }
+    FakeTextScope(const FakeTextScope&) = delete;
+    FakeTextScope& operator=(const FakeTextScope&) = delete;
+};
+
+// Installs the logging real text job for a test.
+class RealTextLogScope : public FakeTextScope {
+public:
+    RealTextLogScope()
+        : FakeTextScope(&LoggingRealTextBackend::Make)
+    {
+    }
 };

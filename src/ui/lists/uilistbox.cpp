@@ -3,6 +3,7 @@
 #include "ui/controls/uicontrolsupport.h"
 #include "ui/lists/uiscrollbar.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -48,9 +49,8 @@ std::string UIListBox::CopyItemTexts(std::size_t length) const
         joined += text;
         joined += '\0';
     }
-    if (length != 0 && length < joined.size()) {
-        joined.resize(length);
-    }
+    // Length 0 counts the texts without their zeros, so the copy stops that many bytes in.
+    joined.resize(std::min(length != 0 ? length : GetItemTextsLength(), joined.size()));
     return joined;
 }
 

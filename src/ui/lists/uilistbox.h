@@ -28,7 +28,8 @@ public:
     // Puts the vertical bar at `position`, then updates its range.
     void SetScrollPos(int position);
     // The texts one after the other, each followed by a zero byte; the first `length` bytes of
-    // that (0: all of it).
+    // that, where 0 stands for GetItemTextsLength (a single text comes without its zero; of
+    // several, the last bytes are left out, as many as there are texts).
     std::string CopyItemTexts(std::size_t length = 0) const;
     // The texts' lengths added up, zero bytes not counted.
     std::size_t GetItemTextsLength() const;

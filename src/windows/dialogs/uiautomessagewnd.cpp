@@ -23,8 +23,9 @@ void UIAutoMessageWnd::OnCreate(int width, int height)
     m_edit->SetMaxLength(kMaxTextBytes);
     m_edit->SetFillColor(232, 232, 232);
     AddChild(m_edit);
-    // The text is typed here at once, over the selection.
-    GetUIHost().SetFocusEdit(m_edit);
+    // The focus stays where it was: the chat line whose command opens this window empties the
+    // text input once the command has run, which would take the text from a line holding the
+    // focus. A click into the line gives it the focus with the whole text selected.
     m_edit->SetText(g_autoReplyText);
     m_edit->SelectAll();
     AddStateButton<UIBitmapButton>(*this, kOkButton, width - 55, height - 32, PlainABNames("유저인터페이스\\btn_ok"));

@@ -96,7 +96,9 @@ UISlotOfMyStyleWnd* UIMyStyleWnd::MakeSlot(int k)
     place = new UISlotOfMyStyleWnd;
     place->Create(int(m_width * 0.31), m_height);
     place->Move(int(m_width * 0.33 * k + 4), 0);
-    AddChild(place);
+    // Under the select window and the slot buttons, as the slots read from the file lie: one
+    // saved later on top would take their clicks until the shop opens again.
+    AddChildFront(place);
     return place;
 }
 

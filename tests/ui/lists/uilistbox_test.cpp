@@ -562,8 +562,9 @@ TEST(ListBox, TextsCopiedOutWithTheirZeros)
     box.AddItem("");
     box.AddItem("cde");
     EXPECT_EQ(box.GetItemTextsLength(), 5u);
-    EXPECT_EQ(box.CopyItemTexts(), std::string("ab\0\0cde\0", 8));
+    EXPECT_EQ(box.CopyItemTexts(), std::string("ab\0\0c", 5)) << "0 stands for the texts' length";
     EXPECT_EQ(box.CopyItemTexts(3), std::string("ab\0", 3));
+    EXPECT_EQ(box.CopyItemTexts(99), std::string("ab\0\0cde\0", 8));
     EXPECT_EQ(box.GetLineCount(), 3);
 
     FillRows(box, 10);

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 namespace {
 
@@ -86,6 +87,24 @@ protected:
         auto* window = static_cast<Window*>(host.MakeWindow(windowId));
         host.madeIds.clear();
         return window;
+    }
+
+    // The mercenary window drawn over that record; what it drew is in the text job's log.
+    UIMerInfoWnd* DrawMercenary(const SMercInfo& merc)
+    {
+        g_clientState.m_mercInfo = merc;
+        auto* window = Open<UIMerInfoWnd>(UIMerInfoWnd::kWindowId);
+        FakeTextBackend::Log().clear();
+        window->OnDraw();
+        return window;
+    }
+    // The text drawn at that y, or null.
+    static const STextCall* DrawnText(std::string_view text, int y)
+    {
+        const auto& log = FakeTextBackend::Log();
+        const auto drawn = std::find_if(
+            log.begin(), log.end(), [&](const STextCall& call) { return call.text == text && call.y == y; });
+        return drawn == log.end() ? nullptr : &*drawn;
     }
 
     InfoWndHost host;
@@ -357,33 +376,57 @@ TEST_F(CompanionWndTest, TheMercenaryValuesStartAtTheirColumns)
     // The HP and SP texts stand to the right of their gauges (which end at x 202) and the three
     // counts start at their columns; the status values stay right-aligned at x 79.
     FakeTextScope text;
-    SMercInfo& merc = g_clientState.m_mercInfo;
+    SMercInfo merc;
     merc.job = 6017;
-    merc.hp = 4210;
-    merc.maxHp = 5300;
+    merc.hp = 421;
+    merc.maxHp = 530;
     merc.sp = 230;
     merc.maxSp = 410;
     merc.faith = 27;
     merc.summonCount = 12;
     merc.killCount = 1548;
     merc.stats[0] = 210;
-    auto* window = Open<UIMerInfoWnd>(UIMerInfoWnd::kWindowId);
-    FakeTextBackend::Log().clear();
-    window->OnDraw();
-    const auto& log = FakeTextBackend::Log();
+    DrawMercenary(merc);
     struct Case {
         const char* text;
         int x, y;
     };
-    for (const Case c : { Case { "4210 / 5300", 218, 70 }, Case { "230 / 410", 218, 85 }, Case { "27", 170, 133 },
+    for (const Case c : { Case { "421 / 530", 218, 70 }, Case { "230 / 410", 218, 85 }, Case { "27", 170, 133 },
              Case { "12", 170, 157 }, Case { "1548", 245, 157 }, Case { "210", 79 - 3 * FakeTextBackend::kAdvance, 24 } }) {
-        const auto drawn = std::find_if(log.begin(), log.end(), [&c](const STextCall& call) {
-            return call.text == c.text && call.y == c.y;
-        });
-        ASSERT_NE(drawn, log.end()) << c.text;
+        const STextCall* drawn = DrawnText(c.text, c.y);
+        ASSERT_NE(drawn, nullptr) << c.text;
         EXPECT_EQ(drawn->x, c.x) << c.text;
         EXPECT_EQ(drawn->font, 1) << c.text;
         EXPECT_EQ(drawn->size, 14) << c.text;
+    }
+}
+
+TEST_F(CompanionWndTest, AMercenaryValueTooWideForTheWindowIsDrawnSmallerAndWhole)
+{
+    // In the real fonts four-digit hit points beside their gauge, and a long kill count, would
+    // run past the window's right edge (the player read "4210 / 53"): they keep their columns
+    // and are drawn in a smaller size that holds them. Narrower values keep the 14-pixel font.
+    RealTextLogScope text;
+    SMercInfo merc;
+    merc.job = 6017;
+    merc.hp = 4210;
+    merc.maxHp = 5300;
+    merc.sp = 23;
+    merc.maxSp = 41;
+    merc.killCount = 123456;
+    UIMerInfoWnd* window = DrawMercenary(merc);
+    struct Case {
+        const char* text;
+        int x, y;
+        bool smaller;
+    };
+    for (const Case c : { Case { "4210 / 5300", 218, 70, true }, Case { "123456", 245, 157, true },
+             Case { "23 / 41", 218, 85, false } }) {
+        const STextCall* drawn = DrawnText(c.text, c.y);
+        ASSERT_NE(drawn, nullptr) << c.text;
+        EXPECT_EQ(drawn->x, c.x) << c.text;
+        EXPECT_EQ(drawn->size < 14, c.smaller) << c.text << " at " << drawn->size;
+        EXPECT_LE(c.x + window->GetTextWidth(c.text, 0, drawn->font, drawn->size), window->GetWidth()) << c.text;
     }
 }
 
