@@ -38,12 +38,12 @@ KeyPosition CommonKeyPosition(int virtualKey)
     if (virtualKey >= VK_F1 + 12 && virtualKey < VK_F1 + 23) {
         return { static_cast<std::uint8_t>(0x64 + virtualKey - VK_F1 - 12), false };
     }
-    struct SEntry {
+    struct SVirtualKeyRow {
         int virtualKey;
         std::uint8_t scanCode;
         bool extended;
     };
-    constexpr SEntry kKeys[] = {
+    constexpr SVirtualKeyRow kKeys[] = {
         { VK_ESCAPE, 0x01, false },
         { VK_OEM_MINUS, 0x0C, false },
         { VK_OEM_PLUS, 0x0D, false },
@@ -110,7 +110,7 @@ KeyPosition CommonKeyPosition(int virtualKey)
         { VK_HANGUL, 0x72, false },
         { VK_F1 + 23, 0x76, false },
     };
-    for (const SEntry& entry : kKeys) {
+    for (const SVirtualKeyRow& entry : kKeys) {
         if (entry.virtualKey == virtualKey) {
             return { entry.scanCode, entry.extended };
         }
@@ -131,12 +131,12 @@ KeyPosition PositionOfLinuxKey(std::uint16_t keycode)
     if (keycode >= kF13 && keycode < kF24) {
         return { static_cast<std::uint8_t>(0x64 + keycode - kF13), false };
     }
-    struct SEntry {
+    struct SLinuxKeyRow {
         std::uint16_t keycode;
         std::uint8_t scanCode;
         bool extended;
     };
-    constexpr SEntry kKeys[] = {
+    constexpr SLinuxKeyRow kKeys[] = {
         { 96, 0x1C, true }, // keypad Enter
         { 97, 0x1D, true }, // right Ctrl
         { 98, 0x35, true }, // keypad divide
@@ -160,7 +160,7 @@ KeyPosition PositionOfLinuxKey(std::uint16_t keycode)
         { 127, 0x5D, true }, // menu key
         { kF24, 0x76, false },
     };
-    for (const SEntry& entry : kKeys) {
+    for (const SLinuxKeyRow& entry : kKeys) {
         if (entry.keycode == keycode) {
             return { entry.scanCode, entry.extended };
         }

@@ -162,10 +162,23 @@ protected:
         SetMainWindow(window.get());
     }
 
+    // The 3-D device over the window, recording what it presents; null when it cannot be made.
+    plat::HeadlessDevice3D* UseHeadlessDevice()
+    {
+        g_3dDevice.SetDeviceFactory([this](plat::Window&, int width, int height, std::string*) {
+            auto made = std::make_unique<plat::HeadlessDevice3D>(width, height);
+            device = made.get();
+            return made;
+        });
+        const SDeviceGuid guid {};
+        return g_3dDevice.Init(window.get(), nullptr, &guid, nullptr, kInitBackBuffer) == kD3dOk ? device : nullptr;
+    }
+
     CRecordingWindowInput windowInput;
     CImeTextInput textInput;
     CRecordingClient client;
     std::unique_ptr<plat::HeadlessWindow> window;
+    plat::HeadlessDevice3D* device = nullptr;
 };
 
 constexpr std::optional<std::intptr_t> kDefault = std::nullopt;
@@ -337,14 +350,7 @@ TEST_F(WndProcTest, TheWindowSystemsReportsReachTheirReaders)
     g_mouse.Update();
     EXPECT_EQ(g_mouse.GetWheel(), -plat::WHEEL_DELTA);
 
-    plat::HeadlessDevice3D* device = nullptr;
-    g_3dDevice.SetDeviceFactory([&](plat::Window&, int width, int height, std::string*) {
-        auto made = std::make_unique<plat::HeadlessDevice3D>(width, height);
-        device = made.get();
-        return made;
-    });
-    const SDeviceGuid guid {};
-    ASSERT_EQ(g_3dDevice.Init(window.get(), nullptr, &guid, nullptr, kInitBackBuffer), kD3dOk);
+    ASSERT_NE(UseHeadlessDevice(), nullptr);
     g_app.active = false;
     window->Replay({ plat::InputEvent::Pointer(K::Moved, 30, 40) });
     PumpMainWindow();
@@ -519,14 +525,7 @@ TEST_F(WndProcTest, TheMouseClipFollowsItsSuspension)
 TEST_F(WndProcTest, AWindowMovedInTheBackgroundShowsItsLastFrameAgain)
 {
     UseWindow(false);
-    plat::HeadlessDevice3D* device = nullptr;
-    g_3dDevice.SetDeviceFactory([&](plat::Window&, int width, int height, std::string*) {
-        auto made = std::make_unique<plat::HeadlessDevice3D>(width, height);
-        device = made.get();
-        return made;
-    });
-    const SDeviceGuid guid {};
-    ASSERT_EQ(g_3dDevice.Init(window.get(), nullptr, &guid, nullptr, kInitBackBuffer), kD3dOk);
+    ASSERT_NE(UseHeadlessDevice(), nullptr);
     EXPECT_EQ(WndProc(Message(plat::WM_MOVE)), 0);
     EXPECT_EQ(device->Presents(), 1);
     g_app.active = true; // in front the modes present every frame anyway
