@@ -289,9 +289,7 @@ void SdlWindow::Translate(const SDL_Event& event)
         const bool printable = key.sym >= 0x20 && key.sym < 0x7F;
         InputEvent input = InputEvent::Key(event.type == SDL_KEYDOWN, virtualKey, event.key.repeat != 0,
             printable ? static_cast<char>(key.sym) : '\0');
-        const KeyPosition position = PositionOfSdlKey(key.scancode);
-        input.scanCode = position.scanCode;
-        input.extendedKey = position.extended;
+        input.position = PositionOfSdlKey(key.scancode);
         input.capsLock = (key.mod & KMOD_CAPS) != 0;
         input.withoutText = withoutText;
         // The key's text goes with it: handling the key may turn text input off and on (an

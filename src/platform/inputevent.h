@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,15 @@
 // in the window's client coordinates (the game's resolution, already mapped from a scaled
 // full-screen window).
 namespace plat {
+
+// Where a key sits on the keyboard, as the window system's key data carries it: the key's
+// scan code (set 1), and whether the keyboard sends it behind the extended prefix (the right
+// Ctrl and Alt, the navigation block and arrows, the keypad's Enter and divide, Num Lock,
+// Print Screen and the system keys).
+struct KeyPosition {
+    std::uint8_t scanCode = 0;
+    bool extended = false;
+};
 
 struct InputEvent {
     enum class Kind {
@@ -41,10 +51,9 @@ struct InputEvent {
     Kind kind = Kind::FrameEnd;
     // Keys: the side-specific virtual key (VK_LSHIFT, not VK_SHIFT).
     int virtualKey = 0;
-    // Keys: where the key sits, as its set-1 scan code and the extended-key flag; a scan code of
-    // 0 (a scripted event) stands for the key's place on the common layout.
-    int scanCode = 0;
-    bool extendedKey = false;
+    // Keys: where the key sits; a scan code of 0 (a scripted event) stands for the key's place on
+    // the common layout.
+    KeyPosition position;
     bool repeat = false;
     // Key-down: the printable ASCII character the key gives without modifiers in the current
     // layout (0 for none), and the Caps Lock state; used while composition is off.

@@ -1,20 +1,12 @@
 #pragma once
 
 #include "platform/imecontext.h"
+#include "platform/inputevent.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace plat {
-
-// Where a key sits on the keyboard, as the window system's key data carries it: the key's
-// scan code (set 1), and whether the keyboard sends it behind the extended prefix (the right
-// Ctrl and Alt, the navigation block and arrows, the keypad's Enter and divide, Num Lock,
-// Print Screen and the system keys).
-struct KeyPosition {
-    std::uint8_t scanCode = 0;
-    bool extended = false;
-};
 
 // The position of a virtual key on the common (US) layout, for key events that do not say where
 // their key is (a scripted event): a key of the navigation block is the extended one, not the

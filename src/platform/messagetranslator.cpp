@@ -95,6 +95,14 @@ std::intptr_t KeyData(std::uint32_t bits)
     return static_cast<std::intptr_t>(bits);
 }
 
+// The key data of a key at `position`: a repeat count of 1, its scan code and extended flag, and
+// `flags`.
+std::intptr_t KeyDataAt(const KeyPosition& position, std::uint32_t flags)
+{
+    return KeyData(kKeyRepeatOne | std::uint32_t { position.scanCode } << kKeyScanCodeShift
+        | (position.extended ? kKeyExtended : 0) | flags);
+}
+
 } // namespace
 
 void MessageTranslator::Translate(const InputEvent& event, std::deque<WindowMessage>& out)
@@ -236,28 +244,24 @@ void MessageTranslator::TranslateKey(const InputEvent& event, bool down, std::de
     const bool alt = IsKeyHeld(VK_MENU);
     const bool system = ((alt || altTap) && !IsKeyHeld(VK_CONTROL)) || messageKey == VK_F10;
 
-    const KeyPosition position = event.scanCode != 0
-        ? KeyPosition { static_cast<std::uint8_t>(event.scanCode), event.extendedKey }
-        : CommonKeyPosition(key);
-    std::uint32_t bits = kKeyRepeatOne | std::uint32_t { position.scanCode } << kKeyScanCodeShift;
-    if (position.extended) {
-        bits |= kKeyExtended;
-    }
+    const KeyPosition position = event.position.scanCode != 0 ? event.position : CommonKeyPosition(key);
+    std::uint32_t flags = 0;
     if (system && alt) {
-        bits |= kKeyAltDown;
+        flags |= kKeyAltDown;
     }
     if (wasDown || !down) {
-        bits |= kKeyWasDown;
+        flags |= kKeyWasDown;
     }
     if (!down) {
-        bits |= kKeyReleased;
+        flags |= kKeyReleased;
     }
+    const std::intptr_t keyData = KeyDataAt(position, flags);
     const std::uint32_t id = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     // A key the input method took is named VK_PROCESSKEY, with the real key beside it (and its
     // scan code in the key data, as every key has), and types nothing itself: what it typed
     // comes from the input method.
     const bool taken = event.kind == InputEvent::Kind::KeyTaken;
-    WindowMessage message = Message(id, static_cast<std::uintptr_t>(taken ? VK_PROCESSKEY : messageKey), KeyData(bits));
+    WindowMessage message = Message(id, static_cast<std::uintptr_t>(taken ? VK_PROCESSKEY : messageKey), keyData);
     if (taken) {
         message.imeVirtualKey = messageKey;
     }
@@ -275,18 +279,16 @@ void MessageTranslator::TranslateKey(const InputEvent& event, bool down, std::de
             : KeypadCharacterOf(messageKey);
     }
     if (typed) {
-        out.push_back(Message(WM_CHAR, static_cast<unsigned char>(typed), KeyData(bits)));
+        out.push_back(Message(WM_CHAR, static_cast<unsigned char>(typed), keyData));
     }
 }
 
 void MessageTranslator::PressAltGraphControl(bool down, std::deque<WindowMessage>& out)
 {
-    // The left Ctrl that the window system adds to the right Alt of a layout with AltGr.
-    constexpr std::uint32_t kLeftControl = std::uint32_t { 0x1D } << kKeyScanCodeShift;
     m_altGraph = down;
     SetHeld(VK_LCONTROL, down);
-    const std::uint32_t bits = kKeyRepeatOne | kLeftControl | (down ? 0 : kKeyWasDown | kKeyReleased);
-    out.push_back(Message(down ? WM_KEYDOWN : WM_KEYUP, VK_CONTROL, KeyData(bits)));
+    out.push_back(Message(down ? WM_KEYDOWN : WM_KEYUP, VK_CONTROL,
+        KeyDataAt(CommonKeyPosition(VK_LCONTROL), down ? 0 : kKeyWasDown | kKeyReleased)));
 }
 
 void MessageTranslator::TranslateButton(const InputEvent& event, bool down, std::deque<WindowMessage>& out)

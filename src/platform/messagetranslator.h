@@ -17,7 +17,8 @@ namespace plat {
 // left Ctrl held with the right Alt), the characters of Backspace, Tab, Enter and Escape, typed
 // text as one WM_CHAR per byte in the input code page (a double-byte character as its lead and
 // then its trail byte), the input method's composition, candidates and reading, activation, and
-// one WM_CLOSE per close request. It also keeps which keys and buttons are held. Owned by the window; main thread only.
+// one WM_CLOSE per close request. It also keeps which keys and buttons are held. Owned by the
+// window; main thread only.
 class MessageTranslator {
 public:
     // Appends the messages of `event` to `out`.

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "3dlib/textdc.h"
+#include "support/realtextrecorder.h"
 #include "ui/window/uitextbackend.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 // One text drawn by the fake text job.
@@ -62,75 +62,32 @@ private:
     std::uint32_t m_color = 0;
 };
 
-// A text job that draws and measures with the program's own job, in the real fonts, and logs
-// what it draws in the fake job's log.
-class LoggingRealTextBackend final : public UITextBackend {
-public:
-    explicit LoggingRealTextBackend(std::unique_ptr<UITextBackend> real)
-        : m_real(std::move(real))
-    {
-    }
-    // The program's own job is the one the window layer makes while no factory is set.
-    static std::unique_ptr<UITextBackend> Make(CDC& surface)
-    {
-        SetUITextBackend(nullptr);
-        std::unique_ptr<UITextBackend> real = OpenUITextBackend(surface);
-        SetUITextBackend(&Make);
-        return std::make_unique<LoggingRealTextBackend>(std::move(real));
-    }
-
-    void SelectFont(int font, int size, bool bold, bool italic) override
-    {
-        m_call.font = font;
-        m_call.size = size;
-        m_call.bold = bold;
-        m_real->SelectFont(font, size, bold, italic);
-    }
-    void SetTextColor(std::uint32_t colorRef) override
-    {
-        m_call.color = colorRef;
-        m_real->SetTextColor(colorRef);
-    }
-    void SetBkColor(std::uint32_t colorRef) override { m_real->SetBkColor(colorRef); }
-    void SetBkOpaque(bool opaque) override
-    {
-        m_call.opaque = opaque;
-        m_real->SetBkOpaque(opaque);
-    }
-    void TextOut(int x, int y, std::string_view text) override
-    {
-        STextCall call = m_call;
-        call.x = x;
-        call.y = y;
-        call.text = std::string(text);
-        FakeTextBackend::Log().push_back(std::move(call));
-        m_real->TextOut(x, y, text);
-    }
-    STextSize GetTextExtent(std::string_view text) override { return m_real->GetTextExtent(text); }
-
-private:
-    std::unique_ptr<UITextBackend> m_real;
-    STextCall m_call;
-};
-
-// Installs the fake text job (or another logging one) for a test, its log emptied.
+// Installs the fake text job for a test.
 class FakeTextScope {
 public:
-    explicit FakeTextScope(UITextBackendFactory factory = &FakeTextBackend::Make)
+    FakeTextScope()
     {
         FakeTextBackend::Log().clear();
-        SetUITextBackend(factory);
+        SetUITextBackend(&FakeTextBackend::Make);
     }
     ~FakeTextScope() { SetUITextBackend(nullptr); }
     FakeTextScope(const FakeTextScope&) = delete;
     FakeTextScope& operator=(const FakeTextScope&) = delete;
 };
 
-// Installs the logging real text job for a test.
-class RealTextLogScope : public FakeTextScope {
+// Installs the program's own text job, drawing and measuring in the real fonts, for a test, and
+// logs what it draws in the fake job's log, emptied first.
+class RealTextLogScope {
 public:
     RealTextLogScope()
-        : FakeTextScope(&LoggingRealTextBackend::Make)
     {
+        FakeTextBackend::Log().clear();
+        RecordRealTexts([](const SRecordedText& drawn) {
+            FakeTextBackend::Log().push_back(
+                { drawn.x, drawn.y, drawn.text, drawn.color, drawn.bold, drawn.opaque, drawn.font, drawn.size });
+        });
     }
+    ~RealTextLogScope() { RecordRealTexts(nullptr); }
+    RealTextLogScope(const RealTextLogScope&) = delete;
+    RealTextLogScope& operator=(const RealTextLogScope&) = delete;
 };

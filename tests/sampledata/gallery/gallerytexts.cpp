@@ -3,67 +3,13 @@
 
 #include "3dlib/dcbitmap.h"
 #include "gamedata/msgstringtable.h"
+#include "support/realtextrecorder.h"
 #include "ui/manager/uiwindowmgr.h"
-#include "ui/window/uitextbackend.h"
 #include "ui/window/uiwindow.h"
-
-#include <memory>
-#include <string_view>
-#include <utility>
 
 namespace {
 
 std::vector<SGalleryText> s_texts;
-
-class CRecordingTextJob final : public UITextBackend {
-public:
-    CRecordingTextJob(const CDC& surface, std::unique_ptr<UITextBackend> real)
-        : m_surface(&surface)
-        , m_real(std::move(real))
-    {
-    }
-
-    void SelectFont(int fontIndex, int size, bool bold, bool italic) override
-    {
-        m_font = fontIndex;
-        m_size = size;
-        m_bold = bold;
-        m_italic = italic;
-        m_real->SelectFont(fontIndex, size, bold, italic);
-    }
-    void SetTextColor(std::uint32_t colorRef) override
-    {
-        m_color = colorRef;
-        m_real->SetTextColor(colorRef);
-    }
-    void SetBkColor(std::uint32_t colorRef) override { m_real->SetBkColor(colorRef); }
-    void SetBkOpaque(bool opaque) override { m_real->SetBkOpaque(opaque); }
-    void TextOut(int x, int y, std::string_view text) override
-    {
-        s_texts.push_back({ m_surface, x, y, std::string(text), m_color, m_font, m_size, m_bold, m_italic });
-        m_real->TextOut(x, y, text);
-    }
-    STextSize GetTextExtent(std::string_view text) override { return m_real->GetTextExtent(text); }
-
-private:
-    const CDC* m_surface;
-    std::unique_ptr<UITextBackend> m_real;
-    std::uint32_t m_color = 0;
-    int m_font = 0;
-    int m_size = 12;
-    bool m_bold = false;
-    bool m_italic = false;
-};
-
-// The program's own job is what the window layer makes while no factory is set: the recording
-// job steps aside for the moment it takes to make one.
-std::unique_ptr<UITextBackend> MakeRecordingJob(CDC& surface)
-{
-    SetUITextBackend(nullptr);
-    std::unique_ptr<UITextBackend> real = OpenUITextBackend(surface);
-    SetUITextBackend(&MakeRecordingJob);
-    return std::make_unique<CRecordingTextJob>(surface, std::move(real));
-}
 
 void CollectSurfaces(const UIWindow& window, std::map<const CDC*, const UIWindow*>& surfaces)
 {
@@ -95,12 +41,12 @@ const std::multimap<std::string, int>& MessageIndex()
 CGalleryTextRecorder::CGalleryTextRecorder()
 {
     s_texts.clear();
-    SetUITextBackend(&MakeRecordingJob);
+    RecordRealTexts([](const SRecordedText& drawn) { s_texts.push_back(drawn); });
 }
 
 CGalleryTextRecorder::~CGalleryTextRecorder()
 {
-    SetUITextBackend(nullptr);
+    RecordRealTexts(nullptr);
 }
 
 const std::vector<SGalleryText>& CGalleryTextRecorder::Texts() const

@@ -3,6 +3,8 @@
 // layer is made through a recording job that hands each call on to the program's own job and
 // keeps what was drawn, on which surface, where and how. And the message ids of a text: the
 // built-in message table read backwards.
+#include "support/realtextrecorder.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -11,17 +13,8 @@
 class CDC;
 class UIWindow;
 
-struct SGalleryText {
-    const CDC* surface = nullptr;
-    int x = 0; // on the surface
-    int y = 0;
-    std::string text; // the code-page bytes drawn
-    std::uint32_t color = 0; // GDI value
-    int font = 0;
-    int size = 0;
-    bool bold = false;
-    bool italic = false;
-};
+// A text drawn, at its place on its surface.
+using SGalleryText = SRecordedText;
 
 // While it lives, every window text drawn is recorded (one at a time: it sets the window
 // layer's text job factory and puts the program's own back when it goes). Main thread only.
